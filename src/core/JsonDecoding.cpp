@@ -1,0 +1,46 @@
+#include "core/JsonDecoding.h"
+
+#include <QJsonValue>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace JsonDecoding {
+
+std::optional<QString> string(const QJsonObject& object, QStringView key) {
+  const QJsonValue value = object.value(key);
+  if (!value.isString()) return std::nullopt;
+  return value.toString();
+}
+
+std::optional<bool> boolean(const QJsonObject& object, QStringView key) {
+  const QJsonValue value = object.value(key);
+  if (!value.isBool()) return std::nullopt;
+  return value.toBool();
+}
+
+std::optional<long long> integer(const QJsonObject& object, QStringView key) {
+  const QJsonValue value = object.value(key);
+  if (!value.isDouble()) return std::nullopt;
+  const double number = value.toDouble();
+  if (!std::isfinite(number) || std::trunc(number) != number || std::fabs(number) > 9.0e15) return std::nullopt;
+  return static_cast<long long>(number);
+}
+
+std::optional<double> number(const QJsonObject& object, QStringView key) {
+  const QJsonValue value = object.value(key);
+  if (!value.isDouble()) return std::nullopt;
+  return value.toDouble();
+}
+
+std::optional<QUuid> uuid(const QJsonObject& object, QStringView key) {
+  static const QRegularExpression form(
+      QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+  const auto text = string(object, key);
+  if (!text || !form.match(*text).hasMatch()) return std::nullopt;
+  return QUuid::fromString(*text);
+}
+
+QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+
+}  // namespace JsonDecoding
