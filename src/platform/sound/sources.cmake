@@ -1,0 +1,3 @@
+target_sources(brivora_platform PRIVATE
+  sound/SystemAudioCapture.h
+)
