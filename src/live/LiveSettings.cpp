@@ -1,0 +1,164 @@
+#include "live/LiveSettings.h"
+
+#include "core/JsonDecoding.h"
+#include "core/Localization.h"
+
+#include <QJsonDocument>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Public ingest hosts of the named platforms.
+constexpr auto youtubeIngestHost = u"a.rtmp.youtube.com";
+constexpr auto chzzkIngestHost = u"rtmp.chzzk.naver.com";
+constexpr auto soopIngestHost = u"stream.sooplive.co.kr";
+constexpr auto twitchIngestHost = u"live.twitch.tv";
+
+}  // namespace
+
+QString rawValue(StreamingPlatform platform) {
+  switch (platform) {
+    case StreamingPlatform::youtube: return u"youtube"_s;
+    case StreamingPlatform::chzzk: return u"chzzk"_s;
+    case StreamingPlatform::soop: return u"soop"_s;
+    case StreamingPlatform::twitch: return u"twitch"_s;
+    case StreamingPlatform::custom: return u"custom"_s;
+  }
+  return {};
+}
+
+QString displayName(StreamingPlatform platform) {
+  switch (platform) {
+    case StreamingPlatform::youtube: return u"YouTube"_s;
+    case StreamingPlatform::chzzk: return tr(u"치지직"_s, u"CHZZK"_s);
+    case StreamingPlatform::soop: return tr(u"SOOP(아프리카)"_s, u"SOOP"_s);
+    case StreamingPlatform::twitch: return u"Twitch"_s;
+    case StreamingPlatform::custom: return tr(u"직접입력(RTMP)"_s, u"Custom RTMP"_s);
+  }
+  return {};
+}
+
+QString iconName(StreamingPlatform platform) {
+  switch (platform) {
+    case StreamingPlatform::youtube: return u"play.rectangle.fill"_s;
+    case StreamingPlatform::chzzk: return u"bolt.horizontal.circle.fill"_s;
+    case StreamingPlatform::soop: return u"antenna.radiowaves.left.and.right"_s;
+    case StreamingPlatform::twitch: return u"gamecontroller.fill"_s;
+    case StreamingPlatform::custom: return u"link.circle.fill"_s;
+  }
+  return {};
+}
+
+QString defaultServerURL(StreamingPlatform platform) {
+  switch (platform) {
+    case StreamingPlatform::youtube: return u"rtmp://"_s + QString::fromUtf16(youtubeIngestHost) + u"/live2"_s;
+    case StreamingPlatform::chzzk: return u"rtmp://"_s + QString::fromUtf16(chzzkIngestHost) + u":8080/relay"_s;
+    case StreamingPlatform::soop: return u"rtmp://"_s + QString::fromUtf16(soopIngestHost) + u":1935/app"_s;
+    case StreamingPlatform::twitch: return u"rtmps://"_s + QString::fromUtf16(twitchIngestHost) + u":443/app"_s;
+    case StreamingPlatform::custom: return u"rtmp://"_s;
+  }
+  return {};
+}
+
+QString rawValue(WebcamCorner corner) {
+  switch (corner) {
+    case WebcamCorner::bottomRight: return u"bottomRight"_s;
+    case WebcamCorner::bottomLeft: return u"bottomLeft"_s;
+    case WebcamCorner::topRight: return u"topRight"_s;
+    case WebcamCorner::topLeft: return u"topLeft"_s;
+  }
+  return {};
+}
+
+QString symbol(WebcamCorner corner) {
+  switch (corner) {
+    case WebcamCorner::bottomRight: return u"↘"_s;
+    case WebcamCorner::bottomLeft: return u"↙"_s;
+    case WebcamCorner::topRight: return u"↗"_s;
+    case WebcamCorner::topLeft: return u"↖"_s;
+  }
+  return {};
+}
+
+QString title(WebcamCorner corner) {
+  switch (corner) {
+    case WebcamCorner::bottomRight: return tr(u"우측 하단"_s, u"Bottom-Right"_s);
+    case WebcamCorner::bottomLeft: return tr(u"좌측 하단"_s, u"Bottom-Left"_s);
+    case WebcamCorner::topRight: return tr(u"우측 상단"_s, u"Top-Right"_s);
+    case WebcamCorner::topLeft: return tr(u"좌측 상단"_s, u"Top-Left"_s);
+  }
+  return {};
+}
+
+QString LiveSignalQuality::label() const {
+  switch (state) {
+    case State::idle: return tr(u"대기"_s, u"Idle"_s);
+    case State::connecting: return tr(u"연결 중…"_s, u"Connecting…"_s);
+    case State::good: return tr(u"양호"_s, u"Good"_s);
+    case State::congested: return tr(u"지연"_s, u"Slow"_s);
+    case State::reconnecting: return tr(u"재연결 중…"_s, u"Reconnecting…"_s);
+    case State::failed: return message;
+  }
+  return {};
+}
+
+QJsonObject LiveStreamConfig::toJson() const {
+  return {
+      {u"primaryPlatform"_s, rawValue(primaryPlatform)},
+      {u"primaryServerURL"_s, primaryServerURL},
+      {u"primaryStreamKey"_s, primaryStreamKey},
+      {u"enableDualStream"_s, enableDualStream},
+      {u"secondaryPlatform"_s, rawValue(secondaryPlatform)},
+      {u"secondaryServerURL"_s, secondaryServerURL},
+      {u"secondaryStreamKey"_s, secondaryStreamKey},
+      {u"recordLocalBackupWhileLive"_s, recordLocalBackupWhileLive},
+      {u"videoBitrateKbps"_s, videoBitrateKbps},
+      {u"privacyShieldTitle"_s, privacyShieldTitle},
+      {u"privacyShieldSubtitle"_s, privacyShieldSubtitle},
+      {u"muteAudioDuringShield"_s, muteAudioDuringShield},
+      {u"webcamCorner"_s, rawValue(webcamCorner)},
+      {u"webcamSizeFraction"_s, webcamSizeFraction},
+  };
+}
+
+std::optional<LiveStreamConfig> LiveStreamConfig::fromJson(const QJsonObject& object) {
+  using namespace JsonDecoding;
+  const auto platform = [&](QStringView key) -> std::optional<StreamingPlatform> {
+    const auto text = string(object, key);
+    return text ? fromRawValue<StreamingPlatform>(*text) : std::nullopt;
+  };
+  const auto primaryPlatform = platform(u"primaryPlatform");
+  const auto primaryServerURL = string(object, u"primaryServerURL");
+  const auto primaryStreamKey = string(object, u"primaryStreamKey");
+  const auto enableDualStream = boolean(object, u"enableDualStream");
+  const auto secondaryPlatform = platform(u"secondaryPlatform");
+  const auto secondaryServerURL = string(object, u"secondaryServerURL");
+  const auto secondaryStreamKey = string(object, u"secondaryStreamKey");
+  const auto recordLocalBackup = boolean(object, u"recordLocalBackupWhileLive");
+  const auto bitrate = integer(object, u"videoBitrateKbps");
+  const auto shieldTitle = string(object, u"privacyShieldTitle");
+  const auto shieldSubtitle = string(object, u"privacyShieldSubtitle");
+  const auto muteDuringShield = boolean(object, u"muteAudioDuringShield");
+  const auto cornerText = string(object, u"webcamCorner");
+  const auto corner = cornerText ? fromRawValue<WebcamCorner>(*cornerText) : std::nullopt;
+  const auto sizeFraction = number(object, u"webcamSizeFraction");
+  if (!primaryPlatform || !primaryServerURL || !primaryStreamKey || !enableDualStream || !secondaryPlatform ||
+      !secondaryServerURL || !secondaryStreamKey || !recordLocalBackup || !bitrate || *bitrate < INT_MIN ||
+      *bitrate > INT_MAX || !shieldTitle || !shieldSubtitle || !muteDuringShield || !corner || !sizeFraction) {
+    return std::nullopt;
+  }
+  return LiveStreamConfig{*primaryPlatform,   *primaryServerURL,  *primaryStreamKey,  *enableDualStream,
+                          *secondaryPlatform, *secondaryServerURL, *secondaryStreamKey, *recordLocalBackup,
+                          static_cast<int>(*bitrate), *shieldTitle, *shieldSubtitle,  *muteDuringShield,
+                          *corner,            *sizeFraction};
+}
+
+QByteArray LiveStreamConfig::encoded() const { return QJsonDocument(toJson()).toJson(QJsonDocument::Compact); }
+
+std::optional<LiveStreamConfig> LiveStreamConfig::decode(const QByteArray& json) {
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+  if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
+  return fromJson(document.object());
+}

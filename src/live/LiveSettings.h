@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/StringEnum.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// Which service a live destination is.
+enum class StreamingPlatform { youtube, chzzk, soop, twitch, custom };
+constexpr std::array<StreamingPlatform, 5> allCases(StreamingPlatform) {
+  using enum StreamingPlatform;
+  return {youtube, chzzk, soop, twitch, custom};
+}
+QString rawValue(StreamingPlatform platform);
+QString displayName(StreamingPlatform platform);
+QString iconName(StreamingPlatform platform);
+// The platform's ingest URL without the stream key; "rtmp://" alone for custom.
+QString defaultServerURL(StreamingPlatform platform);
+
+// Where the circular webcam inset sits.
+enum class WebcamCorner { bottomRight, bottomLeft, topRight, topLeft };
+constexpr std::array<WebcamCorner, 4> allCases(WebcamCorner) {
+  using enum WebcamCorner;
+  return {bottomRight, bottomLeft, topRight, topLeft};
+}
+QString rawValue(WebcamCorner corner);
+QString symbol(WebcamCorner corner);
+QString title(WebcamCorner corner);
+
+// The state of the live link; a failure carries its reason.
+struct LiveSignalQuality {
+  enum class State { idle, connecting, good, congested, reconnecting, failed };
+
+  LiveSignalQuality(State state = State::idle, QString message = {}) : state(state), message(std::move(message)) {}
+
+  State state;
+  QString message;  // only for failed
+
+  static LiveSignalQuality failed(QString reason) { return {State::failed, std::move(reason)}; }
+  QString label() const;
+  bool operator==(const LiveSignalQuality& other) const {
+    return state == other.state && (state != State::failed || message == other.message);
+  }
+};
+
+// The whole live setup. Stored as JSON with every field required.
+struct LiveStreamConfig {
+  StreamingPlatform primaryPlatform = StreamingPlatform::youtube;
+  QString primaryServerURL = defaultServerURL(StreamingPlatform::youtube);
+  QString primaryStreamKey;
+  bool enableDualStream = false;
+  StreamingPlatform secondaryPlatform = StreamingPlatform::chzzk;
+  QString secondaryServerURL = defaultServerURL(StreamingPlatform::chzzk);
+  QString secondaryStreamKey;
+  bool recordLocalBackupWhileLive = true;
+  int videoBitrateKbps = 4500;
+  QString privacyShieldTitle = QStringLiteral("잠시만 기다려 주세요");
+  QString privacyShieldSubtitle = QStringLiteral("곧 방송이 다시 이어집니다 • Please Stand By");
+  bool muteAudioDuringShield = true;
+  WebcamCorner webcamCorner = WebcamCorner::bottomRight;
+  double webcamSizeFraction = 0.2;
+
+  QJsonObject toJson() const;
+  static std::optional<LiveStreamConfig> fromJson(const QJsonObject& object);
+  QByteArray encoded() const;
+  static std::optional<LiveStreamConfig> decode(const QByteArray& json);
+
+  bool operator==(const LiveStreamConfig&) const = default;
+};
