@@ -1,0 +1,255 @@
+#include "capture/RecordingEngine.h"
+
+#include "audio/AudioIsolation.h"
+#include "audio/MicrophoneSource.h"
+#include "capture/CaptureTargetResolver.h"
+#include "capture/RecordingFileSetup.h"
+#include "core/MainQueue.h"
+#include "live/LiveBroadcast.h"
+#include "platform/sound/SystemAudioCapture.h"
+
+
+#include <future>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+AppError captureError(const QString& reason) { return {u"BrivoraCapture"_s, 1, reason}; }
+
+}  // namespace
+
+RecordingEngine::RecordingEngine(Platform platform, Components components, QObject* parent)
+    : QObject(parent), platform_(platform), components_(std::move(components)) {
+  if (components_.microphone) {
+    components_.microphone->setMeterHandler([this](float level, const std::vector<double>& bars) {
+      if (onMicAudioMeter) onMicAudioMeter(level, bars);
+    });
+  }
+  if (components_.liveCoordinator) {
+    components_.liveCoordinator->setStatusHandler([this](const LiveSignalQuality& quality, int kbps) {
+      if (onLiveStatusUpdate) onLiveStatusUpdate(quality, kbps);
+    });
+  }
+}
+
+RecordingEngine::~RecordingEngine() {
+  // Streams deliver to the queues: end them before anything they reach goes.
+  controlQueue_.sync([this] {
+    stopSessionStreams();
+    runStopIdleMonitor();
+  });
+  writerQueue_.sync([this] { cancelAndDropWriter(); });
+  if (components_.liveCoordinator) components_.liveCoordinator->stopBroadcast();
+}
+
+void RecordingEngine::setPresentationOverlay(std::weak_ptr<WindowAnnotationSource> overlay) {
+  presentationOverlay_ = std::move(overlay);
+}
+
+RecordingEngine::Options RecordingEngine::optionsSnapshot() const {
+  std::lock_guard lock(stateLock_);
+  return options_;
+}
+
+bool RecordingEngine::liveRunning() const {
+  return components_.liveCoordinator && components_.liveCoordinator->isRunning();
+}
+
+// MARK: start
+
+void RecordingEngine::startRecording(const RecordingSessionRequest& request,
+                                     std::function<void(std::optional<AppError>)> completion) {
+  controlQueue_.async([this, request, completion = std::move(completion)] {
+    runStopIdleMonitor();
+    auto result = runStart(request);
+    // The meters and the sound trigger must not go dead after a failed start.
+    if (result) runStartIdleMonitor(false);
+    MainQueue::post(this, [completion, result] {
+      if (completion) completion(result);
+    });
+  });
+}
+
+std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest& request) {
+  const bool audioOnlyMinimalVideo = request.isAudioOnlyMinimalVideo();
+  const int captureFPS = audioOnlyMinimalVideo ? 2 : request.fps;
+
+  QString error;
+  const auto content = platform_.screenCapture.shareableContent(error);
+  if (!content) return captureError(error);
+  const auto capturable = optionsSnapshot().visual.capturableAnnotationWindowIDs;
+  const CaptureTargetResolver::Target target{request.mode, request.areaAppKitRect, request.selectedWindowID,
+                                             request.preferredDisplayID, captureFPS, audioOnlyMinimalVideo};
+  auto resolvedOrError = CaptureTargetResolver::resolve(target, *content, capturable, getpid());
+  if (auto* failure = std::get_if<AppError>(&resolvedOrError)) return *failure;
+  const auto resolved = std::get<CaptureTargetResolver::Resolved>(resolvedOrError);
+  if (resolved.windowAppKitFrame) {
+    std::lock_guard lock(stateLock_);
+    options_.activeWindowAppKitFrame = *resolved.windowAppKitFrame;
+  }
+
+  RecordingFileSetup::OpenedWriter opened;
+  if (request.outputURL) {
+    auto openedOrError = RecordingFileSetup::open(
+        platform_.fileWriters, {*request.outputURL, request.videoFormat, request.useHEVC, request.fps,
+                                resolved.width, resolved.height, audioOnlyMinimalVideo});
+    if (auto* failure = std::get_if<AppError>(&openedOrError)) return *failure;
+    opened = std::move(std::get<RecordingFileSetup::OpenedWriter>(openedOrError));
+  }
+
+  if (request.liveStreamConfig) {
+    const QSize live = liveSize(resolved.width, resolved.height);
+    std::optional<AppError> refused =
+        components_.liveCoordinator
+            ? components_.liveCoordinator->startBroadcast(*request.liveStreamConfig, live.width(), live.height(),
+                                                          request.fps)
+            : std::optional<AppError>(AppError{u"BrivoraLive"_s, 2, u"H.264 하드웨어 인코더 초기화 실패"_s});
+    if (refused) {
+      if (opened.writer) opened.writer->cancelWriting();
+      return refused;
+    }
+  }
+
+  const uint64_t generation = ++sessionGeneration_;
+  unexpectedStopReported_ = false;
+  {
+    std::lock_guard lock(stateLock_);
+    options_.sessionWidth = resolved.width;
+    options_.sessionHeight = resolved.height;
+    options_.sessionFPS = request.fps;
+  }
+  writerQueue_.sync([&] {
+    WriterState fresh;
+    fresh.writer = std::move(opened.writer);
+    fresh.hasVideoInput = opened.hasVideoInput;
+    fresh.hasAudioInput = opened.hasAudioInput;
+    fresh.currentOutputURL = fresh.writer ? request.outputURL : std::nullopt;
+    fresh.currentStreamWidth = resolved.width;
+    fresh.currentStreamHeight = resolved.height;
+    fresh.captureMode = request.mode;
+    fresh.isAudioOnlyRecording = audioOnlyMinimalVideo;
+    fresh.isCaptureSessionActive = true;
+    fresh.isWritingSessionActive = fresh.writer != nullptr;
+    writer_ = std::move(fresh);
+    if (components_.blackDetector) components_.blackDetector->reset();
+  });
+
+  const Options options = optionsSnapshot();
+  if (options.micEnabled && components_.microphone && !components_.microphone->isRunning()) {
+    components_.microphone->start(options.selectedMicDeviceID);
+  }
+
+  SessionStreams streams;
+  streams.generation = generation;
+  const auto onStop = [this, generation](const QString& reason) { reportStreamStop(generation, reason); };
+  if (!audioOnlyMinimalVideo) {
+    streams.video = platform_.screenCapture.createStream(
+        resolved.filter, resolved.configuration, writerQueue_,
+        [this, generation](const VideoFrame& frame) { handleRecordingFrame(frame, generation); }, onStop);
+  }
+  streams.audio = platform_.systemAudio.createStream(
+      writerQueue_, [this, generation](const AudioSampleBuffer& buffer) { handleRecordingAudio(buffer, generation); },
+      onStop);
+
+  if (streams.video && !streams.video->start(error)) {
+    abandonStart(streams);
+    return captureError(error);
+  }
+  if (!streams.audio || !streams.audio->start(error)) {
+    abandonStart(streams);
+    return captureError(u"시스템 오디오를 녹음할 수 없습니다: "_s + error);
+  }
+  session_ = std::move(streams);
+  return std::nullopt;
+}
+
+void RecordingEngine::abandonStart(SessionStreams& streams) {
+  if (streams.video) streams.video->stop();
+  if (streams.audio) streams.audio->stop();
+  if (components_.liveCoordinator) components_.liveCoordinator->stopBroadcast();
+  writerQueue_.sync([this] { cancelAndDropWriter(); });
+}
+
+// MARK: stop
+
+void RecordingEngine::stopRecording(std::function<void(std::optional<QString>)> completion) {
+  controlQueue_.async([this, completion = std::move(completion)] {
+    auto location = runStop();
+    MainQueue::post(this, [completion, location] {
+      if (completion) completion(location);
+    });
+  });
+}
+
+std::optional<QString> RecordingEngine::runStop() {
+  if (components_.liveCoordinator) components_.liveCoordinator->stopBroadcast();
+  stopSessionStreams();
+  std::optional<QString> location;
+  writerQueue_.sync([&] { location = finishFile(); });
+  MainQueue::post(this, [this] {
+    if (onBlackScreenWarningChanged) onBlackScreenWarningChanged(false);
+  });
+  runStartIdleMonitor(false);
+  return location;
+}
+
+void RecordingEngine::stopSessionStreams() {
+  // A stream that stops on request is not an unexpected stop.
+  ++sessionGeneration_;
+  if (session_.video) session_.video->stop();
+  if (session_.audio) session_.audio->stop();
+  session_ = {};
+}
+
+std::optional<QString> RecordingEngine::finishFile() {
+  writer_.isCaptureSessionActive = false;
+  writer_.isWritingSessionActive = false;
+  const auto location = writer_.currentOutputURL;
+  if (!writer_.writer) {
+    writer_ = {};
+    return std::nullopt;
+  }
+  if (writer_.hasStartedWriterSession && writer_.writer->status() == MediaFileWriter::Status::writing) {
+    if (writer_.hasVideoInput) writer_.writer->markVideoFinished();
+    if (writer_.hasAudioInput) writer_.writer->markAudioFinished();
+    std::promise<void> finished;
+    writer_.writer->finishWriting([&finished] { finished.set_value(); });
+    finished.get_future().wait();
+    const bool completed = writer_.writer->status() == MediaFileWriter::Status::completed;
+    writer_ = {};
+    return completed ? location : std::nullopt;
+  }
+  cancelAndDropWriter();
+  return std::nullopt;
+}
+
+void RecordingEngine::cancelAndDropWriter() {
+  if (writer_.writer) writer_.writer->cancelWriting();
+  writer_ = {};
+}
+
+// MARK: pause
+
+void RecordingEngine::setPaused(bool paused) {
+  writerQueue_.async([this, paused] {
+    if (!writer_.isWritingSessionActive) return;
+    if (paused && !writer_.isPausedInternal) {
+      writer_.isPausedInternal = true;
+      writer_.pauseBeganPTS = MediaTime::invalid();
+    } else if (!paused && writer_.isPausedInternal) {
+      writer_.isPausedInternal = false;
+      writer_.waitingForResumeDelta = true;
+    }
+  });
+}
+
+// MARK: unexpected stop
+
+void RecordingEngine::reportStreamStop(uint64_t generation, const QString& reason) {
+  if (generation != sessionGeneration_.load() || unexpectedStopReported_.exchange(true)) return;
+  MainQueue::post(this, [this, reason] {
+    if (onStreamUnexpectedStop) onStreamUnexpectedStop(reason);
+  });
+}

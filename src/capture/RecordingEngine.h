@@ -1,0 +1,206 @@
+#pragma once
+
+#include "audio/AudioIsolation.h"
+#include "audio/MicrophoneSource.h"
+#include "capture/FrameProcessing.h"
+#include "capture/RecordingSessionRequest.h"
+#include "core/AppError.h"
+#include "core/CaptureTypes.h"
+#include "core/MediaTime.h"
+#include "core/SerialQueue.h"
+#include "core/WatermarkConfig.h"
+#include "live/LiveBroadcast.h"
+#include "live/LiveSettings.h"
+#include "platform/display/ScreenCapture.h"
+#include "platform/media/AudioSampleBuffer.h"
+#include "platform/media/MediaFileWriter.h"
+
+#include <QObject>
+#include <QRectF>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <vector>
+
+class SystemAudioCapture;
+class SystemAudioStream;
+class WindowAnnotationSource;
+
+// Turns one session request into a running capture of the screen and the
+// system's sound, written to one file and/or published live, and finishes it
+// on request. Between sessions it keeps the system meter alive with an idle
+// audio monitor. Operations are called on the main thread; the asynchronous
+// ones run one after another on a control queue of their own and report on
+// the main thread; every captured sample is handled on the writer queue.
+class RecordingEngine : public QObject {
+  Q_OBJECT
+ public:
+  // The system services the engine drives; they outlive it.
+  struct Platform {
+    ScreenCaptureService& screenCapture;
+    SystemAudioCapture& systemAudio;
+    MediaFileWriterFactory& fileWriters;
+  };
+  // The engine's own collaborators, owned for its whole life.
+  struct Components {
+    std::unique_ptr<MicrophoneSource> microphone;
+    std::unique_ptr<AudioIsolation> isolator;
+    std::unique_ptr<BlackFrameDetection> blackDetector;
+    std::unique_ptr<WebcamFrameSource> webcam;
+    std::unique_ptr<FrameCompositing> compositor;
+    std::unique_ptr<LiveBroadcast> liveCoordinator;
+  };
+
+  using MeterCallback = std::function<void(float level, const std::vector<double>& bars)>;
+
+  RecordingEngine(Platform platform, Components components, QObject* parent = nullptr);
+  ~RecordingEngine() override;
+
+  // Sessions. The completion runs on the main thread.
+  void startRecording(const RecordingSessionRequest& request,
+                      std::function<void(std::optional<AppError>)> completion);
+  // The finished file's path, or none (nothing written, or finishing failed).
+  void stopRecording(std::function<void(std::optional<QString>)> completion);
+  void setPaused(bool paused);
+
+  // Audio options and the idle monitor.
+  void configureAudio(bool systemEnabled, bool micEnabled, const std::optional<QString>& micDeviceID);
+  void configureVolumesAndIsolation(float recordingSystemVolume, float recordingMicVolume,
+                                    std::optional<int32_t> isolateOwnerPID,
+                                    const std::optional<QString>& isolateBundleID, float lectureListenVolume);
+  void shutdownAllAudio();
+  void startIdleSystemAudioMonitorIfPossible(std::optional<CaptureTargetMode> mode,
+                                             std::optional<uint32_t> selectedWindowID, bool forceRestart,
+                                             std::function<void()> completion = {});
+  void stopIdleSystemAudioMonitor(std::function<void()> completion = {});
+
+  // Visual options and the live hand-off.
+  struct VisualOptions {
+    bool privacyShieldOn = false;
+    bool muteAudioDuringShield = true;
+    QString shieldTitle = QStringLiteral("잠시만 기다려 주세요");
+    QString shieldSubtitle = QStringLiteral("곧 방송이 다시 이어집니다 • Please Stand By");
+    bool webcamEnabled = false;
+    WebcamCorner webcamCorner = WebcamCorner::bottomRight;
+    double webcamSizeFraction = 0.2;
+    WatermarkConfig watermarkConfig;
+    std::set<uint32_t> capturableAnnotationWindowIDs;
+  };
+  void updateLiveVisualOptions(const VisualOptions& options);
+  std::optional<AppError> attachLiveBroadcastToRunningSession(const LiveStreamConfig& config);
+  void detachLiveBroadcastOnly();
+  bool isLiveBroadcastRunning() const;
+  // Broadcast size for a capture of width × height: at most 1920 wide, even,
+  // at least 320 × 180.
+  static QSize liveSize(int captureWidth, int captureHeight);
+
+  WebcamFrameSource* webcamManager() const { return components_.webcam.get(); }
+  void setPresentationOverlay(std::weak_ptr<WindowAnnotationSource> overlay);
+
+  // Reports, always on the main thread.
+  MeterCallback onSystemAudioMeter;
+  MeterCallback onMicAudioMeter;
+  std::function<void(bool)> onBlackScreenWarningChanged;
+  std::function<void(const QString&)> onStreamUnexpectedStop;
+  std::function<void(const LiveSignalQuality&, int kbps)> onLiveStatusUpdate;
+
+ private:
+  // Options the main thread sets and every sample reads, under stateLock_.
+  struct Options {
+    bool systemAudioEnabled = true;
+    bool micEnabled = false;
+    float systemVolume = 1.0f;
+    float micVolume = 1.15f;
+    std::optional<QString> selectedMicDeviceID;
+    VisualOptions visual;
+    QRectF activeWindowAppKitFrame;
+    // Copies of the session's capture size for the live attach, which must
+    // not wait for the writer queue.
+    int sessionWidth = 1280;
+    int sessionHeight = 720;
+    int sessionFPS = 30;
+  };
+
+  // The session as the writer queue sees it; touched only there.
+  struct WriterState {
+    std::unique_ptr<MediaFileWriter> writer;
+    bool hasVideoInput = false;
+    bool hasAudioInput = false;
+    std::optional<QString> currentOutputURL;
+    CaptureTargetMode captureMode = CaptureTargetMode::area;
+    bool isAudioOnlyRecording = false;
+    bool isCaptureSessionActive = false;
+    bool isWritingSessionActive = false;
+    bool hasStartedWriterSession = false;
+    MediaTime sessionStartPTS;
+    bool isPausedInternal = false;
+    bool waitingForResumeDelta = false;
+    MediaTime pauseBeganPTS;
+    MediaTime accumulatedPauseOffset = MediaTime::zero();
+    // The broadcast's timeline loses only the parts of pauses it did not see.
+    MediaTime liveGapBeganPTS;
+    MediaTime accumulatedLiveGapOffset = MediaTime::zero();
+    MediaTime lastVideoAdjustedPTS;
+    MediaTime lastAudioAdjustedPTS;
+    bool currentBlackWarningSent = false;
+    int currentStreamWidth = 1280;
+    int currentStreamHeight = 720;
+  };
+
+  struct SessionStreams {
+    std::unique_ptr<VideoCaptureStream> video;
+    std::unique_ptr<SystemAudioStream> audio;
+    uint64_t generation = 0;
+  };
+
+  // Control queue steps.
+  std::optional<AppError> runStart(const RecordingSessionRequest& request);
+  std::optional<QString> runStop();
+  void runStartIdleMonitor(bool forceRestart);
+  void runStopIdleMonitor();
+  void abandonStart(SessionStreams& streams);
+  void stopSessionStreams();
+
+  // Writer queue steps.
+  std::optional<QString> finishFile();
+  void cancelAndDropWriter();
+  void handleRecordingFrame(const VideoFrame& frame, uint64_t generation);
+  void handleRecordingAudio(const AudioSampleBuffer& buffer, uint64_t generation);
+  void handleVideoBuffer(const VideoFrame& frame, MediaTime fileTime, MediaTime liveTime);
+  void handleAudioBuffer(const AudioSampleBuffer& buffer, MediaTime fileTime, MediaTime liveTime);
+  bool passPauseGate(MediaTime pts, bool isAudio, const AudioSampleBuffer* audio);
+  void updateSystemMeterOnly(const AudioSampleBuffer& buffer);
+  void postSystemMeterIfDue(float level, const std::vector<double>& bars);
+  void reportStreamStop(uint64_t generation, const QString& reason);
+
+  Options optionsSnapshot() const;
+  bool liveRunning() const;
+
+  Platform platform_;
+  Components components_;
+  std::weak_ptr<WindowAnnotationSource> presentationOverlay_;
+
+  mutable std::mutex stateLock_;
+  Options options_;
+
+  WriterState writer_;  // writer queue only
+
+  // Control queue only.
+  SessionStreams session_;
+  std::unique_ptr<SystemAudioStream> idleMonitorStream_;
+
+  std::atomic<uint64_t> sessionGeneration_{0};
+  std::atomic<bool> unexpectedStopReported_{false};
+  std::atomic<double> lastSysMeterUIUpdate_{0.0};
+
+  // Declared last: destroyed first, so no queued task outlives the state.
+  SerialQueue writerQueue_{"com.brivora.writer"};
+  SerialQueue audioMonitorQueue_{"com.brivora.audiomonitor"};
+  SerialQueue controlQueue_{"com.brivora.engine"};
+};

@@ -1,0 +1,41 @@
+// The visual options and the hand-off of a broadcast to a running session.
+#include "capture/RecordingEngine.h"
+
+#include "core/ScreenCoordConverter.h"
+#include "live/LiveBroadcast.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+void RecordingEngine::updateLiveVisualOptions(const VisualOptions& visual) {
+  {
+    std::lock_guard lock(stateLock_);
+    options_.visual = visual;
+  }
+  if (!components_.webcam) return;
+  if (visual.webcamEnabled) {
+    components_.webcam->start();
+  } else {
+    components_.webcam->stop();
+  }
+}
+
+QSize RecordingEngine::liveSize(int captureWidth, int captureHeight) {
+  const int w = std::min(captureWidth, 1920);
+  const double h = std::round(static_cast<double>(w) / std::max(captureWidth, 1) * captureHeight);
+  return {ScreenCoordConverter::makeEvenDimension(w, 320), ScreenCoordConverter::makeEvenDimension(h, 180)};
+}
+
+std::optional<AppError> RecordingEngine::attachLiveBroadcastToRunningSession(const LiveStreamConfig& config) {
+  const Options options = optionsSnapshot();
+  const QSize live = liveSize(options.sessionWidth, options.sessionHeight);
+  if (!components_.liveCoordinator) return AppError{u"BrivoraLive"_s, 2, u"H.264 하드웨어 인코더 초기화 실패"_s};
+  return components_.liveCoordinator->startBroadcast(config, live.width(), live.height(), options.sessionFPS);
+}
+
+void RecordingEngine::detachLiveBroadcastOnly() {
+  if (components_.liveCoordinator) components_.liveCoordinator->stopBroadcast();
+}
+
+bool RecordingEngine::isLiveBroadcastRunning() const { return liveRunning(); }

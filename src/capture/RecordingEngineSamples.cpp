@@ -1,0 +1,188 @@
+// What happens to every captured frame and system-audio buffer on the writer
+// queue: the pause arithmetic, the black-screen check, composing, the
+// broadcast, the mix and the file.
+#include "capture/RecordingEngine.h"
+
+#include "audio/AudioIsolation.h"
+#include "audio/MicrophoneSource.h"
+#include "audio/PCMAudioMixer.h"
+#include "core/MainQueue.h"
+#include "live/LiveBroadcast.h"
+#include "overlay/WindowAnnotationSource.h"
+
+namespace {
+
+constexpr double meterInterval = 0.05;
+
+bool watermarkNeedsDrawing(const WatermarkConfig& config) {
+  return config.isEnabled && (!config.customText.trimmed().isEmpty() || !config.logoImagePath.trimmed().isEmpty());
+}
+
+}  // namespace
+
+void RecordingEngine::handleRecordingFrame(const VideoFrame& frame, uint64_t generation) {
+  if (!writer_.isCaptureSessionActive || generation != sessionGeneration_.load()) return;
+  const MediaTime pts = frame.presentationTime;
+  if (!pts.isValid() || !passPauseGate(pts, false, nullptr)) return;
+  handleVideoBuffer(frame, pts - writer_.accumulatedPauseOffset, pts - writer_.accumulatedLiveGapOffset);
+}
+
+void RecordingEngine::handleRecordingAudio(const AudioSampleBuffer& buffer, uint64_t generation) {
+  if (!writer_.isCaptureSessionActive || generation != sessionGeneration_.load()) return;
+  const MediaTime pts = buffer.presentationTime;
+  if (!pts.isValid() || !passPauseGate(pts, true, &buffer)) return;
+  handleAudioBuffer(buffer, pts - writer_.accumulatedPauseOffset, pts - writer_.accumulatedLiveGapOffset);
+}
+
+// The file loses every pause; the broadcast loses only what it did not see
+// (the parts of a pause while no broadcast ran), so each timeline stays
+// continuous. False when the sample stops here.
+bool RecordingEngine::passPauseGate(MediaTime pts, bool isAudio, const AudioSampleBuffer* audio) {
+  WriterState& w = writer_;
+  if (w.isPausedInternal) {
+    if (!w.pauseBeganPTS.isValid()) w.pauseBeganPTS = pts;
+    if (!liveRunning()) {
+      if (!w.liveGapBeganPTS.isValid()) w.liveGapBeganPTS = pts;
+      if (isAudio) updateSystemMeterOnly(*audio);
+      return false;
+    }
+  }
+  if (w.waitingForResumeDelta) {
+    if (w.pauseBeganPTS.isValid() && pts - w.pauseBeganPTS > MediaTime::zero()) {
+      w.accumulatedPauseOffset = w.accumulatedPauseOffset + (pts - w.pauseBeganPTS);
+    }
+    w.pauseBeganPTS = MediaTime::invalid();
+    w.waitingForResumeDelta = false;
+  }
+  if (w.liveGapBeganPTS.isValid()) {
+    if (pts - w.liveGapBeganPTS > MediaTime::zero()) {
+      w.accumulatedLiveGapOffset = w.accumulatedLiveGapOffset + (pts - w.liveGapBeganPTS);
+    }
+    w.liveGapBeganPTS = MediaTime::invalid();
+  }
+  return true;
+}
+
+void RecordingEngine::handleVideoBuffer(const VideoFrame& frame, MediaTime fileTime, MediaTime liveTime) {
+  WriterState& w = writer_;
+  const bool live = liveRunning();
+  if (w.isAudioOnlyRecording && !live) return;
+  if (frame.status != VideoFrame::Status::complete || !frame.pixels) return;
+
+  if (components_.blackDetector) {
+    const bool black = components_.blackDetector->inspect(*frame.pixels);
+    if (black != w.currentBlackWarningSent) {
+      w.currentBlackWarningSent = black;
+      MainQueue::post(this, [this, black] {
+        if (onBlackScreenWarningChanged) onBlackScreenWarningChanged(black);
+      });
+    }
+  }
+
+  const Options options = optionsSnapshot();
+  const VisualOptions& visual = options.visual;
+  CompositionOptions composition{visual.privacyShieldOn, visual.shieldTitle,       visual.shieldSubtitle,
+                                 std::nullopt,           visual.webcamCorner,      visual.webcamSizeFraction,
+                                 visual.watermarkConfig, std::nullopt};
+  if (visual.webcamEnabled && components_.webcam) composition.webcamImage = components_.webcam->latestCameraImage();
+  if (w.captureMode == CaptureTargetMode::window) {
+    if (auto overlay = presentationOverlay_.lock()) {
+      composition.windowAnnotationImage = overlay->renderWindowModeAnnotationIfNeeded(
+          options.activeWindowAppKitFrame, frame.pixels->width(), frame.pixels->height());
+    }
+  }
+  const bool needsComposing = visual.privacyShieldOn || composition.windowAnnotationImage ||
+                              composition.webcamImage || watermarkNeedsDrawing(visual.watermarkConfig);
+
+  PixelBufferRef output = frame.pixels;
+  if (needsComposing) {
+    PixelBufferRef composed =
+        components_.compositor ? components_.compositor->processFrameIfNeeded(frame.pixels, composition) : nullptr;
+    if (composed) {
+      output = std::move(composed);
+    } else if (visual.privacyShieldOn) {
+      return;  // never the real screen while the shield is up
+    }
+  }
+
+  if (live) components_.liveCoordinator->submitVideoPixelBuffer(output, liveTime);
+
+  if (!w.isWritingSessionActive || w.isPausedInternal || !w.writer || !w.hasVideoInput ||
+      w.writer->status() != MediaFileWriter::Status::writing) {
+    return;
+  }
+  if (!w.hasStartedWriterSession) {
+    w.writer->startSession(fileTime);
+    w.sessionStartPTS = fileTime;
+    w.hasStartedWriterSession = true;
+  }
+  if (w.lastVideoAdjustedPTS.isValid() && fileTime <= w.lastVideoAdjustedPTS) return;
+  if (!w.writer->isVideoReadyForMoreData()) return;
+  if (w.writer->appendVideo(output, fileTime)) w.lastVideoAdjustedPTS = fileTime;
+}
+
+void RecordingEngine::handleAudioBuffer(const AudioSampleBuffer& buffer, MediaTime fileTime, MediaTime liveTime) {
+  WriterState& w = writer_;
+  const Options options = optionsSnapshot();
+  const bool audioAllowed = !(options.visual.privacyShieldOn && options.visual.muteAudioDuringShield);
+
+  const bool writerWriting = w.writer && w.writer->status() == MediaFileWriter::Status::writing;
+  // A file without a picture begins with its first audio buffer.
+  if (!w.hasVideoInput && w.isWritingSessionActive && !w.isPausedInternal && !w.hasStartedWriterSession &&
+      writerWriting) {
+    w.writer->startSession(fileTime);
+    w.sessionStartPTS = fileTime;
+    w.hasStartedWriterSession = true;
+  }
+  const bool mayGoToFile = w.isWritingSessionActive && !w.isPausedInternal && w.hasStartedWriterSession &&
+                           w.sessionStartPTS.isValid() && fileTime >= w.sessionStartPTS &&
+                           (!w.lastAudioAdjustedPTS.isValid() || fileTime > w.lastAudioAdjustedPTS);
+  const bool live = liveRunning();
+
+  PCMAudioMixer::Inputs inputs;
+  inputs.systemAudioEnabled = audioAllowed && options.systemAudioEnabled;
+  inputs.systemVolume = options.systemVolume;
+  inputs.micEnabled = audioAllowed && options.micEnabled;
+  inputs.micVolume = options.micVolume;
+  inputs.micRingBuffer = components_.microphone ? &components_.microphone->ringBuffer() : nullptr;
+  if (components_.isolator && components_.isolator->isActive()) {
+    inputs.isolatedLeftRing = &components_.isolator->recLeftRing();
+    inputs.isolatedRightRing = &components_.isolator->recRightRing();
+  }
+  inputs.makeOutputBuffer = live || mayGoToFile;
+  const auto mixed = PCMAudioMixer::processAndMix(buffer, fileTime, inputs);
+  postSystemMeterIfDue(mixed.systemLevel, mixed.systemBars);
+  if (!mixed.outputBuffer) return;
+
+  if (live && !mixed.outputBuffer->planes.empty() && !mixed.outputBuffer->planes.front().empty()) {
+    components_.liveCoordinator->submitInterleavedPCM16(mixed.outputBuffer->planes.front(), liveTime);
+  }
+  if (mayGoToFile && w.hasAudioInput && writerWriting && w.writer->isAudioReadyForMoreData() &&
+      w.writer->appendAudio(*mixed.outputBuffer)) {
+    w.lastAudioAdjustedPTS = fileTime;
+  }
+}
+
+// The meter alone: while paused, and for the idle monitor between sessions.
+void RecordingEngine::updateSystemMeterOnly(const AudioSampleBuffer& buffer) {
+  const Options options = optionsSnapshot();
+  PCMAudioMixer::Inputs inputs;
+  inputs.systemAudioEnabled = options.systemAudioEnabled;
+  inputs.systemVolume = options.systemVolume;
+  inputs.micRingBuffer = components_.microphone ? &components_.microphone->ringBuffer() : nullptr;
+  if (components_.isolator && components_.isolator->isActive()) {
+    inputs.isolatedLeftRing = &components_.isolator->recLeftRing();
+    inputs.isolatedRightRing = &components_.isolator->recRightRing();
+  }
+  const auto mixed = PCMAudioMixer::processAndMix(buffer, MediaTime::zero(), inputs);
+  postSystemMeterIfDue(mixed.systemLevel, mixed.systemBars);
+}
+
+void RecordingEngine::postSystemMeterIfDue(float level, const std::vector<double>& bars) {
+  const double now = MediaTime::hostTimeNow().seconds();
+  if (now - lastSysMeterUIUpdate_.load() < meterInterval) return;
+  lastSysMeterUIUpdate_ = now;
+  MainQueue::post(this, [this, level, bars] {
+    if (onSystemAudioMeter) onSystemAudioMeter(level, bars);
+  });
+}

@@ -1,0 +1,158 @@
+#include "capture/CaptureTargetResolver.h"
+#include "core/ScreenCoordConverter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using CaptureTargetResolver::Resolved;
+using CaptureTargetResolver::Target;
+
+constexpr int32_t ownPID = 4242;
+
+ShareableContent oneDisplay(double width = 1920, double height = 1080, double scale = 1.0) {
+  return {{{11, QRectF(0, 0, width, height), scale}}, {}};
+}
+
+Resolved resolveOK(const Target& target, const ShareableContent& content, const std::set<uint32_t>& keep = {}) {
+  auto result = CaptureTargetResolver::resolve(target, content, keep, ownPID);
+  EXPECT_TRUE(std::holds_alternative<Resolved>(result));
+  return std::get<Resolved>(result);
+}
+
+Target fullScreen() {
+  Target target;
+  target.mode = CaptureTargetMode::fullScreen;
+  return target;
+}
+
+class CaptureTargetResolverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ScreenCoordConverter::setScreenSource([] { return std::vector<ScreenCoordConverter::Screen>{{{0, 0, 1920, 1080}, true}}; });
+  }
+  void TearDown() override { ScreenCoordConverter::setScreenSource(nullptr); }
+};
+
+}  // namespace
+
+TEST_F(CaptureTargetResolverTest, pixelSizeRules) {
+  struct Row {
+    double width, height, scale;
+    int outWidth, outHeight;
+  };
+  const Row rows[] = {
+      {2560, 1440, 2.0, 3840, 2160},  // long side limited to 3840
+      {1920, 1080, 3.0, 3840, 2160},  // a scale of 3 counts as 2
+      {1440, 900, 0.5, 1440, 900},    // below 1 counts as 1
+      {1366, 769, 1.0, 1366, 768},
+  };
+  for (const Row& row : rows) {
+    const Resolved resolved = resolveOK(fullScreen(), oneDisplay(row.width, row.height, row.scale));
+    EXPECT_EQ(resolved.width, row.outWidth) << row.width << "x" << row.height << "@" << row.scale;
+    EXPECT_EQ(resolved.height, row.outHeight);
+    EXPECT_EQ(resolved.configuration.width, row.outWidth);
+    EXPECT_EQ(resolved.configuration.height, row.outHeight);
+  }
+}
+
+TEST_F(CaptureTargetResolverTest, windowModeSizesTheWindowAndRemembersItsFrame) {
+  ShareableContent content = oneDisplay();
+  content.windows = {{77, 99, "Editor", std::nullopt, "doc", QRectF(100, 50, 301.5, 200.25), true},
+                     {78, 99, "Tiny", std::nullopt, "", QRectF(0, 0, 20, 10), true}};
+  Target target;
+  target.mode = CaptureTargetMode::window;
+  target.selectedWindowID = 77;
+  Resolved resolved = resolveOK(target, content);
+  EXPECT_EQ(resolved.filter.kind, CaptureFilter::Kind::window);
+  EXPECT_EQ(resolved.filter.windowID, 77u);
+  EXPECT_EQ(resolved.width, 302);
+  EXPECT_EQ(resolved.height, 200);
+  EXPECT_EQ(resolved.windowAppKitFrame, QRectF(100, 1080 - 50 - 200.25, 301.5, 200.25));
+
+  target.selectedWindowID = 78;
+  resolved = resolveOK(target, content);
+  EXPECT_EQ(resolved.width, 64);
+  EXPECT_EQ(resolved.height, 64);
+
+  // A window that is gone records the display instead.
+  target.selectedWindowID = 5;
+  resolved = resolveOK(target, content);
+  EXPECT_EQ(resolved.filter.kind, CaptureFilter::Kind::display);
+  EXPECT_FALSE(resolved.windowAppKitFrame);
+  EXPECT_EQ(resolved.width, 1920);
+}
+
+TEST_F(CaptureTargetResolverTest, areaPicksTheMostCoveredDisplayAndCropsIt) {
+  const ShareableContent twoDisplays{{{1, QRectF(0, 0, 1920, 1080), 1.0}, {2, QRectF(1920, 0, 1920, 1080), 1.0}}, {}};
+  struct Row {
+    QRectF areaQuartz;
+    uint32_t display;
+    QRectF sourceRect;
+  };
+  const Row rows[] = {
+      {{100, 100, 640, 360}, 1, {100, 100, 640, 360}},
+      {{2000, 200, 800, 600}, 2, {80, 200, 800, 600}},
+      {{1820, 0, 200, 100}, 1, {1820, 0, 100, 100}},     // equal cover: the earlier display
+      {{1720, 0, 300, 100}, 1, {1720, 0, 200, 100}},     // more on the first
+      {{100, 100, 20, 500}, 1, {0, 0, 1920, 1080}},      // narrower than 32 points: whole display
+      {{5000, 5000, 100, 100}, 1, {0, 0, 1920, 1080}},   // off every display: the first, whole
+  };
+  for (const Row& row : rows) {
+    Target target;
+    target.mode = CaptureTargetMode::area;
+    target.areaAppKitRect = ScreenCoordConverter::quartzToAppKit(row.areaQuartz);
+    const Resolved resolved = resolveOK(target, twoDisplays);
+    EXPECT_EQ(resolved.filter.displayID, row.display) << row.areaQuartz.x();
+    ASSERT_TRUE(resolved.configuration.sourceRect);
+    EXPECT_EQ(*resolved.configuration.sourceRect, row.sourceRect) << row.areaQuartz.x();
+    EXPECT_EQ(resolved.width, static_cast<int>(row.sourceRect.width()) & ~1);
+  }
+}
+
+TEST_F(CaptureTargetResolverTest, ownWindowsAreLeftOutExceptTheAnnotationCanvases) {
+  ShareableContent content = oneDisplay();
+  content.windows = {{1, ownPID, "bar", {}, "", QRectF(0, 0, 10, 10), true},
+                     {2, ownPID, "canvas", {}, "", QRectF(0, 0, 10, 10), true},
+                     {3, 777, "other", {}, "", QRectF(0, 0, 10, 10), true}};
+  const Resolved resolved = resolveOK(fullScreen(), content, {2});
+  EXPECT_EQ(resolved.filter.excludedWindows, (std::set<uint32_t>{1}));
+}
+
+TEST_F(CaptureTargetResolverTest, preferredDisplayElseTheFirst) {
+  const ShareableContent twoDisplays{{{1, QRectF(0, 0, 1920, 1080), 1.0}, {2, QRectF(1920, 0, 1280, 720), 1.0}}, {}};
+  Target target = fullScreen();
+  target.preferredDisplayID = 2;
+  EXPECT_EQ(resolveOK(target, twoDisplays).width, 1280);
+  target.preferredDisplayID = 9;
+  EXPECT_EQ(resolveOK(target, twoDisplays).width, 1920);
+}
+
+TEST_F(CaptureTargetResolverTest, minimalVideoIsATokenPicture) {
+  Target target;
+  target.mode = CaptureTargetMode::area;
+  target.areaAppKitRect = QRectF(0, 0, 800, 600);
+  target.fps = 2;
+  target.audioOnlyMinimalVideo = true;
+  const Resolved resolved = resolveOK(target, oneDisplay());
+  EXPECT_EQ(resolved.width, 64);
+  EXPECT_EQ(resolved.height, 64);
+  EXPECT_FALSE(resolved.configuration.sourceRect);
+  EXPECT_FALSE(resolved.configuration.showsCursor);
+  EXPECT_EQ(resolved.configuration.queueDepth, 2);
+  EXPECT_DOUBLE_EQ(resolved.configuration.minimumFrameInterval, 0.5);
+
+  const Resolved normal = resolveOK(fullScreen(), oneDisplay());
+  EXPECT_TRUE(normal.configuration.showsCursor);
+  EXPECT_EQ(normal.configuration.queueDepth, 6);
+  EXPECT_DOUBLE_EQ(normal.configuration.minimumFrameInterval, 1.0 / 30);
+}
+
+TEST_F(CaptureTargetResolverTest, noDisplayIsAnError) {
+  const auto result = CaptureTargetResolver::resolve(fullScreen(), ShareableContent{}, {}, ownPID);
+  ASSERT_TRUE(std::holds_alternative<AppError>(result));
+  const AppError& error = std::get<AppError>(result);
+  EXPECT_EQ(error.domain, "Brivora");
+  EXPECT_EQ(error.code, -30);
+  EXPECT_EQ(error.message, QStringLiteral("캡처 가능한 디스플레이를 찾을 수 없습니다. 화면 녹화 권한을 확인해 주세요."));
+}

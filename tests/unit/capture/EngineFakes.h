@@ -1,0 +1,238 @@
+#pragma once
+
+// Fakes of the platform services and the engine's collaborators, recording
+// what the engine asked of them and letting a test deliver samples.
+#include "audio/FloatRingBuffer.h"
+#include "audio/MicrophoneSource.h"
+#include "capture/FrameProcessing.h"
+#include "core/SerialQueue.h"
+#include "live/LiveBroadcast.h"
+#include "platform/display/ScreenCapture.h"
+#include "platform/media/MediaFileWriter.h"
+#include "platform/sound/SystemAudioCapture.h"
+
+#include <QString>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// What a video stream was given and did; outlives the stream, which the
+// engine owns and destroys at stop.
+struct VideoStreamState {
+  CaptureFilter filter;
+  CaptureConfiguration configuration;
+  SerialQueue* queue = nullptr;
+  ScreenCaptureService::FrameHandler onFrame;
+  ScreenCaptureService::StopHandler onStop;
+  bool startSucceeds = true;
+  bool started = false;
+  bool stopped = false;
+};
+
+struct FakeVideoStream : VideoCaptureStream {
+  std::shared_ptr<VideoStreamState> state;
+
+  bool start(QString& error) override {
+    if (!state->startSucceeds) error = QStringLiteral("capture refused");
+    state->started = state->startSucceeds;
+    return state->startSucceeds;
+  }
+  void stop() override { state->stopped = true; }
+};
+
+struct FakeScreenCapture : ScreenCaptureService {
+  ShareableContent content{{{1, QRectF(0, 0, 1920, 1080), 1.0}}, {}};
+  bool contentAvailable = true;
+  bool nextStreamStartSucceeds = true;
+  std::vector<std::shared_ptr<VideoStreamState>> streams;
+
+  std::optional<ShareableContent> shareableContent(QString& error) override {
+    if (!contentAvailable) {
+      error = QStringLiteral("no X server");
+      return std::nullopt;
+    }
+    return content;
+  }
+  std::unique_ptr<VideoCaptureStream> createStream(const CaptureFilter& filter, const CaptureConfiguration& configuration,
+                                                   SerialQueue& queue, FrameHandler onFrame, StopHandler onStop) override {
+    auto stream = std::make_unique<FakeVideoStream>();
+    stream->state = std::make_shared<VideoStreamState>(
+        VideoStreamState{filter, configuration, &queue, std::move(onFrame), std::move(onStop), nextStreamStartSucceeds});
+    streams.push_back(stream->state);
+    return stream;
+  }
+  PixelBufferRef captureImage(const CaptureFilter&, const CaptureConfiguration&, QString&) override { return nullptr; }
+};
+
+struct AudioStreamState {
+  SerialQueue* queue = nullptr;
+  SystemAudioCapture::BufferHandler onBuffer;
+  SystemAudioCapture::StopHandler onStop;
+  bool started = false;
+  bool stopped = false;
+};
+
+struct FakeAudioStream : SystemAudioStream {
+  std::shared_ptr<AudioStreamState> state;
+
+  bool start(QString&) override {
+    state->started = true;
+    return true;
+  }
+  void stop() override { state->stopped = true; }
+};
+
+struct FakeSystemAudio : SystemAudioCapture {
+  std::vector<std::shared_ptr<AudioStreamState>> streams;
+
+  std::unique_ptr<SystemAudioStream> createStream(SerialQueue& queue, BufferHandler onBuffer, StopHandler onStop) override {
+    auto stream = std::make_unique<FakeAudioStream>();
+    stream->state = std::make_shared<AudioStreamState>(AudioStreamState{&queue, std::move(onBuffer), std::move(onStop)});
+    streams.push_back(stream->state);
+    return stream;
+  }
+  int running() const {
+    int count = 0;
+    for (const auto& stream : streams) count += stream->started && !stream->stopped;
+    return count;
+  }
+};
+
+// What a writer was asked to do; outlives the writer so tests can read it.
+struct WriterLog {
+  QString path;
+  std::optional<VideoTrackSettings> video;
+  bool audioInput = false;
+  double fragmentInterval = 0;
+  std::optional<MediaTime> sessionStart;
+  std::vector<MediaTime> videoTimes;
+  std::vector<MediaTime> audioTimes;
+  bool finished = false;
+  bool cancelled = false;
+};
+
+struct FakeWriter : MediaFileWriter {
+  std::shared_ptr<WriterLog> log;
+  Status state = Status::unknown;
+  bool refuseVideo = false;
+  bool videoReady = true;
+
+  void setMovieFragmentInterval(double seconds) override { log->fragmentInterval = seconds; }
+  bool addVideoInput(const VideoTrackSettings& settings) override {
+    if (refuseVideo) return false;
+    log->video = settings;
+    return true;
+  }
+  bool addAudioInput(const AudioTrackSettings&) override { return log->audioInput = true; }
+  bool startWriting() override {
+    state = Status::writing;
+    return true;
+  }
+  void startSession(MediaTime t) override { log->sessionStart = t; }
+  bool isVideoReadyForMoreData() const override { return videoReady; }
+  bool appendVideo(const PixelBufferRef&, MediaTime pts) override {
+    log->videoTimes.push_back(pts);
+    return true;
+  }
+  bool isAudioReadyForMoreData() const override { return true; }
+  bool appendAudio(const AudioSampleBuffer& buffer) override {
+    log->audioTimes.push_back(buffer.presentationTime);
+    return true;
+  }
+  void markVideoFinished() override {}
+  void markAudioFinished() override {}
+  void finishWriting(std::function<void()> completion) override {
+    state = Status::completed;
+    log->finished = true;
+    completion();
+  }
+  void cancelWriting() override {
+    state = Status::cancelled;
+    log->cancelled = true;
+  }
+  Status status() const override { return state; }
+  std::optional<QString> errorDescription() const override { return std::nullopt; }
+};
+
+struct FakeWriterFactory : MediaFileWriterFactory {
+  std::vector<std::shared_ptr<WriterLog>> logs;
+  std::optional<QString> refusal;
+  bool refuseVideo = false;
+
+  std::unique_ptr<MediaFileWriter> create(const QString& path, QString& error) override {
+    if (refusal) {
+      error = *refusal;
+      return nullptr;
+    }
+    auto writer = std::make_unique<FakeWriter>();
+    writer->log = std::make_shared<WriterLog>();
+    writer->log->path = path;
+    writer->refuseVideo = refuseVideo;
+    logs.push_back(writer->log);
+    return writer;
+  }
+};
+
+struct FakeLive : LiveBroadcast {
+  std::atomic<bool> running{false};
+  std::optional<AppError> refusal;
+  int startedWidth = 0;
+  int startedHeight = 0;
+  int startedFPS = 0;
+  std::mutex mutex;
+  std::vector<MediaTime> videoTimes;
+  std::vector<MediaTime> audioTimes;
+
+  std::optional<AppError> startBroadcast(const LiveStreamConfig&, int width, int height, int fps) override {
+    if (refusal) return refusal;
+    startedWidth = width;
+    startedHeight = height;
+    startedFPS = fps;
+    running = true;
+    return std::nullopt;
+  }
+  void stopBroadcast() override { running = false; }
+  bool isRunning() const override { return running; }
+  void setStatusHandler(StatusHandler) override {}
+  void submitVideoPixelBuffer(const PixelBufferRef&, MediaTime pts) override {
+    std::lock_guard lock(mutex);
+    videoTimes.push_back(pts);
+  }
+  void submitInterleavedPCM16(std::span<const uint8_t>, MediaTime pts) override {
+    std::lock_guard lock(mutex);
+    audioTimes.push_back(pts);
+  }
+};
+
+struct FakeMicrophone : MicrophoneSource {
+  FloatRingBuffer ring;
+  std::vector<std::optional<QString>> starts;
+  int stops = 0;
+  bool running = false;
+  float gain = 0;
+
+  void start(const std::optional<QString>& deviceID) override {
+    starts.push_back(deviceID);
+    running = true;
+  }
+  void stop() override {
+    ++stops;
+    running = false;
+  }
+  bool isRunning() const override { return running; }
+  FloatRingBuffer& ringBuffer() override { return ring; }
+  void setMeterGain(float value) override { gain = value; }
+  void setMeterHandler(MeterHandler) override {}
+};
+
+// Composes by handing out a fresh buffer, or fails on request.
+struct FakeCompositor : FrameCompositing {
+  bool fails = false;
+  int calls = 0;
+  PixelBufferRef processFrameIfNeeded(const PixelBufferRef& source, const CompositionOptions&) override {
+    ++calls;
+    if (fails) return nullptr;
+    return std::make_shared<PixelBuffer>(source->width(), source->height());
+  }
+};

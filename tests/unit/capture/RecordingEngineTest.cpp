@@ -1,0 +1,390 @@
+#include "EngineFakes.h"
+
+#include "capture/RecordingEngine.h"
+#include "core/ScreenCoordConverter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+MediaTime at(double seconds) { return MediaTime::fromSeconds(seconds, 1'000'000'000); }
+
+class RecordingEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ScreenCoordConverter::setScreenSource(
+        [] { return std::vector<ScreenCoordConverter::Screen>{{{0, 0, 1920, 1080}, true}}; });
+    makeEngine();
+  }
+  void TearDown() override {
+    engine.reset();
+    ScreenCoordConverter::setScreenSource(nullptr);
+  }
+
+  void makeEngine() {
+    RecordingEngine::Components components;
+    auto mic = std::make_unique<FakeMicrophone>();
+    microphone = mic.get();
+    components.microphone = std::move(mic);
+    auto liveFake = std::make_unique<FakeLive>();
+    live = liveFake.get();
+    components.liveCoordinator = std::move(liveFake);
+    auto compositorFake = std::make_unique<FakeCompositor>();
+    compositor = compositorFake.get();
+    components.compositor = std::move(compositorFake);
+    engine = std::make_unique<RecordingEngine>(RecordingEngine::Platform{screens, sound, writers}, std::move(components));
+    engine->onBlackScreenWarningChanged = [this](bool on) { blackWarnings.push_back(on); };
+    engine->onStreamUnexpectedStop = [this](const QString& reason) { unexpectedStops.push_back(reason); };
+    engine->onSystemAudioMeter = [this](float level, const std::vector<double>&) { meterLevels.push_back(level); };
+  }
+
+  static void spinUntil(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(done());
+  }
+  static void spinBriefly() {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 30) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+
+  std::optional<AppError> start(const RecordingSessionRequest& request) {
+    bool done = false;
+    std::optional<AppError> result;
+    engine->startRecording(request, [&](std::optional<AppError> error) {
+      result = error;
+      done = true;
+    });
+    spinUntil([&] { return done; });
+    return result;
+  }
+  std::optional<QString> stop() {
+    bool done = false;
+    std::optional<QString> result;
+    engine->stopRecording([&](std::optional<QString> location) {
+      result = location;
+      done = true;
+    });
+    spinUntil([&] { return done; });
+    return result;
+  }
+
+  VideoStreamState* video() { return screens.streams.back().get(); }
+  AudioStreamState* audio() { return sound.streams.back().get(); }
+  void settle() { audio()->queue->sync([] {}); }
+
+  void frameAt(double seconds, VideoFrame::Status status = VideoFrame::Status::complete) {
+    VideoFrame frame{std::make_shared<PixelBuffer>(64, 64), at(seconds), status};
+    auto* stream = video();
+    stream->queue->async([stream, frame] { stream->onFrame(frame); });
+    settle();
+  }
+  void audioAt(double seconds, int frames = 480) {
+    AudioSampleBuffer buffer;
+    buffer.format = {48'000, 2, true, false};
+    buffer.frameCount = frames;
+    buffer.planes.emplace_back(static_cast<size_t>(frames) * 8, 0);
+    buffer.presentationTime = at(seconds);
+    auto* stream = audio();
+    stream->queue->async([stream, buffer] { stream->onBuffer(buffer); });
+    settle();
+  }
+  void pause(bool paused) {
+    engine->setPaused(paused);
+    settle();
+  }
+
+  static RecordingSessionRequest fileRequest(VideoFileFormat format = VideoFileFormat::mp4) {
+    RecordingSessionRequest request;
+    request.mode = CaptureTargetMode::fullScreen;
+    request.outputURL = u"/videos/a."_s + rawValue(format);
+    request.videoFormat = format;
+    return request;
+  }
+
+  FakeScreenCapture screens;
+  FakeSystemAudio sound;
+  FakeWriterFactory writers;
+  FakeMicrophone* microphone = nullptr;
+  FakeLive* live = nullptr;
+  FakeCompositor* compositor = nullptr;
+  std::unique_ptr<RecordingEngine> engine;
+  std::vector<bool> blackWarnings;
+  std::vector<QString> unexpectedStops;
+  std::vector<float> meterLevels;
+};
+
+}  // namespace
+
+TEST_F(RecordingEngineTest, aRecordingWritesFramesAndAudioFromItsFirstFrame) {
+  ASSERT_FALSE(start(fileRequest()));
+  ASSERT_EQ(writers.logs.size(), 1u);
+  const auto& log = *writers.logs.front();
+  EXPECT_EQ(log.video->width, 1920);
+  EXPECT_EQ(log.video->averageBitRate, 7'879'680);
+  EXPECT_EQ(log.fragmentInterval, 5.0);
+  EXPECT_EQ(video()->configuration.width, 1920);
+
+  audioAt(9.9);  // before the first frame: mixed, never written
+  frameAt(10.0);
+  audioAt(10.01);
+  frameAt(10.0);  // not later than the last frame
+  frameAt(10.033, VideoFrame::Status::idle);
+  frameAt(10.066);
+  EXPECT_EQ(log.sessionStart, at(10.0));
+  EXPECT_EQ(log.videoTimes, (std::vector<MediaTime>{at(10.0), at(10.066)}));
+  EXPECT_EQ(log.audioTimes, (std::vector<MediaTime>{at(10.01)}));
+
+  EXPECT_EQ(stop(), u"/videos/a.mp4"_s);
+  EXPECT_TRUE(log.finished);
+  EXPECT_TRUE(video()->stopped);
+}
+
+TEST_F(RecordingEngineTest, liveOnlySessionWritesNothing) {
+  RecordingSessionRequest request;
+  request.mode = CaptureTargetMode::fullScreen;
+  ASSERT_FALSE(start(request));
+  frameAt(1.0);
+  audioAt(1.0);
+  EXPECT_TRUE(writers.logs.empty());
+  EXPECT_EQ(stop(), std::nullopt);
+}
+
+TEST_F(RecordingEngineTest, audioOnlyFileNeedsNoPictureAndStartsWithItsFirstAudio) {
+  ASSERT_FALSE(start(fileRequest(VideoFileFormat::m4a)));
+  EXPECT_TRUE(screens.streams.empty());
+  const auto& log = *writers.logs.front();
+  EXPECT_FALSE(log.video);
+  EXPECT_EQ(log.fragmentInterval, 0.0);
+  audioAt(3.0);
+  audioAt(3.01);
+  EXPECT_EQ(log.sessionStart, at(3.0));
+  EXPECT_EQ(log.audioTimes.size(), 2u);
+  EXPECT_EQ(stop(), u"/videos/a.m4a"_s);
+}
+
+TEST_F(RecordingEngineTest, audioOnlyFileWithABroadcastCapturesTheScreenButStaysAudioOnly) {
+  RecordingSessionRequest request = fileRequest(VideoFileFormat::m4a);
+  request.liveStreamConfig = LiveStreamConfig{};
+  ASSERT_FALSE(start(request));
+  ASSERT_EQ(screens.streams.size(), 1u);
+  EXPECT_EQ(video()->configuration.width, 1920);
+  const auto& log = *writers.logs.front();
+  EXPECT_FALSE(log.video);
+  frameAt(5.0);
+  audioAt(5.01);
+  EXPECT_TRUE(log.videoTimes.empty());
+  EXPECT_EQ(log.sessionStart, at(5.01));
+  EXPECT_EQ(live->videoTimes.size(), 1u);
+  EXPECT_EQ(live->startedWidth, 1920);
+}
+
+TEST_F(RecordingEngineTest, aRefusedBroadcastCancelsTheFileAndBringsTheMeterBack) {
+  engine->startIdleSystemAudioMonitorIfPossible(std::nullopt, std::nullopt, false);
+  spinUntil([&] { return sound.running() == 1; });
+  live->refusal = AppError{u"BrivoraLive"_s, 1, u"no key"_s};
+  RecordingSessionRequest request = fileRequest();
+  request.liveStreamConfig = LiveStreamConfig{};
+  const auto error = start(request);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->domain, u"BrivoraLive"_s);
+  EXPECT_TRUE(writers.logs.front()->cancelled);
+  EXPECT_TRUE(screens.streams.empty());
+  EXPECT_EQ(sound.running(), 1);  // the idle monitor again, not a session stream
+}
+
+TEST_F(RecordingEngineTest, failedCaptureStartLeavesNothingRunning) {
+  screens.nextStreamStartSucceeds = false;
+  const auto error = start(fileRequest());
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->message, u"capture refused"_s);
+  EXPECT_TRUE(writers.logs.front()->cancelled);
+  EXPECT_FALSE(live->isRunning());
+  EXPECT_EQ(sound.running(), 1);  // idle monitor restarted
+}
+
+TEST_F(RecordingEngineTest, writerErrorsCarryTheirCodes) {
+  writers.refusal = u"a file already exists at /videos/a.mp4"_s;
+  auto error = start(fileRequest());
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->code, -21);
+  EXPECT_EQ(error->message, u"파일 생성 시작 실패: a file already exists at /videos/a.mp4"_s);
+
+  writers.refusal.reset();
+  writers.refuseVideo = true;
+  error = start(fileRequest());
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->code, -20);
+  EXPECT_EQ(error->message, u"비디오 인코더 트랙을 구성할 수 없습니다."_s);
+
+  screens.content.displays.clear();
+  error = start(fileRequest());
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->code, -30);
+}
+
+TEST_F(RecordingEngineTest, stoppingBeforeAnySampleCancelsAndStoppingTwiceIsHarmless) {
+  ASSERT_FALSE(start(fileRequest()));
+  EXPECT_EQ(stop(), std::nullopt);
+  EXPECT_TRUE(writers.logs.front()->cancelled);
+  EXPECT_FALSE(writers.logs.front()->finished);
+  EXPECT_EQ(stop(), std::nullopt);
+  EXPECT_EQ(sound.running(), 1);  // the monitor the first stop started keeps running
+  spinBriefly();
+  EXPECT_EQ(blackWarnings, (std::vector<bool>{false, false}));
+}
+
+TEST_F(RecordingEngineTest, pausesLeaveNoGapInTheFile) {
+  ASSERT_FALSE(start(fileRequest()));
+  const auto& log = *writers.logs.front();
+  frameAt(100.0);
+  pause(true);
+  frameAt(100.02);  // the pause begins here
+  audioAt(110.0);   // meter only
+  pause(false);
+  frameAt(130.01);  // stamped where the pause began
+  frameAt(130.04);
+  EXPECT_EQ(log.videoTimes, (std::vector<MediaTime>{at(100.0), at(100.02), at(100.05)}));
+  spinBriefly();
+  EXPECT_FALSE(meterLevels.empty());  // the paused audio still moves the meter
+
+  // A pause in which nothing arrives subtracts nothing.
+  pause(true);
+  pause(false);
+  frameAt(130.07);
+  EXPECT_EQ(log.videoTimes.back(), at(100.08));
+}
+
+TEST_F(RecordingEngineTest, aBroadcastDuringAPauseKeepsItsTimelineAndTheFileStillHasNoGap) {
+  RecordingSessionRequest request = fileRequest();
+  request.liveStreamConfig = LiveStreamConfig{};
+  ASSERT_FALSE(start(request));
+  const auto& log = *writers.logs.front();
+  frameAt(100.0);
+  pause(true);
+  frameAt(100.02);  // broadcast only
+  frameAt(115.0);
+  pause(false);
+  frameAt(130.01);
+  EXPECT_EQ(log.videoTimes, (std::vector<MediaTime>{at(100.0), at(100.02)}));
+  EXPECT_EQ(live->videoTimes, (std::vector<MediaTime>{at(100.0), at(100.02), at(115.0), at(130.01)}));
+}
+
+TEST_F(RecordingEngineTest, pausingALiveOnlySessionChangesNothing) {
+  RecordingSessionRequest request;
+  request.mode = CaptureTargetMode::fullScreen;
+  request.liveStreamConfig = LiveStreamConfig{};
+  ASSERT_FALSE(start(request));
+  frameAt(1.0);
+  pause(true);
+  frameAt(2.0);
+  pause(false);
+  pause(false);
+  frameAt(3.0);
+  EXPECT_EQ(live->videoTimes, (std::vector<MediaTime>{at(1.0), at(2.0), at(3.0)}));
+}
+
+TEST_F(RecordingEngineTest, theShieldNeverShowsTheRealScreen) {
+  RecordingEngine::VisualOptions shield;
+  shield.privacyShieldOn = true;
+  engine->updateLiveVisualOptions(shield);
+  ASSERT_FALSE(start(fileRequest()));
+  const auto& log = *writers.logs.front();
+  frameAt(1.0);
+  EXPECT_EQ(log.videoTimes.size(), 1u);
+  compositor->fails = true;
+  frameAt(1.1);
+  EXPECT_EQ(log.videoTimes.size(), 1u);  // dropped, not written uncomposed
+}
+
+TEST_F(RecordingEngineTest, framesAreComposedOnlyWhenSomethingIsDrawn) {
+  RecordingEngine::VisualOptions options;
+  options.watermarkConfig.isEnabled = true;
+  options.watermarkConfig.customText = u"  \n"_s;
+  engine->updateLiveVisualOptions(options);
+  ASSERT_FALSE(start(fileRequest()));
+  frameAt(1.0);
+  EXPECT_EQ(compositor->calls, 0);
+  options.watermarkConfig.customText = u"© lecture"_s;
+  engine->updateLiveVisualOptions(options);
+  frameAt(1.1);
+  EXPECT_EQ(compositor->calls, 1);
+}
+
+TEST_F(RecordingEngineTest, aStreamThatStopsByItselfIsReportedOnce) {
+  ASSERT_FALSE(start(fileRequest()));
+  auto* stream = video();
+  stream->queue->async([stream] { stream->onStop(u"the recorded window was closed"_s); });
+  stream->queue->async([stream] { stream->onStop(u"again"_s); });
+  settle();
+  spinBriefly();
+  EXPECT_EQ(unexpectedStops, (std::vector<QString>{u"the recorded window was closed"_s}));
+  stop();
+  stream->queue->async([stream] { stream->onStop(u"late"_s); });
+  settle();
+  spinBriefly();
+  EXPECT_EQ(unexpectedStops.size(), 1u);
+}
+
+TEST_F(RecordingEngineTest, audioConfiguration) {
+  engine->configureAudio(true, true, u"mic-a"_s);
+  EXPECT_EQ(microphone->starts, (std::vector<std::optional<QString>>{u"mic-a"_s}));
+  engine->configureAudio(false, true, u"mic-a"_s);  // only the system switch changed
+  EXPECT_EQ(microphone->starts.size(), 1u);
+  spinBriefly();
+  EXPECT_EQ(meterLevels, (std::vector<float>{0.0f}));  // the idle meter at once
+  engine->configureAudio(false, true, u"mic-b"_s);
+  EXPECT_EQ(microphone->starts.back(), u"mic-b"_s);
+  engine->configureAudio(false, false, u"mic-b"_s);
+  EXPECT_EQ(microphone->stops, 1);
+  engine->configureAudio(false, false, u"mic-c"_s);  // off: only stored
+  EXPECT_EQ(microphone->starts.size(), 2u);
+
+  engine->configureVolumesAndIsolation(2.7f, -0.3f, std::nullopt, std::nullopt, 1.4f);
+  EXPECT_EQ(microphone->gain, 0.0f);
+}
+
+TEST_F(RecordingEngineTest, theIdleMonitorNeverRunsBesideASessionAndNeverTwice) {
+  engine->startIdleSystemAudioMonitorIfPossible(CaptureTargetMode::area, std::nullopt, false);
+  engine->startIdleSystemAudioMonitorIfPossible(CaptureTargetMode::area, std::nullopt, false);
+  spinUntil([&] { return sound.streams.size() == 1; });
+  ASSERT_FALSE(start(fileRequest()));
+  EXPECT_EQ(sound.running(), 1);  // the session's stream only
+  engine->startIdleSystemAudioMonitorIfPossible(CaptureTargetMode::window, 5, true);
+  bool done = false;
+  engine->stopIdleSystemAudioMonitor([&] { done = true; });
+  spinUntil([&] { return done; });
+  EXPECT_EQ(sound.running(), 1);
+  stop();
+  EXPECT_EQ(sound.running(), 1);  // the monitor, back after the stop
+}
+
+TEST_F(RecordingEngineTest, liveSizeRule) {
+  struct Row {
+    int w, h, liveW, liveH;
+  };
+  const Row rows[] = {{3840, 2160, 1920, 1080}, {2880, 1800, 1920, 1200}, {1280, 720, 1280, 720},
+                      {1366, 769, 1366, 768},   {64, 64, 320, 180}};
+  for (const Row& row : rows) EXPECT_EQ(RecordingEngine::liveSize(row.w, row.h), QSize(row.liveW, row.liveH));
+}
+
+TEST_F(RecordingEngineTest, attachingUsesTheRunningSessionsSize) {
+  RecordingSessionRequest request = fileRequest();
+  request.fps = 60;
+  ASSERT_FALSE(start(request));
+  EXPECT_FALSE(engine->attachLiveBroadcastToRunningSession(LiveStreamConfig{}));
+  EXPECT_EQ(live->startedWidth, 1920);
+  EXPECT_EQ(live->startedFPS, 60);
+  EXPECT_TRUE(engine->isLiveBroadcastRunning());
+  engine->detachLiveBroadcastOnly();
+  EXPECT_FALSE(engine->isLiveBroadcastRunning());
+  frameAt(1.0);
+  EXPECT_EQ(stop(), u"/videos/a.mp4"_s);
+}
