@@ -33,8 +33,9 @@ struct CompositionOptions {
 class FrameCompositing {
  public:
   virtual ~FrameCompositing() = default;
-  // A new buffer with everything drawn, or none when nothing could be drawn
-  // (the caller then decides what to do with the source frame).
+  // A new buffer with everything drawn; the source itself when there is
+  // nothing to draw; none when drawing was needed but not possible (the
+  // caller then decides what to do with the source frame).
   virtual PixelBufferRef processFrameIfNeeded(const PixelBufferRef& source, const CompositionOptions& options) = 0;
 };
 
