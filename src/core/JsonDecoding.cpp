@@ -1,5 +1,6 @@
 #include "core/JsonDecoding.h"
 
+#include <QJsonDocument>
 #include <QJsonValue>
 #include <QRegularExpression>
 
@@ -39,6 +40,27 @@ std::optional<QUuid> uuid(const QJsonObject& object, QStringView key) {
   const auto text = string(object, key);
   if (!text || !form.match(*text).hasMatch()) return std::nullopt;
   return QUuid::fromString(*text);
+}
+
+namespace {
+std::optional<QJsonDocument> parse(const QByteArray& json) {
+  QJsonParseError error;
+  QJsonDocument document = QJsonDocument::fromJson(json, &error);
+  if (error.error != QJsonParseError::NoError) return std::nullopt;
+  return document;
+}
+}  // namespace
+
+std::optional<QJsonObject> parseObject(const QByteArray& json) {
+  const auto document = parse(json);
+  if (!document || !document->isObject()) return std::nullopt;
+  return document->object();
+}
+
+std::optional<QJsonArray> parseArray(const QByteArray& json) {
+  const auto document = parse(json);
+  if (!document || !document->isArray()) return std::nullopt;
+  return document->array();
 }
 
 QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QUuid>
@@ -17,6 +19,10 @@ std::optional<long long> integer(const QJsonObject& object, QStringView key);
 std::optional<double> number(const QJsonObject& object, QStringView key);
 // A UUID in the 8-4-4-4-12 hexadecimal form, either letter case, no braces.
 std::optional<QUuid> uuid(const QJsonObject& object, QStringView key);
+
+// The stored text parsed as one JSON object or array; none when it is not.
+std::optional<QJsonObject> parseObject(const QByteArray& json);
+std::optional<QJsonArray> parseArray(const QByteArray& json);
 
 // Upper-case 8-4-4-4-12 text, the form records are written with.
 QString uuidText(const QUuid& id);

@@ -91,11 +91,10 @@ QByteArray encodeScheduleSlots(const std::vector<ScheduleSlot>& list) {
 }
 
 std::optional<std::vector<ScheduleSlot>> decodeScheduleSlots(const QByteArray& json) {
-  QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-  if (error.error != QJsonParseError::NoError || !document.isArray()) return std::nullopt;
+  const auto array = JsonDecoding::parseArray(json);
+  if (!array) return std::nullopt;
   std::vector<ScheduleSlot> list;
-  for (const QJsonValue& element : document.array()) {
+  for (const QJsonValue& element : *array) {
     if (!element.isObject()) return std::nullopt;
     auto slot = ScheduleSlot::fromJson(element.toObject());
     if (!slot) return std::nullopt;

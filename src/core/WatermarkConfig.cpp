@@ -50,8 +50,6 @@ std::optional<WatermarkConfig> WatermarkConfig::fromJson(const QJsonObject& obje
 QByteArray WatermarkConfig::encoded() const { return QJsonDocument(toJson()).toJson(QJsonDocument::Compact); }
 
 std::optional<WatermarkConfig> WatermarkConfig::decode(const QByteArray& json) {
-  QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-  if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
-  return fromJson(document.object());
+  const auto object = JsonDecoding::parseObject(json);
+  return object ? fromJson(*object) : std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include "core/JsonDecoding.h"
 #include "core/Localization.h"
+#include "core/WatermarkConfig.h"
 
 #include <QJsonDocument>
 
@@ -61,15 +62,11 @@ QString defaultServerURL(StreamingPlatform platform) {
   return {};
 }
 
-QString rawValue(WebcamCorner corner) {
-  switch (corner) {
-    case WebcamCorner::bottomRight: return u"bottomRight"_s;
-    case WebcamCorner::bottomLeft: return u"bottomLeft"_s;
-    case WebcamCorner::topRight: return u"topRight"_s;
-    case WebcamCorner::topLeft: return u"topLeft"_s;
-  }
-  return {};
-}
+// The webcam inset's corners are the watermark's, in the same order, with the
+// same raw values and titles.
+static WatermarkCorner sameCorner(WebcamCorner corner) { return static_cast<WatermarkCorner>(corner); }
+
+QString rawValue(WebcamCorner corner) { return rawValue(sameCorner(corner)); }
 
 QString symbol(WebcamCorner corner) {
   switch (corner) {
@@ -81,15 +78,7 @@ QString symbol(WebcamCorner corner) {
   return {};
 }
 
-QString title(WebcamCorner corner) {
-  switch (corner) {
-    case WebcamCorner::bottomRight: return tr(u"우측 하단"_s, u"Bottom-Right"_s);
-    case WebcamCorner::bottomLeft: return tr(u"좌측 하단"_s, u"Bottom-Left"_s);
-    case WebcamCorner::topRight: return tr(u"우측 상단"_s, u"Top-Right"_s);
-    case WebcamCorner::topLeft: return tr(u"좌측 상단"_s, u"Top-Left"_s);
-  }
-  return {};
-}
+QString title(WebcamCorner corner) { return localizedTitle(sameCorner(corner)); }
 
 QString LiveSignalQuality::label() const {
   switch (state) {
@@ -157,8 +146,6 @@ std::optional<LiveStreamConfig> LiveStreamConfig::fromJson(const QJsonObject& ob
 QByteArray LiveStreamConfig::encoded() const { return QJsonDocument(toJson()).toJson(QJsonDocument::Compact); }
 
 std::optional<LiveStreamConfig> LiveStreamConfig::decode(const QByteArray& json) {
-  QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-  if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
-  return fromJson(document.object());
+  const auto object = JsonDecoding::parseObject(json);
+  return object ? fromJson(*object) : std::nullopt;
 }
