@@ -6,7 +6,6 @@
 #include "capture/RecordingFileSetup.h"
 #include "core/MainQueue.h"
 #include "live/LiveBroadcast.h"
-#include "platform/sound/SystemAudioCapture.h"
 
 
 #include <future>
@@ -37,8 +36,8 @@ RecordingEngine::RecordingEngine(Platform platform, Components components, QObje
 RecordingEngine::~RecordingEngine() {
   // Streams deliver to the queues: end them before anything they reach goes.
   controlQueue_.sync([this] {
-    stopSessionStreams();
-    runStopIdleMonitor();
+    endSession();
+    stopSystemAudio();
   });
   writerQueue_.sync([this] { cancelAndDropWriter(); });
   if (components_.liveCoordinator) components_.liveCoordinator->stopBroadcast();
@@ -62,7 +61,6 @@ bool RecordingEngine::liveRunning() const {
 void RecordingEngine::startRecording(const RecordingSessionRequest& request,
                                      std::function<void(std::optional<AppError>)> completion) {
   controlQueue_.async([this, request, completion = std::move(completion)] {
-    runStopIdleMonitor();
     auto result = runStart(request);
     // The meters and the sound trigger must not go dead after a failed start.
     if (result) runStartIdleMonitor(false);
@@ -141,33 +139,30 @@ std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest&
     components_.microphone->start(options.selectedMicDeviceID);
   }
 
-  SessionStreams streams;
-  streams.generation = generation;
   const auto onStop = [this, generation](const QString& reason) { reportStreamStop(generation, reason); };
+  std::unique_ptr<VideoCaptureStream> video;
   if (!audioOnlyMinimalVideo) {
-    streams.video = platform_.screenCapture.createStream(
+    video = platform_.screenCapture.createStream(
         resolved.filter, resolved.configuration, writerQueue_,
         [this, generation](const VideoFrame& frame) { handleRecordingFrame(frame, generation); }, onStop);
   }
-  streams.audio = platform_.systemAudio.createStream(
-      writerQueue_, [this, generation](const AudioSampleBuffer& buffer) { handleRecordingAudio(buffer, generation); },
-      onStop);
-
-  if (streams.video && !streams.video->start(error)) {
-    abandonStart(streams);
+  if (video && !video->start(error)) {
+    abandonStart(video);
     return captureError(error);
   }
-  if (!streams.audio || !streams.audio->start(error)) {
-    abandonStart(streams);
+  if (!ensureSystemAudio(error)) {
+    abandonStart(video);
     return captureError(u"시스템 오디오를 녹음할 수 없습니다: "_s + error);
   }
-  session_ = std::move(streams);
+  sessionVideo_ = std::move(video);
+  sessionRunning_ = true;
+  audioRoute_ = AudioRoute::session;
   return std::nullopt;
 }
 
-void RecordingEngine::abandonStart(SessionStreams& streams) {
-  if (streams.video) streams.video->stop();
-  if (streams.audio) streams.audio->stop();
+void RecordingEngine::abandonStart(std::unique_ptr<VideoCaptureStream>& video) {
+  if (video) video->stop();
+  video.reset();
   if (components_.liveCoordinator) components_.liveCoordinator->stopBroadcast();
   writerQueue_.sync([this] { cancelAndDropWriter(); });
 }
@@ -185,7 +180,7 @@ void RecordingEngine::stopRecording(std::function<void(std::optional<QString>)> 
 
 std::optional<QString> RecordingEngine::runStop() {
   if (components_.liveCoordinator) components_.liveCoordinator->stopBroadcast();
-  stopSessionStreams();
+  endSession();
   std::optional<QString> location;
   writerQueue_.sync([&] { location = finishFile(); });
   MainQueue::post(this, [this] {
@@ -195,12 +190,14 @@ std::optional<QString> RecordingEngine::runStop() {
   return location;
 }
 
-void RecordingEngine::stopSessionStreams() {
-  // A stream that stops on request is not an unexpected stop.
+void RecordingEngine::endSession() {
+  // A stream that stops on request is not an unexpected stop, and samples
+  // still on their way belong to no session.
   ++sessionGeneration_;
-  if (session_.video) session_.video->stop();
-  if (session_.audio) session_.audio->stop();
-  session_ = {};
+  if (audioRoute_ == AudioRoute::session) audioRoute_ = AudioRoute::off;
+  if (sessionVideo_) sessionVideo_->stop();
+  sessionVideo_.reset();
+  sessionRunning_ = false;
 }
 
 std::optional<QString> RecordingEngine::finishFile() {

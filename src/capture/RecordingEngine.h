@@ -14,6 +14,7 @@
 #include "platform/display/ScreenCapture.h"
 #include "platform/media/AudioSampleBuffer.h"
 #include "platform/media/MediaFileWriter.h"
+#include "platform/sound/SystemAudioCapture.h"
 
 #include <QObject>
 #include <QRectF>
@@ -28,8 +29,6 @@
 #include <set>
 #include <vector>
 
-class SystemAudioCapture;
-class SystemAudioStream;
 class WindowAnnotationSource;
 
 // Turns one session request into a running capture of the screen and the
@@ -38,6 +37,10 @@ class WindowAnnotationSource;
 // audio monitor. Operations are called on the main thread; the asynchronous
 // ones run one after another on a control queue of their own and report on
 // the main thread; every captured sample is handled on the writer queue.
+//
+// The system's sound comes from one record stream that the idle monitor
+// opens and a session takes over: a newly opened stream on an idle output
+// can stay silent for a second or two, which a recording must not lose.
 class RecordingEngine : public QObject {
   Q_OBJECT
  public:
@@ -153,19 +156,20 @@ class RecordingEngine : public QObject {
     int currentStreamHeight = 720;
   };
 
-  struct SessionStreams {
-    std::unique_ptr<VideoCaptureStream> video;
-    std::unique_ptr<SystemAudioStream> audio;
-    uint64_t generation = 0;
-  };
+  // Where the system's sound goes: nowhere, to the meter alone (the idle
+  // monitor), or into the session.
+  enum class AudioRoute { off, meter, session };
 
   // Control queue steps.
   std::optional<AppError> runStart(const RecordingSessionRequest& request);
   std::optional<QString> runStop();
   void runStartIdleMonitor(bool forceRestart);
   void runStopIdleMonitor();
-  void abandonStart(SessionStreams& streams);
-  void stopSessionStreams();
+  bool ensureSystemAudio(QString& error);
+  void stopSystemAudio();
+  void routeSystemAudio(const AudioSampleBuffer& buffer);
+  void abandonStart(std::unique_ptr<VideoCaptureStream>& video);
+  void endSession();
 
   // Writer queue steps.
   std::optional<QString> finishFile();
@@ -192,8 +196,11 @@ class RecordingEngine : public QObject {
   WriterState writer_;  // writer queue only
 
   // Control queue only.
-  SessionStreams session_;
-  std::unique_ptr<SystemAudioStream> idleMonitorStream_;
+  std::unique_ptr<VideoCaptureStream> sessionVideo_;
+  bool sessionRunning_ = false;
+  std::unique_ptr<SystemAudioStream> systemAudio_;
+  std::atomic<AudioRoute> audioRoute_{AudioRoute::off};
+  std::atomic<uint64_t> systemAudioGeneration_{0};
 
   std::atomic<uint64_t> sessionGeneration_{0};
   std::atomic<bool> unexpectedStopReported_{false};

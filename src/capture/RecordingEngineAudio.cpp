@@ -6,6 +6,7 @@
 #include "audio/PCMAudioMixer.h"
 #include "core/MainQueue.h"
 #include "live/LiveBroadcast.h"
+#include "platform/display/ScreenCapture.h"
 #include "platform/sound/SystemAudioCapture.h"
 
 #include <algorithm>
@@ -84,27 +85,56 @@ void RecordingEngine::stopIdleSystemAudioMonitor(std::function<void()> completio
 }
 
 // Runs on the control queue, so two requests never overlap and at most one
-// monitor runs. The monitor only listens: the sound reaches the meter alone.
-// It hears the whole output, so the capture target it is asked for does not
-// change what it records.
+// stream runs. The monitor hears the whole output, so the capture target it
+// is asked for does not change what it records.
 void RecordingEngine::runStartIdleMonitor(bool forceRestart) {
-  if (session_.video || session_.audio) return;
-  if (forceRestart) runStopIdleMonitor();
-  if (idleMonitorStream_) return;
+  if (sessionRunning_) return;
+  if (forceRestart) stopSystemAudio();
+  if (audioRoute_ == AudioRoute::meter) return;
 
   // Without a display to capture there is no permission to listen either.
   QString error;
   const auto content = platform_.screenCapture.shareableContent(error);
   if (!content || content->displays.empty()) return;
-
-  auto stream = platform_.systemAudio.createStream(
-      audioMonitorQueue_, [this](const AudioSampleBuffer& buffer) { updateSystemMeterOnly(buffer); },
-      [](const QString&) {});
-  if (!stream || !stream->start(error)) return;
-  idleMonitorStream_ = std::move(stream);
+  if (ensureSystemAudio(error)) audioRoute_ = AudioRoute::meter;
 }
 
 void RecordingEngine::runStopIdleMonitor() {
-  auto stream = std::move(idleMonitorStream_);
-  if (stream) stream->stop();
+  if (!sessionRunning_) stopSystemAudio();
+}
+
+bool RecordingEngine::ensureSystemAudio(QString& error) {
+  if (systemAudio_) return true;
+  const uint64_t streamGeneration = ++systemAudioGeneration_;
+  auto stream = platform_.systemAudio.createStream(
+      audioMonitorQueue_, [this](const AudioSampleBuffer& buffer) { routeSystemAudio(buffer); },
+      [this, streamGeneration](const QString& reason) {
+        if (audioRoute_ == AudioRoute::session) reportStreamStop(sessionGeneration_.load(), reason);
+        controlQueue_.async([this, streamGeneration] {
+          if (systemAudioGeneration_ == streamGeneration) stopSystemAudio();
+        });
+      });
+  if (!stream || !stream->start(error)) return false;
+  systemAudio_ = std::move(stream);
+  return true;
+}
+
+void RecordingEngine::stopSystemAudio() {
+  audioRoute_ = AudioRoute::off;
+  if (systemAudio_) systemAudio_->stop();
+  systemAudio_.reset();
+}
+
+// On the audio-monitor queue: the meter alone between sessions, the writer
+// queue during one.
+void RecordingEngine::routeSystemAudio(const AudioSampleBuffer& buffer) {
+  switch (audioRoute_.load()) {
+    case AudioRoute::off: return;
+    case AudioRoute::meter: updateSystemMeterOnly(buffer); return;
+    case AudioRoute::session: {
+      const uint64_t generation = sessionGeneration_.load();
+      writerQueue_.async([this, buffer, generation] { handleRecordingAudio(buffer, generation); });
+      return;
+    }
+  }
 }

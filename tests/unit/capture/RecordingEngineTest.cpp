@@ -78,7 +78,11 @@ class RecordingEngineTest : public ::testing::Test {
 
   VideoStreamState* video() { return screens.streams.back().get(); }
   AudioStreamState* audio() { return sound.streams.back().get(); }
-  void settle() { audio()->queue->sync([] {}); }
+  // Audio reaches the writer queue through the audio queue: drain both.
+  void settle() {
+    audio()->queue->sync([] {});
+    if (!screens.streams.empty()) video()->queue->sync([] {});
+  }
 
   void frameAt(double seconds, VideoFrame::Status status = VideoFrame::Status::complete) {
     VideoFrame frame{std::make_shared<PixelBuffer>(64, 64), at(seconds), status};
@@ -165,8 +169,8 @@ TEST_F(RecordingEngineTest, audioOnlyFileNeedsNoPictureAndStartsWithItsFirstAudi
   EXPECT_EQ(log.fragmentInterval, 0.0);
   audioAt(3.0);
   audioAt(3.01);
+  spinUntil([&] { return log.audioTimes.size() == 2; });
   EXPECT_EQ(log.sessionStart, at(3.0));
-  EXPECT_EQ(log.audioTimes.size(), 2u);
   EXPECT_EQ(stop(), u"/videos/a.m4a"_s);
 }
 
