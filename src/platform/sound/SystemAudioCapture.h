@@ -14,15 +14,21 @@ class SerialQueue;
 // timed by sample count, so audio and picture stay in step.
 class SystemAudioStream {
  public:
+  // Destroying a stream stops it.
   virtual ~SystemAudioStream() = default;
+  // Begins delivering buffers; false with a reason when recording cannot
+  // start. The first sound may take a moment to come: start early.
   virtual bool start(QString& error) = 0;
-  // Stops and waits until no buffer is delivered any more.
+  // Stops and waits until no buffer is delivered any more: no handler runs
+  // once it returns. It may be called from a handler.
   virtual void stop() = 0;
 };
 
 class SystemAudioCapture {
  public:
   using BufferHandler = std::function<void(const AudioSampleBuffer&)>;
+  // Called once, on the stream's queue, when the stream ends by itself (the
+  // sound server went away, say); never after stop().
   using StopHandler = std::function<void(const QString& reason)>;
 
   virtual ~SystemAudioCapture() = default;

@@ -1,0 +1,19 @@
+#include "platform/sound/CaptureSampleClock.h"
+
+#include <algorithm>
+
+CaptureSampleClock::CaptureSampleClock(int32_t sampleRate, std::chrono::milliseconds tolerance)
+    : sampleRate_(sampleRate), toleranceFrames_(tolerance.count() * sampleRate / 1000) {}
+
+CaptureSampleClock::Placement CaptureSampleClock::place(MediaTime estimatedStart, int frameCount) {
+  const int64_t estimate = estimatedStart.convertedTo(sampleRate_).value();
+  if (!anchored_ || estimate - nextFrame_ > toleranceFrames_) {
+    nextFrame_ = estimate;
+    anchored_ = true;
+  }
+  const int64_t ahead = nextFrame_ - estimate;
+  const int skipped = ahead > toleranceFrames_ ? static_cast<int>(std::min<int64_t>(ahead, frameCount)) : 0;
+  const Placement placement{MediaTime(nextFrame_, sampleRate_), skipped};
+  nextFrame_ += frameCount - skipped;
+  return placement;
+}

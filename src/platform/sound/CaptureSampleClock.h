@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/MediaTime.h"
+
+#include <chrono>
+#include <cstdint>
+
+// Stamps captured audio by counting samples from an anchor on the monotonic
+// clock, so consecutive buffers are exactly contiguous, and keeps that count
+// honest against the wall clock.
+//
+// For each block the caller estimates when its first sample happened on the
+// monotonic clock (arrival time less the audio still queued before it and the
+// source's latency). The first block anchors the count there. After that a
+// block is stamped where the count says, unless the two disagree by more
+// than `tolerance`:
+//  - the wall clock is ahead: samples were lost (a dropout, a suspended or
+//    moved source). The count re-anchors at the estimate, leaving a gap;
+//  - the count is ahead: more samples came than time passed (a device clock
+//    faster than the system's). The block's samples that the count has
+//    already covered are skipped, so times never go back.
+// Jitter in the estimates (a few milliseconds) stays well under the
+// tolerance and never moves the count.
+class CaptureSampleClock {
+ public:
+  explicit CaptureSampleClock(int32_t sampleRate,
+                              std::chrono::milliseconds tolerance = std::chrono::milliseconds(50));
+
+  struct Placement {
+    MediaTime presentationTime;  // of the first sample kept, in 1/sampleRate
+    int skippedFrames = 0;       // leading frames of the block to leave out
+  };
+  Placement place(MediaTime estimatedStart, int frameCount);
+
+ private:
+  const int32_t sampleRate_;
+  const int64_t toleranceFrames_;
+  bool anchored_ = false;
+  int64_t nextFrame_ = 0;  // the count's time of the next sample, in 1/sampleRate
+};

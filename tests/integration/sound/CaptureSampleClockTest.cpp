@@ -1,0 +1,65 @@
+#include "platform/sound/CaptureSampleClock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t rate = 48'000;
+
+// A block estimated to start `milliseconds` after a fixed instant.
+MediaTime at(double milliseconds) { return MediaTime::fromSeconds(1000 + milliseconds / 1000, 1'000'000'000); }
+
+TEST(CaptureSampleClock, anchorsTheFirstBlockAtItsEstimate) {
+  CaptureSampleClock clock(rate);
+
+  const auto placement = clock.place(at(0), 480);
+
+  EXPECT_EQ(placement.presentationTime, at(0));
+  EXPECT_EQ(placement.presentationTime.timescale(), rate);
+  EXPECT_EQ(placement.skippedFrames, 0);
+}
+
+TEST(CaptureSampleClock, stampsByCountingSamplesThroughJitter) {
+  CaptureSampleClock clock(rate);
+  clock.place(at(0), 480);
+
+  // 10 ms blocks whose estimates wander by up to 40 ms.
+  const auto second = clock.place(at(10 + 40), 480);
+  const auto third = clock.place(at(20 - 40), 480);
+
+  EXPECT_EQ(second.presentationTime, at(10));
+  EXPECT_EQ(third.presentationTime, at(20));
+  EXPECT_EQ(third.skippedFrames, 0);
+}
+
+TEST(CaptureSampleClock, reanchorsWhenTheWallClockRunsAheadOfTheCount) {
+  CaptureSampleClock clock(rate);
+  clock.place(at(0), 480);
+
+  // 100 ms of samples never came.
+  const auto afterDropout = clock.place(at(110), 480);
+  const auto next = clock.place(at(120), 480);
+
+  EXPECT_EQ(afterDropout.presentationTime, at(110));
+  EXPECT_EQ(afterDropout.skippedFrames, 0);
+  EXPECT_EQ(next.presentationTime, at(120));
+}
+
+TEST(CaptureSampleClock, skipsSamplesTheCountAlreadyCoveredWhenItRunsAhead) {
+  CaptureSampleClock clock(rate);
+  clock.place(at(0), 4800);  // the count is now at 100 ms
+
+  // The wall clock says this block began at 40 ms: 60 ms of it, 2880
+  // frames, lie before where the count stands.
+  const auto overlapping = clock.place(at(40), 4800);
+  // One that lies wholly before the count is left out.
+  const auto behind = clock.place(at(-100), 480);
+
+  EXPECT_EQ(overlapping.presentationTime, at(100));
+  EXPECT_EQ(overlapping.skippedFrames, 2880);
+  EXPECT_EQ(behind.skippedFrames, 480);
+  // The kept 1920 frames carried the count on to 140 ms.
+  EXPECT_EQ(clock.place(at(140), 480).presentationTime, at(140));
+}
+
+}  // namespace
