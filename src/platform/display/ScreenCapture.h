@@ -26,7 +26,9 @@ struct CaptureFilter {
 
 // How a stream delivers.
 struct CaptureConfiguration {
-  int width = 1280;   // output pixels; the source is scaled to fit
+  // Output pixels; the source is scaled to fit inside, keeping its aspect
+  // ratio, centred between black bars where the ratios differ.
+  int width = 1280;
   int height = 720;
   double minimumFrameInterval = 1.0 / 30;  // seconds
   bool showsCursor = true;

@@ -9,7 +9,7 @@
 
 // A display; its frame is in root coordinates (origin top left, y down).
 struct DisplayInfo {
-  uint32_t displayID = 0;  // the RandR output
+  uint32_t displayID = 0;  // the RandR output; the root window where RandR lists none
   QRectF frame;
   double scaleFactor = 1.0;
 };

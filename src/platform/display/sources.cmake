@@ -1,5 +1,27 @@
 target_sources(brivora_platform PRIVATE
+  display/CaptureSession.cpp display/CaptureSession.h
+  display/CaptureSource.cpp display/CaptureSource.h
+  display/CursorOverlay.cpp display/CursorOverlay.h
+  display/DamageWatch.cpp display/DamageWatch.h
+  display/DisplaySource.cpp display/DisplaySource.h
+  display/ExclusionCompositor.cpp display/ExclusionCompositor.h
+  display/FrameDelivery.cpp display/FrameDelivery.h
+  display/FrameFitting.cpp display/FrameFitting.h
+  display/FrameTicker.cpp display/FrameTicker.h
+  display/ImageGrabber.cpp display/ImageGrabber.h
   display/OwnWindowRegistry.cpp display/OwnWindowRegistry.h
+  display/RandrDisplays.cpp display/RandrDisplays.h
+  display/RepaintWait.h
   display/ScreenCapture.h
   display/ScreenContent.h
+  display/TopLevelWindows.cpp display/TopLevelWindows.h
+  display/WindowList.cpp display/WindowList.h
+  display/WindowProperties.cpp display/WindowProperties.h
+  display/WindowSource.cpp display/WindowSource.h
+  display/XcbCaptureStream.cpp display/XcbCaptureStream.h
+  display/XcbConnection.cpp display/XcbConnection.h
+  display/XcbReply.h
+  display/XcbScreenCaptureService.cpp display/XcbScreenCaptureService.h
 )
+# libyuv ships no pkg-config file.
+target_link_libraries(brivora_platform PRIVATE PkgConfig::XCB yuv)

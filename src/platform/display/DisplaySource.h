@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/display/CaptureSource.h"
+#include "platform/display/DamageWatch.h"
+#include "platform/display/ExclusionCompositor.h"
+#include "platform/display/ImageGrabber.h"
+#include "platform/display/RepaintWait.h"
+
+#include <QRectF>
+
+#include <memory>
+#include <set>
+
+class XcbConnection;
+
+// A display, or a rectangle of it, with some windows left out. It follows
+// the display through RandR changes and ends when the display goes away.
+// With windows to leave out, the first picture waits for the redirected
+// windows to repaint (see RepaintWait).
+class DisplaySource final : public CaptureSource {
+ public:
+  // None with a reason when the display does not exist or the rectangle
+  // (in the display's own points, origin at its top left) lies outside it.
+  static std::unique_ptr<DisplaySource> open(XcbConnection& connection, uint32_t displayID,
+                                             const std::optional<QRectF>& sourceRect,
+                                             const std::set<uint32_t>& excludedWindows, QString& error);
+
+  void handleEvent(const xcb_generic_event_t& event) override;
+  std::optional<QString> endReason() override { return endReason_; }
+  bool isReady() const override { return repaintWait_.isOver(damage_.lastChange()); }
+  bool hasChanged() const override { return damage_.hasChanged() || layoutChanged_; }
+  std::optional<SourcePicture> grab() override;
+  QRect rootArea() override { return area_; }
+
+ private:
+  DisplaySource(XcbConnection& connection, uint32_t displayID, const std::optional<QRectF>& sourceRect,
+                const std::set<uint32_t>& excludedWindows);
+  enum class Location { found, noDisplay, outsideDisplay };
+  // Finds the rectangle to grab on the root.
+  Location locate();
+  QString outsideMessage() const;
+
+  XcbConnection& connection_;
+  const uint32_t displayID_;
+  const std::optional<QRectF> sourceRect_;
+  ImageGrabber grabber_;
+  ExclusionCompositor compositor_;
+  DamageWatch damage_;
+  RepaintWait repaintWait_;
+  QRect area_;
+  bool layoutChanged_ = false;
+  std::optional<QString> endReason_;
+};

@@ -1,0 +1,96 @@
+#include "platform/display/XcbCaptureStream.h"
+
+#include "platform/display/CaptureSession.h"
+#include "platform/display/FrameDelivery.h"
+#include "platform/display/FrameTicker.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cmath>
+
+#include <pthread.h>
+
+namespace {
+
+// Beyond the frames waiting in the queue: the one the consumer holds, the
+// last picture kept for idle frames, and the one being drawn.
+constexpr size_t extraBuffers = 3;
+
+}  // namespace
+
+XcbCaptureStream::XcbCaptureStream(const CaptureFilter& filter, const CaptureConfiguration& configuration,
+                                   SerialQueue& queue, ScreenCaptureService::FrameHandler onFrame,
+                                   ScreenCaptureService::StopHandler onStop)
+    : filter_(filter),
+      configuration_(configuration),
+      queueDepth_(static_cast<size_t>(std::max(configuration.queueDepth, 1))),
+      delivery_(FrameDelivery::create(queue, std::move(onFrame), std::move(onStop))) {}
+
+XcbCaptureStream::~XcbCaptureStream() { stop(); }
+
+bool XcbCaptureStream::start(QString& error) {
+  if (started_) {
+    error = QStringLiteral("The capture stream was started before.");
+    return false;
+  }
+  const double interval = configuration_.minimumFrameInterval;
+  if (!std::isfinite(interval) || interval <= 0) {
+    error = QStringLiteral("The frame interval must be a positive number of seconds.");
+    return false;
+  }
+  session_ = CaptureSession::open(filter_, configuration_, error);
+  if (!session_) return false;
+  ticker_ = std::make_unique<FrameTicker>(interval);
+  if (!ticker_->isValid()) {
+    error = QStringLiteral("The system has no timer left for the capture.");
+    return false;
+  }
+  pool_ = PixelBufferPool::create(configuration_.width, configuration_.height, queueDepth_ + extraBuffers);
+  started_ = true;
+  thread_ = std::thread([this] { run(); });
+  return true;
+}
+
+void XcbCaptureStream::stop() {
+  if (thread_.joinable()) {
+    ticker_->interrupt();
+    thread_.join();
+    // Closes the X connection, which also ends any redirection it made.
+    session_.reset();
+    if (skippedTicks_ > 0) {
+      qInfo("Screen capture skipped %llu frames: the consumer or the capture fell behind.",
+            static_cast<unsigned long long>(skippedTicks_));
+    }
+  }
+  delivery_->close();
+}
+
+void XcbCaptureStream::run() {
+  pthread_setname_np(pthread_self(), "screen capture");
+  while (const uint64_t ticks = ticker_->wait()) {
+    skippedTicks_ += ticks - 1;
+    if (const std::optional<QString> reason = session_->processEvents()) {
+      delivery_->deliverStop(*reason);
+      return;
+    }
+    if (!session_->isReady()) continue;
+    if (delivery_->pending() >= queueDepth_) {
+      ++skippedTicks_;
+      continue;
+    }
+    if (last_ && !session_->hasChanged()) {
+      delivery_->deliverFrame({last_, MediaTime::hostTimeNow(), VideoFrame::Status::idle});
+      continue;
+    }
+    PixelBufferRef buffer = pool_->take();
+    if (!buffer) {
+      ++skippedTicks_;
+      continue;
+    }
+    const MediaTime grabTime = MediaTime::hostTimeNow();
+    if (!session_->render(*buffer)) continue;
+    last_ = buffer;
+    delivery_->deliverFrame({std::move(buffer), grabTime, VideoFrame::Status::complete});
+  }
+}
