@@ -6,6 +6,7 @@
 #include "audio/AudioIsolation.h"
 #include "audio/MicrophoneSource.h"
 #include "audio/PCMAudioMixer.h"
+#include "capture/WatermarkBadge.h"
 #include "core/MainQueue.h"
 #include "live/LiveBroadcast.h"
 #include "overlay/WindowAnnotationSource.h"
@@ -13,10 +14,6 @@
 namespace {
 
 constexpr double meterInterval = 0.05;
-
-bool watermarkNeedsDrawing(const WatermarkConfig& config) {
-  return config.isEnabled && (!config.customText.trimmed().isEmpty() || !config.logoImagePath.trimmed().isEmpty());
-}
 
 }  // namespace
 
@@ -92,7 +89,7 @@ void RecordingEngine::handleVideoBuffer(const VideoFrame& frame, MediaTime fileT
     }
   }
   const bool needsComposing = visual.privacyShieldOn || composition.windowAnnotationImage ||
-                              composition.webcamImage || watermarkNeedsDrawing(visual.watermarkConfig);
+                              composition.webcamImage || WatermarkBadge::isPresent(visual.watermarkConfig);
 
   PixelBufferRef output = frame.pixels;
   if (needsComposing) {
