@@ -16,6 +16,7 @@
 #include "platform/media/MediaFileWriter.h"
 #include "platform/sound/SystemAudioCapture.h"
 
+#include <QImage>
 #include <QObject>
 #include <QRectF>
 #include <QString>
@@ -27,6 +28,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <variant>
 #include <vector>
 
 class WindowAnnotationSource;
@@ -82,6 +84,19 @@ class RecordingEngine : public QObject {
                                              std::optional<uint32_t> selectedWindowID, bool forceRestart,
                                              std::function<void()> completion = {});
   void stopIdleSystemAudioMonitor(std::function<void()> completion = {});
+
+  // Screenshots: the same target and pixel size as a recording, cursor
+  // included, our panels left out. Gives the picture or an error.
+  struct ScreenshotRequest {
+    CaptureTargetMode mode = CaptureTargetMode::area;
+    QRectF areaAppKitRect;
+    std::optional<uint32_t> selectedWindowID;
+    std::optional<uint32_t> preferredDisplayID;
+    ImageFileFormat imageFormat = ImageFileFormat::png;
+    QString destinationURL;
+  };
+  void captureScreenshot(const ScreenshotRequest& request,
+                         std::function<void(std::variant<QImage, AppError>)> completion);
 
   // Visual options and the live hand-off.
   struct VisualOptions {
@@ -163,6 +178,7 @@ class RecordingEngine : public QObject {
   // Control queue steps.
   std::optional<AppError> runStart(const RecordingSessionRequest& request);
   std::optional<QString> runStop();
+  std::variant<QImage, AppError> runScreenshot(const ScreenshotRequest& request);
   void runStartIdleMonitor(bool forceRestart);
   void runStopIdleMonitor();
   bool ensureSystemAudio(QString& error);

@@ -62,7 +62,19 @@ struct FakeScreenCapture : ScreenCaptureService {
     streams.push_back(stream->state);
     return stream;
   }
-  PixelBufferRef captureImage(const CaptureFilter&, const CaptureConfiguration&, QString&) override { return nullptr; }
+  PixelBufferRef captureImage(const CaptureFilter&, const CaptureConfiguration& configuration, QString& error) override {
+    lastImageConfiguration = configuration;
+    if (!imageAvailable) {
+      error = QStringLiteral("screenshot refused");
+      return nullptr;
+    }
+    auto image = std::make_shared<PixelBuffer>(configuration.width, configuration.height);
+    std::fill(image->data(), image->data() + image->byteCount(), uint8_t{0x80});
+    return image;
+  }
+
+  bool imageAvailable = true;
+  std::optional<CaptureConfiguration> lastImageConfiguration;
 };
 
 struct AudioStreamState {

@@ -1,0 +1,99 @@
+#include "EngineFakes.h"
+
+#include "capture/RecordingEngine.h"
+#include "core/ScreenCoordConverter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ScreenCoordConverter::setScreenSource(
+        [] { return std::vector<ScreenCoordConverter::Screen>{{{0, 0, 1920, 1080}, true}}; });
+  }
+  void TearDown() override { ScreenCoordConverter::setScreenSource(nullptr); }
+
+  std::variant<QImage, AppError> shoot(ImageFileFormat format, const QString& destination,
+                                       CaptureTargetMode mode = CaptureTargetMode::fullScreen) {
+    RecordingEngine::ScreenshotRequest request;
+    request.mode = mode;
+    request.areaAppKitRect = QRectF(100, 100, 640, 360);
+    request.imageFormat = format;
+    request.destinationURL = destination;
+    std::optional<std::variant<QImage, AppError>> result;
+    engine.captureScreenshot(request, [&](std::variant<QImage, AppError> answer) { result = std::move(answer); });
+    QElapsedTimer clock;
+    clock.start();
+    while (!result && clock.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(result);
+    return result ? *result : std::variant<QImage, AppError>(AppError{});
+  }
+
+  FakeScreenCapture screens;
+  FakeSystemAudio sound;
+  FakeWriterFactory writers;
+  RecordingEngine engine{RecordingEngine::Platform{screens, sound, writers}, RecordingEngine::Components{}};
+  QTemporaryDir folder;
+};
+
+}  // namespace
+
+TEST_F(ScreenshotTest, writesPngOrJpegAtTheRecordingsPixelSize) {
+  struct Row {
+    ImageFileFormat format;
+    QByteArray readerFormat;
+  };
+  for (const Row& row : {Row{ImageFileFormat::png, "png"}, Row{ImageFileFormat::jpg, "jpeg"}}) {
+    const QString path = folder.filePath(u"shot."_s + rawValue(row.format));
+    const auto result = shoot(row.format, path);
+    ASSERT_TRUE(std::holds_alternative<QImage>(result));
+    EXPECT_EQ(std::get<QImage>(result).size(), QSize(1920, 1080));
+    QImageReader reader(path);
+    EXPECT_EQ(reader.format(), row.readerFormat);
+    EXPECT_EQ(reader.size(), QSize(1920, 1080));
+    EXPECT_TRUE(screens.lastImageConfiguration->showsCursor);
+  }
+  // An area screenshot has the area's size.
+  const auto area = shoot(ImageFileFormat::png, folder.filePath(u"area.png"_s), CaptureTargetMode::area);
+  EXPECT_EQ(std::get<QImage>(area).size(), QSize(640, 360));
+}
+
+TEST_F(ScreenshotTest, anExistingFileIsReplacedWhole) {
+  const QString path = folder.filePath(u"shot.png"_s);
+  QFile old(path);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write(QByteArray(10'000'000, 'x'));
+  old.close();
+  ASSERT_TRUE(std::holds_alternative<QImage>(shoot(ImageFileFormat::png, path)));
+  EXPECT_EQ(QImageReader(path).size(), QSize(1920, 1080));
+}
+
+TEST_F(ScreenshotTest, failuresWriteNothing) {
+  const QString path = folder.filePath(u"shot.png"_s);
+  screens.imageAvailable = false;
+  auto result = shoot(ImageFileFormat::png, path);
+  ASSERT_TRUE(std::holds_alternative<AppError>(result));
+  EXPECT_EQ(std::get<AppError>(result).message, u"screenshot refused"_s);
+  EXPECT_FALSE(QFile::exists(path));
+
+  screens.imageAvailable = true;
+  screens.content.displays.clear();
+  result = shoot(ImageFileFormat::png, path);
+  EXPECT_EQ(std::get<AppError>(result).code, -30);
+  EXPECT_FALSE(QFile::exists(path));
+
+  screens.content.displays = {{1, QRectF(0, 0, 800, 600), 1.0}};
+  result = shoot(ImageFileFormat::png, folder.filePath(u"missing-folder/shot.png"_s));
+  ASSERT_TRUE(std::holds_alternative<AppError>(result));
+  EXPECT_FALSE(std::get<AppError>(result).message.isEmpty());
+}
