@@ -211,9 +211,11 @@ std::optional<QString> RecordingEngine::finishFile() {
   if (writer_.hasStartedWriterSession && writer_.writer->status() == MediaFileWriter::Status::writing) {
     if (writer_.hasVideoInput) writer_.writer->markVideoFinished();
     if (writer_.hasAudioInput) writer_.writer->markAudioFinished();
-    std::promise<void> finished;
-    writer_.writer->finishWriting([&finished] { finished.set_value(); });
-    finished.get_future().wait();
+    // The completion runs on the writer's own thread and may still be
+    // inside set_value when the wait returns: it must not touch this frame.
+    auto finished = std::make_shared<std::promise<void>>();
+    writer_.writer->finishWriting([finished] { finished->set_value(); });
+    finished->get_future().wait();
     const bool completed = writer_.writer->status() == MediaFileWriter::Status::completed;
     writer_ = {};
     return completed ? location : std::nullopt;
