@@ -1,5 +1,18 @@
 target_sources(brivora_platform PRIVATE
+  media/AudioEncoder.cpp media/AudioEncoder.h
   media/AudioSampleBuffer.cpp media/AudioSampleBuffer.h
+  media/AudioTimeline.cpp media/AudioTimeline.h
+  media/BoundedWorkQueue.cpp media/BoundedWorkQueue.h
+  media/FfmpegMediaFileWriter.cpp media/FfmpegMediaFileWriter.h
+  media/FfmpegSupport.cpp media/FfmpegSupport.h
   media/MediaFileWriter.h
+  media/MovieContainer.cpp media/MovieContainer.h
+  media/MovieMuxer.cpp media/MovieMuxer.h
+  media/MovieRemuxer.cpp media/MovieRemuxer.h
+  media/PacketSink.cpp media/PacketSink.h
   media/PixelBuffer.cpp media/PixelBuffer.h
+  media/ReservedFile.cpp media/ReservedFile.h
+  media/VideoEncoder.cpp media/VideoEncoder.h
 )
+# libyuv ships no pkg-config file.
+target_link_libraries(brivora_platform PRIVATE PkgConfig::FFMPEG yuv)

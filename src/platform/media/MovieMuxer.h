@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+// One movie file being written: its streams, its header, the packets of
+// several encoder threads interleaved by time, its trailer.
+class MovieMuxer {
+ public:
+  // Null, with the reason in `error`, when FFmpeg lacks the muxer.
+  static std::unique_ptr<MovieMuxer> create(const QString& path, const char* formatName, QString& error);
+  // Closes the file; without its trailer when finish() did not run.
+  ~MovieMuxer();
+
+  MovieMuxer(const MovieMuxer&) = delete;
+  MovieMuxer& operator=(const MovieMuxer&) = delete;
+
+  // The index of the new stream, or a negative FFmpeg error.
+  int addStream(const AVCodecContext* encoder, uint32_t codecTag);
+  // Opens the file and writes the header. With `fragmentSeconds` > 0 the
+  // file is written in movie fragments, each readable once on disk;
+  // otherwise as a plain file with its index up front.
+  int start(double fragmentSeconds);
+  // Safe from any thread. Takes the packet's data; its times are in
+  // `timeBase`. Returns 0 or an FFmpeg error, such as a full disk.
+  int write(AVPacket* packet, int streamIndex, AVRational timeBase);
+  // Writes the trailer and closes the file; later calls do nothing.
+  int finish();
+
+ private:
+  explicit MovieMuxer(AVFormatContext* format) : format_(format) {}
+  void close();
+
+  std::mutex mutex_;
+  AVFormatContext* format_;
+  bool open_ = false;
+};

@@ -1,0 +1,149 @@
+#include "IsolatedEnvironment.h"
+#include "MediaProbe.h"
+#include "TestRecording.h"
+
+#include "platform/media/FfmpegMediaFileWriter.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using Status = MediaFileWriter::Status;
+
+class MediaFileWriterFile : public IsolatedEnvironment {
+ protected:
+  std::unique_ptr<MediaFileWriter> create(const QString& name) {
+    QString error;
+    auto writer = FfmpegMediaFileWriterFactory().create(root() + u'/' + name, error);
+    EXPECT_TRUE(writer) << error.toStdString();
+    return writer;
+  }
+
+  static QString createFails(const QString& path) {
+    QString error;
+    EXPECT_FALSE(FfmpegMediaFileWriterFactory().create(path, error));
+    return error;
+  }
+
+  static bool contains(const std::vector<std::string>& boxes, const char* type) {
+    return std::find(boxes.begin(), boxes.end(), type) != boxes.end();
+  }
+};
+
+// Written in fragments, finished as a plain file that players can seek in.
+TEST_F(MediaFileWriterFile, finishedMovieIsPlainWithItsIndexFirstAndSeekable) {
+  auto writer = create(QStringLiteral("plain.mp4"));
+  ASSERT_TRUE(writer);
+  RecordingPlan plan;
+  plan.seconds = 3;
+  plan.fragmentSeconds = 0.5;
+  QString problem;
+  ASSERT_TRUE(writeRecording(*writer, plan, problem)) << problem.toStdString();
+
+  const std::vector<std::string> boxes = topLevelBoxes(root() + QStringLiteral("/plain.mp4"));
+  EXPECT_FALSE(contains(boxes, "moof"));
+  EXPECT_FALSE(contains(boxes, "mfra"));
+  ASSERT_TRUE(contains(boxes, "moov"));
+  ASSERT_TRUE(contains(boxes, "mdat"));
+  EXPECT_LT(std::find(boxes.begin(), boxes.end(), "moov"), std::find(boxes.begin(), boxes.end(), "mdat"));
+  // Key frames every 2 s: seeking to 2.5 s lands on the one at 2 s.
+  const std::optional<double> landed = seekVideo(root() + QStringLiteral("/plain.mp4"), 2.5);
+  ASSERT_TRUE(landed);
+  EXPECT_NEAR(*landed, 2.0, 0.001);
+  // Nothing of ours is left beside it.
+  EXPECT_EQ(QDir(root()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("plain.mp4")});
+}
+
+TEST_F(MediaFileWriterFile, cancelledRecordingKeepsWhatWasWritten) {
+  auto writer = create(QStringLiteral("cancelled.mp4"));
+  ASSERT_TRUE(writer);
+  writer->setMovieFragmentInterval(0.5);
+  ASSERT_TRUE(writer->addVideoInput(videoSettingsFor(RecordingPlan{})));
+  ASSERT_TRUE(writer->startWriting());
+  const MediaTime origin = MediaTime::hostTimeNow();
+  writer->startSession(origin);
+  for (int i = 0; i < 60; ++i) {
+    auto picture = std::make_shared<PixelBuffer>(320, 240);
+    paintPattern(*picture, i);
+    ASSERT_TRUE(waitFor([&] { return writer->isVideoReadyForMoreData(); }));
+    ASSERT_TRUE(writer->appendVideo(picture, origin + MediaTime(i, 30)));
+  }
+  writer->cancelWriting();
+  EXPECT_EQ(writer->status(), Status::cancelled);
+  EXPECT_FALSE(writer->appendVideo(std::make_shared<PixelBuffer>(320, 240), origin + MediaTime(60, 30)));
+
+  const DecodedVideo decoded = decodeVideo(root() + QStringLiteral("/cancelled.mp4"));
+  EXPECT_GE(decoded.frames, 15);
+}
+
+TEST_F(MediaFileWriterFile, cancellingBeforeWritingLeavesNoFile) {
+  auto writer = create(QStringLiteral("never.mp4"));
+  ASSERT_TRUE(writer);
+  EXPECT_TRUE(QFile::exists(root() + QStringLiteral("/never.mp4")));  // the name is taken at once
+  writer->cancelWriting();
+  EXPECT_EQ(writer->status(), Status::cancelled);
+  EXPECT_FALSE(QFile::exists(root() + QStringLiteral("/never.mp4")));
+}
+
+TEST_F(MediaFileWriterFile, finishingWithoutSamplesGivesAnEmptyMovie) {
+  auto writer = create(QStringLiteral("empty.mp4"));
+  ASSERT_TRUE(writer);
+  writer->setMovieFragmentInterval(1);
+  ASSERT_TRUE(writer->addVideoInput(videoSettingsFor(RecordingPlan{})));
+  ASSERT_TRUE(writer->addAudioInput(AudioTrackSettings{}));
+  ASSERT_TRUE(writer->startWriting());
+  writer->startSession(MediaTime::hostTimeNow());
+  ASSERT_TRUE(finishWriting(*writer));
+  EXPECT_EQ(writer->status(), Status::completed);
+  const std::optional<ProbedMovie> movie = probeMovie(root() + QStringLiteral("/empty.mp4"));
+  ASSERT_TRUE(movie);  // an empty movie: the muxer leaves out tracks without samples
+  for (const ProbedStream& stream : movie->streams) EXPECT_EQ(stream.packets, 0);
+}
+
+TEST_F(MediaFileWriterFile, neverReplacesAnExistingFile) {
+  const QString path = root() + QStringLiteral("/taken.mp4");
+  const QByteArray original("somebody's precious file");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(original);
+  file.close();
+
+  const QString error = createFails(path);
+  EXPECT_TRUE(error.contains(QStringLiteral("already exists"))) << error.toStdString();
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), original);
+}
+
+TEST_F(MediaFileWriterFile, aMissingFolderIsNamed) {
+  const QString error = createFails(root() + QStringLiteral("/nowhere/movie.mp4"));
+  EXPECT_TRUE(error.contains(QStringLiteral("does not exist"))) << error.toStdString();
+  EXPECT_TRUE(error.contains(root() + QStringLiteral("/nowhere"))) << error.toStdString();
+}
+
+TEST_F(MediaFileWriterFile, anUnusableFolderGivesTheSystemsReason) {
+  QFile notAFolder(root() + QStringLiteral("/plain-file"));
+  ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+  notAFolder.close();
+  const QString error = createFails(root() + QStringLiteral("/plain-file/movie.mp4"));
+  EXPECT_TRUE(error.contains(QStringLiteral("Not a directory"))) << error.toStdString();
+}
+
+TEST_F(MediaFileWriterFile, anUnknownExtensionIsRefused) {
+  const QString error = createFails(root() + QStringLiteral("/movie.xyz"));
+  EXPECT_TRUE(error.contains(QStringLiteral(".mp4"))) << error.toStdString();
+  EXPECT_FALSE(QFile::exists(root() + QStringLiteral("/movie.xyz")));
+}
+
+TEST_F(MediaFileWriterFile, anM4aRefusesVideo) {
+  auto writer = create(QStringLiteral("voice.m4a"));
+  ASSERT_TRUE(writer);
+  EXPECT_FALSE(writer->addVideoInput(videoSettingsFor(RecordingPlan{})));
+  EXPECT_TRUE(writer->addAudioInput(AudioTrackSettings{}));
+}
+
+}  // namespace
