@@ -16,3 +16,12 @@ target_sources(brivora_platform PRIVATE
 )
 # libyuv ships no pkg-config file.
 target_link_libraries(brivora_platform PRIVATE PkgConfig::FFMPEG yuv)
+
+# Still pictures of videos and animated GIFs.
+target_sources(brivora_platform PRIVATE
+  media/FilterGraph.cpp media/FilterGraph.h
+  media/GifWriter.cpp media/GifWriter.h
+  media/VideoDecoder.cpp media/VideoDecoder.h
+  media/VideoFrameReader.cpp media/VideoFrameReader.h
+)
+target_link_libraries(brivora_platform PRIVATE PkgConfig::FFMPEG)
