@@ -54,11 +54,16 @@ double intersectionArea(const QRectF& a, const QRectF& b) {
   return overlap.isEmpty() ? 0.0 : overlap.width() * overlap.height();
 }
 
-CaptureFilter displayFilter(const DisplayInfo& display, std::set<uint32_t> excluded) {
+// Our windows are left out as they are now and as they come and go during
+// the session, except the annotation canvases.
+CaptureFilter displayFilter(const DisplayInfo& display, std::set<uint32_t> excluded,
+                            const std::set<uint32_t>& capturable) {
   CaptureFilter filter;
   filter.kind = CaptureFilter::Kind::display;
   filter.displayID = display.displayID;
   filter.excludedWindows = std::move(excluded);
+  filter.excludesOwnWindows = true;
+  filter.keptOwnWindows = capturable;
   return filter;
 }
 
@@ -107,7 +112,7 @@ std::variant<Resolved, AppError> resolve(const Target& target, const ShareableCo
   if (target.audioOnlyMinimalVideo) {
     result.filter = target.mode == CaptureTargetMode::window && window
                         ? windowFilter(window->windowID)
-                        : displayFilter(chosenDisplay(content, target.preferredDisplayID), excluded);
+                        : displayFilter(chosenDisplay(content, target.preferredDisplayID), excluded, capturableAnnotationWindowIDs);
     result.width = result.height = 64;
   } else {
     QSizeF raw;
@@ -123,13 +128,13 @@ std::variant<Resolved, AppError> resolve(const Target& target, const ShareableCo
       }
       QRectF region = best->frame.intersected(area);
       if (region.width() < minimumAreaSide || region.height() < minimumAreaSide) region = best->frame;
-      result.filter = displayFilter(*best, excluded);
+      result.filter = displayFilter(*best, excluded, capturableAnnotationWindowIDs);
       config.sourceRect = QRectF(std::max(region.x() - best->frame.x(), 0.0),
                                  std::max(region.y() - best->frame.y(), 0.0), region.width(), region.height());
       raw = region.size() * scaleForDisplay(content, best->displayID);
     } else {
       const DisplayInfo& display = chosenDisplay(content, target.preferredDisplayID);
-      result.filter = displayFilter(display, excluded);
+      result.filter = displayFilter(display, excluded, capturableAnnotationWindowIDs);
       raw = display.frame.size() * scaleForDisplay(content, display.displayID);
     }
     const QSize size = finalPixelSize(raw.width(), raw.height());

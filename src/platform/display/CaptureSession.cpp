@@ -32,7 +32,7 @@ std::unique_ptr<CaptureSession> CaptureSession::open(const CaptureFilter& filter
   std::unique_ptr<CaptureSource> source;
   if (filter.kind == CaptureFilter::Kind::display) {
     source =
-        DisplaySource::open(*connection, filter.displayID, configuration.sourceRect, filter.excludedWindows, error);
+        DisplaySource::open(*connection, filter.displayID, configuration.sourceRect, filter, error);
   } else {
     source = WindowSource::open(*connection, filter.windowID, error);
   }

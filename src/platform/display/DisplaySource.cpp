@@ -7,8 +7,8 @@
 
 std::unique_ptr<DisplaySource> DisplaySource::open(XcbConnection& connection, uint32_t displayID,
                                                    const std::optional<QRectF>& sourceRect,
-                                                   const std::set<uint32_t>& excludedWindows, QString& error) {
-  std::unique_ptr<DisplaySource> source(new DisplaySource(connection, displayID, sourceRect, excludedWindows));
+                                                   const CaptureFilter& filter, QString& error) {
+  std::unique_ptr<DisplaySource> source(new DisplaySource(connection, displayID, sourceRect, filter));
   switch (source->locate()) {
     case Location::found:
       break;
@@ -36,12 +36,12 @@ std::unique_ptr<DisplaySource> DisplaySource::open(XcbConnection& connection, ui
 }
 
 DisplaySource::DisplaySource(XcbConnection& connection, uint32_t displayID, const std::optional<QRectF>& sourceRect,
-                             const std::set<uint32_t>& excludedWindows)
+                             const CaptureFilter& filter)
     : connection_(connection),
       displayID_(displayID),
       sourceRect_(sourceRect),
       grabber_(connection),
-      compositor_(connection, grabber_, excludedWindows),
+      compositor_(connection, grabber_, filter),
       damage_(connection, connection.root()) {}
 
 DisplaySource::Location DisplaySource::locate() {

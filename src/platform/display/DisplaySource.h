@@ -23,7 +23,7 @@ class DisplaySource final : public CaptureSource {
   // (in the display's own points, origin at its top left) lies outside it.
   static std::unique_ptr<DisplaySource> open(XcbConnection& connection, uint32_t displayID,
                                              const std::optional<QRectF>& sourceRect,
-                                             const std::set<uint32_t>& excludedWindows, QString& error);
+                                             const CaptureFilter& filter, QString& error);
 
   void handleEvent(const xcb_generic_event_t& event) override;
   std::optional<QString> endReason() override { return endReason_; }
@@ -34,7 +34,7 @@ class DisplaySource final : public CaptureSource {
 
  private:
   DisplaySource(XcbConnection& connection, uint32_t displayID, const std::optional<QRectF>& sourceRect,
-                const std::set<uint32_t>& excludedWindows);
+                const CaptureFilter& filter);
   enum class Location { found, noDisplay, outsideDisplay };
   // Finds the rectangle to grab on the root.
   Location locate();

@@ -20,14 +20,13 @@ void fillBlack(uint8_t* canvas, const QRect& area, const QRect& part) {
 
 }  // namespace
 
-ExclusionCompositor::ExclusionCompositor(XcbConnection& connection, ImageGrabber& grabber,
-                                         std::set<uint32_t> excludedWindows)
-    : connection_(connection), grabber_(grabber), excluded_(std::move(excludedWindows)) {
-  if (!excluded_.empty()) wallpaperAtom_ = connection.atoms({"_XROOTPMAP_ID"}).front();
+ExclusionCompositor::ExclusionCompositor(XcbConnection& connection, ImageGrabber& grabber, CaptureFilter filter)
+    : connection_(connection), grabber_(grabber), filter_(std::move(filter)) {
+  if (filter_.leavesWindowsOut()) wallpaperAtom_ = connection.atoms({"_XROOTPMAP_ID"}).front();
 }
 
 bool ExclusionCompositor::redirect() {
-  if (excluded_.empty() || !connection_.hasComposite()) return false;
+  if (!filter_.leavesWindowsOut() || !connection_.hasComposite()) return false;
   xcb_composite_redirect_subwindows(connection_.get(), connection_.root(), XCB_COMPOSITE_REDIRECT_AUTOMATIC);
   redirected_ = true;
   return true;
@@ -35,9 +34,9 @@ bool ExclusionCompositor::redirect() {
 
 uint8_t* ExclusionCompositor::grab(const QRect& area) {
   // The second slot takes the parts read from the other windows.
-  grabber_.reserve(area.width(), area.height(), excluded_.empty() ? 1 : 2);
+  grabber_.reserve(area.width(), area.height(), filter_.leavesWindowsOut() ? 2 : 1);
   uint8_t* canvas = grabber_.grab(connection_.root(), area, 0);
-  if (!canvas || excluded_.empty()) return canvas;
+  if (!canvas || !filter_.leavesWindowsOut()) return canvas;
 
   const std::set<xcb_window_t> leftOut = leftOutTopLevels();
   QRegion holes;
@@ -51,7 +50,7 @@ uint8_t* ExclusionCompositor::grab(const QRect& area) {
 
 std::set<xcb_window_t> ExclusionCompositor::leftOutTopLevels() {
   std::set<xcb_window_t> topLevels;
-  for (const uint32_t window : excluded_) {
+  for (const uint32_t window : filter_.leftOutWindows()) {
     if (const std::optional<xcb_window_t> topLevel = topLevelAncestor(connection_, window)) topLevels.insert(*topLevel);
   }
   return topLevels;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display/ScreenCapture.h"
 #include "platform/display/TopLevelWindows.h"
 
 #include <QRect>
@@ -31,7 +32,8 @@ class XcbConnection;
 // wallpaper setter published in _XROOTPMAP_ID, else black.
 class ExclusionCompositor {
  public:
-  ExclusionCompositor(XcbConnection& connection, ImageGrabber& grabber, std::set<uint32_t> excludedWindows);
+  // The filter says which windows to leave out; asked again at every grab.
+  ExclusionCompositor(XcbConnection& connection, ImageGrabber& grabber, CaptureFilter filter);
 
   // Redirects the root's children when there is anything to leave out. False
   // when nothing was redirected; without Composite the left-out areas show
@@ -52,7 +54,7 @@ class ExclusionCompositor {
 
   XcbConnection& connection_;
   ImageGrabber& grabber_;
-  const std::set<uint32_t> excluded_;
+  const CaptureFilter filter_;
   bool redirected_ = false;
   xcb_atom_t wallpaperAtom_ = XCB_ATOM_NONE;
 };

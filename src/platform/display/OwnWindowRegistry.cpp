@@ -1,5 +1,7 @@
 #include "platform/display/OwnWindowRegistry.h"
 
+#include "platform/display/ScreenCapture.h"
+
 OwnWindowRegistry& OwnWindowRegistry::shared() {
   static OwnWindowRegistry registry;
   return registry;
@@ -23,4 +25,14 @@ bool OwnWindowRegistry::contains(uint32_t windowID) const {
 std::set<uint32_t> OwnWindowRegistry::windows() const {
   std::lock_guard lock(mutex_);
   return windows_;
+}
+
+std::set<uint32_t> CaptureFilter::leftOutWindows() const {
+  std::set<uint32_t> leftOut = excludedWindows;
+  if (excludesOwnWindows) {
+    for (const uint32_t window : OwnWindowRegistry::shared().windows()) {
+      if (!keptOwnWindows.count(window)) leftOut.insert(window);
+    }
+  }
+  return leftOut;
 }

@@ -22,6 +22,15 @@ struct CaptureFilter {
   uint32_t displayID = 0;             // display kind
   uint32_t windowID = 0;              // window kind: that window's own content, covered or not
   std::set<uint32_t> excludedWindows; // display kind: left out of the picture
+  // Display kind: also leave out every window registered as ours at the time
+  // of each frame, so a window of ours that opens during a recording stays
+  // out of it too, except these.
+  bool excludesOwnWindows = false;
+  std::set<uint32_t> keptOwnWindows;
+
+  bool leavesWindowsOut() const { return !excludedWindows.empty() || excludesOwnWindows; }
+  // The windows to leave out now.
+  std::set<uint32_t> leftOutWindows() const;
 };
 
 // How a stream delivers.

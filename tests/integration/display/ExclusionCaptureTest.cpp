@@ -3,6 +3,7 @@
 #include "TestDisplay.h"
 
 #include "core/SerialQueue.h"
+#include "platform/display/OwnWindowRegistry.h"
 #include "platform/display/XcbScreenCaptureService.h"
 
 #include <gtest/gtest.h>
@@ -120,3 +121,33 @@ TEST_F(ExclusionCapture, anExcludedWindowThatMovesAwayUncoversTheScreen) {
 }
 
 }  // namespace
+
+// Windows that become ours while the stream runs are left out of it from the
+// next change on, except those the stream keeps (the annotation canvases).
+TEST_F(ExclusionCapture, windowsRegisteredAsOursDuringTheStreamAreLeftOutUnlessKept) {
+  REQUIRE_TEST_SERVICE("xvfb");
+  constexpr uint32_t magenta = 0xdd20dd;
+  const xcb_window_t canvas = x.createWindow(QRect(600, 600, 100, 80), 0xdddd20);
+  filter.excludedWindows.clear();
+  filter.excludesOwnWindows = true;
+  filter.keptOwnWindows = {canvas};
+  FrameRecorder recorder;
+  SerialQueue queue("exclusion capture test");
+  const auto stream =
+      service.createStream(filter, configuration(), queue, recorder.frameHandler(), recorder.stopHandler());
+  QString error;
+  ASSERT_TRUE(stream->start(error)) << error.toStdString();
+  ASSERT_TRUE(recorder.waitForFrames(1));
+
+  OwnWindowRegistry::shared().add(excluded);
+  OwnWindowRegistry::shared().add(canvas);
+  x.setColour(canvas, magenta);  // a change, so the next frame is a new picture
+  const std::optional<size_t> changed = recorder.waitForCompleteFrame(recorder.frames().size());
+  OwnWindowRegistry::shared().remove(excluded);
+  OwnWindowRegistry::shared().remove(canvas);
+
+  ASSERT_TRUE(changed);
+  const PixelBuffer& picture = *recorder.frames()[*changed].pixels;
+  EXPECT_EQ(countOtherThan(picture, QRect(0, 0, 600, 450), blue), 600 * 450);
+  EXPECT_TRUE(isFilledWith(picture, QRect(350, 350, 100, 80), magenta));
+}

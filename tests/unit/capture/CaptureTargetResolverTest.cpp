@@ -117,6 +117,9 @@ TEST_F(CaptureTargetResolverTest, ownWindowsAreLeftOutExceptTheAnnotationCanvase
                      {3, 777, "other", {}, "", QRectF(0, 0, 10, 10), true}};
   const Resolved resolved = resolveOK(fullScreen(), content, {2});
   EXPECT_EQ(resolved.filter.excludedWindows, (std::set<uint32_t>{1}));
+  // Ours that open later are left out too, the canvases kept.
+  EXPECT_TRUE(resolved.filter.excludesOwnWindows);
+  EXPECT_EQ(resolved.filter.keptOwnWindows, (std::set<uint32_t>{2}));
 }
 
 TEST_F(CaptureTargetResolverTest, preferredDisplayElseTheFirst) {
