@@ -67,6 +67,10 @@ void DisplaySource::handleEvent(const xcb_generic_event_t& event) {
   }
 }
 
+bool DisplaySource::isReady() const {
+  return repaintWait_.isOver(damage_.lastChange()) || !compositor_.coversAnything(area_);
+}
+
 std::optional<SourcePicture> DisplaySource::grab() {
   if (endReason_) return std::nullopt;
   if (layoutChanged_) {

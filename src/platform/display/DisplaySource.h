@@ -27,7 +27,9 @@ class DisplaySource final : public CaptureSource {
 
   void handleEvent(const xcb_generic_event_t& event) override;
   std::optional<QString> endReason() override { return endReason_; }
-  bool isReady() const override { return repaintWait_.isOver(damage_.lastChange()); }
+  // The windows' pictures are needed only where one of ours lies over the
+  // area: without that the root is right at once.
+  bool isReady() const override;
   bool hasChanged() const override { return damage_.hasChanged() || layoutChanged_; }
   std::optional<SourcePicture> grab() override;
   QRect rootArea() override { return area_; }

@@ -39,16 +39,25 @@ uint8_t* ExclusionCompositor::grab(const QRect& area) {
   if (!canvas || !filter_.leavesWindowsOut()) return canvas;
 
   const std::set<xcb_window_t> leftOut = leftOutTopLevels();
-  QRegion holes;
-  for (const TopLevelWindow& window : describeTopLevels(connection_, {leftOut.begin(), leftOut.end()})) {
-    if (window.isViewable) holes += window.bounds & area;
-  }
+  const QRegion holes = holesIn(area, leftOut);
   // Only now the whole stack, which costs a round trip for every window.
   if (!holes.isEmpty()) rebuild(canvas, area, holes, topLevelWindows(connection_), leftOut);
   return canvas;
 }
 
-std::set<xcb_window_t> ExclusionCompositor::leftOutTopLevels() {
+bool ExclusionCompositor::coversAnything(const QRect& area) const {
+  return filter_.leavesWindowsOut() && !holesIn(area, leftOutTopLevels()).isEmpty();
+}
+
+QRegion ExclusionCompositor::holesIn(const QRect& area, const std::set<xcb_window_t>& leftOut) const {
+  QRegion holes;
+  for (const TopLevelWindow& window : describeTopLevels(connection_, {leftOut.begin(), leftOut.end()})) {
+    if (window.isViewable) holes += window.bounds & area;
+  }
+  return holes;
+}
+
+std::set<xcb_window_t> ExclusionCompositor::leftOutTopLevels() const {
   std::set<xcb_window_t> topLevels;
   for (const uint32_t window : filter_.leftOutWindows()) {
     if (const std::optional<xcb_window_t> topLevel = topLevelAncestor(connection_, window)) topLevels.insert(*topLevel);

@@ -42,9 +42,13 @@ class ExclusionCompositor {
   // The root's `area` without the left-out windows, in the grabber's slot 0;
   // null when the root cannot be read.
   uint8_t* grab(const QRect& area);
+  // Whether a left-out window lies over the area now.
+  bool coversAnything(const QRect& area) const;
 
  private:
-  std::set<xcb_window_t> leftOutTopLevels();
+  std::set<xcb_window_t> leftOutTopLevels() const;
+  // Where the left-out windows lie over the area.
+  QRegion holesIn(const QRect& area, const std::set<xcb_window_t>& leftOut) const;
   void rebuild(uint8_t* canvas, const QRect& area, QRegion holes, const std::vector<TopLevelWindow>& windows,
                const std::set<xcb_window_t>& leftOut);
   // Copies `part` (root coordinates) of a drawable whose top left lies at

@@ -8,6 +8,10 @@
 // what was on screen). That repaint shows as damage: the wait is over when
 // damage has come since the redirection and then been quiet for a moment,
 // or after a bound, for windows that had nothing hidden to repaint.
+//
+// The bound is short: every frame the wait holds back is missing from the
+// start of a recording, and a covered part that has not repainted yet costs
+// at most a moment of stale picture.
 class RepaintWait {
  public:
   using Clock = std::chrono::steady_clock;
@@ -21,7 +25,7 @@ class RepaintWait {
 
  private:
   static constexpr std::chrono::milliseconds quiet{30};
-  static constexpr std::chrono::milliseconds longest{300};
+  static constexpr std::chrono::milliseconds longest{100};
 
   std::optional<Clock::time_point> begun_;
 };
