@@ -9,7 +9,7 @@
 class FloatRingBuffer;
 
 // The chosen microphone, captured as 48 kHz mono float into a ring that the
-// recording mix reads. Main thread, except the ring.
+// recording mix reads. Every method may be called from any thread.
 class MicrophoneSource {
  public:
   // Level and bar heights, delivered on the main thread.

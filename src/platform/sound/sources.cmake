@@ -1,9 +1,15 @@
 target_sources(brivora_platform PRIVATE
   sound/CaptureSampleClock.cpp sound/CaptureSampleClock.h
   sound/DeliveryGate.h
+  sound/MicrophoneDevices.h
   sound/PulseConnection.cpp sound/PulseConnection.h
+  sound/PulseMicrophoneDevices.cpp sound/PulseMicrophoneDevices.h
+  sound/PulseMicrophoneStream.cpp sound/PulseMicrophoneStream.h
+  sound/PulseQuery.cpp sound/PulseQuery.h
+  sound/PulseSpeakerVolume.cpp sound/PulseSpeakerVolume.h
   sound/PulseSystemAudioCapture.cpp sound/PulseSystemAudioCapture.h
   sound/PulseSystemAudioStream.cpp sound/PulseSystemAudioStream.h
+  sound/SpeakerVolume.h
   sound/SystemAudioCapture.h
 )
 target_link_libraries(brivora_platform PRIVATE PkgConfig::PULSE)

@@ -1,0 +1,77 @@
+#include "audio/SystemSpeakerVolumeController.h"
+#include "platform/sound/SpeakerVolume.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct Write {
+  bool muted = false;
+  std::optional<float> volume;
+
+  bool operator==(const Write&) const = default;
+};
+
+// A default output as the test sets it, recording what was written to it.
+struct FakeSpeaker : SpeakerVolume {
+  std::optional<SpeakerSetting> output;
+  std::vector<Write> writes;
+
+  std::optional<SpeakerSetting> defaultOutput() override { return output; }
+  void setDefaultOutput(bool muted, std::optional<float> volume) override { writes.push_back({muted, volume}); }
+};
+
+struct SystemSpeakerVolumeControllerTest : ::testing::Test {
+  FakeSpeaker speaker;
+  SystemSpeakerVolumeController controller{speaker};
+};
+
+TEST_F(SystemSpeakerVolumeControllerTest, readsTheDefaultOutputsVolume) {
+  speaker.output = SpeakerSetting{0.6f, false};
+  EXPECT_FLOAT_EQ(controller.getVolume(), 0.6f);
+}
+
+TEST_F(SystemSpeakerVolumeControllerTest, aMutedOutputReadsAsZero) {
+  speaker.output = SpeakerSetting{0.6f, true};
+  EXPECT_EQ(controller.getVolume(), 0.0f);
+}
+
+TEST_F(SystemSpeakerVolumeControllerTest, aVolumeAboveNormalReadsAsOne) {
+  speaker.output = SpeakerSetting{1.3f, false};
+  EXPECT_EQ(controller.getVolume(), 1.0f);
+}
+
+TEST_F(SystemSpeakerVolumeControllerTest, readsAsHalfWithoutAServerOrAnOutput) {
+  speaker.output.reset();
+  EXPECT_EQ(controller.getVolume(), 0.5f);
+}
+
+TEST_F(SystemSpeakerVolumeControllerTest, settingMutesAtAndBelowTheThresholdAndLeavesTheVolume) {
+  for (float volume : {0.0f, 0.004f, 0.005f, -0.3f}) {
+    speaker.writes.clear();
+    controller.setVolume(volume);
+    EXPECT_EQ(speaker.writes, (std::vector<Write>{{true, std::nullopt}})) << volume;
+  }
+}
+
+TEST_F(SystemSpeakerVolumeControllerTest, settingAboveTheThresholdUnmutesAndSetsTheClampedVolume) {
+  struct Row {
+    float given;
+    float written;
+  };
+  for (const Row& row : {Row{0.006f, 0.006f}, Row{0.5f, 0.5f}, Row{1.0f, 1.0f}, Row{1.7f, 1.0f}}) {
+    speaker.writes.clear();
+    controller.setVolume(row.given);
+    EXPECT_EQ(speaker.writes, (std::vector<Write>{{false, row.written}})) << row.given;
+  }
+}
+
+TEST_F(SystemSpeakerVolumeControllerTest, settingSomethingThatIsNotANumberOnlyUnmutes) {
+  controller.setVolume(std::nanf(""));
+  EXPECT_EQ(speaker.writes, (std::vector<Write>{{false, std::nullopt}}));
+}
+
+}  // namespace
