@@ -209,6 +209,7 @@ std::optional<QString> RecordingEngine::finishFile() {
     return std::nullopt;
   }
   if (writer_.hasStartedWriterSession && writer_.writer->status() == MediaFileWriter::Status::writing) {
+    holdLastPictureToTheEnd();
     if (writer_.hasVideoInput) writer_.writer->markVideoFinished();
     if (writer_.hasAudioInput) writer_.writer->markAudioFinished();
     // The completion runs on the writer's own thread and may still be
@@ -222,6 +223,18 @@ std::optional<QString> RecordingEngine::finishFile() {
   }
   cancelAndDropWriter();
   return std::nullopt;
+}
+
+// Unchanged frames are never written, so a screen that stood still at the
+// end would leave its last picture with no duration; players then show
+// nothing of it. Writing it once more where the sound ends closes the track.
+void RecordingEngine::holdLastPictureToTheEnd() {
+  WriterState& w = writer_;
+  if (!w.hasVideoInput || !w.lastVideoFrame || !w.lastAudioAdjustedPTS.isValid() ||
+      w.lastAudioAdjustedPTS <= w.lastVideoAdjustedPTS || !w.writer->isVideoReadyForMoreData()) {
+    return;
+  }
+  if (w.writer->appendVideo(w.lastVideoFrame, w.lastAudioAdjustedPTS)) w.lastVideoAdjustedPTS = w.lastAudioAdjustedPTS;
 }
 
 void RecordingEngine::cancelAndDropWriter() {

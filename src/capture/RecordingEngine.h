@@ -166,6 +166,7 @@ class RecordingEngine : public QObject {
     MediaTime accumulatedLiveGapOffset = MediaTime::zero();
     MediaTime lastVideoAdjustedPTS;
     MediaTime lastAudioAdjustedPTS;
+    PixelBufferRef lastVideoFrame;  // held to close a still stretch at the end
     bool currentBlackWarningSent = false;
     int currentStreamWidth = 1280;
     int currentStreamHeight = 720;
@@ -189,6 +190,7 @@ class RecordingEngine : public QObject {
 
   // Writer queue steps.
   std::optional<QString> finishFile();
+  void holdLastPictureToTheEnd();
   void cancelAndDropWriter();
   void handleRecordingFrame(const VideoFrame& frame, uint64_t generation);
   void handleRecordingAudio(const AudioSampleBuffer& buffer, uint64_t generation);

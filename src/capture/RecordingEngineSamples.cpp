@@ -115,7 +115,10 @@ void RecordingEngine::handleVideoBuffer(const VideoFrame& frame, MediaTime fileT
   }
   if (w.lastVideoAdjustedPTS.isValid() && fileTime <= w.lastVideoAdjustedPTS) return;
   if (!w.writer->isVideoReadyForMoreData()) return;
-  if (w.writer->appendVideo(output, fileTime)) w.lastVideoAdjustedPTS = fileTime;
+  if (w.writer->appendVideo(output, fileTime)) {
+    w.lastVideoAdjustedPTS = fileTime;
+    w.lastVideoFrame = output;
+  }
 }
 
 void RecordingEngine::handleAudioBuffer(const AudioSampleBuffer& buffer, MediaTime fileTime, MediaTime liveTime) {
