@@ -1,0 +1,233 @@
+// What recording a 1920x1080 screen costs: the engine against FFmpeg's own
+// x11grab and libx264 at the same preset and bit rate, on the same moving
+// content, at 30 and 60 fps, and the engine on a still screen. For each run:
+// CPU seconds per recorded second, peak memory, and the frames the file lacks
+// against the frame rate (over the time recorded, and over the span between
+// its first and last frame, which leaves out the start's delay).
+//
+//   recording_bench [seconds]      (10 by default)
+//
+// Needs DISPLAY at 1920x1080 with nothing else on it and a PulseAudio server
+// (scripts/test-services gives both). Each run is a child process of its own,
+// so its peak memory is its own; `taskset -c 0,1 recording_bench` gives the
+// two-core figures.
+#include "RecordingBenchEngineRun.h"
+#include "RecordingBenchPattern.h"
+#include "capture/RecordingFileSetup.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* self = "/proc/self/exe";
+
+struct Child {
+  pid_t pid = -1;
+  std::string outputPath;
+};
+
+// Starts a program with its stdout in a file.
+Child spawn(const std::vector<std::string>& arguments, const std::string& outputPath) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  Child child{-1, outputPath};
+  if (posix_spawnp(&child.pid, argv.front(), &actions, nullptr, argv.data(), environ) != 0) child.pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return child;
+}
+
+std::string outputOf(const Child& child) {
+  QFile file(QString::fromStdString(child.outputPath));
+  return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+struct Finished {
+  bool succeeded = false;
+  double cpuSeconds = 0;  // the whole process's
+  long peakKiB = 0;
+  std::string output;
+};
+
+Finished waitFor(const Child& child) {
+  Finished finished;
+  int status = 0;
+  rusage usage{};
+  if (child.pid < 0 || wait4(child.pid, &status, 0, &usage) != child.pid) return finished;
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  finished.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  finished.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  finished.peakKiB = usage.ru_maxrss;
+  finished.output = outputOf(child);
+  return finished;
+}
+
+// The pictures of a file's video track and the time from the first to the
+// end of the last.
+struct FileFrames {
+  int frames = 0;
+  double span = 0;
+};
+
+FileFrames framesIn(const std::string& path, int fps) {
+  FileFrames found;
+  AVFormatContext* format = nullptr;
+  if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return found;
+  if (avformat_find_stream_info(format, nullptr) >= 0) {
+    const int video = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    int64_t first = INT64_MAX;
+    int64_t last = INT64_MIN;
+    AVPacket* packet = av_packet_alloc();
+    while (video >= 0 && av_read_frame(format, packet) >= 0) {
+      if (packet->stream_index == video && packet->pts != AV_NOPTS_VALUE) {
+        ++found.frames;
+        first = std::min(first, packet->pts);
+        last = std::max(last, packet->pts);
+      }
+      av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    if (found.frames > 0) found.span = (last - first) * av_q2d(format->streams[video]->time_base) + 1.0 / fps;
+  }
+  avformat_close_input(&format);
+  return found;
+}
+
+struct Run {
+  Run(std::string name, int fps) : name(std::move(name)), fps(fps) {}
+
+  std::string name;
+  int fps;
+  double cpuSeconds = 0;
+  double recordedSeconds = 0;
+  long peakKiB = 0;
+  FileFrames file;
+};
+
+void print(const Run& run) {
+  const auto expected = static_cast<int>(std::lround(run.fps * run.recordedSeconds));
+  const auto expectedInSpan = static_cast<int>(std::lround(run.fps * run.file.span));
+  std::printf("%-28s %8.3f %9.1f %8d %8d %9d %14d\n", run.name.c_str(), run.cpuSeconds / run.recordedSeconds,
+              static_cast<double>(run.peakKiB) / 1024, run.file.frames, expected, expected - run.file.frames,
+              expectedInSpan - run.file.frames);
+  std::fflush(stdout);
+}
+
+bool engineRun(Run& run, double seconds, const QTemporaryDir& folder) {
+  // The writer never replaces a file.
+  const std::string path = folder.filePath(QStringLiteral("engine.mp4")).toStdString();
+  std::remove(path.c_str());
+  const Child child = spawn({self, "--engine", std::to_string(run.fps), std::to_string(seconds), path},
+                            folder.filePath(QStringLiteral("engine.out")).toStdString());
+  const Finished finished = waitFor(child);
+  if (!finished.succeeded ||
+      std::sscanf(finished.output.c_str(), "cpu %lf recorded %lf", &run.cpuSeconds, &run.recordedSeconds) != 2) {
+    std::fprintf(stderr, "%s failed\n", run.name.c_str());
+    return false;
+  }
+  run.peakKiB = finished.peakKiB;
+  run.file = framesIn(path, run.fps);
+  return true;
+}
+
+bool ffmpegRun(Run& run, double seconds, const QTemporaryDir& folder) {
+  const std::string path = folder.filePath(QStringLiteral("ffmpeg.mp4")).toStdString();
+  const char* display = std::getenv("DISPLAY");
+  const auto bitRate = RecordingFileSetup::averageBitRate(1920, 1080);
+  const Child child = spawn({"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "x11grab", "-framerate",
+                             std::to_string(run.fps), "-video_size", "1920x1080", "-i", display ? display : ":0",
+                             // Every grabbed picture as it came, none duplicated
+                             // to fill a constant rate: its frames count as the
+                             // engine's do.
+                             "-fps_mode", "passthrough", "-c:v", "libx264", "-preset", "veryfast", "-b:v",
+                             std::to_string(bitRate), "-t", std::to_string(seconds), path},
+                            folder.filePath(QStringLiteral("ffmpeg.out")).toStdString());
+  const Finished finished = waitFor(child);
+  if (!finished.succeeded) {
+    std::fprintf(stderr, "%s failed\n", run.name.c_str());
+    return false;
+  }
+  run.cpuSeconds = finished.cpuSeconds;
+  run.recordedSeconds = seconds;
+  run.peakKiB = finished.peakKiB;
+  run.file = framesIn(path, run.fps);
+  return true;
+}
+
+// Waits for the pattern's "ready", then a moment for the first repaints.
+bool waitUntilReady(const Child& pattern) {
+  for (int i = 0; i < 100; ++i) {
+    if (outputOf(pattern).find("ready") != std::string::npos) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+int compare(double seconds) {
+  const QTemporaryDir folder;
+  const Child pattern = spawn({self, "--pattern"}, folder.filePath(QStringLiteral("pattern.out")).toStdString());
+  if (!waitUntilReady(pattern)) {
+    std::fprintf(stderr, "the moving pattern did not come up (is DISPLAY set?)\n");
+    return 1;
+  }
+  std::printf("%-28s %8s %9s %8s %8s %9s %14s\n", "run", "cpu/s", "peak MiB", "frames", "expected", "missing",
+              "missing(span)");
+  bool allRan = true;
+  for (const int fps : {30, 60}) {
+    Run engine{"engine moving " + std::to_string(fps) + " fps", fps};
+    if ((allRan &= engineRun(engine, seconds, folder))) print(engine);
+    Run ffmpeg{"ffmpeg moving " + std::to_string(fps) + " fps", fps};
+    if ((allRan &= ffmpegRun(ffmpeg, seconds, folder))) print(ffmpeg);
+  }
+  kill(pattern.pid, SIGTERM);
+  waitpid(pattern.pid, nullptr, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // A still screen sends no new pictures: its frame counts say nothing.
+  Run still{"engine still 30 fps", 30};
+  if ((allRan &= engineRun(still, seconds, folder))) print(still);
+  return allRan ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "--pattern") return runMovingPattern() ? 0 : 1;
+  if (mode == "--engine" && argc == 5) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int appArgc = 1;
+    QGuiApplication app(appArgc, argv);
+    return recordWithEngine(std::atoi(argv[2]), std::atof(argv[3]), QString::fromLocal8Bit(argv[4]));
+  }
+  const double seconds = argc > 1 ? std::atof(argv[1]) : 10;
+  return compare(seconds > 0 ? seconds : 10);
+}

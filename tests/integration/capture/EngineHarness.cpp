@@ -1,0 +1,97 @@
+#include "EngineHarness.h"
+
+#include "capture/BlackScreenDetector.h"
+#include "capture/VideoFrameCompositor.h"
+#include "core/ScreenCoordConverter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr std::chrono::seconds completionLimit{20};
+
+AppError timedOut(const QString& what) { return {u"EngineHarness"_s, 1, what + u" did not complete"_s}; }
+
+}  // namespace
+
+EngineHarness::EngineHarness() {
+  // The offscreen Qt platform knows nothing of the X screens.
+  ScreenCoordConverter::setScreenSource([this] {
+    std::vector<ScreenCoordConverter::Screen> screens;
+    QString error;
+    if (const auto content = screens_.shareableContent(error)) {
+      for (const DisplayInfo& display : content->displays) screens.push_back({display.frame, screens.empty()});
+    }
+    return screens;
+  });
+  RecordingEngine::Components components;
+  components.blackDetector = std::make_unique<BlackScreenDetector>();
+  components.compositor = std::make_unique<VideoFrameCompositor>();
+  engine_ =
+      std::make_unique<RecordingEngine>(RecordingEngine::Platform{screens_, sound_, writers_}, std::move(components));
+}
+
+EngineHarness::~EngineHarness() {
+  engine_.reset();
+  ScreenCoordConverter::setScreenSource(nullptr);
+}
+
+bool EngineHarness::startIdleMonitor() {
+  bool heard = false;
+  engine_->onSystemAudioMeter = [&heard](float, const std::vector<double>&) { heard = true; };
+  engine_->startIdleSystemAudioMonitorIfPossible(std::nullopt, std::nullopt, false);
+  const bool running = spinUntil([&] { return heard; }, completionLimit);
+  engine_->onSystemAudioMeter = nullptr;
+  return running;
+}
+
+std::optional<AppError> EngineHarness::start(const RecordingSessionRequest& request) {
+  bool done = false;
+  std::optional<AppError> result;
+  engine_->startRecording(request, [&](std::optional<AppError> error) {
+    result = error;
+    done = true;
+  });
+  if (!spinUntil([&] { return done; }, completionLimit)) return timedOut(u"Starting"_s);
+  recording_ = !result;
+  return result;
+}
+
+std::optional<QString> EngineHarness::stop() {
+  bool done = false;
+  std::optional<QString> result;
+  engine_->stopRecording([&](std::optional<QString> location) {
+    result = location;
+    done = true;
+  });
+  spinUntil([&] { return done; }, completionLimit);
+  recording_ = false;
+  return result;
+}
+
+std::variant<QImage, AppError> EngineHarness::screenshot(const RecordingEngine::ScreenshotRequest& request) {
+  std::optional<std::variant<QImage, AppError>> result;
+  engine_->captureScreenshot(request, [&](std::variant<QImage, AppError> outcome) { result = std::move(outcome); });
+  if (!spinUntil([&] { return result.has_value(); }, completionLimit)) return timedOut(u"The screenshot"_s);
+  return *result;
+}
+
+bool EngineHarness::spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < limit.count()) {
+    QCoreApplication::processEvents();
+    // Short naps rather than a busy loop: the recording needs the cores.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return done();
+}
+
+void EngineHarness::spinFor(std::chrono::milliseconds duration) {
+  spinUntil([] { return false; }, duration);
+}

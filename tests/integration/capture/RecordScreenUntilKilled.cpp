@@ -1,0 +1,30 @@
+// Records the whole screen with the real engine into the file named by its
+// argument and never stops: the kill test ends it with SIGKILL. Says
+// "recording" on stdout once the session runs.
+
+#include "EngineHarness.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <file.mp4>\n", argv[0]);
+    return 2;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  EngineHarness harness;
+  harness.startIdleMonitor();
+  RecordingSessionRequest request;
+  request.mode = CaptureTargetMode::fullScreen;
+  request.outputURL = QString::fromLocal8Bit(argv[1]);
+  if (const auto error = harness.start(request)) {
+    std::fprintf(stderr, "cannot record: %s\n", qPrintable(error->message));
+    return 1;
+  }
+  std::puts("recording");
+  std::fflush(stdout);
+  return QGuiApplication::exec();
+}
