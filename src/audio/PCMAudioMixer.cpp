@@ -12,7 +12,6 @@ namespace PCMAudioMixer {
 namespace {
 
 constexpr int meterBars = 16;
-constexpr float isolationSilencePeak = 0.0008f;
 
 struct Channels {
   std::vector<float> left;
@@ -68,13 +67,6 @@ Channels decode(const AudioSampleBuffer& buffer, int n) {
     }
   }
   return out;
-}
-
-float systemPeak(const Channels& audio, int n) {
-  const int step = n <= 64 ? 1 : n / 64;
-  float peak = 0.0f;
-  for (int k = 0; k < n; k += step) peak = std::max({peak, std::fabs(audio.left[k]), std::fabs(audio.right[k])});
-  return peak;
 }
 
 // Silence in place of a value that is not a number: it must never reach the
@@ -135,15 +127,15 @@ Result processAndMix(const AudioSampleBuffer& systemSampleBuffer, MediaTime adju
 
   Channels audio = decode(systemSampleBuffer, n);
 
+  // The isolated application is no longer part of the system audio while it
+  // is isolated: it is added, never in place of anything.
   if (inputs.isolatedLeftRing && inputs.isolatedRightRing) {
     std::vector<float> isolatedLeft(n), isolatedRight(n);
     inputs.isolatedLeftRing->read(isolatedLeft);
     inputs.isolatedRightRing->read(isolatedRight);
-    if (systemPeak(audio, n) < isolationSilencePeak) {
-      for (int k = 0; k < n; ++k) {
-        audio.left[k] = softClip(isolatedLeft[k]);
-        audio.right[k] = softClip(isolatedRight[k]);
-      }
+    for (int k = 0; k < n; ++k) {
+      audio.left[k] = softClip(audio.left[k] + isolatedLeft[k]);
+      audio.right[k] = softClip(audio.right[k] + isolatedRight[k]);
     }
   }
 

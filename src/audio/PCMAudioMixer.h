@@ -19,9 +19,9 @@ struct MeterReading {
 };
 
 // Turns each system-audio buffer into the one sound track of a recording:
-// system audio (or the isolated application while the system is silent) plus
-// the microphone, soft-clipped and packed as 16-bit interleaved stereo, with
-// the system meter measured on the way.
+// system audio with the isolated application added, plus the microphone,
+// soft-clipped and packed as 16-bit interleaved stereo, with the system meter
+// measured on the way.
 namespace PCMAudioMixer {
 
 struct Result {

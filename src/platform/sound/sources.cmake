@@ -5,10 +5,13 @@ target_sources(brivora_platform PRIVATE
   sound/PulseConnection.cpp sound/PulseConnection.h
   sound/PulseMicrophoneDevices.cpp sound/PulseMicrophoneDevices.h
   sound/PulseMicrophoneStream.cpp sound/PulseMicrophoneStream.h
+  sound/PulseOwnStreams.cpp sound/PulseOwnStreams.h
   sound/PulseQuery.cpp sound/PulseQuery.h
+  sound/PulseSoundServerControl.cpp sound/PulseSoundServerControl.h
   sound/PulseSpeakerVolume.cpp sound/PulseSpeakerVolume.h
   sound/PulseSystemAudioCapture.cpp sound/PulseSystemAudioCapture.h
   sound/PulseSystemAudioStream.cpp sound/PulseSystemAudioStream.h
+  sound/SoundServerControl.h
   sound/SpeakerVolume.h
   sound/SystemAudioCapture.h
 )

@@ -116,13 +116,10 @@ TEST(PCMAudioMixer, nothingToMixGivesTheIdleMeterAndLeavesRingsAlone) {
   EXPECT_EQ(left.availableCount(), 10);
 }
 
-TEST(PCMAudioMixer, isolatedAudioStandsInForSilentSystemAudio) {
-  struct Row {
-    float systemSample;
-    bool usesIsolated;
-  };
-  const Row rows[] = {{0.0007f, true}, {0.0008f, false}, {0.0f, true}};
-  for (const Row& row : rows) {
+TEST(PCMAudioMixer, isolatedAudioIsAddedToTheSystemAudio) {
+  // Whatever else plays, the isolated application stays in the mix.
+  const float systemSamples[] = {0.0007f, 0.0008f, 0.0f, 0.3f};
+  for (const float systemSample : systemSamples) {
     FloatRingBuffer left, right;
     left.write(std::vector<float>(4, 0.4f));
     right.write(std::vector<float>(4, -0.2f));
@@ -130,13 +127,23 @@ TEST(PCMAudioMixer, isolatedAudioStandsInForSilentSystemAudio) {
     inputs.systemVolume = 0.5f;
     inputs.isolatedLeftRing = &left;
     inputs.isolatedRightRing = &right;
-    const auto out = pcm(PCMAudioMixer::processAndMix(constantStereo(row.systemSample, 4), MediaTime::zero(), inputs));
-    const int16_t expectedLeft = static_cast<int16_t>((row.usesIsolated ? 0.4f : row.systemSample) * 0.5f * 32767.0f);
-    const int16_t expectedRight = static_cast<int16_t>((row.usesIsolated ? -0.2f : row.systemSample) * 0.5f * 32767.0f);
-    EXPECT_EQ(out[0], expectedLeft) << row.systemSample;
-    EXPECT_EQ(out[1], expectedRight) << row.systemSample;
-    EXPECT_EQ(left.availableCount(), 0);  // drained either way
+    const auto out = pcm(PCMAudioMixer::processAndMix(constantStereo(systemSample, 4), MediaTime::zero(), inputs));
+    EXPECT_EQ(out[0], static_cast<int16_t>((systemSample + 0.4f) * 0.5f * 32767.0f)) << systemSample;
+    EXPECT_EQ(out[1], static_cast<int16_t>((systemSample + -0.2f) * 0.5f * 32767.0f)) << systemSample;
+    EXPECT_EQ(left.availableCount(), 0);  // drained
   }
+}
+
+TEST(PCMAudioMixer, isolatedAudioOnLoudSystemAudioIsSoftClippedBeforeTheVolume) {
+  FloatRingBuffer left, right;
+  left.write(std::vector<float>(4, 0.6f));
+  right.write(std::vector<float>(4, 0.6f));
+  auto inputs = withOutput();
+  inputs.systemVolume = 0.5f;
+  inputs.isolatedLeftRing = &left;
+  inputs.isolatedRightRing = &right;
+  const auto out = pcm(PCMAudioMixer::processAndMix(constantStereo(0.6f, 4), MediaTime::zero(), inputs));
+  EXPECT_EQ(out[0], static_cast<int16_t>(PCMAudioMixer::softClip(1.2f) * 0.5f * 32767.0f));
 }
 
 TEST(PCMAudioMixer, oneIsolatedRingAloneIsIgnored) {

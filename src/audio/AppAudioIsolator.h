@@ -1,0 +1,125 @@
+#pragma once
+
+#include "audio/AudioIsolation.h"
+#include "audio/AudioProcessMatcher.h"
+#include "audio/FloatRingBuffer.h"
+#include "core/SerialQueue.h"
+#include "platform/sound/SoundServerControl.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <span>
+
+class IsolationRouting;
+class RepeatingTimer;
+
+struct AppAudioIsolatorTiming {
+  std::chrono::milliseconds firstRescan{600};
+  std::chrono::milliseconds rescanInterval{800};
+  // A new private sink can take 2 s to deliver its first sound.
+  std::chrono::milliseconds warmUpLimit{3000};
+};
+
+// Isolates the application of the recorded window: its streams are recorded
+// at full level into the rings and heard at the listening volume, through the
+// routing described in IsolationRouting.h.
+//
+// States: Idle (nothing installed); Watching (an owner is set and rescanned,
+// but its application has played nothing yet, or building failed, which the
+// next rescan tries again); Active (routing built, isActive() true). Once
+// built, the routing stays until the target changes or isolation is no
+// longer wanted, also while the application is quiet: building it again
+// would cost a new private sink's warm-up, during which the application is
+// heard at full level.
+//
+// Everything but the two real-time handlers runs on the control queue.
+class AppAudioIsolator : public AudioIsolation {
+ public:
+  using ProcessReader = std::function<AudioProcessMatcher::ProcessTable()>;
+  // Told what went wrong, on the control queue; each problem once in a row.
+  using ProblemHandler = std::function<void(const QString& problem)>;
+
+  using Timing = AppAudioIsolatorTiming;
+
+  // Connects through `connect` on the control queue, and then sweeps what an
+  // earlier run of the program may have left on the server. Problems go to
+  // the log unless a handler is given.
+  explicit AppAudioIsolator(
+      SoundServerControl::Connector connect, Timing timing = {},
+      ProcessReader readProcesses = [] { return AudioProcessMatcher::ProcessTable::read(); },
+      ProblemHandler problemHandler = logProblem);
+  ~AppAudioIsolator() override;
+
+  void updateConfiguration(std::optional<int32_t> ownerPID, const std::optional<QString>& bundleID, float listenVolume,
+                           bool systemAudioEnabled) override;
+  // Returns once everything is put back; not from the control queue.
+  void stop() override;
+  bool isActive() const override { return isActive_; }
+  FloatRingBuffer& recLeftRing() override { return recLeftRing_; }
+  FloatRingBuffer& recRightRing() override { return recRightRing_; }
+
+  // The listening copy of one block: gain glides towards the listening volume
+  // (silence at 0.008 and below) by 1/40 of the distance per frame, so a
+  // slider move never clicks. Returns the gain reached.
+  static float applyListeningGain(std::span<const float> left, std::span<const float> right,
+                                  std::span<float> interleaved, float listenVolume, float gain);
+
+ private:
+  static void logProblem(const QString& problem);
+
+  // From any thread.
+  void post(std::function<void()> task);
+  void requestRefresh();
+  // On the control queue.
+  void reconcile();
+  void refresh();
+  bool ensureConnected();
+  std::optional<std::set<uint32_t>> findApplicationStreams(std::vector<PlaybackStreamInfo>& streams);
+  void build();
+  std::unique_ptr<ServerAudioStream> openStreams();
+  bool warmUp(const ServerAudioStream& tap, const ServerAudioStream& others);
+  bool stillWanted();
+  void teardown();
+  void stopInternal();
+  void report(const QString& problem);
+  void resetRings();
+
+  // Real-time handlers, on the server connection's thread.
+  void handleTapBlock(std::span<const float> interleaved);
+  void renderListeningCopy(std::span<float> interleaved);
+
+  const SoundServerControl::Connector connect_;
+  const Timing timing_;
+  const ProcessReader readProcesses_;
+  const ProblemHandler problemHandler_;
+
+  FloatRingBuffer recLeftRing_, recRightRing_, monLeftRing_, monRightRing_;
+
+  std::mutex lock_;  // guards the desired state
+  int32_t desiredOwnerPID_ = 0;
+  std::optional<QString> desiredBundleID_;
+  bool desiredActive_ = false;
+  float listenVolume_ = 1.0f;
+  bool isReconcilePending_ = false;
+
+  float smoothedGain_ = 1.0f;  // the listening copy's, on its thread
+  std::atomic<bool> isActive_ = false;
+  std::atomic<bool> isRefreshPending_ = false;
+
+  // Control queue only.
+  std::unique_ptr<SoundServerControl> server_;
+  std::unique_ptr<IsolationRouting> routing_;
+  std::unique_ptr<ServerAudioStream> tap_;
+  std::unique_ptr<ServerAudioStream> listeningCopy_;
+  std::unique_ptr<RepeatingTimer> rescanTimer_;
+  int32_t activeOwnerPID_ = 0;
+  std::optional<QString> activeBundleID_;
+  QString lastProblem_;
+
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // posted work holds it weakly
+  SerialQueue controlQueue_{"com.brivora.isolator.control"};
+};

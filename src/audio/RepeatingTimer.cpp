@@ -1,0 +1,32 @@
+#include "audio/RepeatingTimer.h"
+
+#include <algorithm>
+#include <utility>
+
+RepeatingTimer::RepeatingTimer(std::chrono::milliseconds firstDelay, std::chrono::milliseconds interval,
+                               std::function<void()> tick)
+    : tick_(std::move(tick)) {
+  thread_ = std::thread([this, firstDelay, interval] { run(firstDelay, interval); });
+}
+
+RepeatingTimer::~RepeatingTimer() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
+void RepeatingTimer::run(std::chrono::milliseconds firstDelay, std::chrono::milliseconds interval) {
+  // Due times advance by whole intervals, so a slow tick does not shift the
+  // ones after it; a late one is not made up for with a burst.
+  auto due = std::chrono::steady_clock::now() + firstDelay;
+  std::unique_lock lock(mutex_);
+  while (!wake_.wait_until(lock, due, [this] { return stopping_; })) {
+    lock.unlock();
+    tick_();
+    lock.lock();
+    due = std::max(due + interval, std::chrono::steady_clock::now());
+  }
+}

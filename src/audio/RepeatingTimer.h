@@ -1,0 +1,28 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+// Calls `tick` on a thread of its own, first after `firstDelay` and then
+// every `interval`, until destroyed. A tick should only post its work: the
+// destructor waits for a running one.
+class RepeatingTimer {
+ public:
+  RepeatingTimer(std::chrono::milliseconds firstDelay, std::chrono::milliseconds interval, std::function<void()> tick);
+  ~RepeatingTimer();
+
+  RepeatingTimer(const RepeatingTimer&) = delete;
+  RepeatingTimer& operator=(const RepeatingTimer&) = delete;
+
+ private:
+  void run(std::chrono::milliseconds firstDelay, std::chrono::milliseconds interval);
+
+  const std::function<void()> tick_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
