@@ -106,6 +106,26 @@ bool PulseConnection::waitFor(std::chrono::milliseconds limit, const std::functi
 
 void PulseConnection::signal() { pa_threaded_mainloop_signal(mainloop_, 0); }
 
+bool PulseConnection::waitUntilReady(pa_stream* stream, std::chrono::milliseconds limit, QString& reason) {
+  const bool settled = waitFor(limit, [stream] {
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+  });
+  if (settled && pa_stream_get_state(stream) == PA_STREAM_READY) return true;
+  reason = settled ? lastError() : noAnswerWithin(limit);
+  return false;
+}
+
+void PulseConnection::releaseStream(pa_stream*& stream) {
+  if (!stream) return;
+  pa_stream_set_state_callback(stream, nullptr, nullptr);
+  pa_stream_set_read_callback(stream, nullptr, nullptr);
+  pa_stream_set_write_callback(stream, nullptr, nullptr);
+  if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) pa_stream_disconnect(stream);
+  pa_stream_unref(stream);
+  stream = nullptr;
+}
+
 bool PulseConnection::await(pa_operation* operation, std::chrono::milliseconds limit) {
   if (!operation) return false;
   const bool finished =

@@ -8,6 +8,7 @@
 
 struct pa_context;
 struct pa_operation;
+struct pa_stream;
 struct pa_threaded_mainloop;
 
 struct PulseServerInfo {
@@ -60,6 +61,13 @@ class PulseConnection {
   // signal(), and cancels it past `limit` (its callback then never runs).
   // Takes over the operation; false when it is null or did not finish.
   bool await(pa_operation* operation, std::chrono::milliseconds limit);
+  // With the lock held: waits until a stream whose state callback calls
+  // signal() is ready. False, with the reason, when it failed or did not
+  // settle within `limit`.
+  bool waitUntilReady(pa_stream* stream, std::chrono::milliseconds limit, QString& reason);
+  // With the lock held: detaches a stream's callbacks, disconnects and
+  // releases it, and clears the pointer. Nothing when it is null.
+  static void releaseStream(pa_stream*& stream);
 
   // With the lock held.
   std::optional<PulseServerInfo> serverInfo(std::chrono::milliseconds limit, QString& error);

@@ -76,12 +76,9 @@ bool PulseMicrophoneStream::openStream(QString& error) {
     error = cannotRecord.arg(connection_->lastError());
     return false;
   }
-  const bool settled = connection_->waitFor(startLimit, [this] {
-    const pa_stream_state_t state = pa_stream_get_state(stream_);
-    return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
-  });
-  if (!settled || pa_stream_get_state(stream_) != PA_STREAM_READY) {
-    error = cannotRecord.arg(settled ? connection_->lastError() : PulseConnection::noAnswerWithin(startLimit));
+  QString reason;
+  if (!connection_->waitUntilReady(stream_, startLimit, reason)) {
+    error = cannotRecord.arg(reason);
     return false;
   }
   return true;
@@ -91,13 +88,7 @@ void PulseMicrophoneStream::release() {
   if (!connection_) return;
   {
     PulseConnection::Lock lock(*connection_);
-    if (stream_) {
-      pa_stream_set_state_callback(stream_, nullptr, nullptr);
-      pa_stream_set_read_callback(stream_, nullptr, nullptr);
-      if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) pa_stream_disconnect(stream_);
-      pa_stream_unref(stream_);
-      stream_ = nullptr;
-    }
+    PulseConnection::releaseStream(stream_);
   }
   connection_.reset();
 }

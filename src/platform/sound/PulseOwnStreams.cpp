@@ -40,11 +40,7 @@ PulseOwnStream::PulseOwnStream(PulseConnection& connection, SoundServerControl::
 PulseOwnStream::~PulseOwnStream() {
   if (!stream_) return;
   PulseConnection::Lock lock(connection_);
-  pa_stream_set_state_callback(stream_, nullptr, nullptr);
-  pa_stream_set_read_callback(stream_, nullptr, nullptr);
-  pa_stream_set_write_callback(stream_, nullptr, nullptr);
-  if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) pa_stream_disconnect(stream_);
-  pa_stream_unref(stream_);
+  PulseConnection::releaseStream(stream_);
 }
 
 bool PulseOwnStream::isRunning() const {
@@ -120,13 +116,9 @@ bool PulseOwnStream::create(const QString& name) {
 }
 
 bool PulseOwnStream::waitUntilReady(const QString& device, QString& error) {
-  const bool settled = connection_.waitFor(readyLimit, [this] {
-    const pa_stream_state_t state = pa_stream_get_state(stream_);
-    return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
-  });
-  if (settled && pa_stream_get_state(stream_) == PA_STREAM_READY) return true;
-  error = QStringLiteral("The sound server did not open a stream on %1: %2")
-              .arg(device, settled ? connection_.lastError() : PulseConnection::noAnswerWithin(readyLimit));
+  QString reason;
+  if (connection_.waitUntilReady(stream_, readyLimit, reason)) return true;
+  error = QStringLiteral("The sound server did not open a stream on %1: %2").arg(device, reason);
   return false;
 }
 
