@@ -111,6 +111,7 @@ class RecordingEngine : public QObject {
     std::set<uint32_t> capturableAnnotationWindowIDs;
   };
   void updateLiveVisualOptions(const VisualOptions& options);
+  VisualOptions visualOptions() const;
   std::optional<AppError> attachLiveBroadcastToRunningSession(const LiveStreamConfig& config);
   void detachLiveBroadcastOnly();
   bool isLiveBroadcastRunning() const;

@@ -21,6 +21,11 @@ void RecordingEngine::updateLiveVisualOptions(const VisualOptions& visual) {
   }
 }
 
+RecordingEngine::VisualOptions RecordingEngine::visualOptions() const {
+  std::lock_guard lock(stateLock_);
+  return options_.visual;
+}
+
 QSize RecordingEngine::liveSize(int captureWidth, int captureHeight) {
   const int w = std::min(captureWidth, 1920);
   const double h = std::round(static_cast<double>(w) / std::max(captureWidth, 1) * captureHeight);

@@ -1,5 +1,5 @@
 #include "audio/SystemSpeakerVolumeController.h"
-#include "platform/sound/SpeakerVolume.h"
+#include "fakes/FakeSpeaker.h"
 
 #include <gtest/gtest.h>
 
@@ -7,22 +7,6 @@
 #include <vector>
 
 namespace {
-
-struct Write {
-  bool muted = false;
-  std::optional<float> volume;
-
-  bool operator==(const Write&) const = default;
-};
-
-// A default output as the test sets it, recording what was written to it.
-struct FakeSpeaker : SpeakerVolume {
-  std::optional<SpeakerSetting> output;
-  std::vector<Write> writes;
-
-  std::optional<SpeakerSetting> defaultOutput() override { return output; }
-  void setDefaultOutput(bool muted, std::optional<float> volume) override { writes.push_back({muted, volume}); }
-};
 
 struct SystemSpeakerVolumeControllerTest : ::testing::Test {
   FakeSpeaker speaker;
@@ -53,7 +37,7 @@ TEST_F(SystemSpeakerVolumeControllerTest, settingMutesAtAndBelowTheThresholdAndL
   for (float volume : {0.0f, 0.004f, 0.005f, -0.3f}) {
     speaker.writes.clear();
     controller.setVolume(volume);
-    EXPECT_EQ(speaker.writes, (std::vector<Write>{{true, std::nullopt}})) << volume;
+    EXPECT_EQ(speaker.writes, (std::vector<SpeakerWrite>{{true, std::nullopt}})) << volume;
   }
 }
 
@@ -65,13 +49,13 @@ TEST_F(SystemSpeakerVolumeControllerTest, settingAboveTheThresholdUnmutesAndSets
   for (const Row& row : {Row{0.006f, 0.006f}, Row{0.5f, 0.5f}, Row{1.0f, 1.0f}, Row{1.7f, 1.0f}}) {
     speaker.writes.clear();
     controller.setVolume(row.given);
-    EXPECT_EQ(speaker.writes, (std::vector<Write>{{false, row.written}})) << row.given;
+    EXPECT_EQ(speaker.writes, (std::vector<SpeakerWrite>{{false, row.written}})) << row.given;
   }
 }
 
 TEST_F(SystemSpeakerVolumeControllerTest, settingSomethingThatIsNotANumberOnlyUnmutes) {
   controller.setVolume(std::nanf(""));
-  EXPECT_EQ(speaker.writes, (std::vector<Write>{{false, std::nullopt}}));
+  EXPECT_EQ(speaker.writes, (std::vector<SpeakerWrite>{{false, std::nullopt}}));
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(ScreenshotTest, writesPngOrJpegAtTheRecordingsPixelSize) {
     QImageReader reader(path);
     EXPECT_EQ(reader.format(), row.readerFormat);
     EXPECT_EQ(reader.size(), QSize(1920, 1080));
-    EXPECT_TRUE(screens.lastImageConfiguration->showsCursor);
+    EXPECT_TRUE(screens.imageConfigurations.back().showsCursor);
   }
   // An area screenshot has the area's size.
   const auto area = shoot(ImageFileFormat::png, folder.filePath(u"area.png"_s), CaptureTargetMode::area);
