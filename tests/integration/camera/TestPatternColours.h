@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QRgb>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// The test camera's bars, left to right, as they come out of FFmpeg.
+namespace TestPatternColours {
+constexpr QRgb red = 0xffff0000;
+constexpr QRgb green = 0xff00ff00;
+constexpr QRgb magenta = 0xffff00ff;
+constexpr QRgb cyan = 0xff00ffff;
+}  // namespace TestPatternColours
+
+// Whether most pixels of `area` lie near `colour`: the pattern's moving
+// shapes cross the bars now and then, never most of an area.
+::testing::AssertionResult mostlyNear(const QImage& image, const QRect& area, QRgb colour);
+
+// Runs the main loop until the condition holds; false after a deadline that
+// only a broken camera or window reaches.
+bool waitUntil(const std::function<bool()>& condition);
