@@ -1,0 +1,3 @@
+target_sources(brivora_platform PRIVATE
+  input/KeyCodeTranslation.cpp input/KeyCodeTranslation.h
+)
