@@ -1,0 +1,67 @@
+#include "library/LibraryMediaEntry.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <charconv>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QUrl siblingWithExtension(const QUrl& url, const QString& extension) {
+  const QFileInfo file(url.toLocalFile());
+  return QUrl::fromLocalFile(QDir(file.path()).filePath(file.completeBaseName() + u'.' + extension));
+}
+
+// Like printf's "%.Nf" in the C locale: the size text must not follow the
+// user's decimal comma.
+QString fixedPoint(double value, int decimals) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
+}  // namespace
+
+QString rawValue(LibraryMediaEntry::Category category) {
+  switch (category) {
+    case LibraryMediaEntry::Category::video: return u"video"_s;
+    case LibraryMediaEntry::Category::audio: return u"audio"_s;
+    case LibraryMediaEntry::Category::image: return u"image"_s;
+    case LibraryMediaEntry::Category::gif: return u"gif"_s;
+  }
+  return {};
+}
+
+std::optional<LibraryMediaEntry::Category> categoryForExtension(const QString& extension) {
+  using enum LibraryMediaEntry::Category;
+  const QString lower = extension.toLower();
+  if (lower == u"mp4" || lower == u"mov" || lower == u"m4v") return video;
+  if (lower == u"m4a") return audio;
+  if (lower == u"png" || lower == u"jpg" || lower == u"jpeg") return image;
+  if (lower == u"gif") return gif;
+  return std::nullopt;
+}
+
+QDateTime distantPastDate() { return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC); }
+
+QString LibraryMediaEntry::filename() const { return QFileInfo(url.toLocalFile()).fileName(); }
+
+QUrl LibraryMediaEntry::srtURL() const { return siblingWithExtension(url, u"srt"_s); }
+
+QUrl LibraryMediaEntry::txtURL() const { return siblingWithExtension(url, u"txt"_s); }
+
+QString LibraryMediaEntry::formattedFileSize() const {
+  const double megabytes = static_cast<double>(fileSizeBytes) / 1048576.0;
+  if (megabytes >= 1024) return fixedPoint(megabytes / 1024, 2) + u" GB"_s;
+  if (megabytes >= 1) return fixedPoint(megabytes, 1) + u" MB"_s;
+  return fixedPoint(std::max(static_cast<double>(fileSizeBytes) / 1024.0, 1.0), 0) + u" KB"_s;
+}
+
+QString LibraryMediaEntry::formattedDate() const { return modifiedDate.toLocalTime().toString(u"yyyy-MM-dd HH:mm"_s); }
+
+bool LibraryMediaEntry::isTrimAndSubtitleCapable() const {
+  return category == Category::video || category == Category::audio;
+}
