@@ -3,6 +3,7 @@ target_sources(brivora_platform PRIVATE
   display/CaptureSource.cpp display/CaptureSource.h
   display/CursorOverlay.cpp display/CursorOverlay.h
   display/DamageWatch.cpp display/DamageWatch.h
+  display/DisplayServerProbe.h
   display/DisplaySource.cpp display/DisplaySource.h
   display/ExclusionCompositor.cpp display/ExclusionCompositor.h
   display/FrameDelivery.cpp display/FrameDelivery.h
@@ -10,6 +11,7 @@ target_sources(brivora_platform PRIVATE
   display/FrameTicker.cpp display/FrameTicker.h
   display/ImageGrabber.cpp display/ImageGrabber.h
   display/OwnWindowRegistry.cpp display/OwnWindowRegistry.h
+  display/PanelWindowHints.cpp display/PanelWindowHints.h
   display/RandrDisplays.cpp display/RandrDisplays.h
   display/RepaintWait.h
   display/ScreenCapture.h
@@ -20,6 +22,7 @@ target_sources(brivora_platform PRIVATE
   display/WindowSource.cpp display/WindowSource.h
   display/XcbCaptureStream.cpp display/XcbCaptureStream.h
   display/XcbConnection.cpp display/XcbConnection.h
+  display/XcbDisplayServerProbe.cpp display/XcbDisplayServerProbe.h
   display/XcbReply.h
   display/XcbScreenCaptureService.cpp display/XcbScreenCaptureService.h
 )

@@ -8,10 +8,12 @@ target_sources(brivora_platform PRIVATE
   sound/PulseOwnStreams.cpp sound/PulseOwnStreams.h
   sound/PulseQuery.cpp sound/PulseQuery.h
   sound/PulseSoundServerControl.cpp sound/PulseSoundServerControl.h
+  sound/PulseSoundServerProbe.cpp sound/PulseSoundServerProbe.h
   sound/PulseSpeakerVolume.cpp sound/PulseSpeakerVolume.h
   sound/PulseSystemAudioCapture.cpp sound/PulseSystemAudioCapture.h
   sound/PulseSystemAudioStream.cpp sound/PulseSystemAudioStream.h
   sound/SoundServerControl.h
+  sound/SoundServerProbe.h
   sound/SpeakerVolume.h
   sound/SystemAudioCapture.h
 )

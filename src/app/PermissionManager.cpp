@@ -1,0 +1,136 @@
+#include "app/PermissionManager.h"
+
+#include "app/PermissionTexts.h"
+#include "app/ScreenCaptureCheck.h"
+#include "core/MainQueue.h"
+#include "platform/display/DisplayServerProbe.h"
+#include "platform/system/AppRelauncher.h"
+#include "platform/system/DesktopSettings.h"
+#include "platform/sound/SoundServerProbe.h"
+
+#include <utility>
+
+namespace {
+
+constexpr double settingsAfterRefusalDelay = 0.25;  // seconds
+constexpr double reRequestAfterResetDelay = 0.2;    // seconds
+
+}  // namespace
+
+PermissionManager::PermissionManager(QObject* parent) : PermissionManager(systemPermissionServices(), parent) {}
+
+PermissionManager::PermissionManager(PermissionServices services, QObject* parent)
+    : QObject(parent), services_(std::move(services)) {
+  refreshPermissions();
+}
+
+PermissionManager::~PermissionManager() = default;
+
+void PermissionManager::setHasScreenPermission(bool granted) {
+  hasScreenPermission_ = granted;
+  emit hasScreenPermissionChanged();
+}
+
+void PermissionManager::setGuideFeedbackMessage(const QString& message) {
+  guideFeedbackMessage_ = message;
+  emit guideFeedbackMessageChanged();
+}
+
+void PermissionManager::setMicStatus(MicrophoneAuthorization status) {
+  micStatus_ = status;
+  emit micStatusChanged();
+}
+
+void PermissionManager::setScreenUnavailableReason(const QString& reason) {
+  screenUnavailableReason_ = reason;
+  emit screenUnavailableReasonChanged();
+}
+
+void PermissionManager::refreshPermissions() {
+  if (preflightScreenCapture()) setHasScreenPermission(true);
+  setMicStatus(readMicrophoneAuthorization());
+}
+
+bool PermissionManager::preflightScreenCapture() {
+  const DisplayServerAccess access = services_.display->probe();
+  setScreenUnavailableReason(PermissionTexts::screenUnavailable(access));
+  return access.isReachable();
+}
+
+PermissionManager::MicrophoneAuthorization PermissionManager::readMicrophoneAuthorization() const {
+  // Linux asks no permission per application: any client that the sound
+  // server accepts may record. A server that does not answer counts as
+  // refused, since nothing can be recorded until the user acts; "not
+  // determined" never comes back, as there is nobody to ask.
+  return services_.sound->answers() ? MicrophoneAuthorization::authorized : MicrophoneAuthorization::denied;
+}
+
+void PermissionManager::verifyScreenPermissionDeep(ResultHandler onResult) {
+  probes_.async([this, display = services_.display, capture = services_.capture, onResult = std::move(onResult)] {
+    const DisplayServerAccess access = display->probe();
+    const bool captured = access.isReachable() && canCaptureTestImage(*capture);
+    MainQueue::post(this, [this, access, captured, onResult] {
+      setScreenUnavailableReason(access.isReachable() && !captured ? PermissionTexts::testCaptureFailed()
+                                                                   : PermissionTexts::screenUnavailable(access));
+      setHasScreenPermission(captured);
+      if (onResult) onResult(captured);
+    });
+  });
+}
+
+bool PermissionManager::requestScreenCapture() {
+  const bool granted = preflightScreenCapture();
+  if (granted) setHasScreenPermission(true);
+  return granted;
+}
+
+void PermissionManager::requestAndOpenScreenSettings() {
+  if (requestScreenCapture()) return;
+  MainQueue::postAfter(settingsAfterRefusalDelay, this, [this] { openScreenCaptureSystemSettings(); });
+}
+
+bool PermissionManager::openScreenCaptureSystemSettings() {
+  // No settings panel brings back a display that is missing or silent: say
+  // what stands in the way instead.
+  if (!screenUnavailableReason_.isEmpty()) {
+    setGuideFeedbackMessage(screenUnavailableReason_);
+    return false;
+  }
+  if (services_.settings->open(DesktopSettings::Panel::privacy)) return true;
+  setGuideFeedbackMessage(PermissionTexts::noScreenSettings());
+  return false;
+}
+
+void PermissionManager::requestMicrophonePermission(ResultHandler onResult) {
+  probes_.async([this, sound = services_.sound, onResult = std::move(onResult)] {
+    const bool answers = sound->answers();
+    MainQueue::post(this, [this, answers, onResult] {
+      setMicStatus(answers ? MicrophoneAuthorization::authorized : MicrophoneAuthorization::denied);
+      if (!answers) openMicrophoneSystemSettings();
+      if (onResult) onResult(answers);
+    });
+  });
+}
+
+bool PermissionManager::openMicrophoneSystemSettings() {
+  if (services_.settings->open(DesktopSettings::Panel::sound)) return true;
+  setGuideFeedbackMessage(PermissionTexts::noSoundSettings());
+  return false;
+}
+
+void PermissionManager::clearStaleScreenPermissionOnce() {}
+
+void PermissionManager::resetStalePermissionAndReRequest() {
+  setHasScreenPermission(false);
+  setGuideFeedbackMessage(PermissionTexts::nothingToReset());
+  MainQueue::postAfter(reRequestAfterResetDelay, this, [this] {
+    if (!requestScreenCapture()) openScreenCaptureSystemSettings();
+  });
+}
+
+void PermissionManager::relaunchApp() {
+  // This instance ends even when the new one cannot be arranged, as the
+  // user asked to leave.
+  services_.relauncher->launchSuccessorAfterExit();
+  MainQueue::post(this, [relauncher = services_.relauncher] { relauncher->terminate(); });
+}

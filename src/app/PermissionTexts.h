@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/display/DisplayServerProbe.h"
+
+#include <QString>
+
+// The user-facing lines of the permission steps, in the interface language.
+namespace PermissionTexts {
+
+// Why the screen cannot be recorded; empty when the X display answers.
+QString screenUnavailable(const DisplayServerAccess& access);
+// The X display answers but a test picture of it could not be taken.
+QString testCaptureFailed();
+// There are no screen-recording settings to open.
+QString noScreenSettings();
+// There are no sound settings to open.
+QString noSoundSettings();
+// The reset step, which has nothing to reset on X11.
+QString nothingToReset();
+
+}  // namespace PermissionTexts

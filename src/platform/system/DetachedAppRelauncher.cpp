@@ -1,0 +1,19 @@
+#include "platform/system/DetachedAppRelauncher.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+using namespace Qt::StringLiterals;
+
+bool DetachedAppRelauncher::launchSuccessorAfterExit() {
+  // The pid, the executable and the arguments reach the script as positional
+  // parameters, never as script text.
+  static const QString waitThenRun =
+      u"while kill -0 \"$1\" 2>/dev/null; do sleep 0.1; done; shift; exec \"$@\""_s;
+  QStringList arguments{u"-c"_s, waitThenRun, u"relaunch"_s, QString::number(QCoreApplication::applicationPid()),
+                        QCoreApplication::applicationFilePath()};
+  arguments += QCoreApplication::arguments().mid(1);
+  return QProcess::startDetached(u"/bin/sh"_s, arguments);
+}
+
+void DetachedAppRelauncher::terminate() { QCoreApplication::quit(); }

@@ -1,0 +1,91 @@
+#include "IsolatedEnvironment.h"
+#include "platform/system/DesktopSettingsLauncher.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using Panel = DesktopSettings::Panel;
+
+namespace {
+
+// Runs with a PATH that holds only stand-in settings programs, each of which
+// writes its name and arguments to a file of its own.
+class DesktopSettingsLauncherTest : public IsolatedEnvironment {
+ protected:
+  void SetUp() override {
+    IsolatedEnvironment::SetUp();
+    savedPath_ = qgetenv("PATH");
+    bin_ = root() + u"/bin"_s;
+    ASSERT_TRUE(QDir().mkpath(bin_));
+    qputenv("PATH", QFile::encodeName(bin_));
+  }
+  void TearDown() override {
+    qputenv("PATH", savedPath_);
+    IsolatedEnvironment::TearDown();
+  }
+
+  void install(const QString& program) {
+    const QString path = bin_ + u'/' + program;
+    QFile script(path);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(u"#!/bin/sh\necho \"$0 $*\" > \"%1.ran\"\n"_s.arg(path).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+
+  // What the stand-in ran with, once it has run.
+  QString ranAs(const QString& program) {
+    QFile record(bin_ + u'/' + program + u".ran"_s);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 5000) {
+      if (record.open(QIODevice::ReadOnly)) {
+        const QString line = QString::fromUtf8(record.readAll()).trimmed();
+        if (!line.isEmpty()) return line.section(u'/', -1);
+        record.close();
+      }
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return {};
+  }
+
+  QString bin_;
+
+ private:
+  QByteArray savedPath_;
+};
+
+TEST_F(DesktopSettingsLauncherTest, opensTheControlCentreAtThePanel) {
+  install(u"gnome-control-center"_s);
+  DesktopSettingsLauncher launcher;
+
+  EXPECT_TRUE(launcher.open(Panel::sound));
+  EXPECT_EQ(ranAs(u"gnome-control-center"_s), u"gnome-control-center sound"_s);
+
+  QFile::remove(bin_ + u"/gnome-control-center.ran"_s);
+  EXPECT_TRUE(launcher.open(Panel::privacy));
+  EXPECT_EQ(ranAs(u"gnome-control-center"_s), u"gnome-control-center privacy"_s);
+}
+
+TEST_F(DesktopSettingsLauncherTest, fallsBackToTheNextInstalledProgram) {
+  install(u"pavucontrol"_s);
+  DesktopSettingsLauncher launcher;
+
+  EXPECT_TRUE(launcher.open(Panel::sound));
+  EXPECT_EQ(ranAs(u"pavucontrol"_s), u"pavucontrol"_s);
+  EXPECT_FALSE(launcher.open(Panel::privacy));  // the mixer has no privacy panel
+}
+
+TEST_F(DesktopSettingsLauncherTest, reportsWhenNothingIsInstalled) {
+  DesktopSettingsLauncher launcher;
+
+  EXPECT_FALSE(launcher.open(Panel::sound));
+  EXPECT_FALSE(launcher.open(Panel::privacy));
+}
+
+}  // namespace
