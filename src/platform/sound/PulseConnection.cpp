@@ -73,6 +73,13 @@ bool PulseConnection::connect(std::chrono::milliseconds limit, QString& error) {
   return true;
 }
 
+std::unique_ptr<PulseConnection> PulseConnection::open(const QString& server, std::chrono::milliseconds limit,
+                                                       QString& error) {
+  auto connection = std::make_unique<PulseConnection>(server);
+  if (!connection->connect(limit, error)) return nullptr;
+  return connection;
+}
+
 QString PulseConnection::lastError() const {
   return QString::fromUtf8(pa_strerror(context_ ? pa_context_errno(context_) : PA_ERR_INTERNAL));
 }
@@ -114,6 +121,13 @@ bool PulseConnection::waitUntilReady(pa_stream* stream, std::chrono::millisecond
   if (settled && pa_stream_get_state(stream) == PA_STREAM_READY) return true;
   reason = settled ? lastError() : noAnswerWithin(limit);
   return false;
+}
+
+pa_buffer_attr PulseConnection::recordBuffering(uint64_t fragmentUsec, const pa_sample_spec& format) {
+  pa_buffer_attr buffering{};
+  buffering.maxlength = buffering.tlength = buffering.prebuf = buffering.minreq = static_cast<uint32_t>(-1);
+  buffering.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(fragmentUsec, &format));
+  return buffering;
 }
 
 void PulseConnection::releaseStream(pa_stream*& stream) {

@@ -3,11 +3,15 @@
 #include <QString>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
+struct pa_buffer_attr;
 struct pa_context;
 struct pa_operation;
+struct pa_sample_spec;
 struct pa_stream;
 struct pa_threaded_mainloop;
 
@@ -44,6 +48,10 @@ class PulseConnection {
   // Connects within `limit`; never starts a server. Called once, without the
   // lock.
   bool connect(std::chrono::milliseconds limit, QString& error);
+  // A new connection, connected within `limit`; none, with the reason, when
+  // the server did not answer.
+  static std::unique_ptr<PulseConnection> open(const QString& server, std::chrono::milliseconds limit,
+                                               QString& error);
 
   pa_context* context() const { return context_; }
   // The context's last error, as text.
@@ -65,6 +73,9 @@ class PulseConnection {
   // signal() is ready. False, with the reason, when it failed or did not
   // settle within `limit`.
   bool waitUntilReady(pa_stream* stream, std::chrono::milliseconds limit, QString& reason);
+  // Buffering left to the server but for the size of the fragments a record
+  // stream delivers, in microseconds of `format`.
+  static pa_buffer_attr recordBuffering(uint64_t fragmentUsec, const pa_sample_spec& format);
   // With the lock held: detaches a stream's callbacks, disconnects and
   // releases it, and clears the pointer. Nothing when it is null.
   static void releaseStream(pa_stream*& stream);

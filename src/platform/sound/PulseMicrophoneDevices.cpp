@@ -11,21 +11,10 @@ namespace {
 
 constexpr std::chrono::milliseconds answerLimit(500);
 
-struct Collected {
-  PulseConnection* connection;
-  std::vector<AudioInputDevice> devices;
-};
-
-void collect(pa_context*, const pa_source_info* info, int endOfList, void* data) {
-  auto* collected = static_cast<Collected*>(data);
-  if (endOfList != 0) {
-    collected->connection->signal();
-    return;
-  }
-  const QString name = QString::fromUtf8(info->name);
-  const QString description = QString::fromUtf8(info->description);
-  collected->devices.push_back(
-      {name, description.isEmpty() ? name : description, info->monitor_of_sink != PA_INVALID_INDEX});
+AudioInputDevice deviceOf(const pa_source_info& info) {
+  const QString name = QString::fromUtf8(info.name);
+  const QString description = QString::fromUtf8(info.description);
+  return {name, description.isEmpty() ? name : description, info.monitor_of_sink != PA_INVALID_INDEX};
 }
 
 }  // namespace
@@ -36,14 +25,19 @@ AudioInputList PulseMicrophoneDevices::inputs() {
   PulseQuery query(server_, answerLimit);
   if (!query.isConnected()) return {};
   PulseConnection::Lock lock(query.connection());
-  pa_context* context = query.connection().context();
-  Collected all{&query.connection(), {}};
-  if (!query.await(pa_context_get_source_info_list(context, collect, &all))) return {};
+  PulseRequests& requests = query.requests();
+  auto all = requests.list<pa_source_info>(
+      [&](auto entry, void* data) { return pa_context_get_source_info_list(requests.context(), entry, data); },
+      deviceOf);
+  if (!all) return {};
   // The server knows no default input when it has none at all.
-  Collected preferred{&query.connection(), {}};
-  query.await(pa_context_get_source_info_by_name(context, "@DEFAULT_SOURCE@", collect, &preferred));
-  AudioInputList list{std::move(all.devices), std::nullopt};
-  if (!preferred.devices.empty()) list.defaultID = preferred.devices.front().id;
+  const auto preferred = requests.list<pa_source_info>(
+      [&](auto entry, void* data) {
+        return pa_context_get_source_info_by_name(requests.context(), "@DEFAULT_SOURCE@", entry, data);
+      },
+      deviceOf);
+  AudioInputList list{std::move(*all), std::nullopt};
+  if (preferred && !preferred->empty()) list.defaultID = preferred->front().id;
   return list;
 }
 

@@ -33,16 +33,10 @@ bool PulseMicrophoneStream::start(QString& error) {
     return false;
   }
   started_ = true;
-  connection_ = std::make_unique<PulseConnection>(server_);
-  if (!connection_->connect(startLimit, error)) {
-    connection_.reset();
-    return false;
-  }
-  if (!openStream(error)) {
-    release();
-    return false;
-  }
-  return true;
+  connection_ = PulseConnection::open(server_, startLimit, error);
+  if (connection_ && openStream(error)) return true;
+  release();
+  return false;
 }
 
 void PulseMicrophoneStream::stop() {
@@ -68,9 +62,7 @@ bool PulseMicrophoneStream::openStream(QString& error) {
       stream_, [](pa_stream*, size_t, void* self) { static_cast<PulseMicrophoneStream*>(self)->readAvailable(); },
       this);
   // Small fragments keep the delay from the microphone into the mix short.
-  pa_buffer_attr buffering{};
-  buffering.maxlength = buffering.tlength = buffering.prebuf = buffering.minreq = static_cast<uint32_t>(-1);
-  buffering.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(fragmentUsec, &format));
+  const pa_buffer_attr buffering = PulseConnection::recordBuffering(fragmentUsec, format);
   const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
   if (pa_stream_connect_record(stream_, deviceID_.toUtf8().constData(), &buffering, flags) < 0) {
     error = cannotRecord.arg(connection_->lastError());

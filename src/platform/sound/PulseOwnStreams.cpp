@@ -24,13 +24,6 @@ constexpr pa_usec_t playbackRequestUsec = 10'000;
 
 uint32_t bytesFor(pa_usec_t usec) { return static_cast<uint32_t>(pa_usec_to_bytes(usec, &sampleSpec)); }
 
-pa_buffer_attr defaultBuffering() {
-  pa_buffer_attr buffering{};
-  buffering.maxlength = buffering.tlength = buffering.prebuf = buffering.minreq = buffering.fragsize =
-      static_cast<uint32_t>(-1);
-  return buffering;
-}
-
 }  // namespace
 
 PulseOwnStream::PulseOwnStream(PulseConnection& connection, SoundServerControl::BlockHandler onBlock,
@@ -61,8 +54,7 @@ std::unique_ptr<ServerAudioStream> PulseOwnStream::record(PulseConnection& conne
   pa_stream_set_read_callback(
       stream->stream_, [](pa_stream*, size_t, void* self) { static_cast<PulseOwnStream*>(self)->readAvailable(); },
       stream.get());
-  pa_buffer_attr buffering = defaultBuffering();
-  buffering.fragsize = bytesFor(recordFragmentUsec);
+  const pa_buffer_attr buffering = PulseConnection::recordBuffering(recordFragmentUsec, sampleSpec);
   const QByteArray source = sourceName.toUtf8();
   const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
   if (pa_stream_connect_record(stream->stream_, source.constData(), &buffering, flags) < 0 ||
@@ -84,7 +76,8 @@ std::unique_ptr<ServerAudioStream> PulseOwnStream::play(PulseConnection& connect
       stream->stream_,
       [](pa_stream*, size_t bytes, void* self) { static_cast<PulseOwnStream*>(self)->writeRequested(bytes); },
       stream.get());
-  pa_buffer_attr buffering = defaultBuffering();
+  pa_buffer_attr buffering{};
+  buffering.maxlength = buffering.prebuf = buffering.fragsize = static_cast<uint32_t>(-1);
   buffering.tlength = bytesFor(playbackTargetUsec);
   buffering.minreq = bytesFor(playbackRequestUsec);
   // At full volume whatever the server remembers for this program: the

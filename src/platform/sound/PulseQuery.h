@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sound/PulseConnection.h"
+#include "platform/sound/PulseRequests.h"
 
 #include <chrono>
 
@@ -15,12 +16,12 @@ class PulseQuery {
   // False when the server was not reached within the budget.
   bool isConnected() const { return connected_; }
   PulseConnection& connection() { return connection_; }
-  // With the connection's lock held: PulseConnection::await within what is
-  // left of the budget.
-  bool await(pa_operation* operation);
+  // With the connection's lock held: requests within what is left of the
+  // budget.
+  PulseRequests& requests() { return requests_; }
 
  private:
-  const std::chrono::steady_clock::time_point deadline_;
   PulseConnection connection_;
+  PulseRequests requests_;
   bool connected_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/sound/PulseConnection.h"
 #include "platform/sound/PulseOwnStreams.h"
+#include "platform/sound/PulseRequests.h"
 
 #include <pulse/pulseaudio.h>
 
@@ -9,6 +10,7 @@
 
 namespace {
 
+// How long any one request to the server may take.
 constexpr std::chrono::milliseconds answerLimit(2000);
 
 QString property(const pa_proplist* properties, const char* key) {
@@ -16,48 +18,12 @@ QString property(const pa_proplist* properties, const char* key) {
   return value ? QString::fromUtf8(value) : QString();
 }
 
-// Collects what a pa_context_get_*_info_list call reports, one item per
-// callback, until the end of the list.
-template <typename Item>
-struct Listing {
-  PulseConnection* connection;
-  std::vector<Item> items;
-  bool failed = false;
-
-  template <typename Info, typename Convert>
-  static void collect(const Info* info, int endOfList, void* data, Convert convert) {
-    auto* listing = static_cast<Listing*>(data);
-    if (endOfList < 0) listing->failed = true;
-    if (endOfList != 0) {
-      listing->connection->signal();
-      return;
-    }
-    if (info) listing->items.push_back(convert(*info));
-  }
-
-  std::optional<std::vector<Item>> await(pa_operation* operation) {
-    if (!connection->await(operation, answerLimit) || failed) return std::nullopt;
-    return std::move(items);
-  }
-};
-
-struct Outcome {
-  PulseConnection* connection;
-  bool succeeded = false;
-
-  static void report(pa_context*, int success, void* data) {
-    auto* outcome = static_cast<Outcome*>(data);
-    outcome->succeeded = success != 0;
-    outcome->connection->signal();
-  }
-};
-
 }  // namespace
 
 PulseSoundServerControl::Connector PulseSoundServerControl::connector(QString server) {
   return [server](QString& error) -> std::unique_ptr<SoundServerControl> {
-    auto connection = std::make_unique<PulseConnection>(server);
-    if (!connection->connect(answerLimit, error)) return nullptr;
+    auto connection = PulseConnection::open(server, answerLimit, error);
+    if (!connection) return nullptr;
     return std::make_unique<PulseSoundServerControl>(std::move(connection));
   };
 }
@@ -85,24 +51,18 @@ std::optional<QString> PulseSoundServerControl::defaultSink() {
 
 bool PulseSoundServerControl::setDefaultSink(const QString& sinkName) {
   PulseConnection::Lock lock(*connection_);
-  Outcome outcome{connection_.get()};
   const QByteArray name = sinkName.toUtf8();
-  return connection_->await(
-             pa_context_set_default_sink(connection_->context(), name.constData(), Outcome::report, &outcome),
-             answerLimit) &&
-         outcome.succeeded;
+  PulseRequests requests = request();
+  return requests.succeeds([&](auto done, void* data) {
+    return pa_context_set_default_sink(requests.context(), name.constData(), done, data);
+  });
 }
 
 std::optional<std::vector<std::pair<uint32_t, QString>>> PulseSoundServerControl::listSinks() {
-  using Sink = std::pair<uint32_t, QString>;
-  Listing<Sink> listing{connection_.get(), {}};
-  return listing.await(pa_context_get_sink_info_list(
-      connection_->context(),
-      [](pa_context*, const pa_sink_info* info, int endOfList, void* data) {
-        Listing<Sink>::collect(info, endOfList, data,
-                               [](const pa_sink_info& sink) { return Sink(sink.index, QString::fromUtf8(sink.name)); });
-      },
-      &listing));
+  PulseRequests requests = request();
+  return requests.list<pa_sink_info>(
+      [&](auto entry, void* data) { return pa_context_get_sink_info_list(requests.context(), entry, data); },
+      [](const pa_sink_info& sink) { return std::pair(sink.index, QString::fromUtf8(sink.name)); });
 }
 
 std::optional<std::vector<QString>> PulseSoundServerControl::sinkNames() {
@@ -122,21 +82,18 @@ std::optional<std::vector<PlaybackStreamInfo>> PulseSoundServerControl::playback
   PulseConnection::Lock lock(*connection_);
   const auto sinks = listSinks();
   if (!sinks) return std::nullopt;
-  Listing<Stream> listing{connection_.get(), {}};
-  auto streams = listing.await(pa_context_get_sink_input_info_list(
-      connection_->context(),
-      [](pa_context*, const pa_sink_input_info* info, int endOfList, void* data) {
-        Listing<Stream>::collect(info, endOfList, data, [](const pa_sink_input_info& input) {
-          PlaybackStreamInfo stream;
-          stream.index = input.index;
-          stream.processID = property(input.proplist, PA_PROP_APPLICATION_PROCESS_ID).toInt();
-          stream.processBinary = property(input.proplist, PA_PROP_APPLICATION_PROCESS_BINARY);
-          stream.applicationID = property(input.proplist, PA_PROP_APPLICATION_ID);
-          stream.isOwn = !property(input.proplist, SoundServerControl::ownStreamProperty).isEmpty();
-          return Stream{stream, input.sink};
-        });
-      },
-      &listing));
+  PulseRequests requests = request();
+  auto streams = requests.list<pa_sink_input_info>(
+      [&](auto entry, void* data) { return pa_context_get_sink_input_info_list(requests.context(), entry, data); },
+      [](const pa_sink_input_info& input) {
+        PlaybackStreamInfo stream;
+        stream.index = input.index;
+        stream.processID = property(input.proplist, PA_PROP_APPLICATION_PROCESS_ID).toInt();
+        stream.processBinary = property(input.proplist, PA_PROP_APPLICATION_PROCESS_BINARY);
+        stream.applicationID = property(input.proplist, PA_PROP_APPLICATION_ID);
+        stream.isOwn = !property(input.proplist, SoundServerControl::ownStreamProperty).isEmpty();
+        return Stream{stream, input.sink};
+      });
   if (!streams) return std::nullopt;
   std::vector<PlaybackStreamInfo> result;
   result.reserve(streams->size());
@@ -150,55 +107,42 @@ std::optional<std::vector<PlaybackStreamInfo>> PulseSoundServerControl::playback
 
 bool PulseSoundServerControl::moveStream(uint32_t streamIndex, const QString& sinkName) {
   PulseConnection::Lock lock(*connection_);
-  Outcome outcome{connection_.get()};
   const QByteArray name = sinkName.toUtf8();
-  return connection_->await(pa_context_move_sink_input_by_name(connection_->context(), streamIndex, name.constData(),
-                                                               Outcome::report, &outcome),
-                            answerLimit) &&
-         outcome.succeeded;
+  PulseRequests requests = request();
+  return requests.succeeds([&](auto done, void* data) {
+    return pa_context_move_sink_input_by_name(requests.context(), streamIndex, name.constData(), done, data);
+  });
 }
 
 std::optional<std::vector<ServerModuleInfo>> PulseSoundServerControl::modules() {
   PulseConnection::Lock lock(*connection_);
-  Listing<ServerModuleInfo> listing{connection_.get(), {}};
-  return listing.await(pa_context_get_module_info_list(
-      connection_->context(),
-      [](pa_context*, const pa_module_info* info, int endOfList, void* data) {
-        Listing<ServerModuleInfo>::collect(info, endOfList, data, [](const pa_module_info& module) {
-          return ServerModuleInfo{module.index, QString::fromUtf8(module.name),
-                                  QString::fromUtf8(module.argument ? module.argument : "")};
-        });
-      },
-      &listing));
+  PulseRequests requests = request();
+  return requests.list<pa_module_info>(
+      [&](auto entry, void* data) { return pa_context_get_module_info_list(requests.context(), entry, data); },
+      [](const pa_module_info& module) {
+        return ServerModuleInfo{module.index, QString::fromUtf8(module.name),
+                                QString::fromUtf8(module.argument ? module.argument : "")};
+      });
 }
 
 std::optional<uint32_t> PulseSoundServerControl::loadModule(const QString& name, const QString& argument) {
   PulseConnection::Lock lock(*connection_);
-  struct Loaded {
-    PulseConnection* connection;
-    uint32_t index = PA_INVALID_INDEX;
-  } loaded{connection_.get()};
   const QByteArray moduleName = name.toUtf8();
   const QByteArray moduleArgument = argument.toUtf8();
-  pa_operation* operation = pa_context_load_module(
-      connection_->context(), moduleName.constData(), moduleArgument.constData(),
-      [](pa_context*, uint32_t index, void* data) {
-        auto* loaded = static_cast<Loaded*>(data);
-        loaded->index = index;
-        loaded->connection->signal();
-      },
-      &loaded);
-  if (!connection_->await(operation, answerLimit) || loaded.index == PA_INVALID_INDEX) return std::nullopt;
-  return loaded.index;
+  PulseRequests requests = request();
+  return requests.newIndex([&](auto done, void* data) {
+    return pa_context_load_module(requests.context(), moduleName.constData(), moduleArgument.constData(), done, data);
+  });
 }
 
 bool PulseSoundServerControl::unloadModule(uint32_t moduleIndex) {
   PulseConnection::Lock lock(*connection_);
-  Outcome outcome{connection_.get()};
-  return connection_->await(pa_context_unload_module(connection_->context(), moduleIndex, Outcome::report, &outcome),
-                            answerLimit) &&
-         outcome.succeeded;
+  PulseRequests requests = request();
+  return requests.succeeds(
+      [&](auto done, void* data) { return pa_context_unload_module(requests.context(), moduleIndex, done, data); });
 }
+
+PulseRequests PulseSoundServerControl::request() const { return PulseRequests(*connection_, answerLimit); }
 
 void PulseSoundServerControl::watchChanges(std::function<void()> changed) {
   PulseConnection::Lock lock(*connection_);

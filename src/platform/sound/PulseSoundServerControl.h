@@ -6,6 +6,7 @@
 #include <utility>
 
 class PulseConnection;
+class PulseRequests;
 
 // SoundServerControl over a PulseAudio connection of its own (PipeWire's
 // PulseAudio server serves it too).
@@ -36,6 +37,8 @@ class PulseSoundServerControl : public SoundServerControl {
  private:
   // With the loop's lock held: index and name of every sink.
   std::optional<std::vector<std::pair<uint32_t, QString>>> listSinks();
+  // With the loop's lock held: one request, answered within the limit.
+  PulseRequests request() const;
 
   const std::unique_ptr<PulseConnection> connection_;
   std::function<void()> changed_;  // guarded by the loop's lock

@@ -18,27 +18,15 @@ struct Output {
   bool muted = false;
 };
 
-std::optional<Output> defaultOutputOf(PulseQuery& query) {
-  struct Answer {
-    PulseConnection* connection;
-    std::optional<Output> output;
-  } answer{&query.connection(), std::nullopt};
-  pa_operation* asking = pa_context_get_sink_info_by_name(
-      query.connection().context(), "@DEFAULT_SINK@",
-      [](pa_context*, const pa_sink_info* info, int endOfList, void* data) {
-        auto* answer = static_cast<Answer*>(data);
-        if (endOfList != 0) {
-          answer->connection->signal();
-          return;
-        }
-        answer->output = Output{info->index, info->volume, info->mute != 0};
+std::optional<Output> defaultOutputOf(PulseRequests& requests) {
+  const auto outputs = requests.list<pa_sink_info>(
+      [&](auto entry, void* data) {
+        return pa_context_get_sink_info_by_name(requests.context(), "@DEFAULT_SINK@", entry, data);
       },
-      &answer);
-  if (!query.await(asking)) return std::nullopt;
-  return answer.output;
+      [](const pa_sink_info& sink) { return Output{sink.index, sink.volume, sink.mute != 0}; });
+  if (!outputs || outputs->empty()) return std::nullopt;
+  return outputs->front();
 }
-
-void signalConnection(pa_context*, int, void* connection) { static_cast<PulseConnection*>(connection)->signal(); }
 
 // The output's channels scaled so that their average is `average`, keeping
 // the balance between them.
@@ -60,7 +48,7 @@ std::optional<SpeakerSetting> PulseSpeakerVolume::defaultOutput() {
   PulseQuery query(server_, answerLimit);
   if (!query.isConnected()) return std::nullopt;
   PulseConnection::Lock lock(query.connection());
-  const std::optional<Output> output = defaultOutputOf(query);
+  const std::optional<Output> output = defaultOutputOf(query.requests());
   if (!output) return std::nullopt;
   const auto average = static_cast<float>(pa_cvolume_avg(&output->volume)) / PA_VOLUME_NORM;
   return SpeakerSetting{average, output->muted};
@@ -70,15 +58,18 @@ void PulseSpeakerVolume::setDefaultOutput(bool muted, std::optional<float> volum
   PulseQuery query(server_, answerLimit);
   if (!query.isConnected()) return;
   PulseConnection::Lock lock(query.connection());
-  const std::optional<Output> output = defaultOutputOf(query);
+  PulseRequests& requests = query.requests();
+  const std::optional<Output> output = defaultOutputOf(requests);
   if (!output) return;
-  pa_context* context = query.connection().context();
-  PulseConnection* connection = &query.connection();
   // The volume goes first, so that unmuting never plays a moment at the old
   // level.
   if (volume) {
     const pa_cvolume scaled = withAverage(output->volume, *volume);
-    query.await(pa_context_set_sink_volume_by_index(context, output->index, &scaled, signalConnection, connection));
+    requests.succeeds([&](auto done, void* data) {
+      return pa_context_set_sink_volume_by_index(requests.context(), output->index, &scaled, done, data);
+    });
   }
-  query.await(pa_context_set_sink_mute_by_index(context, output->index, muted, signalConnection, connection));
+  requests.succeeds([&](auto done, void* data) {
+    return pa_context_set_sink_mute_by_index(requests.context(), output->index, muted, done, data);
+  });
 }

@@ -51,16 +51,10 @@ bool PulseSystemAudioStream::start(QString& error) {
     return false;
   }
   started_ = true;
-  connection_ = std::make_unique<PulseConnection>(server_);
-  if (!connection_->connect(startLimit, error)) {
-    connection_.reset();
-    return false;
-  }
-  if (!startRecording(error)) {
-    release();
-    return false;
-  }
-  return true;
+  connection_ = PulseConnection::open(server_, startLimit, error);
+  if (connection_ && startRecording(error)) return true;
+  release();
+  return false;
 }
 
 void PulseSystemAudioStream::stop() {
@@ -127,9 +121,7 @@ bool PulseSystemAudioStream::openStream() {
       stream_, [](pa_stream*, size_t, void* self) { static_cast<PulseSystemAudioStream*>(self)->readAvailable(); },
       this);
   // Small fragments keep the estimate of when each one happened tight.
-  pa_buffer_attr buffering{};
-  buffering.maxlength = buffering.tlength = buffering.prebuf = buffering.minreq = static_cast<uint32_t>(-1);
-  buffering.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(fragmentUsec, &spec));
+  const pa_buffer_attr buffering = PulseConnection::recordBuffering(fragmentUsec, spec);
   // Without DONT_MOVE the server would carry a stream on the default source
   // along when the default source changes: onto a newly plugged microphone
   // when the monitor was the default, as it is on a machine without one.
