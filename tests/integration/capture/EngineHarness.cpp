@@ -1,8 +1,11 @@
 #include "EngineHarness.h"
 
+#include "audio/AppAudioIsolator.h"
+#include "audio/MicrophoneCapturer.h"
 #include "capture/BlackScreenDetector.h"
 #include "capture/VideoFrameCompositor.h"
 #include "core/ScreenCoordConverter.h"
+#include "platform/sound/PulseSoundServerControl.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,7 +22,7 @@ AppError timedOut(const QString& what) { return {u"EngineHarness"_s, 1, what + u
 
 }  // namespace
 
-EngineHarness::EngineHarness() {
+EngineHarness::EngineHarness(const QString& soundServer) : sound_(soundServer), microphones_(soundServer) {
   // The offscreen Qt platform knows nothing of the X screens.
   ScreenCoordConverter::setScreenSource([this] {
     std::vector<ScreenCoordConverter::Screen> screens;
@@ -32,6 +35,10 @@ EngineHarness::EngineHarness() {
   RecordingEngine::Components components;
   components.blackDetector = std::make_unique<BlackScreenDetector>();
   components.compositor = std::make_unique<VideoFrameCompositor>();
+  components.microphone = std::make_unique<MicrophoneCapturer>(microphones_);
+  auto isolator = std::make_unique<AppAudioIsolator>(PulseSoundServerControl::connector(soundServer));
+  isolator_ = isolator.get();
+  components.isolator = std::move(isolator);
   engine_ =
       std::make_unique<RecordingEngine>(RecordingEngine::Platform{screens_, sound_, writers_}, std::move(components));
 }

@@ -3,6 +3,7 @@
 #include "capture/RecordingEngine.h"
 #include "platform/display/XcbScreenCaptureService.h"
 #include "platform/media/FfmpegMediaFileWriter.h"
+#include "platform/sound/PulseMicrophoneDevices.h"
 #include "platform/sound/PulseSystemAudioCapture.h"
 
 #include <QImage>
@@ -13,19 +14,23 @@
 #include <optional>
 #include <variant>
 
-// The recording engine on the real platform ($DISPLAY, $PULSE_SERVER and the
-// FFmpeg writer) with its real frame components, driven as the app drives it:
-// calls from the main thread, completions awaited by spinning the event loop.
-// Flipped coordinates follow the X display's screens while it lives.
+// The recording engine on the real platform ($DISPLAY, a sound server and the
+// FFmpeg writer) with its real frame and audio components, driven as the app
+// drives it: calls from the main thread, completions awaited by spinning the
+// event loop. Flipped coordinates follow the X display's screens while it
+// lives.
 class EngineHarness {
  public:
-  EngineHarness();
+  // An empty sound server means $PULSE_SERVER.
+  explicit EngineHarness(const QString& soundServer = {});
   ~EngineHarness();
 
   EngineHarness(const EngineHarness&) = delete;
   EngineHarness& operator=(const EngineHarness&) = delete;
 
   RecordingEngine& engine() { return *engine_; }
+  // The engine's isolator, to see when it has taken over an application.
+  const AudioIsolation& isolator() const { return *isolator_; }
 
   // Starts the idle monitor and waits for its first sound, as the app has it
   // running long before a session: a newly opened stream on an idle output
@@ -44,7 +49,9 @@ class EngineHarness {
  private:
   XcbScreenCaptureService screens_;
   PulseSystemAudioCapture sound_;
+  PulseMicrophoneDevices microphones_;
   FfmpegMediaFileWriterFactory writers_;
+  const AudioIsolation* isolator_ = nullptr;  // owned by the engine
   std::unique_ptr<RecordingEngine> engine_;
   bool recording_ = false;
 };

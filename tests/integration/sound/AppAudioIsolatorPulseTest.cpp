@@ -1,6 +1,7 @@
 #include "CaptureRecorder.h"
 #include "IsolatedEnvironment.h"
 #include "PrivatePulseDaemon.h"
+#include "ToneLevel.h"
 #include "TonePlayer.h"
 
 #include "audio/AppAudioIsolator.h"
@@ -17,7 +18,6 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
-#include <numbers>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -36,18 +36,6 @@ constexpr auto soundLimit = 4s;
 // Building waits for two new private sinks to deliver, up to 3 s.
 constexpr auto isolationLimit = 6s;
 const QString realOutput = PrivatePulseDaemon::sinkName;
-
-// Amplitude of one frequency in a stretch of samples (a single-bin Fourier
-// transform over whole periods of both test tones).
-double amplitudeAt(const std::vector<float>& samples, double frequency) {
-  double sine = 0, cosine = 0;
-  for (size_t i = 0; i < samples.size(); ++i) {
-    const double phase = 2 * std::numbers::pi * frequency * static_cast<double>(i) / sampleRate;
-    sine += samples[i] * std::sin(phase);
-    cosine += samples[i] * std::cos(phase);
-  }
-  return 2 * std::hypot(sine, cosine) / static_cast<double>(samples.size());
-}
 
 // The last half second of a run of samples.
 std::vector<float> lastHalfSecond(const std::vector<float>& samples) {
@@ -218,7 +206,7 @@ struct Levels {
 };
 
 Levels levelsOf(const std::vector<float>& samples) {
-  return {amplitudeAt(samples, isolatedFrequency), amplitudeAt(samples, otherFrequency)};
+  return {amplitudeAt(samples, isolatedFrequency, sampleRate), amplitudeAt(samples, otherFrequency, sampleRate)};
 }
 
 // Each test has a sound server of its own: isolating changes the default

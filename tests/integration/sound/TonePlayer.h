@@ -14,6 +14,8 @@ class TonePlayer {
   // Empty server and sink mean PULSE_SERVER and its default sink; true once
   // pacat runs.
   bool play(const QString& server = {}, const QString& sink = {});
+  // The player's process, which the server names as its stream's.
+  qint64 processID() const { return pacat_.processId(); }
 
  private:
   QTemporaryFile samples_;
