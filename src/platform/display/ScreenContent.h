@@ -23,7 +23,7 @@ struct WindowInfo {
   QString title;
   QRectF frame;  // root coordinates, without the window manager's decoration
   bool isOnScreen = false;
-  int layer = 0;  // 0 for normal windows; panels above them report more
+  int layer = 0;  // 0 for normal windows; panels above them report more, the desktop less
 };
 
 // What can be captured right now.

@@ -58,7 +58,9 @@ std::vector<WindowInfo> listWindows(XcbConnection& connection) {
     window.title = properties[i].title;
     window.frame = QRectF(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
     window.isOnScreen = topLevels[i].isViewable && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-    window.layer = properties[i].staysAbove || topLevels[i].isOverrideRedirect ? 1 : 0;
+    // Layers as the picker reads them: the desktop below normal windows,
+    // panels and menus above them.
+    window.layer = properties[i].isDesktop ? -1 : properties[i].staysAbove || topLevels[i].isOverrideRedirect ? 1 : 0;
     windows.push_back(std::move(window));
   }
   return windows;

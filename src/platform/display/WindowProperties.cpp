@@ -14,7 +14,7 @@ namespace {
 constexpr uint32_t textLength = 1024;
 constexpr uint32_t atomListLength = 64;
 
-enum Atom { pidAtom, netNameAtom, utf8Atom, stateAtom, aboveAtom, typeAtom, firstAboveType };
+enum Atom { pidAtom, netNameAtom, utf8Atom, stateAtom, aboveAtom, typeAtom, desktopType, firstAboveType };
 
 struct Requests {
   xcb_get_property_cookie_t pid, windowClass, netName, name, state, type;
@@ -64,6 +64,7 @@ WindowProperties propertiesFrom(xcb_connection_t* c, const Requests& requests, c
   const auto aboveTypes = atoms.begin() + firstAboveType;
   properties.staysAbove = std::find(states.begin(), states.end(), atoms[aboveAtom]) != states.end() ||
                           std::find_first_of(types.begin(), types.end(), aboveTypes, atoms.end()) != types.end();
+  properties.isDesktop = std::find(types.begin(), types.end(), atoms[desktopType]) != types.end();
   return properties;
 }
 
@@ -75,7 +76,7 @@ std::vector<WindowProperties> readWindowProperties(XcbConnection& connection,
   xcb_connection_t* c = connection.get();
   const std::vector<xcb_atom_t> atoms = connection.atoms(
       {"_NET_WM_PID", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_STATE", "_NET_WM_STATE_ABOVE", "_NET_WM_WINDOW_TYPE",
-       "_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_WINDOW_TYPE_NOTIFICATION", "_NET_WM_WINDOW_TYPE_TOOLTIP",
+       "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_WINDOW_TYPE_NOTIFICATION", "_NET_WM_WINDOW_TYPE_TOOLTIP",
        "_NET_WM_WINDOW_TYPE_POPUP_MENU", "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU"});
   std::vector<Requests> requests;
   requests.reserve(windows.size());

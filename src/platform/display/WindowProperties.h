@@ -18,6 +18,8 @@ struct WindowProperties {
   QString title;                        // _NET_WM_NAME, else WM_NAME
   // _NET_WM_STATE_ABOVE, or a dock, notification, tooltip or popup menu type.
   bool staysAbove = false;
+  // A window that draws the desktop itself (icons, wallpaper).
+  bool isDesktop = false;
 };
 
 // The properties of all the windows, read in one round trip.

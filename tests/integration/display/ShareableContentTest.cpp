@@ -98,20 +98,23 @@ TEST(ShareableContent, ourOwnWindowGetsOurPidWithoutNetWmPid) {
   EXPECT_EQ(info->ownerPID, getpid());
 }
 
-TEST(ShareableContent, aWindowThatStaysAboveIsOnTheUpperLayer) {
+TEST(ShareableContent, panelsAreAboveNormalWindowsAndTheDesktopBelow) {
   REQUIRE_TEST_SERVICE("xvfb");
   TestDisplay x;
   ASSERT_TRUE(x.isConnected());
   const xcb_window_t above = x.createWindow(QRect(400, 300, 80, 60), 0x506070);
   const xcb_window_t dock = x.createWindow(QRect(500, 300, 80, 60), 0x607080);
+  const xcb_window_t desktop = x.createWindow(QRect(0, 0, 640, 480), 0x708090);
   x.setAtoms(above, "_NET_WM_STATE", {"_NET_WM_STATE_ABOVE"});
   x.setAtoms(dock, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DOCK"});
+  x.setAtoms(desktop, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DESKTOP"});
 
   const ShareableContent content = currentContent();
 
-  ASSERT_TRUE(findWindow(content, above) && findWindow(content, dock));
+  ASSERT_TRUE(findWindow(content, above) && findWindow(content, dock) && findWindow(content, desktop));
   EXPECT_EQ(findWindow(content, above)->layer, 1);
   EXPECT_EQ(findWindow(content, dock)->layer, 1);
+  EXPECT_EQ(findWindow(content, desktop)->layer, -1);
 }
 
 TEST(ShareableContent, withoutADisplayThereIsAReason) {
