@@ -105,7 +105,10 @@ bool ShortcutManager::tryAssign(const KeyDownEvent& event, ShortcutAction action
   const KeyCombo combo{event.keyCode, event.modifierFlags & ModifierFlag::mask, event.charactersIgnoringModifiers};
   // A combination belongs to one action only: whoever held exactly this one loses it.
   ShortcutBindings updated = bindings_;
-  std::erase_if(updated, [&](const auto& entry) { return entry.first != action && entry.second == combo; });
+  // Same key and modifiers is the same shortcut, whatever character was
+  // recorded with it: otherwise two actions would show one shortcut and only
+  // one of them would ever fire.
+  std::erase_if(updated, [&](const auto& entry) { return entry.first != action && entry.second.matches(event); });
   updated[action] = combo;
   setBindings(std::move(updated));
   setRecordingAction(std::nullopt);

@@ -239,12 +239,15 @@ TEST_F(ShortcutManagerTest, anEqualCombinationMovesFromTheActionThatHeldIt) {
   EXPECT_EQ(storedInFile(), encodeShortcutBindings(expected));
 }
 
-TEST_F(ShortcutManagerTest, aCombinationDifferingOnlyInItsCharacterIsNoConflict) {
+TEST_F(ShortcutManagerTest, theRecordedCharacterPlaysNoPartInAConflict) {
   ShortcutManager manager;
   manager.setRecordingAction(ShortcutAction::toggleRecord);
+  // The default ⌥P of the pause action was stored with "P"; a recorded key gives "p".
   manager.tryAssign({35, option, u"p"_s}, ShortcutAction::toggleRecord);
-  EXPECT_EQ(manager.bindings(), defaultsWith(ShortcutAction::toggleRecord, KeyCombo{35, option, u"p"_s}));
-  // Both hold ⌥P now; the earlier action in the list wins the key press.
+
+  ShortcutBindings expected = defaultsWith(ShortcutAction::togglePause, std::nullopt);
+  expected[ShortcutAction::toggleRecord] = {35, option, u"p"_s};
+  EXPECT_EQ(manager.bindings(), expected);
   EXPECT_EQ(manager.matchedAction({35, option, u"p"_s}), ShortcutAction::toggleRecord);
 }
 
