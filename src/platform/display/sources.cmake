@@ -12,10 +12,12 @@ target_sources(brivora_platform PRIVATE
   display/ImageGrabber.cpp display/ImageGrabber.h
   display/OwnWindowRegistry.cpp display/OwnWindowRegistry.h
   display/PanelWindowHints.cpp display/PanelWindowHints.h
+  display/PointerLocation.h
   display/RandrDisplays.cpp display/RandrDisplays.h
   display/RepaintWait.h
   display/ScreenCapture.h
   display/ScreenContent.h
+  display/ScreenList.h
   display/TopLevelWindows.cpp display/TopLevelWindows.h
   display/WindowList.cpp display/WindowList.h
   display/WindowProperties.cpp display/WindowProperties.h
@@ -23,8 +25,10 @@ target_sources(brivora_platform PRIVATE
   display/XcbCaptureStream.cpp display/XcbCaptureStream.h
   display/XcbConnection.cpp display/XcbConnection.h
   display/XcbDisplayServerProbe.cpp display/XcbDisplayServerProbe.h
+  display/XcbPointerLocation.cpp display/XcbPointerLocation.h
   display/XcbReply.h
   display/XcbScreenCaptureService.cpp display/XcbScreenCaptureService.h
+  display/XcbScreenList.cpp display/XcbScreenList.h
 )
 # libyuv ships no pkg-config file.
 target_link_libraries(brivora_platform PRIVATE PkgConfig::XCB yuv)
