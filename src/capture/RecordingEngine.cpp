@@ -47,6 +47,11 @@ void RecordingEngine::setPresentationOverlay(std::weak_ptr<WindowAnnotationSourc
   presentationOverlay_ = std::move(overlay);
 }
 
+void RecordingEngine::updateActiveWindowFrame(const QRectF& windowAppKitFrame) {
+  std::lock_guard lock(stateLock_);
+  options_.activeWindowAppKitFrame = windowAppKitFrame;
+}
+
 RecordingEngine::Options RecordingEngine::optionsSnapshot() const {
   std::lock_guard lock(stateLock_);
   return options_;
@@ -117,6 +122,7 @@ std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest&
     options_.sessionWidth = resolved.width;
     options_.sessionHeight = resolved.height;
     options_.sessionFPS = request.fps;
+    options_.sessionIsAudioOnly = audioOnlyMinimalVideo;
   }
   writerQueue_.sync([&] {
     WriterState fresh;

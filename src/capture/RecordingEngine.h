@@ -112,6 +112,7 @@ class RecordingEngine : public QObject {
   };
   void updateLiveVisualOptions(const VisualOptions& options);
   VisualOptions visualOptions() const;
+  // Refused (code 3) while an audio-only file is recorded: it has no picture to show.
   std::optional<AppError> attachLiveBroadcastToRunningSession(const LiveStreamConfig& config);
   void detachLiveBroadcastOnly();
   bool isLiveBroadcastRunning() const;
@@ -121,6 +122,9 @@ class RecordingEngine : public QObject {
 
   WebcamFrameSource* webcamManager() const { return components_.webcam.get(); }
   void setPresentationOverlay(std::weak_ptr<WindowAnnotationSource> overlay);
+  // The recorded window moved or was resized (flipped screen coordinates):
+  // window-mode annotations are drawn into its new frame from the next frame on.
+  void updateActiveWindowFrame(const QRectF& windowAppKitFrame);
 
   // Reports, always on the main thread.
   MeterCallback onSystemAudioMeter;
@@ -144,6 +148,8 @@ class RecordingEngine : public QObject {
     int sessionWidth = 1280;
     int sessionHeight = 720;
     int sessionFPS = 30;
+    // An audio-only file has only a token picture that no broadcast may show.
+    bool sessionIsAudioOnly = false;
   };
 
   // The session as the writer queue sees it; touched only there.

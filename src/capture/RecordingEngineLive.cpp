@@ -1,6 +1,7 @@
 // The visual options and the hand-off of a broadcast to a running session.
 #include "capture/RecordingEngine.h"
 
+#include "core/Localization.h"
 #include "core/ScreenCoordConverter.h"
 #include "live/LiveBroadcast.h"
 
@@ -34,6 +35,11 @@ QSize RecordingEngine::liveSize(int captureWidth, int captureHeight) {
 
 std::optional<AppError> RecordingEngine::attachLiveBroadcastToRunningSession(const LiveStreamConfig& config) {
   const Options options = optionsSnapshot();
+  if (options.sessionIsAudioOnly) {
+    return AppError{u"BrivoraLive"_s, 3,
+                    ::tr(u"오디오 전용(.m4a) 녹화에는 라이브 송출을 붙일 수 없습니다. 녹화를 멈춘 뒤 라이브를 시작해 주세요."_s,
+                         u"A live broadcast can't join an audio-only (.m4a) recording. Stop the recording, then go live."_s)};
+  }
   const QSize live = liveSize(options.sessionWidth, options.sessionHeight);
   if (!components_.liveCoordinator) return AppError{u"BrivoraLive"_s, 2, u"H.264 하드웨어 인코더 초기화 실패"_s};
   return components_.liveCoordinator->startBroadcast(config, live.width(), live.height(), options.sessionFPS);

@@ -4,16 +4,42 @@
 
 #include <QFile>
 
+#include <mutex>
+
 #include <sys/statvfs.h>
 
 using namespace Qt::StringLiterals;
 
 namespace DiskSpaceGuard {
 
-std::optional<int64_t> availableBytes(const QString& path) {
+namespace {
+
+std::optional<int64_t> fileSystemFreeSpace(const QString& path) {
   struct statvfs info {};
   if (path.isEmpty() || statvfs(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
   return static_cast<int64_t>(info.f_bavail) * static_cast<int64_t>(info.f_frsize);
+}
+
+std::mutex sourceLock;
+FreeSpaceSource& source() {
+  static FreeSpaceSource current = fileSystemFreeSpace;
+  return current;
+}
+
+}  // namespace
+
+std::optional<int64_t> availableBytes(const QString& path) {
+  FreeSpaceSource current;
+  {
+    std::lock_guard lock(sourceLock);
+    current = source();
+  }
+  return current(path);
+}
+
+void setFreeSpaceSource(FreeSpaceSource newSource) {
+  std::lock_guard lock(sourceLock);
+  source() = newSource ? std::move(newSource) : fileSystemFreeSpace;
 }
 
 QString formattedFreeSpace(const QString& path) { return formattedFreeSpace(availableBytes(path)); }

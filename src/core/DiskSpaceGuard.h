@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 // Free space of the save folder's volume and the two thresholds the model
@@ -17,6 +18,10 @@ inline constexpr int64_t lowWarningThresholdBytes = 2LL * 1'073'741'824;
 
 // Free bytes an unprivileged user may write on the volume holding `path`.
 std::optional<int64_t> availableBytes(const QString& path);
+// Where availableBytes gets its answer; by default the file system. Lets a
+// test stand in for a nearly full disk; an empty source restores the default.
+using FreeSpaceSource = std::function<std::optional<int64_t>(const QString& path)>;
+void setFreeSpaceSource(FreeSpaceSource source);
 // "5.5 GB" from one GiB up, else "1024 MB"; "Checking…" when unknown.
 QString formattedFreeSpace(const QString& path);
 QString formattedFreeSpace(std::optional<int64_t> bytes);

@@ -395,3 +395,20 @@ TEST_F(RecordingEngineTest, attachingUsesTheRunningSessionsSize) {
   frameAt(1.0);
   EXPECT_EQ(stop(), u"/videos/a.mp4"_s);
 }
+
+TEST_F(RecordingEngineTest, anAudioOnlyRecordingRefusesAnAttachedBroadcast) {
+  ASSERT_FALSE(start(fileRequest(VideoFileFormat::m4a)));
+  const auto refused = engine->attachLiveBroadcastToRunningSession(LiveStreamConfig{});
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->domain, u"BrivoraLive"_s);
+  EXPECT_EQ(refused->code, 3);
+  EXPECT_FALSE(engine->isLiveBroadcastRunning());
+  EXPECT_EQ(live->startedWidth, 0);
+  stop();
+
+  // The next session with a picture may be joined again.
+  ASSERT_FALSE(start(fileRequest()));
+  EXPECT_FALSE(engine->attachLiveBroadcastToRunningSession(LiveStreamConfig{}));
+  EXPECT_TRUE(engine->isLiveBroadcastRunning());
+  stop();
+}

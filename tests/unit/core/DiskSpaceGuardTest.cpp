@@ -45,3 +45,13 @@ TEST_F(DiskSpaceGuardTest, measuresTheVolumeOfAnExistingFolder) {
   EXPECT_GT(*bytes, 0);
   EXPECT_EQ(DiskSpaceGuard::formattedFreeSpace(root()), DiskSpaceGuard::formattedFreeSpace(*bytes));
 }
+
+TEST_F(DiskSpaceGuardTest, aStandInSourceAnswersUntilItIsRemoved) {
+  DiskSpaceGuard::setFreeSpaceSource([](const QString&) { return std::optional<int64_t>(524'287'999); });
+  EXPECT_EQ(DiskSpaceGuard::availableBytes(root()), 524'287'999);
+  EXPECT_EQ(DiskSpaceGuard::formattedFreeSpace(root()), u"500 MB"_s);
+
+  DiskSpaceGuard::setFreeSpaceSource(nullptr);
+  EXPECT_NE(DiskSpaceGuard::availableBytes(root()), 524'287'999);
+  EXPECT_FALSE(DiskSpaceGuard::availableBytes(root() + u"/removed-drive"_s));
+}
