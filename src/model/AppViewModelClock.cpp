@@ -1,0 +1,97 @@
+// The one-second master clock: the wall-clock text, the elapsed times of a
+// recording and of a broadcast, the free-space guard, following the picked
+// window, mirroring the speaker volume and the timetable's tick.
+#include "model/AppViewModel.h"
+
+#include "audio/SystemSpeakerVolumeController.h"
+#include "capture/RecordingEngine.h"
+#include "core/DiskSpaceGuard.h"
+#include "core/MainQueue.h"
+#include "model/MasterClockRules.h"
+#include "platform/display/ScreenCapture.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int diskCheckEverySeconds = 10;
+
+}  // namespace
+
+void AppViewModel::startMasterClockTimer() {
+  updateClockDisplay(QDateTime::currentDateTime());
+  clockTimer_ = new QTimer(this);
+  clockTimer_->setObjectName(u"masterClock"_s);
+  clockTimer_->setInterval(1000);
+  connect(clockTimer_, &QTimer::timeout, this, [this] { MainQueue::post(this, [this] { onEverySecondTick(); }); });
+  clockTimer_->start();
+}
+
+void AppViewModel::onEverySecondTick() {
+  const QDateTime now = QDateTime::currentDateTime();
+  updateClockDisplay(now);
+
+  if (recordingState_ == RecordingState::recording) {
+    setElapsedSeconds(elapsedSeconds_ + 1);
+    // A session that writes no file (a broadcast alone) cannot fill the disk.
+    if (sessionWritesFile_ && elapsedSeconds_ % diskCheckEverySeconds == 0) {
+      refreshDiskSpaceStatus();
+      const auto free = DiskSpaceGuard::availableBytes(saveDirectoryURL_);
+      if (free && *free < DiskSpaceGuard::criticalStopThresholdBytes) {
+        // Told once the file is finished, so "saved" is never said too early.
+        stopRecordingSession(
+            true, StopNotice{::tr(u"🚨 디스크 여유 공간이 500MB 미만으로 떨어져 파일 손상을 막기 위해 지금까지 찍힌 영상을 안전하게 자동 저장했습니다!"_s,
+                                  u"🚨 Low disk space (<500MB): Auto-saved your recording safely to prevent file corruption!"_s),
+                             ::tr(u"🚨 디스크 여유 공간이 500MB 미만으로 떨어져 녹화를 멈췄지만, 영상 파일을 완성하지 못했습니다."_s,
+                                  u"🚨 Low disk space (<500MB): The recording was stopped, but its file could not be completed."_s),
+                             6.5});
+        return;
+      }
+    }
+  }
+
+  if (isLiveStreaming_) setLiveElapsedSeconds(liveElapsedSeconds_ + 1);
+  followSelectedWindow();
+  mirrorSpeakerVolume();
+  evaluateSchedulesTick(now);
+}
+
+void AppViewModel::followSelectedWindow() {
+  if (targetMode_ != CaptureTargetMode::window || !selectedWindow_ || isPickingWindowActively_) return;
+  QString error;
+  const auto content = screenCapture_.shareableContent(error);
+  if (!content) return;
+  const uint32_t id = selectedWindow_->windowID;
+  const auto listed = std::find_if(content->windows.begin(), content->windows.end(),
+                                   [id](const WindowInfo& window) { return window.windowID == id; });
+  if (listed == content->windows.end()) return;
+  const auto moved = MasterClockRules::followedWindow(*selectedWindow_, *listed);
+  if (!moved) return;
+  setSelectedWindow(moved);
+  // The annotations of a running window recording are drawn into this frame.
+  engine_.updateActiveWindowFrame(moved->appKitFrame);
+}
+
+void AppViewModel::mirrorSpeakerVolume() {
+  if (activeDrawer_ != ControlDrawerMode::audioMixer) return;
+  const double volume = speakerVolume_->getVolume();
+  if (std::abs(volume - macMasterSpeakerVolume_) > MasterClockRules::speakerVolumeTolerance) {
+    storeMacMasterSpeakerVolume(volume);
+  }
+}
+
+void AppViewModel::refreshDiskSpaceStatus() {
+  // One reading for both, so the label and the flag never disagree.
+  const auto free = DiskSpaceGuard::availableBytes(saveDirectoryURL_);
+  setFreeDiskSpaceLabel(DiskSpaceGuard::formattedFreeSpace(free));
+  setIsDiskSpaceLow(free && *free < DiskSpaceGuard::lowWarningThresholdBytes);
+}
+
+QString AppViewModel::formattedElapsed() const { return MasterClockRules::formattedDuration(elapsedSeconds_); }
+
+QString AppViewModel::formattedLiveElapsed() const { return MasterClockRules::formattedDuration(liveElapsedSeconds_); }

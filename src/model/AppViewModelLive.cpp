@@ -1,0 +1,190 @@
+// Going live and ending a broadcast: joining the running recording, or
+// starting a recording of its own that lives only as long as the broadcast.
+#include "model/AppViewModel.h"
+
+#include "app/PermissionManager.h"
+#include "capture/RecordingEngine.h"
+#include "capture/RecordingSessionRequest.h"
+#include "core/DiskSpaceGuard.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double liveToastSeconds = 3.4;
+constexpr double lowDiskToastSeconds = 5.0;
+
+bool hasPrimaryStreamKey(const LiveStreamConfig& config) { return !config.primaryStreamKey.trimmed().isEmpty(); }
+
+bool saveVolumeIsCriticallyFull(const QString& folder) {
+  const auto available = DiskSpaceGuard::availableBytes(folder);
+  return available && *available < DiskSpaceGuard::criticalStopThresholdBytes;
+}
+
+RecordingSessionRequest standaloneLiveRequest(const AppViewModel& model, const std::optional<QString>& backupFile) {
+  RecordingSessionRequest request;
+  request.mode = model.targetMode();
+  request.areaAppKitRect = model.areaRect();
+  if (model.selectedWindow()) request.selectedWindowID = model.selectedWindow()->windowID;
+  request.preferredDisplayID = model.selectedDisplayID();
+  request.outputURL = backupFile;
+  request.videoFormat = model.videoFileFormat();
+  request.fps = model.fps();
+  request.useHEVC = model.useHEVC();
+  request.liveStreamConfig = model.liveConfig();
+  return request;
+}
+
+}  // namespace
+
+void AppViewModel::startLiveBroadcast() {
+  if (!hasPrimaryStreamKey(liveConfig_)) {
+    if (onRequestOpenLiveSetupWindow) onRequestOpenLiveSetupWindow();
+    showToast(::tr(u"먼저 방송 플랫폼과 스트림 키를 1회 입력해 주세요!"_s,
+                   u"Please paste your Stream Key once to start streaming!"_s),
+              liveToastSeconds);
+    return;
+  }
+  // Starting again would restart the running broadcast, and a stand-alone
+  // one would then no longer end its own recording when it is stopped.
+  if (isLiveStreaming_) return;
+  switch (recordingState_) {
+    case RecordingState::recording:
+    case RecordingState::paused:
+      attachLiveBroadcastToRecording();
+      return;
+    case RecordingState::idle:
+      beginStandaloneLiveBroadcast();
+      return;
+    case RecordingState::starting:
+    case RecordingState::stopping:
+      return;
+  }
+}
+
+void AppViewModel::stopLiveBroadcast() {
+  if (!isLiveStreaming_) return;
+  const bool recordingGoesOn =
+      recordingState_ == RecordingState::recording || recordingState_ == RecordingState::paused;
+  if (liveStartedStandalone_ || !recordingGoesOn) {
+    stopActiveRecording(true);
+    return;
+  }
+  engine_.detachLiveBroadcastOnly();
+  setIsLiveStreaming(false);
+  setLiveSignalQuality(LiveSignalQuality{});
+  setLiveBitrateKbps(0);
+  showToast(::tr(u"📡 라이브 송출만 종료되었습니다 (내 맥 녹화는 계속 진행 중)."_s,
+                 u"📡 Live broadcast ended (local recording continues)."_s),
+            liveToastSeconds);
+}
+
+void AppViewModel::attachLiveBroadcastToRecording() {
+  syncLiveVisualOptions();
+  if (const auto refused = engine_.attachLiveBroadcastToRunningSession(liveConfig_)) {
+    markLiveStartFailed(*refused);
+    showToast(refused->message, liveToastSeconds);
+    return;
+  }
+  setIsLiveStreaming(true);
+  liveStartedStandalone_ = false;
+  setLiveElapsedSeconds(0);
+  setLiveSignalQuality(LiveSignalQuality{LiveSignalQuality::State::connecting});
+  showToast(::tr(u"📡 녹화 중인 화면을 그대로 라이브 송출 시작합니다!"_s,
+                 u"📡 Live broadcast attached to active recording!"_s),
+            liveToastSeconds);
+}
+
+void AppViewModel::beginStandaloneLiveBroadcast() {
+  // A recording start still waiting for its checks or the engine would
+  // otherwise meet this one at the engine.
+  if (isStartInFlight_) return;
+  isStartInFlight_ = true;
+  permissionManager_->verifyScreenPermissionDeep([model = QPointer<AppViewModel>(this)](bool allowed) {
+    if (model) model->continueStandaloneLiveBroadcast(allowed);
+  });
+}
+
+bool AppViewModel::passesStandaloneLiveChecks(bool screenCaptureAllowed) {
+  // Quitting may have moved the state on while the permission was checked.
+  if (recordingState_ != RecordingState::idle) return false;
+  if (!screenCaptureAllowed) {
+    setShowPermissionGuide(true);
+    return false;
+  }
+  if (targetMode_ == CaptureTargetMode::window && !selectedWindow_) {
+    beginWindowPicking();
+    return false;
+  }
+  // Only a backup file needs room: a broadcast alone writes nothing here.
+  if (liveConfig_.recordLocalBackupWhileLive && saveVolumeIsCriticallyFull(saveDirectoryURL_)) {
+    showToast(::tr(u"⚠️ 저장 디스크의 남은 용량이 500MB 미만입니다. 공간을 확보하거나 저장 폴더를 변경해 주세요!"_s,
+                   u"⚠️ Less than 500MB free disk space! Free up disk space or change your save folder."_s),
+              lowDiskToastSeconds);
+    return false;
+  }
+  return true;
+}
+
+void AppViewModel::continueStandaloneLiveBroadcast(bool screenCaptureAllowed) {
+  if (!passesStandaloneLiveChecks(screenCaptureAllowed)) {
+    isStartInFlight_ = false;
+    return;
+  }
+  std::optional<QString> backupFile;
+  if (liveConfig_.recordLocalBackupWhileLive) {
+    // Named before anything changes: when no file can be made the user has
+    // been told why, and there is nothing to take back.
+    const QString path = makeOutputVideoURL(std::nullopt, false);
+    if (path.isEmpty()) {
+      isStartInFlight_ = false;
+      return;
+    }
+    backupFile = path;
+  }
+
+  syncLiveVisualOptions();
+  setRecordingState(RecordingState::starting);
+  setElapsedSeconds(0);
+  setLiveElapsedSeconds(0);
+  setLiveBitrateKbps(0);
+  setLiveSignalQuality(LiveSignalQuality{LiveSignalQuality::State::connecting});
+  syncLiveVisualOptions();
+  updateSleepGuardState();
+
+  const RecordingSessionRequest request = standaloneLiveRequest(*this, backupFile);
+  engine_.configureAudio(isSystemAudioEnabled_, isMicEnabled_, selectedMicID_);
+  engine_.startRecording(request, [model = QPointer<AppViewModel>(this),
+                                   writesBackup = backupFile.has_value()](std::optional<AppError> error) {
+    if (model) model->finishStandaloneLiveBroadcast(error, writesBackup);
+  });
+}
+
+void AppViewModel::finishStandaloneLiveBroadcast(const std::optional<AppError>& error, bool writesBackup) {
+  isStartInFlight_ = false;
+  if (error) {
+    setRecordingState(RecordingState::idle);
+    markLiveStartFailed(*error);
+    updateSleepGuardState();
+    showToast(error->message, liveToastSeconds);
+    return;
+  }
+  // A broadcast without a backup writes nothing: no free-space stop, and no
+  // missing file to report when it ends.
+  sessionWritesFile_ = writesBackup;
+  setRecordingState(RecordingState::recording);
+  setIsLiveStreaming(true);
+  liveStartedStandalone_ = true;
+  showToast(writesBackup ? ::tr(u"📡 라이브 송출 + 내 맥 원본 MP4 동시 자동 백업이 시작되었습니다!"_s,
+                                u"📡 Live Broadcast + Local MP4 Backup started!"_s)
+                         : ::tr(u"📡 라이브 송출이 시작되었습니다!"_s, u"📡 Live Broadcast started!"_s),
+            liveToastSeconds);
+}
+
+void AppViewModel::markLiveStartFailed(const AppError& error) {
+  // The link shows why it is down instead of looking merely idle or live.
+  setIsLiveStreaming(false);
+  setLiveSignalQuality(LiveSignalQuality::failed(error.message));
+}

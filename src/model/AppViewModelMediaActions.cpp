@@ -1,0 +1,102 @@
+// Actions on one saved file outside the recording flow: screenshots, GIFs,
+// the quick preview's buttons and opening the save folder.
+#include "model/AppViewModel.h"
+
+#include "app/PermissionManager.h"
+#include "capture/GifConverter.h"
+#include "capture/RecordingEngine.h"
+#include "platform/system/DesktopWorkspace.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QImage>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double savedMediaToastSeconds = 3.4;
+
+std::optional<QImage> imageAt(const QString& path) {
+  QImage image(path);
+  if (image.isNull()) return std::nullopt;
+  return image;
+}
+
+}  // namespace
+
+void AppViewModel::takeScreenshot() {
+  permissionManager_->verifyScreenPermissionDeep([model = QPointer<AppViewModel>(this)](bool verified) {
+    if (!model) return;
+    if (!verified) {
+      model->setShowPermissionGuide(true);
+      return;
+    }
+    const QString destination = model->makeOutputScreenshotURL();
+    if (destination.isEmpty()) return;
+    RecordingEngine::ScreenshotRequest request;
+    request.mode = model->targetMode_;
+    request.areaAppKitRect = model->areaRect_;
+    if (model->selectedWindow_) request.selectedWindowID = model->selectedWindow_->windowID;
+    request.preferredDisplayID = model->selectedDisplayID_;
+    request.imageFormat = model->imageFileFormat_;
+    request.destinationURL = destination;
+    model->engine_.captureScreenshot(request, [model, destination](std::variant<QImage, AppError> result) {
+      if (!model) return;
+      if (const auto* error = std::get_if<AppError>(&result)) {
+        model->showToast(u"캡처 실패: "_s + error->message, savedMediaToastSeconds);
+        return;
+      }
+      const SavedMediaItem item(destination, SavedMediaItem::Kind::screenshot, std::get<QImage>(result), std::nullopt);
+      model->setLatestSavedItem(item);
+      model->showToast(u"화면 캡처 저장 완료: "_s + item.filename(), savedMediaToastSeconds);
+      // The library lists the new picture at once, as it does a new GIF.
+      model->refreshMediaLibrary();
+    });
+  });
+}
+
+void AppViewModel::convertLatestVideoToGIF() {
+  if (!latestSavedItem_ || latestSavedItem_->kind != SavedMediaItem::Kind::video || isConvertingGIF_) return;
+  convertArbitraryVideoToGIF(latestSavedItem_->url);
+}
+
+void AppViewModel::convertArbitraryVideoToGIF(const QString& videoURL) {
+  if (isConvertingGIF_) return;
+  setIsConvertingGIF(true);
+  GifConverter::convertVideoToGIF(
+      videoURL, GifConverter::Limits{}, [model = QPointer<AppViewModel>(this)](GifConverter::Result result) {
+        if (!model) return;
+        if (const auto* error = std::get_if<AppError>(&result)) {
+          model->showToast(::tr(u"GIF 변환 실패: "_s, u"GIF conversion failed: "_s) + error->message,
+                           savedMediaToastSeconds);
+          model->setIsConvertingGIF(false);
+          return;
+        }
+        const QString& gifPath = std::get<QString>(result);
+        const SavedMediaItem item(gifPath, SavedMediaItem::Kind::gif, imageAt(gifPath), std::nullopt);
+        model->setLatestSavedItem(item);
+        model->refreshMediaLibrary();
+        model->showToast(::tr(u"고화질 GIF 저장 완료: "_s, u"Saved HQ GIF: "_s) + item.filename(),
+                         savedMediaToastSeconds);
+        model->setIsConvertingGIF(false);
+      });
+}
+
+void AppViewModel::dismissQuickPreview() { setLatestSavedItem(std::nullopt); }
+
+void AppViewModel::openSavedMedia(const SavedMediaItem& item) { workspace_.openFile(item.url); }
+
+void AppViewModel::revealInFinder(const SavedMediaItem& item) {
+  const QString folder = QFileInfo(item.url).absolutePath();
+  workspace_.revealFiles({item.url}, [model = QPointer<AppViewModel>(this), folder](bool revealed) {
+    // Without a file manager that selects files, the folder is the next best.
+    if (model && !revealed) model->workspace_.openFolder(folder);
+  });
+}
+
+void AppViewModel::openSaveFolder() {
+  const QString folder = resolvedTargetFolderURL(QDateTime::currentDateTime(), true);
+  if (!folder.isEmpty()) workspace_.openFolder(folder);
+}

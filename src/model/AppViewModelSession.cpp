@@ -1,0 +1,305 @@
+// One recording from the model's side: the record toggle, the start flow with
+// its checks, pause and resume, the stop and the saved file it publishes.
+#include "model/AppViewModel.h"
+
+#include "app/PermissionManager.h"
+#include "capture/RecordingEngine.h"
+#include "capture/VideoThumbnail.h"
+#include "core/DiskSpaceGuard.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double sessionToastSeconds = 3.4;
+constexpr double lowSpaceRefusalSeconds = 5.0;
+constexpr double missingFileToastSeconds = 4.5;
+
+}  // namespace
+
+struct AppViewModel::SessionStart {
+  std::optional<ScheduleSlot> scheduledSlot;
+  bool isAITriggered = false;
+  std::function<void()> done;
+};
+
+struct AppViewModel::StoppedSession {
+  bool markScheduleCompleted = true;
+  std::optional<QUuid> slotID;
+  QString durationText;
+  bool expectedFile = false;
+  std::optional<StopNotice> notice;
+};
+
+void AppViewModel::toggleStartStopRecording() {
+  switch (recordingState_) {
+    case RecordingState::idle:
+      startRecordingFlow(std::nullopt, false);
+      return;
+    case RecordingState::recording:
+    case RecordingState::paused:
+      stopActiveRecording(true);
+      return;
+    case RecordingState::starting:
+    case RecordingState::stopping:
+      return;
+  }
+}
+
+// MARK: start
+
+void AppViewModel::startRecordingFlow(const std::optional<ScheduleSlot>& scheduledSlot, bool isAITriggered,
+                                      std::function<void()> done) {
+  SessionStart start{scheduledSlot, isAITriggered, std::move(done)};
+  // The state reads idle until the checks are through, so a start that is
+  // still waiting for an answer is what keeps a second one out.
+  if (recordingState_ != RecordingState::idle || isStartInFlight_) {
+    if (start.done) start.done();
+    return;
+  }
+  isStartInFlight_ = true;
+  setIsPickingWindowActively(false);
+  permissionManager_->verifyScreenPermissionDeep([model = QPointer<AppViewModel>(this), start](bool verified) {
+    if (!model) return;
+    if (!verified) {
+      model->setShowPermissionGuide(true);
+      model->showToast(u"먼저 맥 화면 녹화 권한을 허용해 주세요."_s, sessionToastSeconds);
+      model->endStartFlow(start);
+      return;
+    }
+    model->continueStartAfterPermission(start);
+  });
+}
+
+void AppViewModel::continueStartAfterPermission(SessionStart start) {
+  const bool manual = !start.scheduledSlot && !start.isAITriggered;
+  if (targetMode_ == CaptureTargetMode::window && !selectedWindow_ && manual) {
+    beginWindowPicking();
+    endStartFlow(start);
+    return;
+  }
+  if (!start.scheduledSlot) {
+    preScheduleMicBackup_.reset();
+    checkSpaceAndLaunchStart(std::move(start));
+    return;
+  }
+  preScheduleMicBackup_ = isMicEnabled_;
+  switch (start.scheduledSlot->micMode) {
+    case ScheduleMicMode::followCurrent:
+      break;
+    case ScheduleMicMode::micOff:
+      if (isMicEnabled_) setMicrophoneForSession(false);
+      break;
+    case ScheduleMicMode::micOn:
+      // Refused access records without the microphone, silently.
+      permissionManager_->requestMicrophonePermission([model = QPointer<AppViewModel>(this), start](bool granted) {
+        if (!model) return;
+        if (granted && !model->isMicEnabled_) model->setMicrophoneForSession(true);
+        model->checkSpaceAndLaunchStart(start);
+      });
+      return;
+  }
+  checkSpaceAndLaunchStart(std::move(start));
+}
+
+void AppViewModel::checkSpaceAndLaunchStart(SessionStart start) {
+  const auto free = DiskSpaceGuard::availableBytes(saveDirectoryURL_);
+  if (free && *free < DiskSpaceGuard::criticalStopThresholdBytes) {
+    showToast(::tr(u"⚠️ 저장 디스크의 남은 용량이 500MB 미만입니다. 공간을 확보하거나 저장 폴더를 변경해 주세요!"_s,
+                   u"⚠️ Less than 500MB free disk space! Free up disk space or change your save folder."_s),
+              lowSpaceRefusalSeconds);
+    endStartFlow(start);
+    return;
+  }
+
+  syncLiveVisualOptions();
+  setRecordingState(RecordingState::starting);
+  setElapsedSeconds(0);
+  setActiveScheduledSlotID(start.scheduledSlot ? std::optional<QUuid>(start.scheduledSlot->id) : std::nullopt);
+  setIsCurrentRecordingAITriggered(start.isAITriggered);
+  aiSilentAccumulated_ = 0;
+  setAiSilentSeconds(0);
+  updateSleepGuardState();
+
+  const QString output = makeOutputVideoURL(start.scheduledSlot, start.isAITriggered);
+  if (output.isEmpty()) {
+    // The naming has already told the user why there is no file to write.
+    revertFailedStart();
+    endStartFlow(start);
+    return;
+  }
+
+  RecordingSessionRequest request;
+  request.mode = targetMode_;
+  request.areaAppKitRect = areaRect_;
+  if (selectedWindow_) request.selectedWindowID = selectedWindow_->windowID;
+  request.preferredDisplayID = selectedDisplayID_;
+  request.outputURL = output;
+  request.videoFormat = videoFileFormat_;
+  request.fps = fps_;
+  request.useHEVC = useHEVC_;
+  engine_.configureAudio(isSystemAudioEnabled_, isMicEnabled_, selectedMicID_);
+  engine_.startRecording(request, [model = QPointer<AppViewModel>(this), start](std::optional<AppError> error) {
+    if (model) model->finishStart(start, error);
+  });
+}
+
+void AppViewModel::finishStart(const SessionStart& start, const std::optional<AppError>& error) {
+  if (error) {
+    revertFailedStart();
+    // The meters and the sound trigger must hear the system again.
+    std::optional<uint32_t> windowID;
+    if (selectedWindow_) windowID = selectedWindow_->windowID;
+    engine_.startIdleSystemAudioMonitorIfPossible(targetMode_, windowID, false);
+    showToast(u"녹화 시작 실패: "_s + error->message, sessionToastSeconds);
+    endStartFlow(start);
+    return;
+  }
+  sessionWritesFile_ = true;
+  setRecordingState(RecordingState::recording);
+  if (start.scheduledSlot) {
+    showToast(u"⏰ 예약 녹화 시작: "_s + start.scheduledSlot->title + u" ("_s +
+                  start.scheduledSlot->formattedTimeRange() + u")"_s,
+              sessionToastSeconds);
+  } else if (start.isAITriggered) {
+    showToast(u"✨ 강의 사운드 감지됨! AI 자동 녹화("_s + QString::number(aiClipSequenceNumber_) + u"회차)를 시작합니다."_s,
+              sessionToastSeconds);
+  }
+  endStartFlow(start);
+}
+
+void AppViewModel::revertFailedStart() {
+  setRecordingState(RecordingState::idle);
+  setActiveScheduledSlotID(std::nullopt);
+  setIsCurrentRecordingAITriggered(false);
+  restoreMicBackupIfNeeded();
+  updateSleepGuardState();
+}
+
+void AppViewModel::endStartFlow(const SessionStart& start) {
+  isStartInFlight_ = false;
+  if (start.done) start.done();
+}
+
+// MARK: microphone rule of a scheduled slot
+
+void AppViewModel::setMicrophoneForSession(bool enabled) {
+  setIsMicEnabled(enabled);
+  engine_.configureAudio(isSystemAudioEnabled_, enabled, selectedMicID_);
+}
+
+void AppViewModel::restoreMicBackupIfNeeded() {
+  if (!preScheduleMicBackup_) return;
+  const bool backedUp = *preScheduleMicBackup_;
+  preScheduleMicBackup_.reset();
+  if (isMicEnabled_ != backedUp) setMicrophoneForSession(backedUp);
+}
+
+// MARK: pause
+
+void AppViewModel::togglePauseResume() {
+  if (recordingState_ == RecordingState::recording) {
+    engine_.setPaused(true);
+    setRecordingState(RecordingState::paused);
+    showToast(u"녹화가 일시정지되었습니다."_s, sessionToastSeconds);
+  } else if (recordingState_ == RecordingState::paused) {
+    engine_.setPaused(false);
+    setRecordingState(RecordingState::recording);
+    aiSilentAccumulated_ = 0;
+    setAiSilentSeconds(0);
+    showToast(u"녹화를 이어서 진행합니다."_s, sessionToastSeconds);
+  }
+}
+
+// MARK: stop
+
+void AppViewModel::stopActiveRecording(bool markScheduleCompleted) {
+  stopRecordingSession(markScheduleCompleted, std::nullopt);
+}
+
+void AppViewModel::stopRecordingSession(bool markScheduleCompleted, const std::optional<StopNotice>& notice) {
+  if (recordingState_ != RecordingState::recording && recordingState_ != RecordingState::paused) return;
+  const StoppedSession stopped{markScheduleCompleted, activeScheduledSlotID_, formattedElapsed(), sessionWritesFile_,
+                               notice};
+  setRecordingState(RecordingState::stopping);
+  engine_.stopRecording([model = QPointer<AppViewModel>(this), stopped](std::optional<QString> file) {
+    if (model) model->finishStop(stopped, file);
+  });
+}
+
+void AppViewModel::finishStop(const StoppedSession& stopped, const std::optional<QString>& file) {
+  if (stopped.markScheduleCompleted && stopped.slotID) markSlotCompletedToday(*stopped.slotID);
+  resetAfterSession();
+  if (file) {
+    publishSavedRecording(stopped, *file);
+  } else if (stopped.expectedFile) {
+    if (stopped.notice) {
+      showToast(stopped.notice->failed, stopped.notice->seconds);
+    } else {
+      showToast(::tr(u"⚠️ 녹화 파일을 완성하지 못해 저장된 영상이 없습니다."_s,
+                     u"⚠️ The recording file could not be completed; nothing was saved."_s),
+                missingFileToastSeconds);
+    }
+  }
+}
+
+void AppViewModel::markSlotCompletedToday(const QUuid& slotID) {
+  auto timetable = scheduleSlots_;
+  const auto slot =
+      std::find_if(timetable.begin(), timetable.end(), [&](const ScheduleSlot& each) { return each.id == slotID; });
+  // A slot deleted during its recording has nothing left to mark.
+  if (slot != timetable.end()) {
+    slot->lastCompletedDateKey = todayDateKey();
+    setScheduleSlots(timetable);
+  }
+  saveSchedules(std::nullopt);
+}
+
+void AppViewModel::resetAfterSession() {
+  setActiveScheduledSlotID(std::nullopt);
+  setIsCurrentRecordingAITriggered(false);
+  setIsLiveStreaming(false);
+  liveStartedStandalone_ = false;
+  setLiveSignalQuality(LiveSignalQuality());
+  setLiveBitrateKbps(0);
+  setIsPrivacyShieldActive(false);
+  syncLiveVisualOptions();
+  aiSilentAccumulated_ = 0;
+  setAiSilentSeconds(0);
+  aiActiveSoundAccumulated_ = 0;
+  sessionWritesFile_ = false;
+  setRecordingState(RecordingState::idle);
+  restoreMicBackupIfNeeded();
+  updateSleepGuardState();
+}
+
+void AppViewModel::publishSavedRecording(const StoppedSession& stopped, const QString& file) {
+  const auto publish = [model = QPointer<AppViewModel>(this), stopped, file](SavedMediaItem::Kind kind,
+                                                                             std::optional<QImage> thumbnail) {
+    if (!model) return;
+    const SavedMediaItem item(file, kind, std::move(thumbnail), stopped.durationText);
+    model->setLatestSavedItem(item);
+    model->refreshMediaLibrary();
+    if (stopped.notice) {
+      model->showToast(stopped.notice->saved, stopped.notice->seconds);
+    } else if (!model->isAISoundAutoArmed_) {
+      const QString saved = kind == SavedMediaItem::Kind::audio
+                                ? ::tr(u"음성 파일(.m4a) 저장 완료: "_s, u"Audio (.m4a) saved: "_s)
+                                : ::tr(u"영상 저장 완료: "_s, u"Video saved: "_s);
+      model->showToast(saved + item.filename(), sessionToastSeconds);
+    }
+  };
+  if (QFileInfo(file).suffix().toLower() == u"m4a"_s) {
+    publish(SavedMediaItem::Kind::audio, std::nullopt);
+    return;
+  }
+  // The picture is taken off the main thread; a new recording may start meanwhile.
+  GifConverter::generateVideoThumbnail(file, [publish](std::optional<QImage> thumbnail) {
+    publish(SavedMediaItem::Kind::video, std::move(thumbnail));
+  });
+}

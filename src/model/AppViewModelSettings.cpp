@@ -1,0 +1,115 @@
+// Persisted properties: each write stores its value at once, and the visual
+// options follow the live settings, the watermark and the shield.
+#include "model/AppViewModel.h"
+
+#include "capture/RecordingEngine.h"
+#include "core/SecureSecretsVault.h"
+#include "core/SettingsStore.h"
+#include "overlay/PresentationOverlayController.h"
+
+namespace {
+SettingsStore& settings() { return SettingsStore::shared(); }
+}  // namespace
+
+void AppViewModel::setRecordingSystemVolume(double value) {
+  publish(recordingSystemVolume_, value, &AppViewModel::recordingSystemVolumeChanged);
+  settings().setDouble(QStringLiteral("Brivora.recordingSystemVolume"), value);
+  syncAudioVolumesAndIsolation();
+}
+
+void AppViewModel::setRecordingMicVolume(double value) {
+  publish(recordingMicVolume_, value, &AppViewModel::recordingMicVolumeChanged);
+  settings().setDouble(QStringLiteral("Brivora.recordingMicVolume"), value);
+  syncAudioVolumesAndIsolation();
+}
+
+void AppViewModel::setFps(int value) {
+  publish(fps_, value, &AppViewModel::fpsChanged);
+  settings().setInteger(QStringLiteral("Brivora.fps"), value);
+}
+
+void AppViewModel::setUseHEVC(bool value) {
+  publish(useHEVC_, value, &AppViewModel::useHEVCChanged);
+  settings().setBool(QStringLiteral("Brivora.useHEVC"), value);
+}
+
+void AppViewModel::setUseDateSubfolder(bool value) {
+  publish(useDateSubfolder_, value, &AppViewModel::useDateSubfolderChanged);
+  settings().setBool(QStringLiteral("Brivora.useDateSubfolder"), value);
+}
+
+void AppViewModel::setFileNamePrefix(const QString& value) {
+  publish(fileNamePrefix_, value, &AppViewModel::fileNamePrefixChanged);
+  // Stored as typed; only file names use the cleaned form.
+  settings().setString(QStringLiteral("Brivora.fileNamePrefix"), value);
+}
+
+void AppViewModel::setVideoFileFormat(VideoFileFormat value) {
+  publish(videoFileFormat_, value, &AppViewModel::videoFileFormatChanged);
+  settings().setString(QStringLiteral("Brivora.videoFileFormat"), rawValue(value));
+}
+
+void AppViewModel::setImageFileFormat(ImageFileFormat value) {
+  publish(imageFileFormat_, value, &AppViewModel::imageFileFormatChanged);
+  settings().setString(QStringLiteral("Brivora.imageFileFormat"), rawValue(value));
+}
+
+void AppViewModel::setFileNamingPattern(FileNamingPattern value) {
+  publish(fileNamingPattern_, value, &AppViewModel::fileNamingPatternChanged);
+  settings().setString(QStringLiteral("Brivora.fileNamingPattern"), rawValue(value));
+}
+
+void AppViewModel::setNextSequenceNumber(int value) {
+  publish(nextSequenceNumber_, value, &AppViewModel::nextSequenceNumberChanged);
+  settings().setInteger(QStringLiteral("Brivora.nextSequenceNumber"), value);
+}
+
+void AppViewModel::setLiveConfig(const LiveStreamConfig& value) {
+  publish(liveConfig_, value, &AppViewModel::liveConfigChanged);
+  saveLiveStreamConfig();
+  syncLiveVisualOptions();
+}
+
+void AppViewModel::setWatermarkConfig(const WatermarkConfig& value) {
+  publish(watermarkConfig_, value, &AppViewModel::watermarkConfigChanged);
+  saveWatermarkConfig();
+  syncLiveVisualOptions();
+}
+
+void AppViewModel::setIsPrivacyShieldActive(bool value) {
+  publish(isPrivacyShieldActive_, value, &AppViewModel::isPrivacyShieldActiveChanged);
+  syncLiveVisualOptions();
+}
+
+void AppViewModel::saveLiveStreamConfig() {
+  // Stream keys live in the keyring only; the settings file gets blanks.
+  const bool primaryStored = secretsVault_->save(liveConfig_.primaryStreamKey, QStringLiteral("primaryStreamKey"));
+  const bool secondaryStored =
+      secretsVault_->save(liveConfig_.secondaryStreamKey, QStringLiteral("secondaryStreamKey"));
+  if (!primaryStored || !secondaryStored) {
+    // Without this the key would silently be gone at the next launch.
+    showToast(::tr("스트림 키를 키체인에 저장하지 못했습니다. 다음 실행 때 다시 입력해 주세요.",
+                   "The stream key could not be saved in the keyring; enter it again after the next launch."),
+              4.5);
+  }
+  LiveStreamConfig blanked = liveConfig_;
+  blanked.primaryStreamKey.clear();
+  blanked.secondaryStreamKey.clear();
+  settings().setData(liveConfigStorageKey_, blanked.encoded());
+}
+
+void AppViewModel::saveWatermarkConfig() { settings().setData(watermarkStorageKey_, watermarkConfig_.encoded()); }
+
+void AppViewModel::syncLiveVisualOptions() {
+  RecordingEngine::VisualOptions options;
+  options.privacyShieldOn = isPrivacyShieldActive_;
+  options.muteAudioDuringShield = liveConfig_.muteAudioDuringShield;
+  options.shieldTitle = liveConfig_.privacyShieldTitle;
+  options.shieldSubtitle = liveConfig_.privacyShieldSubtitle;
+  options.webcamEnabled = isWebcamPIPEnabled_;
+  options.webcamCorner = liveConfig_.webcamCorner;
+  options.webcamSizeFraction = liveConfig_.webcamSizeFraction;
+  options.watermarkConfig = watermarkConfig_;
+  options.capturableAnnotationWindowIDs = presentationOverlay_->capturableCanvasWindowIDs();
+  engine_.updateLiveVisualOptions(options);
+}

@@ -1,0 +1,84 @@
+// The daily timetable: loading and saving it, its master switch and the
+// evaluation that starts and stops scheduled recordings once a second.
+#include "model/AppViewModel.h"
+
+#include "core/SettingsStore.h"
+#include "model/automation/ScheduleEvaluation.h"
+
+#include <algorithm>
+
+namespace {
+SettingsStore& settings() { return SettingsStore::shared(); }
+}  // namespace
+
+void AppViewModel::restoreScheduleSlots() {
+  const auto stored = settings().data(schedulesStorageKey_);
+  const auto decoded = stored ? decodeScheduleSlots(*stored) : std::nullopt;
+  if (stored && !decoded) {
+    keepsUnreadableStoredTimetable_ = true;
+    applyAutoFillClassSchedule(false);
+    showToast(::tr(QStringLiteral("저장된 예약 시간표를 읽을 수 없어 기본 시간표를 사용합니다. 시간표를 고치기 전까지 "
+                                  "저장된 시간표는 그대로 둡니다."),
+                   QStringLiteral("The saved timetable could not be read; using the default timetable. The saved one "
+                                  "is kept until you change the timetable.")),
+              4.5);
+    return;
+  }
+  if (!decoded || decoded->empty()) {
+    applyAutoFillClassSchedule(true);
+    return;
+  }
+  scheduleSlots_ = *decoded;
+}
+
+void AppViewModel::setIsScheduleArmed(bool value) {
+  publish(isScheduleArmed_, value, &AppViewModel::isScheduleArmedChanged);
+  settings().setBool(QStringLiteral("Brivora.isScheduleArmed"), value);
+  if (value && isAISoundAutoArmed_) setIsAISoundAutoArmed(false);
+  updateSleepGuardState();
+  evaluateSchedulesTick(QDateTime::currentDateTime());
+}
+
+QString AppViewModel::todayDateKey(const QDateTime& date) { return ScheduleEvaluation::dateKey(date); }
+
+void AppViewModel::saveSchedules(const std::optional<std::set<QUuid>>& previousEnabledIDs) {
+  if (previousEnabledIDs) {
+    // Only the scheduler window passes the previous set, after an edit.
+    keepsUnreadableStoredTimetable_ = false;
+    const bool slotNewlyEnabled = std::ranges::any_of(scheduleSlots_, [&](const ScheduleSlot& slot) {
+      return slot.isEnabled && !previousEnabledIDs->contains(slot.id);
+    });
+    if (slotNewlyEnabled && !isScheduleArmed_) {
+      setIsScheduleArmed(true);
+      showToast(::tr(QStringLiteral("⏰ 예약 작동이 자동으로 켜졌습니다! (대기 중 모니터 꺼짐·잠금 자동 방지)"),
+                     QStringLiteral("⏰ Auto-Schedule enabled! (Sleep & Lock Screen prevented while waiting)")));
+    }
+  }
+  if (!keepsUnreadableStoredTimetable_) settings().setData(schedulesStorageKey_, encodeScheduleSlots(scheduleSlots_));
+  evaluateSchedulesTick(QDateTime::currentDateTime());
+}
+
+void AppViewModel::evaluateSchedulesTick(const QDateTime& now) {
+  using namespace ScheduleEvaluation;
+  if (!isScheduleArmed_) {
+    setNextScheduleStatusText(std::nullopt);
+    return;
+  }
+  const Moment moment = momentOf(now);
+  const bool sessionRuns = recordingState_ == RecordingState::recording || recordingState_ == RecordingState::paused;
+  if (activeScheduledSlotID_ && sessionRuns && shouldStopActive(scheduleSlots_, *activeScheduledSlotID_, moment)) {
+    stopActiveRecording(true);
+    return;
+  }
+  if (recordingState_ == RecordingState::idle) {
+    if (auto due = dueSlot(scheduleSlots_, moment)) {
+      requestAutomationStart(due, false);
+      return;
+    }
+  }
+  setNextScheduleStatusText(statusLine(nextSlot(scheduleSlots_, moment), moment, activeScheduledSlotID_.has_value()));
+}
+
+void AppViewModel::updateClockDisplay(const QDateTime& now) {
+  setCurrentClockText(ScheduleEvaluation::clockText(now));
+}

@@ -1,0 +1,247 @@
+// The audio inputs, the speaker volume, the drawers and the live and
+// presentation options the control bar switches.
+#include "IsolatedEnvironment.h"
+#include "ModelHarness.h"
+
+#include "core/SettingsStore.h"
+#include "overlay/PresentationOverlayController.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class AudioInputs : public IsolatedEnvironment {
+ protected:
+  void SetUp() override {
+    IsolatedEnvironment::SetUp();
+    L10n::setCurrent(AppLanguage::ko);
+    harness.microphones.setInputs({{{u"usb"_s, u"USB Mic"_s}}, u"usb"_s});
+    harness.build();
+    ModelHarness::spin();
+  }
+  AppViewModel& model() { return harness.model(); }
+  QString toast() { return model().statusToastMessage().value_or(QString()); }
+  std::optional<FakeIsolation::Configuration> lastIsolation() {
+    const auto received = harness.isolator->received();
+    if (received.empty()) return std::nullopt;
+    return received.back();
+  }
+  void turnMicrophoneOn() {
+    model().toggleMicrophone();
+    ASSERT_TRUE(ModelHarness::spinUntil([&] { return model().isMicEnabled(); }));
+  }
+  ModelHarness harness;
+};
+
+TEST_F(AudioInputs, systemAudioSwitchReachesTheEngineAndSaysSoInKorean) {
+  L10n::setCurrent(AppLanguage::en);
+  model().toggleSystemAudio();
+  EXPECT_FALSE(model().isSystemAudioEnabled());
+  ASSERT_TRUE(lastIsolation());
+  EXPECT_FALSE(lastIsolation()->systemAudioEnabled);
+  EXPECT_EQ(toast(), u"컴퓨터 내부 소리 녹음이 꺼졌습니다."_s);
+
+  model().toggleSystemAudio();
+  EXPECT_TRUE(model().isSystemAudioEnabled());
+  EXPECT_TRUE(lastIsolation()->systemAudioEnabled);
+  EXPECT_EQ(toast(), u"컴퓨터 내부 소리 녹음이 켜졌습니다."_s);
+}
+
+TEST_F(AudioInputs, turningSystemAudioOffDisarmsTheSoundTriggerForGood) {
+  model().setIsAISoundAutoArmed(true);
+  model().toggleSystemAudio();
+  EXPECT_FALSE(model().isAISoundAutoArmed());
+  model().toggleSystemAudio();
+  EXPECT_FALSE(model().isAISoundAutoArmed());
+}
+
+TEST_F(AudioInputs, grantedMicrophoneStartsOnTheChosenDeviceAndRelistsInputs) {
+  model().selectMicrophone(u"usb"_s);
+  EXPECT_TRUE(harness.microphone->starts.empty()) << "a choice while off is only remembered";
+  harness.microphones.setInputs({{{u"usb"_s, u"USB Mic"_s}, {u"headset"_s, u"Headset"_s}}, u"usb"_s});
+
+  turnMicrophoneOn();
+  ASSERT_EQ(harness.microphone->starts.size(), 1u);
+  EXPECT_EQ(harness.microphone->starts.back(), std::optional(u"usb"_s));
+  EXPECT_EQ(model().availableMics().size(), 2u);
+  EXPECT_EQ(toast(), u"내 마이크 음성 녹음이 켜졌습니다."_s);
+  EXPECT_FALSE(model().showPermissionGuide());
+
+  model().selectMicrophone(u"headset"_s);
+  EXPECT_EQ(harness.microphone->starts.back(), std::optional(u"headset"_s));
+
+  const int stopsBefore = harness.microphone->stops;
+  model().toggleMicrophone();
+  EXPECT_FALSE(model().isMicEnabled());
+  EXPECT_EQ(harness.microphone->stops, stopsBefore + 1);
+  EXPECT_EQ(toast(), u"내 마이크가 꺼졌습니다 (수업 소리만 깔끔하게 녹음됩니다)."_s);
+}
+
+TEST_F(AudioInputs, refusedMicrophoneOpensTheGuideAndStaysOff) {
+  harness.permissions.sound->serverAnswers = false;
+  int guideRequests = 0;
+  model().onRequestOpenPermissionWindow = [&] { ++guideRequests; };
+
+  model().toggleMicrophone();
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return guideRequests == 1; }));
+  EXPECT_TRUE(model().showPermissionGuide());
+  EXPECT_FALSE(model().isMicEnabled());
+  EXPECT_TRUE(harness.microphone->starts.empty());
+  EXPECT_EQ(toast(), u"마이크 권한을 허용해 주세요."_s);
+  EXPECT_FALSE(harness.permissions.settings->opened.empty()) << "the sound settings are offered";
+}
+
+TEST_F(AudioInputs, speakerVolumeIsClampedBeforeItIsStoredAndSet) {
+  const std::pair<double, double> rows[] = {{1.4, 1.0}, {-0.2, 0.0}, {0.3, 0.3}};
+  for (const auto& [asked, applied] : rows) {
+    model().setMacMasterSpeakerVolume(asked);
+    EXPECT_DOUBLE_EQ(model().macMasterSpeakerVolume(), applied) << asked;
+    ASSERT_FALSE(harness.speaker.writes.empty());
+    const SpeakerWrite expected = applied > 0 ? SpeakerWrite{false, static_cast<float>(applied)} : SpeakerWrite{true, {}};
+    EXPECT_EQ(harness.speaker.writes.back(), expected) << asked;
+  }
+}
+
+TEST_F(AudioInputs, isolationLabelFollowsModeWindowVolumeAndSystemAudio) {
+  const WindowCandidate window{7, 4242, u"org.example.lecture"_s, u"Lecture"_s, u"Talk"_s, {}, {}};
+  struct Row {
+    const char* what;
+    CaptureTargetMode mode;
+    bool windowPicked;
+    double listenVolume;
+    bool systemAudio;
+    bool isolated;
+  };
+  const Row rows[] = {
+      {"window picked, quieter", CaptureTargetMode::window, true, 0.5, true, true},
+      {"area mode with a picked window", CaptureTargetMode::area, true, 0.5, true, false},
+      {"window mode before picking", CaptureTargetMode::window, false, 0.5, true, false},
+      {"listening volume exactly 0.99", CaptureTargetMode::window, true, 0.99, true, false},
+      {"just below 0.99", CaptureTargetMode::window, true, 0.989, true, true},
+      {"system audio off", CaptureTargetMode::window, true, 0.5, false, false},
+  };
+  for (const Row& row : rows) {
+    model().setTargetMode(row.mode);
+    model().setSelectedWindow(row.windowPicked ? std::optional(window) : std::nullopt);
+    model().setLectureListenVolume(row.listenVolume);
+    model().setIsSystemAudioEnabled(row.systemAudio);
+    EXPECT_EQ(model().isLectureSpeakerIsolated(), row.isolated) << row.what;
+  }
+}
+
+TEST_F(AudioInputs, drawerTogglesSwitchOneDrawerAndAskForARefitAfterwards) {
+  std::vector<ControlDrawerMode> seenByShell;
+  model().onRequestToggleAudioMixerWindow = [&] { seenByShell.push_back(model().activeDrawer()); };
+  harness.speaker.output = SpeakerSetting{0.25f, false};
+
+  model().toggleAudioMixerWindow();
+  EXPECT_DOUBLE_EQ(model().macMasterSpeakerVolume(), 0.25) << "the mixer drawer re-reads the speakers";
+  model().toggleAudioMixerWindow();
+  model().toggleLiveDrawer();
+  harness.microphones.setInputs({{{u"a"_s, u"A"_s}, {u"b"_s, u"B"_s}, {u"c"_s, u"C"_s}}, u"a"_s});
+  model().toggleMicrophoneDrawer();
+  EXPECT_EQ(model().availableMics().size(), 3u) << "the microphone drawer re-lists the inputs";
+  model().togglePresentationDrawer();
+
+  using enum ControlDrawerMode;
+  EXPECT_EQ(seenByShell, (std::vector{audioMixer, none, liveStream, microphone, presentation}));
+}
+
+TEST_F(AudioInputs, collapsingClosesTheDrawerAndStoresOnlyAChange) {
+  const QString key = u"Brivora.controlBarCollapsed"_s;
+  int refits = 0;
+  model().onRequestToggleAudioMixerWindow = [&] { ++refits; };
+  model().togglePresentationDrawer();
+
+  model().setRecordingBarCollapsed(true);
+  EXPECT_TRUE(model().isRecordingBarCollapsed());
+  EXPECT_EQ(model().activeDrawer(), ControlDrawerMode::none);
+  EXPECT_TRUE(SettingsStore::shared().boolValue(key));
+  EXPECT_EQ(refits, 1) << "collapsing leaves the panel to the shell";
+
+  SettingsStore::shared().remove(key);
+  model().setRecordingBarCollapsed(true);
+  EXPECT_FALSE(SettingsStore::shared().contains(key)) << "an unchanged value is not written again";
+
+  model().setRecordingBarCollapsed(false);
+  EXPECT_FALSE(model().isRecordingBarCollapsed());
+  EXPECT_TRUE(SettingsStore::shared().contains(key));
+  EXPECT_FALSE(SettingsStore::shared().boolValue(key));
+}
+
+TEST_F(AudioInputs, choosingAPlatformSetsItsAddressUnlessCustomAndSavesTheSettings) {
+  LiveStreamConfig typed = model().liveConfig();
+  typed.primaryServerURL = u"rtmp://my.server/app"_s;
+  typed.secondaryServerURL = u"rtmp://other.server/app"_s;
+  model().setLiveConfig(typed);
+
+  model().selectPrimaryPlatform(StreamingPlatform::custom);
+  EXPECT_EQ(model().liveConfig().primaryPlatform, StreamingPlatform::custom);
+  EXPECT_EQ(model().liveConfig().primaryServerURL, u"rtmp://my.server/app"_s);
+
+  model().selectSecondaryPlatform(StreamingPlatform::twitch);
+  EXPECT_EQ(model().liveConfig().secondaryPlatform, StreamingPlatform::twitch);
+  EXPECT_EQ(model().liveConfig().secondaryServerURL, defaultServerURL(StreamingPlatform::twitch));
+  EXPECT_EQ(model().liveConfig().primaryServerURL, u"rtmp://my.server/app"_s);
+
+  const auto stored = LiveStreamConfig::decode(SettingsStore::shared().data(u"Brivora.liveConfig.v1"_s).value());
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->primaryPlatform, StreamingPlatform::custom);
+  EXPECT_EQ(stored->secondaryServerURL, defaultServerURL(StreamingPlatform::twitch));
+}
+
+TEST_F(AudioInputs, webcamCornerWithTheInsetOffIsOnlyStored) {
+  model().setWebcamCorner(WebcamCorner::topLeft);
+  EXPECT_EQ(model().liveConfig().webcamCorner, WebcamCorner::topLeft);
+  EXPECT_EQ(harness.engine().visualOptions().webcamCorner, WebcamCorner::topLeft);
+  EXPECT_FALSE(model().isWebcamPIPEnabled());
+  const auto stored = LiveStreamConfig::decode(SettingsStore::shared().data(u"Brivora.liveConfig.v1"_s).value());
+  EXPECT_EQ(stored->webcamCorner, WebcamCorner::topLeft);
+}
+
+TEST_F(AudioInputs, privacyShieldTogglesTheEngineAndToastsInTheInterfaceLanguage) {
+  L10n::setCurrent(AppLanguage::en);
+  model().togglePrivacyShield();
+  EXPECT_TRUE(harness.engine().visualOptions().privacyShieldOn);
+  EXPECT_EQ(toast(), u"🙈 Privacy Shield ON: Stream is safely covered!"_s);
+
+  L10n::setCurrent(AppLanguage::ko);
+  model().togglePrivacyShield();
+  EXPECT_FALSE(harness.engine().visualOptions().privacyShieldOn);
+  EXPECT_EQ(toast(), u"화면 가림 해제됨: 정상 화면이 다시 송출됩니다."_s);
+}
+
+TEST_F(AudioInputs, webcamInsetTurnsOffInTheEngine) {
+  model().setIsWebcamPIPEnabled(true);
+  model().syncLiveVisualOptions();
+  ASSERT_TRUE(harness.engine().visualOptions().webcamEnabled);
+
+  model().toggleWebcamPIP();
+  EXPECT_FALSE(model().isWebcamPIPEnabled());
+  EXPECT_FALSE(harness.engine().visualOptions().webcamEnabled);
+  EXPECT_EQ(toast(), u"웹캠(PIP)이 꺼졌습니다."_s);
+}
+
+TEST_F(AudioInputs, presentationSwitchesGoToTheOverlay) {
+  auto& overlay = model().presentationOverlay();
+  int toasts = 0;
+  QObject::connect(&model(), &AppViewModel::statusToastMessageChanged, [&] { ++toasts; });
+  model().setClickRipple(true);
+  model().setCursorHalo(true);
+  model().setKeystrokeHUD(true);
+  EXPECT_TRUE(overlay.isClickRippleEnabled());
+  EXPECT_TRUE(overlay.isCursorHaloEnabled());
+  EXPECT_TRUE(overlay.isKeystrokeHUDEnabled());
+  EXPECT_TRUE(SettingsStore::shared().boolValue(u"Brivora.keystrokeHUD"_s));
+  model().setClickRipple(false);
+  EXPECT_FALSE(overlay.isClickRippleEnabled());
+
+  const bool paletteWasOpen = overlay.isDrawingToolbarOpen();
+  model().toggleLiveDrawingPalette();
+  EXPECT_NE(overlay.isDrawingToolbarOpen(), paletteWasOpen);
+  EXPECT_EQ(toasts, 0) << "no toast for presentation switches";
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// The one-second tick: the clock text, the elapsed times, the free-space
+// guard of a running recording, following the picked window and the
+// speaker-volume mirror; and the rules it applies.
+#include "RecordingSessionFixture.h"
+
+#include "core/ScreenCoordConverter.h"
+#include "model/MasterClockRules.h"
+#include "overlay/WindowAnnotationSource.h"
+
+#include <QRegularExpression>
+
+#include <mutex>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class MasterClock : public RecordingSessionFixture {};
+
+// Remembers the window frame the engine draws annotations into.
+struct AnnotationFrames : WindowAnnotationSource {
+  std::optional<QImage> renderWindowModeAnnotationIfNeeded(const QRectF& windowAppKitFrame, int, int) override {
+    std::lock_guard lock(mutex);
+    frames.push_back(windowAppKitFrame);
+    return std::nullopt;
+  }
+  QRectF last() {
+    std::lock_guard lock(mutex);
+    return frames.empty() ? QRectF() : frames.back();
+  }
+  std::mutex mutex;
+  std::vector<QRectF> frames;
+};
+
+WindowInfo lectureWindow(const QRectF& frame, const QString& title = u"Slides"_s) {
+  return {77, 4242, u"Impress"_s, u"libreoffice"_s, title, frame, true, 0};
+}
+
+WindowCandidate picked(const WindowInfo& window) {
+  return {window.windowID, window.ownerPID, window.bundleIdentifier, window.appName, window.title,
+          ScreenCoordConverter::quartzToAppKit(window.frame), window.frame};
+}
+
+TEST_F(MasterClock, countsRecordedSecondsOnlyWhileRecordingAndShowsTheTime) {
+  auto& model = openModel();
+  using enum RecordingState;
+  const std::pair<RecordingState, int> rows[] = {{idle, 0}, {starting, 0}, {recording, 1}, {recording, 2},
+                                                 {paused, 2}, {recording, 3}, {stopping, 3}};
+  for (const auto& [state, expected] : rows) {
+    model.setRecordingState(state);
+    tick();
+    EXPECT_EQ(model.elapsedSeconds(), expected) << int(state);
+  }
+  EXPECT_TRUE(QRegularExpression(u"^\\d\\d:\\d\\d:\\d\\d$"_s).match(model.currentClockText()).hasMatch())
+      << model.currentClockText().toStdString();
+}
+
+TEST_F(MasterClock, countsBroadcastSecondsWithoutARecording) {
+  auto& model = openModel();
+  model.setIsLiveStreaming(true);
+  tick();
+  tick();
+  EXPECT_EQ(model.liveElapsedSeconds(), 2);
+  EXPECT_EQ(model.elapsedSeconds(), 0);
+  EXPECT_EQ(model.formattedLiveElapsed(), u"00:02"_s);
+}
+
+TEST_F(MasterClock, elapsedTimeReadsAsMinutesThenHours) {
+  auto& model = openModel();
+  const std::pair<int, const char*> rows[] = {{0, "00:00"},       {59, "00:59"},       {754, "12:34"},
+                                              {3599, "59:59"},    {3600, "01:00:00"},  {3725, "01:02:05"},
+                                              {36000, "10:00:00"}};
+  for (const auto& [seconds, text] : rows) {
+    model.setElapsedSeconds(seconds);
+    EXPECT_EQ(model.formattedElapsed(), QString::fromLatin1(text)) << seconds;
+  }
+}
+
+TEST_F(MasterClock, lowSpaceAtTheTenthSecondSavesAndSaysSoOnceTheFileIsFinished) {
+  auto& model = openModel();
+  ASSERT_TRUE(startRecording());
+  deliverFrame(1.0);
+  model.setIsLiveStreaming(true);
+  model.setElapsedSeconds(9);
+  freeSpaceIs(524'287'999);
+
+  const QString savedNotice =
+      u"🚨 Low disk space (<500MB): Auto-saved your recording safely to prevent file corruption!"_s;
+  std::optional<bool> fileFinishedWhenTold;
+  QObject::connect(&model, &AppViewModel::statusToastMessageChanged, [&] {
+    if (model.statusToastMessage() == savedNotice) fileFinishedWhenTold = harness.writers.logs[0]->finished;
+  });
+
+  tick();
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.latestSavedItem().has_value(); }));
+  EXPECT_EQ(fileFinishedWhenTold, true);
+  EXPECT_EQ(model.statusToastMessage(), savedNotice);
+  EXPECT_EQ(model.latestSavedItem()->durationText, u"00:10"_s);
+  EXPECT_EQ(model.liveElapsedSeconds(), 0);  // the rest of that tick was skipped
+  EXPECT_TRUE(model.isDiskSpaceLow());
+}
+
+TEST_F(MasterClock, lowSpaceStopWithoutAFinishedFileSaysItWasNotSaved) {
+  auto& model = openModel();
+  ASSERT_TRUE(startRecording());
+  model.setElapsedSeconds(19);
+  freeSpaceIs(1'000);
+
+  tick();
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_EQ(model.statusToastMessage(),
+            u"🚨 Low disk space (<500MB): The recording was stopped, but its file could not be completed."_s);
+  EXPECT_FALSE(model.latestSavedItem());
+}
+
+TEST_F(MasterClock, theDiskIsCheckedOnlyEveryTenSecondsOfAFileBeingWritten) {
+  auto& model = openModel();
+  freeSpaceIs(1'000);
+  // A session with no file behind it, as a broadcast alone.
+  model.setRecordingState(RecordingState::recording);
+  model.setElapsedSeconds(9);
+  tick();
+  EXPECT_EQ(model.recordingState(), RecordingState::recording);
+
+  model.setRecordingState(RecordingState::idle);
+  freeSpaceIs(524'288'000);
+  ASSERT_TRUE(startRecording());
+  freeSpaceIs(1'000);
+  model.setElapsedSeconds(10);
+  tick();  // the 11th second
+  EXPECT_EQ(model.recordingState(), RecordingState::recording);
+}
+
+TEST_F(MasterClock, aMovedWindowIsFollowedAndItsAnnotationsGoWithIt) {
+  const WindowInfo atStart = lectureWindow({100, 100, 800, 600});
+  harness.screenCapture.content.windows = {atStart};
+  auto& model = openModel();
+  auto annotations = std::make_shared<AnnotationFrames>();
+  harness.engine().setPresentationOverlay(annotations);
+  model.setTargetMode(CaptureTargetMode::window);
+  model.setSelectedWindow(picked(atStart));
+  ASSERT_TRUE(startRecording());
+
+  const WindowInfo moved = lectureWindow({150, 120, 900, 600}, u""_s);
+  harness.screenCapture.content.windows = {moved};
+  tick();
+  deliverFrame(1.0, 900, 600);
+
+  const QRectF expected = ScreenCoordConverter::quartzToAppKit(moved.frame);
+  ASSERT_TRUE(model.selectedWindow());
+  EXPECT_EQ(model.selectedWindow()->appKitFrame, expected);
+  EXPECT_EQ(model.selectedWindow()->quartzFrame, moved.frame);
+  EXPECT_EQ(model.selectedWindow()->windowTitle, u"Slides"_s);  // an untitled listing keeps the title
+  EXPECT_EQ(annotations->last(), expected);
+}
+
+TEST_F(MasterClock, aWindowBeingPickedIsNotFollowed) {
+  const WindowInfo atStart = lectureWindow({100, 100, 800, 600});
+  harness.screenCapture.content.windows = {atStart};
+  auto& model = openModel();
+  model.setTargetMode(CaptureTargetMode::window);
+  model.setSelectedWindow(picked(atStart));
+  model.setIsPickingWindowActively(true);
+  harness.screenCapture.content.windows = {lectureWindow({300, 300, 800, 600})};
+  tick();
+  EXPECT_EQ(model.selectedWindow(), picked(atStart));
+}
+
+TEST_F(MasterClock, followingPublishesOnlyRealMovesOfFollowableWindows) {
+  const WindowCandidate stored = picked(lectureWindow({100, 100, 800, 600}));
+  struct Row {
+    QRectF listed;
+    QString title;
+    bool followed;
+  };
+  const Row rows[] = {
+      {{100.4, 100, 800, 600}, u"Slides"_s, false},  // within half a point
+      {{101, 100, 800, 600}, u"Slides"_s, true},
+      {{100, 100, 800.6, 600}, u"Slides"_s, true},
+      {{100, 100, 50, 200}, u"Slides"_s, false},  // too narrow to follow
+      {{100, 100, 200, 59}, u"Slides"_s, false},
+      {{100, 100, 800, 600}, u"Other title"_s, false},  // a title alone publishes nothing
+  };
+  for (const Row& row : rows) {
+    const auto followed = MasterClockRules::followedWindow(stored, lectureWindow(row.listed, row.title));
+    EXPECT_EQ(followed.has_value(), row.followed) << row.listed.x() << " " << row.listed.width();
+  }
+  const auto retitled = MasterClockRules::followedWindow(stored, lectureWindow({0, 0, 640, 480}, u"Page 2"_s));
+  ASSERT_TRUE(retitled);
+  EXPECT_EQ(retitled->windowTitle, u"Page 2"_s);
+  EXPECT_EQ(retitled->windowID, stored.windowID);
+  EXPECT_EQ(retitled->ownerPID, stored.ownerPID);
+}
+
+TEST_F(MasterClock, theSpeakerVolumeIsMirroredWhileTheMixerIsOpen) {
+  auto& model = openModel();
+  const std::tuple<ControlDrawerMode, float, double> rows[] = {
+      {ControlDrawerMode::none, 0.9f, 0.6},         // drawer closed: not read
+      {ControlDrawerMode::audioMixer, 0.61f, 0.6},  // below the tolerance
+      {ControlDrawerMode::audioMixer, 0.8f, 0.8},
+  };
+  harness.speaker.output = SpeakerSetting{0.6f, false};
+  model.storeMacMasterSpeakerVolume(0.6);
+  for (const auto& [drawer, device, mirrored] : rows) {
+    if (model.activeDrawer() != drawer) {
+      model.setActiveDrawer(drawer);
+      model.storeMacMasterSpeakerVolume(0.6);
+    }
+    harness.speaker.output = SpeakerSetting{device, false};
+    tick();
+    EXPECT_NEAR(model.macMasterSpeakerVolume(), mirrored, 1e-6) << device;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#include "ModelHarness.h"
+
+#include "app/PermissionManager.h"
+#include "core/ScreenCoordConverter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+ModelHarness::ModelHarness() {
+  ScreenCoordConverter::setScreenSource([this] {
+    std::vector<ScreenCoordConverter::Screen> converted;
+    for (const auto& screen : screens.list) converted.push_back({screen.frame, screen.isMain});
+    return converted;
+  });
+  speaker.output = SpeakerSetting{0.6f, false};
+  RecordingEngine::Components components;
+  auto mic = std::make_unique<FakeMicrophone>();
+  microphone = mic.get();
+  components.microphone = std::move(mic);
+  auto isolation = std::make_unique<FakeIsolation>();
+  isolator = isolation.get();
+  components.isolator = std::move(isolation);
+  auto liveFake = std::make_unique<FakeLive>();
+  live = liveFake.get();
+  components.liveCoordinator = std::move(liveFake);
+  components.compositor = std::make_unique<FakeCompositor>();
+  engine_ = std::make_unique<RecordingEngine>(RecordingEngine::Platform{screenCapture, systemAudio, writers},
+                                              std::move(components));
+}
+
+ModelHarness::~ModelHarness() {
+  model_.reset();
+  engine_.reset();
+  ScreenCoordConverter::setScreenSource(nullptr);
+}
+
+AppViewModel& ModelHarness::build() {
+  model_ = std::make_unique<AppViewModel>(AppViewModel::Services{
+      *engine_, speaker, microphones, passwords, power, screens,
+      std::make_unique<PermissionManager>(permissions.services()), workspace, fileChooser, screenCapture, pointer, quit});
+  return *model_;
+}
+
+bool ModelHarness::spinUntil(const std::function<bool()>& done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return done();
+}
+
+void ModelHarness::spin(int milliseconds) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+// An application model over fakes of every platform service, with a real
+// recording engine in between, for the model's unit tests. Prepare the
+// settings, keyring and fakes first, then call build().
+#include "app/PermissionFakes.h"
+#include "audio/FakeMicrophoneDevices.h"
+#include "capture/EngineFakes.h"
+#include "capture/RecordingEngine.h"
+#include "fakes/FakeApplicationQuit.h"
+#include "fakes/FakePasswordStore.h"
+#include "fakes/FakePowerManagement.h"
+#include "fakes/FakeSpeaker.h"
+#include "model/AppViewModel.h"
+#include "platform/display/PointerLocation.h"
+#include "platform/display/ScreenList.h"
+#include "platform/system/DesktopWorkspace.h"
+#include "platform/system/FileChooser.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+struct FakeScreenList : ScreenList {
+  std::vector<ScreenDescription> list{{1, QStringLiteral("Built-in"), {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true}};
+  std::vector<ScreenDescription> screens() override { return list; }
+};
+
+struct FakePointerLocation : PointerLocation {
+  std::optional<QPointF> location = QPointF(10, 10);
+  std::optional<QPointF> currentLocation() override { return location; }
+};
+
+// Records what it was asked to open; the file manager answers as told.
+struct FakeDesktopWorkspace : DesktopWorkspace {
+  bool openFile(const QString& path) override {
+    openedFiles.push_back(path);
+    return opens;
+  }
+  bool openFolder(const QString& path) override {
+    openedFolders.push_back(path);
+    return opens;
+  }
+  void revealFiles(const QStringList& paths, std::function<void(bool)> done) override {
+    revealed.push_back(paths);
+    if (done) done(fileManagerAnswers);
+  }
+  bool opens = true;
+  bool fileManagerAnswers = true;
+  std::vector<QString> openedFiles;
+  std::vector<QString> openedFolders;
+  std::vector<QStringList> revealed;
+};
+
+// Answers the panels with what the test chose; none means cancelled.
+struct FakeFileChooser : FileChooser {
+  std::optional<QString> chooseFolder(const Panel& panel) override {
+    panels.push_back(panel);
+    return folder;
+  }
+  std::optional<QString> chooseFile(const Panel& panel, const QStringList& extensions) override {
+    panels.push_back(panel);
+    fileExtensions = extensions;
+    return file;
+  }
+  std::optional<QString> folder;
+  std::optional<QString> file;
+  std::vector<Panel> panels;
+  QStringList fileExtensions;
+};
+
+// Records what the engine asked of the isolator; never isolates.
+struct FakeIsolation : AudioIsolation {
+  struct Configuration {
+    std::optional<int32_t> ownerPID;
+    std::optional<QString> bundleID;
+    float listenVolume = 1;
+    bool systemAudioEnabled = true;
+  };
+  void updateConfiguration(std::optional<int32_t> ownerPID, const std::optional<QString>& bundleID, float listenVolume,
+                           bool systemAudioEnabled) override {
+    std::lock_guard lock(mutex);
+    configurations.push_back({ownerPID, bundleID, listenVolume, systemAudioEnabled});
+  }
+  void stop() override {}
+  bool isActive() const override { return false; }
+  FloatRingBuffer& recLeftRing() override { return left; }
+  FloatRingBuffer& recRightRing() override { return right; }
+
+  std::vector<Configuration> received() {
+    std::lock_guard lock(mutex);
+    return configurations;
+  }
+
+  std::mutex mutex;
+  std::vector<Configuration> configurations;
+  FloatRingBuffer left, right;
+};
+
+class ModelHarness {
+ public:
+  ModelHarness();
+  ~ModelHarness();
+
+  // Builds the model; its start-up gate runs at the next spin.
+  AppViewModel& build();
+  AppViewModel& model() { return *model_; }
+  RecordingEngine& engine() { return *engine_; }
+
+  // Runs the main loop until `done` or three seconds; false on timeout.
+  static bool spinUntil(const std::function<bool()>& done);
+  // Runs the main loop for a moment, so posted work and the gate run.
+  static void spin(int milliseconds = 30);
+
+  FakeScreenCapture screenCapture;
+  FakeSystemAudio systemAudio;
+  FakeWriterFactory writers;
+  FakeMicrophone* microphone = nullptr;  // owned by the engine
+  FakeIsolation* isolator = nullptr;     // owned by the engine
+  FakeLive* live = nullptr;              // owned by the engine
+  FakeSpeaker speaker;
+  FakeMicrophoneDevices microphones;
+  FakePasswordStore passwords;
+  FakePowerManagement power;
+  FakeScreenList screens;
+  PermissionFakes permissions;
+  FakeDesktopWorkspace workspace;
+  FakeFileChooser fileChooser;
+  FakePointerLocation pointer;
+  FakeApplicationQuit quit;
+
+ private:
+  std::unique_ptr<RecordingEngine> engine_;
+  std::unique_ptr<AppViewModel> model_;
+};

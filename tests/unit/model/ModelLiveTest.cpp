@@ -1,0 +1,334 @@
+// Going live from the model: joining a running recording, a broadcast with a
+// recording of its own, the refusals on the way and the ways it ends.
+#include "IsolatedEnvironment.h"
+#include "ModelHarness.h"
+
+#include "core/Localization.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString attachedToast = u"📡 Live broadcast attached to active recording!"_s;
+const QString detachedToast = u"📡 Live broadcast ended (local recording continues)."_s;
+const QString withBackupToast = u"📡 Live Broadcast + Local MP4 Backup started!"_s;
+const QString withoutBackupToast = u"📡 Live Broadcast started!"_s;
+const QString keyMissingToast = u"Please paste your Stream Key once to start streaming!"_s;
+const QString lowDiskToast = u"⚠️ Less than 500MB free disk space! Free up disk space or change your save folder."_s;
+const QString unusableKey = u"Please enter a valid RTMP URL and Stream Key first!"_s;
+// A folder whose volume reports no free space at all.
+const QString fullVolumeFolder = u"/proc"_s;
+
+class LiveBroadcastModel : public IsolatedEnvironment {
+ protected:
+  void SetUp() override {
+    IsolatedEnvironment::SetUp();
+    language_ = L10n::current();
+    L10n::setCurrent(AppLanguage::en);
+    harness.build();
+    // The clock would count and check the disk on its own; the tests decide.
+    for (QTimer* timer : model().findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
+      if (!timer->isSingleShot()) timer->stop();
+    }
+    ModelHarness::spin();
+    model().setStatusToastMessage(std::nullopt);  // the launch's own notices are not ours
+    model().setTargetMode(CaptureTargetMode::fullScreen);
+    model().onRequestOpenLiveSetupWindow = [this] { ++setupWindowRequests; };
+  }
+  void TearDown() override {
+    L10n::setCurrent(language_);
+    IsolatedEnvironment::TearDown();
+  }
+
+  AppViewModel& model() { return harness.model(); }
+
+  void configureLive(const QString& key, bool localBackup) {
+    LiveStreamConfig config = model().liveConfig();
+    config.primaryStreamKey = key;
+    config.recordLocalBackupWhileLive = localBackup;
+    model().setLiveConfig(config);
+  }
+
+  // A recording running in the engine, as the session flow leaves it.
+  void recordFile(VideoFileFormat format, RecordingState state = RecordingState::recording) {
+    RecordingSessionRequest request;
+    request.mode = CaptureTargetMode::fullScreen;
+    request.outputURL = root() + u"/lecture."_s + rawValue(format);
+    request.videoFormat = format;
+    bool started = false;
+    harness.engine().startRecording(request, [&](std::optional<AppError> error) {
+      ASSERT_FALSE(error) << error->message.toStdString();
+      started = true;
+    });
+    ASSERT_TRUE(ModelHarness::spinUntil([&] { return started; }));
+    model().setRecordingState(state);
+  }
+
+  bool waitForState(RecordingState state) {
+    return ModelHarness::spinUntil([&] { return model().recordingState() == state; });
+  }
+  bool waitForToast(const QString& text) {
+    return ModelHarness::spinUntil([&] { return model().statusToastMessage() == text; });
+  }
+  // Session starts that reached the engine; each takes a capture stream.
+  size_t engineStarts() const { return harness.screenCapture.streams.size(); }
+  bool sleepPrevented() const {
+    return harness.power.displayReasons.size() + harness.power.systemReasons.size() > harness.power.released.size();
+  }
+
+  ModelHarness harness;
+  int setupWindowRequests = 0;
+
+ private:
+  AppLanguage language_ = AppLanguage::ko;
+};
+
+}  // namespace
+
+TEST_F(LiveBroadcastModel, aBlankKeyOpensTheSetupAndStartsNothing) {
+  for (const QString& key : {QString(), u" \t\n "_s}) {
+    setupWindowRequests = 0;
+    configureLive(key, false);
+    model().startLiveBroadcast();
+    ModelHarness::spin();
+
+    EXPECT_EQ(setupWindowRequests, 1);
+    EXPECT_EQ(model().statusToastMessage(), keyMissingToast);
+    EXPECT_EQ(model().recordingState(), RecordingState::idle);
+    EXPECT_FALSE(model().isLiveStreaming());
+    EXPECT_EQ(engineStarts(), 0u);
+  }
+}
+
+TEST_F(LiveBroadcastModel, goingLiveDuringARecordingJoinsItAndEndingLeavesItRunning) {
+  configureLive(u"key"_s, true);
+  recordFile(VideoFileFormat::mp4);
+  model().setLiveElapsedSeconds(42);
+
+  model().startLiveBroadcast();
+  EXPECT_TRUE(model().isLiveStreaming());
+  EXPECT_TRUE(harness.engine().isLiveBroadcastRunning());
+  EXPECT_EQ(harness.live->startedWidth, 1920);
+  EXPECT_EQ(model().liveElapsedSeconds(), 0);
+  EXPECT_EQ(model().liveSignalQuality(), LiveSignalQuality(LiveSignalQuality::State::connecting));
+  EXPECT_EQ(model().statusToastMessage(), attachedToast);
+  EXPECT_EQ(model().recordingState(), RecordingState::recording);
+
+  model().setLiveBitrateKbps(2500);
+  model().stopLiveBroadcast();
+  EXPECT_FALSE(model().isLiveStreaming());
+  EXPECT_FALSE(harness.engine().isLiveBroadcastRunning());
+  EXPECT_EQ(model().liveSignalQuality(), LiveSignalQuality());
+  EXPECT_EQ(model().liveBitrateKbps(), 0);
+  EXPECT_EQ(model().statusToastMessage(), detachedToast);
+  EXPECT_EQ(model().recordingState(), RecordingState::recording);
+  EXPECT_FALSE(harness.writers.logs.front()->finished);
+  EXPECT_FALSE(harness.writers.logs.front()->cancelled);
+}
+
+TEST_F(LiveBroadcastModel, goingLiveWhilePausedJoinsThePausedRecording) {
+  configureLive(u"key"_s, true);
+  recordFile(VideoFileFormat::mov, RecordingState::paused);
+
+  model().startLiveBroadcast();
+  EXPECT_TRUE(model().isLiveStreaming());
+  EXPECT_TRUE(harness.engine().isLiveBroadcastRunning());
+  EXPECT_EQ(model().recordingState(), RecordingState::paused);
+  EXPECT_EQ(engineStarts(), 1u);
+}
+
+TEST_F(LiveBroadcastModel, aRefusedJoinShowsWhyAndTheRecordingGoesOn) {
+  struct Row {
+    VideoFileFormat format;
+    std::optional<AppError> coordinatorRefusal;
+  };
+  const QString audioOnlyReason =
+      u"A live broadcast can't join an audio-only (.m4a) recording. Stop the recording, then go live."_s;
+  const Row rows[] = {{VideoFileFormat::mp4, AppError{u"BrivoraLive"_s, 1, unusableKey}},
+                      {VideoFileFormat::m4a, std::nullopt}};
+  for (const Row& row : rows) {
+    harness.live->refusal = row.coordinatorRefusal;
+    configureLive(u"key"_s, true);
+    recordFile(row.format);
+    const QString reason = row.coordinatorRefusal ? row.coordinatorRefusal->message : audioOnlyReason;
+
+    model().startLiveBroadcast();
+    EXPECT_EQ(model().statusToastMessage(), reason);
+    EXPECT_FALSE(model().isLiveStreaming());
+    EXPECT_EQ(model().liveSignalQuality(), LiveSignalQuality::failed(reason));
+    EXPECT_FALSE(harness.engine().isLiveBroadcastRunning());
+    EXPECT_EQ(model().recordingState(), RecordingState::recording);
+
+    bool stopped = false;
+    harness.engine().stopRecording([&](std::optional<QString>) { stopped = true; });
+    ASSERT_TRUE(ModelHarness::spinUntil([&] { return stopped; }));
+    model().setRecordingState(RecordingState::idle);
+  }
+}
+
+TEST_F(LiveBroadcastModel, aBroadcastWithABackupRecordsAFileAndItsStopEndsTheRecording) {
+  configureLive(u"key"_s, true);
+  model().setLiveBitrateKbps(900);
+  model().setLiveElapsedSeconds(12);
+  model().setElapsedSeconds(30);
+
+  std::vector<RecordingState> states;
+  QObject watching;
+  QObject::connect(&model(), &AppViewModel::recordingStateChanged, &watching,
+                   [&] { states.push_back(model().recordingState()); });
+
+  model().startLiveBroadcast();
+  EXPECT_TRUE(states.empty()) << "nothing changes before the permission answer";
+  ASSERT_TRUE(waitForState(RecordingState::recording));
+  EXPECT_EQ(states, (std::vector{RecordingState::starting, RecordingState::recording}));
+  EXPECT_EQ(model().elapsedSeconds(), 0);
+  EXPECT_EQ(model().liveElapsedSeconds(), 0);
+  EXPECT_EQ(model().liveBitrateKbps(), 0);
+  EXPECT_EQ(model().liveSignalQuality(), LiveSignalQuality(LiveSignalQuality::State::connecting));
+  EXPECT_TRUE(sleepPrevented());
+  EXPECT_TRUE(model().isLiveStreaming());
+  EXPECT_TRUE(harness.engine().isLiveBroadcastRunning());
+  EXPECT_EQ(model().statusToastMessage(), withBackupToast);
+  ASSERT_EQ(harness.writers.logs.size(), 1u);
+  EXPECT_TRUE(harness.writers.logs.front()->path.startsWith(model().saveDirectoryURL()));
+  EXPECT_TRUE(harness.writers.logs.front()->path.endsWith(u".mp4"_s));
+
+  model().stopLiveBroadcast();
+  ASSERT_TRUE(waitForState(RecordingState::idle));
+  EXPECT_FALSE(model().isLiveStreaming());
+  EXPECT_FALSE(harness.engine().isLiveBroadcastRunning());
+  EXPECT_EQ(model().liveSignalQuality(), LiveSignalQuality());
+  EXPECT_FALSE(sleepPrevented());
+}
+
+TEST_F(LiveBroadcastModel, aBroadcastWithoutABackupWritesNothingAndNeedsNoFreeSpace) {
+  configureLive(u"key"_s, false);
+  model().setSaveDirectoryURL(fullVolumeFolder);
+
+  model().startLiveBroadcast();
+  ASSERT_TRUE(waitForState(RecordingState::recording));
+  EXPECT_TRUE(model().isLiveStreaming());
+  EXPECT_EQ(model().statusToastMessage(), withoutBackupToast);
+  EXPECT_TRUE(harness.writers.logs.empty());
+
+  model().stopLiveBroadcast();
+  ASSERT_TRUE(waitForState(RecordingState::idle));
+  ModelHarness::spin();
+  EXPECT_FALSE(model().latestSavedItem());
+  EXPECT_EQ(model().statusToastMessage(), withoutBackupToast) << "no saved or missing-file notice";
+}
+
+TEST_F(LiveBroadcastModel, aBackupOnAFullVolumeIsRefused) {
+  configureLive(u"key"_s, true);
+  model().setSaveDirectoryURL(fullVolumeFolder);
+
+  model().startLiveBroadcast();
+  ASSERT_TRUE(waitForToast(lowDiskToast));
+  EXPECT_EQ(model().recordingState(), RecordingState::idle);
+  EXPECT_FALSE(model().isLiveStreaming());
+  EXPECT_EQ(engineStarts(), 0u);
+  EXPECT_FALSE(sleepPrevented());
+
+  // The refusal released the start: a broadcast alone may go now.
+  configureLive(u"key"_s, false);
+  model().startLiveBroadcast();
+  EXPECT_TRUE(waitForState(RecordingState::recording));
+}
+
+TEST_F(LiveBroadcastModel, aFailedStartIsNeitherLiveNorRecording) {
+  harness.live->refusal = AppError{u"BrivoraLive"_s, 1, unusableKey};
+  configureLive(u"key"_s, true);
+
+  model().startLiveBroadcast();
+  ASSERT_TRUE(waitForToast(unusableKey));
+  EXPECT_EQ(model().recordingState(), RecordingState::idle);
+  EXPECT_FALSE(model().isLiveStreaming());
+  EXPECT_EQ(model().liveSignalQuality(), LiveSignalQuality::failed(unusableKey));
+  EXPECT_FALSE(harness.engine().isLiveBroadcastRunning());
+  EXPECT_FALSE(sleepPrevented());
+  ASSERT_EQ(harness.writers.logs.size(), 1u);
+  EXPECT_TRUE(harness.writers.logs.front()->cancelled);
+
+  // Nothing is left that a stop of the broadcast could end.
+  model().stopLiveBroadcast();
+  EXPECT_EQ(model().recordingState(), RecordingState::idle);
+}
+
+TEST_F(LiveBroadcastModel, withoutScreenPermissionTheGuideOpensSilently) {
+  harness.permissions.display->access.state = DisplayServerAccess::State::unreachable;
+  configureLive(u"key"_s, false);
+
+  model().startLiveBroadcast();
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model().showPermissionGuide(); }));
+  EXPECT_FALSE(model().statusToastMessage());
+  EXPECT_EQ(model().recordingState(), RecordingState::idle);
+  EXPECT_EQ(engineStarts(), 0u);
+
+  harness.permissions.display->access.state = DisplayServerAccess::State::reachable;
+  model().startLiveBroadcast();
+  EXPECT_TRUE(waitForState(RecordingState::recording));
+}
+
+TEST_F(LiveBroadcastModel, inWindowModeWithoutAWindowThePickerOpensInstead) {
+  configureLive(u"key"_s, false);
+  model().setTargetMode(CaptureTargetMode::window);
+
+  model().startLiveBroadcast();
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model().isPickingWindowActively(); }));
+  EXPECT_EQ(model().recordingState(), RecordingState::idle);
+  EXPECT_EQ(engineStarts(), 0u);
+}
+
+TEST_F(LiveBroadcastModel, startsThatOverlapReachTheEngineOnce) {
+  configureLive(u"key"_s, false);
+
+  model().startLiveBroadcast();
+  model().startLiveBroadcast();
+  model().startRecordingFlow(std::nullopt, false);
+  ASSERT_TRUE(waitForState(RecordingState::recording));
+  ModelHarness::spin();
+  EXPECT_EQ(engineStarts(), 1u);
+  EXPECT_TRUE(harness.writers.logs.empty()) << "the recording start never reached the engine";
+
+  model().stopLiveBroadcast();
+  ASSERT_TRUE(waitForState(RecordingState::idle));
+
+  // A recording start on its way keeps a broadcast of its own out as well,
+  // even while it waits for a second answer (the microphone of its slot).
+  ScheduleSlot slot;
+  slot.title = u"Period 1"_s;
+  slot.micMode = ScheduleMicMode::micOn;
+  bool recordingStartDone = false;
+  model().startRecordingFlow(slot, false, [&] { recordingStartDone = true; });
+  model().startLiveBroadcast();
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return recordingStartDone; }));
+  ModelHarness::spin();
+  EXPECT_EQ(model().recordingState(), RecordingState::recording);
+  EXPECT_FALSE(model().isLiveStreaming());
+  EXPECT_EQ(engineStarts(), 2u);
+}
+
+TEST_F(LiveBroadcastModel, goingLiveAgainKeepsTheBroadcastItsOwnRecording) {
+  configureLive(u"key"_s, false);
+  model().startLiveBroadcast();
+  ASSERT_TRUE(waitForState(RecordingState::recording));
+
+  model().startLiveBroadcast();
+  EXPECT_EQ(model().statusToastMessage(), withoutBackupToast);
+  model().stopLiveBroadcast();
+  EXPECT_TRUE(waitForState(RecordingState::idle)) << "the broadcast still ends the recording it started";
+  EXPECT_FALSE(harness.engine().isLiveBroadcastRunning());
+}
+
+TEST_F(LiveBroadcastModel, stoppingWhenNotLiveDoesNothing) {
+  recordFile(VideoFileFormat::mp4);
+  model().stopLiveBroadcast();
+  ModelHarness::spin();
+  EXPECT_EQ(model().recordingState(), RecordingState::recording);
+  EXPECT_FALSE(model().statusToastMessage());
+  EXPECT_FALSE(harness.writers.logs.front()->finished);
+}

@@ -1,0 +1,157 @@
+// Every persisted property writes its key on every write, also of an equal
+// value, and the writes that concern the engine reach it.
+#include "IsolatedEnvironment.h"
+#include "ModelHarness.h"
+
+#include "core/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ModelPersistence : public IsolatedEnvironment {
+ protected:
+  void SetUp() override {
+    IsolatedEnvironment::SetUp();
+    harness.build();
+  }
+  AppViewModel& model() { return harness.model(); }
+  SettingsStore& settings() { return SettingsStore::shared(); }
+  ModelHarness harness;
+};
+
+struct PersistedRow {
+  const char* key;
+  void (AppViewModel::*changed)();
+  std::function<void(AppViewModel&)> writeCurrentValue;
+  QString stored;
+};
+
+TEST_F(ModelPersistence, everyWriteNotifiesAndStoresAlsoAnEqualValue) {
+  const PersistedRow rows[] = {
+      {"Brivora.fps", &AppViewModel::fpsChanged, [](AppViewModel& m) { m.setFps(m.fps()); }, u"30"_s},
+      {"Brivora.useHEVC", &AppViewModel::useHEVCChanged, [](AppViewModel& m) { m.setUseHEVC(m.useHEVC()); },
+       u"true"_s},
+      {"Brivora.useDateSubfolder", &AppViewModel::useDateSubfolderChanged,
+       [](AppViewModel& m) { m.setUseDateSubfolder(m.useDateSubfolder()); }, u"false"_s},
+      {"Brivora.fileNamePrefix", &AppViewModel::fileNamePrefixChanged,
+       [](AppViewModel& m) { m.setFileNamePrefix(m.fileNamePrefix()); }, u"수업녹화"_s},
+      {"Brivora.videoFileFormat", &AppViewModel::videoFileFormatChanged,
+       [](AppViewModel& m) { m.setVideoFileFormat(m.videoFileFormat()); }, u"mp4"_s},
+      {"Brivora.imageFileFormat", &AppViewModel::imageFileFormatChanged,
+       [](AppViewModel& m) { m.setImageFileFormat(m.imageFileFormat()); }, u"png"_s},
+      {"Brivora.fileNamingPattern", &AppViewModel::fileNamingPatternChanged,
+       [](AppViewModel& m) { m.setFileNamingPattern(m.fileNamingPattern()); }, u"prefixDateTime"_s},
+      {"Brivora.nextSequenceNumber", &AppViewModel::nextSequenceNumberChanged,
+       [](AppViewModel& m) { m.setNextSequenceNumber(m.nextSequenceNumber()); }, u"1"_s},
+      {"Brivora.recordingSystemVolume", &AppViewModel::recordingSystemVolumeChanged,
+       [](AppViewModel& m) { m.setRecordingSystemVolume(m.recordingSystemVolume()); }, u"1"_s},
+      {"Brivora.recordingMicVolume", &AppViewModel::recordingMicVolumeChanged,
+       [](AppViewModel& m) { m.setRecordingMicVolume(m.recordingMicVolume()); }, u"1.15"_s},
+  };
+  for (const auto& row : rows) {
+    const QString key = QString::fromLatin1(row.key);
+    settings().remove(key);
+    int notifications = 0;
+    const auto connection = QObject::connect(&model(), row.changed, [&] { ++notifications; });
+    row.writeCurrentValue(model());
+    QObject::disconnect(connection);
+    EXPECT_EQ(notifications, 1) << row.key;
+    EXPECT_EQ(settings().string(key), row.stored) << row.key;
+  }
+}
+
+TEST_F(ModelPersistence, anOutOfRangeGainIsStoredAsGivenAndPassedOnUnclamped) {
+  model().setRecordingSystemVolume(3.0);
+  EXPECT_EQ(settings().string(u"Brivora.recordingSystemVolume"_s), u"3"_s);
+  EXPECT_DOUBLE_EQ(model().recordingSystemVolume(), 3.0);
+}
+
+TEST_F(ModelPersistence, liveSettingsAreStoredWithBlankKeysAndTheKeysInTheKeyring) {
+  LiveStreamConfig config = model().liveConfig();
+  config.primaryStreamKey = u"primary-key"_s;
+  config.privacyShieldTitle = u"Back soon"_s;
+  model().setLiveConfig(config);
+
+  const auto stored = LiveStreamConfig::decode(*settings().data(u"Brivora.liveConfig.v1"_s));
+  ASSERT_TRUE(stored);
+  EXPECT_TRUE(stored->primaryStreamKey.isEmpty());
+  EXPECT_EQ(stored->privacyShieldTitle, u"Back soon"_s);
+  EXPECT_EQ(harness.passwords.items.at({u"com.brivora.secrets.v2"_s, u"primaryStreamKey"_s}), u"primary-key"_s);
+  EXPECT_FALSE(harness.passwords.items.contains({u"com.brivora.secrets.v2"_s, u"secondaryStreamKey"_s}));
+  EXPECT_EQ(harness.engine().visualOptions().shieldTitle, u"Back soon"_s);
+
+  config.primaryStreamKey.clear();
+  model().setLiveConfig(config);
+  EXPECT_FALSE(harness.passwords.items.contains({u"com.brivora.secrets.v2"_s, u"primaryStreamKey"_s}));
+}
+
+TEST_F(ModelPersistence, theShieldAndTheWatermarkArePushedToTheEngineOnEveryWrite) {
+  model().setIsPrivacyShieldActive(true);
+  EXPECT_TRUE(harness.engine().visualOptions().privacyShieldOn);
+  model().setIsPrivacyShieldActive(false);
+  EXPECT_FALSE(harness.engine().visualOptions().privacyShieldOn);
+
+  WatermarkConfig watermark;
+  watermark.isEnabled = true;
+  watermark.customText = u"Lab"_s;
+  model().setWatermarkConfig(watermark);
+  EXPECT_EQ(harness.engine().visualOptions().watermarkConfig, watermark);
+  settings().remove(u"Brivora.watermarkConfig.v1"_s);
+  model().setWatermarkConfig(watermark);  // equal value: stored again
+  EXPECT_EQ(WatermarkConfig::decode(*settings().data(u"Brivora.watermarkConfig.v1"_s)), watermark);
+}
+
+struct IsolationRow {
+  CaptureTargetMode mode;
+  bool windowPicked;
+  std::optional<int32_t> expectedPID;
+};
+
+TEST_F(ModelPersistence, onlyAPickedWindowInWindowModeIsIsolated) {
+  WindowCandidate window;
+  window.windowID = 77;
+  window.ownerPID = 4242;
+  const IsolationRow rows[] = {
+      {CaptureTargetMode::area, true, std::nullopt},
+      {CaptureTargetMode::fullScreen, true, std::nullopt},
+      {CaptureTargetMode::window, false, std::nullopt},
+      {CaptureTargetMode::window, true, 4242},
+  };
+  for (const auto& row : rows) {
+    model().setTargetMode(row.mode);
+    model().setSelectedWindow(row.windowPicked ? std::optional(window) : std::nullopt);
+    const size_t before = harness.isolator->received().size();
+    model().setLectureListenVolume(0.5);
+    ASSERT_TRUE(ModelHarness::spinUntil([&] { return harness.isolator->received().size() > before; }));
+    const auto last = harness.isolator->received().back();
+    EXPECT_EQ(last.ownerPID, row.expectedPID) << rawValue(row.mode).toStdString();
+    EXPECT_EQ(last.bundleID, std::nullopt);
+    EXPECT_FLOAT_EQ(last.listenVolume, 0.5f);
+  }
+}
+
+TEST_F(ModelPersistence, openingADrawerRefreshesOnlyWhatItShows) {
+  harness.speaker.output = SpeakerSetting{0.3f, false};
+  model().setActiveDrawer(ControlDrawerMode::liveStream);
+  EXPECT_NEAR(model().macMasterSpeakerVolume(), 0.6, 1e-6);
+  EXPECT_TRUE(model().isAudioBarExpanded());
+
+  model().setActiveDrawer(ControlDrawerMode::audioMixer);
+  EXPECT_NEAR(model().macMasterSpeakerVolume(), 0.3, 1e-6);
+  harness.speaker.output = SpeakerSetting{0.3f, true};
+  model().setAudioBarExpanded(true);
+  EXPECT_DOUBLE_EQ(model().macMasterSpeakerVolume(), 0.0);
+
+  harness.microphones.setInputs({{{u"usb-mic"_s, u"USB Mic"_s, false}}, u"usb-mic"_s});
+  model().setActiveDrawer(ControlDrawerMode::microphone);
+  ASSERT_EQ(model().availableMics().size(), 1u);
+  EXPECT_EQ(model().availableMics().front().name, u"USB Mic"_s);
+
+  model().setAudioBarExpanded(false);
+  EXPECT_EQ(model().activeDrawer(), ControlDrawerMode::none);
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// Quitting: at once when nothing is recorded, after finishing the file when
+// the user confirms, never while a file is being started or finished; and
+// the signal path that finishes the file and exits with status 0.
+#include "IsolatedEnvironment.h"
+#include "ModelHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Quit : public IsolatedEnvironment {
+ protected:
+  void SetUp() override {
+    IsolatedEnvironment::SetUp();
+    L10n::setCurrent(AppLanguage::en);
+    harness.build();
+    ModelHarness::spin();
+  }
+  AppViewModel& model() { return harness.model(); }
+
+  // A recording as the session flow leaves it: the engine writes a file and
+  // the model says so.
+  void startRecording(RecordingState state = RecordingState::recording) {
+    RecordingSessionRequest request;
+    request.mode = CaptureTargetMode::fullScreen;
+    request.outputURL = root() + u"/lecture.mp4"_s;
+    bool started = false;
+    harness.engine().startRecording(request, [&](std::optional<AppError> error) {
+      ASSERT_FALSE(error) << error->message.toStdString();
+      started = true;
+    });
+    ASSERT_TRUE(ModelHarness::spinUntil([&] { return started; }));
+    ASSERT_EQ(harness.writers.logs.size(), 1u);
+    // Pictures arrive, so there is a file to finish.
+    const auto stream = harness.screenCapture.streams.back();
+    for (double offset : {0.0, 0.1}) {
+      const VideoFrame frame{std::make_shared<PixelBuffer>(64, 64),
+                             MediaTime::hostTimeNow() + MediaTime::fromSeconds(offset, 600)};
+      stream->queue->async([stream, frame] { stream->onFrame(frame); });
+    }
+    stream->queue->sync([] {});
+    ASSERT_FALSE(harness.writers.logs.back()->videoTimes.empty());
+    model().setRecordingState(state);
+  }
+  bool fileFinished() { return !harness.writers.logs.empty() && harness.writers.logs.back()->finished; }
+  // A broadcast keeps the machine awake; the guard stays active after it.
+  void keepMachineAwake() {
+    model().setIsLiveStreaming(true);
+    model().updateSleepGuardState();
+    model().setIsLiveStreaming(false);
+    ASSERT_TRUE(harness.power.released.empty());
+  }
+  // The shared shutdown steps stop the microphone and let the machine sleep.
+  void expectShutdownStepsRan(int micStopsBefore) {
+    EXPECT_GT(harness.microphone->stops, micStopsBefore);
+    EXPECT_FALSE(harness.power.released.empty());
+  }
+
+  ModelHarness harness;
+};
+
+TEST_F(Quit, idleQuitTerminatesAtOnceWithoutAsking) {
+  model().requestSafeQuit();
+  EXPECT_EQ(harness.quit.terminations, 1);
+  EXPECT_TRUE(harness.quit.questions.empty());
+  EXPECT_TRUE(harness.quit.exitStatuses.empty());
+}
+
+TEST_F(Quit, confirmedQuitFinishesTheFileThenTerminates) {
+  for (RecordingState running : {RecordingState::recording, RecordingState::paused}) {
+    harness.writers.logs.clear();
+    startRecording(running);
+    harness.quit.terminations = 0;
+
+    model().requestSafeQuit();
+    ASSERT_EQ(harness.quit.questions.size(), 1u);
+    const auto& question = harness.quit.questions.back();
+    EXPECT_EQ(question.message, u"Save active recording before quitting?"_s);
+    EXPECT_EQ(question.informativeText,
+              u"A recording is currently in progress. Click [Save & Quit] to safely finalize your file before closing Solvane for Mac."_s);
+    EXPECT_EQ(question.confirmButton, u"Save & Quit"_s);
+    EXPECT_EQ(question.cancelButton, u"Cancel"_s);
+    EXPECT_EQ(model().recordingState(), RecordingState::stopping);
+
+    ASSERT_TRUE(ModelHarness::spinUntil([&] { return harness.quit.terminations == 1; }));
+    EXPECT_TRUE(fileFinished());
+    EXPECT_FALSE(model().latestSavedItem()) << "the stop flow's preview is not shown";
+    harness.quit.questions.clear();
+    model().setRecordingState(RecordingState::idle);
+  }
+}
+
+TEST_F(Quit, cancelledQuitLeavesTheRecordingRunning) {
+  startRecording();
+  harness.quit.confirms = false;
+
+  model().requestSafeQuit();
+  ModelHarness::spin();
+  EXPECT_EQ(harness.quit.questions.size(), 1u);
+  EXPECT_EQ(model().recordingState(), RecordingState::recording);
+  EXPECT_EQ(harness.quit.terminations, 0);
+  EXPECT_FALSE(fileFinished());
+}
+
+TEST_F(Quit, recordingThatEndsWhileAskingIsNotStoppedTwice) {
+  startRecording();
+  // The dialog's event loop runs the session's own stop meanwhile.
+  harness.quit.whileAsking = [&] { model().setRecordingState(RecordingState::idle); };
+
+  model().requestSafeQuit();
+  EXPECT_EQ(harness.quit.terminations, 1);
+  EXPECT_FALSE(fileFinished()) << "the engine's stop is left to the session's own flow";
+}
+
+TEST_F(Quit, signalWhileIdleRunsTheShutdownStepsAndExitsWithZero) {
+  keepMachineAwake();
+  const int micStops = harness.microphone->stops;
+  model().emergencyFinalizeAndExit();
+  EXPECT_EQ(harness.quit.exitStatuses, std::vector{0});
+  expectShutdownStepsRan(micStops);
+  EXPECT_EQ(harness.quit.terminations, 0);
+}
+
+TEST_F(Quit, signalWhileRecordingFinishesTheFileThenExitsWithZero) {
+  startRecording();
+  keepMachineAwake();
+  const int micStops = harness.microphone->stops;
+
+  model().emergencyFinalizeAndExit();
+  EXPECT_EQ(model().recordingState(), RecordingState::stopping);
+  EXPECT_TRUE(harness.quit.exitStatuses.empty());
+
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !harness.quit.exitStatuses.empty(); }));
+  EXPECT_TRUE(fileFinished());
+  EXPECT_EQ(harness.quit.exitStatuses, std::vector{0});
+  expectShutdownStepsRan(micStops);
+  EXPECT_TRUE(harness.quit.questions.empty());
+}
+
+TEST_F(Quit, aFileBeingStartedOrFinishedIsWaitedFor) {
+  struct Row {
+    const char* what;
+    RecordingState transient;
+    RecordingState settled;
+    bool fileExpected;
+  };
+  const Row rows[] = {
+      {"a stop that finishes", RecordingState::stopping, RecordingState::idle, false},
+      {"a start that fails", RecordingState::starting, RecordingState::idle, false},
+      {"a start that succeeds is then finished", RecordingState::starting, RecordingState::recording, true},
+  };
+  for (const Row& row : rows) {
+    harness.writers.logs.clear();
+    harness.quit.exitStatuses.clear();
+    if (row.fileExpected) startRecording();
+    model().setRecordingState(row.transient);
+
+    model().emergencyFinalizeAndExit();
+    model().setRecordingState(row.transient);
+    ModelHarness::spin();
+    EXPECT_TRUE(harness.quit.exitStatuses.empty()) << row.what;
+
+    model().setRecordingState(row.settled);
+    ASSERT_TRUE(ModelHarness::spinUntil([&] { return !harness.quit.exitStatuses.empty(); })) << row.what;
+    EXPECT_EQ(harness.quit.exitStatuses, std::vector{0}) << row.what;
+    EXPECT_EQ(fileFinished(), row.fileExpected) << row.what;
+    model().setRecordingState(RecordingState::idle);
+  }
+}
+
+TEST_F(Quit, quitDuringAStopTerminatesOnceTheStopIsDone) {
+  model().setRecordingState(RecordingState::stopping);
+  model().requestSafeQuit();
+  EXPECT_EQ(harness.quit.terminations, 0);
+  model().setRecordingState(RecordingState::idle);
+  EXPECT_EQ(harness.quit.terminations, 1);
+  EXPECT_TRUE(harness.quit.questions.empty());
+}
+
+TEST_F(Quit, shutdownBeforeQuitReleasesWithoutEndingTheProcess) {
+  keepMachineAwake();
+  const int micStops = harness.microphone->stops;
+  model().shutdownBeforeQuit();
+  expectShutdownStepsRan(micStops);
+  EXPECT_EQ(harness.quit.terminations, 0);
+  EXPECT_TRUE(harness.quit.exitStatuses.empty());
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// Choosing the save folder and the watermark logo, and the library scan the
+// model publishes.
+#include "SaveFolderModelTest.h"
+
+#include "core/SettingsStore.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void touch(const QString& path) {
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("media");
+}
+
+class ModelSaveFolderChoice : public SaveFolderModelTest {};
+
+TEST_F(ModelSaveFolderChoice, aChosenFolderIsStoredMadeAndListed) {
+  auto& model = buildModel();
+  const QString chosen = root() + u"/Elsewhere/Lectures"_s;
+  touch(chosen + u"/2025-03-04/old.mp4"_s);
+  const QString made = root() + u"/New/Deeper"_s;
+  harness.fileChooser.folder = chosen + u"/"_s;
+
+  model.chooseSaveFolder();
+
+  ASSERT_EQ(harness.fileChooser.panels.size(), 1u);
+  EXPECT_EQ(harness.fileChooser.panels[0].prompt, u"이 폴더에 저장"_s);
+  EXPECT_EQ(harness.fileChooser.panels[0].message, u"녹화된 영상과 캡처 이미지가 자동으로 저장될 폴더를 선택하세요."_s);
+  EXPECT_EQ(harness.fileChooser.panels[0].startFolder, saveFolder);
+  EXPECT_EQ(model.saveDirectoryURL(), chosen);
+  EXPECT_EQ(SettingsStore::shared().string(u"Brivora.saveDirPath.v1"_s), chosen);
+  EXPECT_EQ(toasts(), QStringList{u"저장 폴더 변경됨: Lectures"_s});
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return libraryLists(chosen + u"/2025-03-04/old.mp4"_s); }));
+
+  harness.fileChooser.folder = made;
+  model.chooseSaveFolder();
+  EXPECT_TRUE(QFileInfo(made).isDir());
+  EXPECT_EQ(toasts().last(), u"저장 폴더 변경됨: Deeper"_s);
+}
+
+TEST_F(ModelSaveFolderChoice, cancellingChangesNothing) {
+  auto& model = buildModel();
+  const int scansBefore = libraryPublications();
+  harness.fileChooser.folder.reset();
+
+  model.chooseSaveFolder();
+  ModelHarness::spin(100);
+
+  EXPECT_EQ(model.saveDirectoryURL(), saveFolder);
+  EXPECT_EQ(SettingsStore::shared().string(u"Brivora.saveDirPath.v1"_s), saveFolder);
+  EXPECT_EQ(toasts(), QStringList());
+  EXPECT_EQ(libraryPublications(), scansBefore);
+}
+
+class ModelLogoChoice : public SaveFolderModelTest {};
+
+TEST_F(ModelLogoChoice, aChosenLogoIsUsedWhereItIsSwitchedOnAndSaved) {
+  L10n::setCurrent(AppLanguage::en);
+  auto& model = buildModel();
+  ASSERT_FALSE(model.watermarkConfig().isEnabled);
+  const QString logo = root() + u"/Brand/logo.PNG"_s;
+  touch(logo);
+  harness.fileChooser.file = logo;
+  int changes = 0;
+  QObject::connect(&model, &AppViewModel::watermarkConfigChanged, [&] { ++changes; });
+
+  model.chooseWatermarkLogoFile();
+
+  ASSERT_EQ(harness.fileChooser.panels.size(), 1u);
+  EXPECT_EQ(harness.fileChooser.panels[0].prompt, u"Select Logo"_s);
+  EXPECT_EQ(harness.fileChooser.panels[0].message, u"Select a PNG or JPG logo image for your watermark."_s);
+  EXPECT_EQ(harness.fileChooser.fileExtensions, (QStringList{u"png"_s, u"jpg"_s, u"jpeg"_s}));
+  EXPECT_EQ(changes, 2);  // the path, then the switch
+  EXPECT_EQ(model.watermarkConfig().logoImagePath, logo);
+  EXPECT_TRUE(model.watermarkConfig().isEnabled);
+  const auto stored = SettingsStore::shared().data(u"Brivora.watermarkConfig.v1"_s);
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(WatermarkConfig::decode(*stored), model.watermarkConfig());
+  EXPECT_EQ(toasts(), QStringList{u"Watermark logo set: logo.PNG"_s});
+}
+
+TEST_F(ModelLogoChoice, cancellingChangesNothing) {
+  auto& model = buildModel();
+  const WatermarkConfig before = model.watermarkConfig();
+  harness.fileChooser.file.reset();
+
+  model.chooseWatermarkLogoFile();
+
+  EXPECT_EQ(model.watermarkConfig(), before);
+  EXPECT_FALSE(SettingsStore::shared().data(u"Brivora.watermarkConfig.v1"_s).has_value());
+  EXPECT_EQ(toasts(), QStringList());
+}
+
+class ModelLibraryRefresh : public SaveFolderModelTest {};
+
+TEST_F(ModelLibraryRefresh, listsNestedMediaButNothingBehindALink) {
+  auto& model = buildModel();
+  touch(saveFolder + u"/2025-03-04/deeper/clip.MP4"_s);
+  touch(saveFolder + u"/shot.png"_s);
+  touch(saveFolder + u"/notes.webm"_s);
+  touch(root() + u"/Outside/foreign.mp4"_s);
+  ASSERT_TRUE(QFile::link(root() + u"/Outside"_s, saveFolder + u"/linked"_s));
+  const int scansBefore = libraryPublications();
+
+  model.refreshMediaLibrary();
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return libraryPublications() > scansBefore; }));
+
+  QStringList listed;
+  for (const auto& entry : model.libraryEntries()) listed << QDir(saveFolder).relativeFilePath(entry.id);
+  listed.sort();
+  EXPECT_EQ(listed, (QStringList{u"2025-03-04/deeper/clip.MP4"_s, u"shot.png"_s}));
+}
+
+TEST_F(ModelLibraryRefresh, theNewestRefreshWins) {
+  auto& model = buildModel();
+  touch(saveFolder + u"/first.mp4"_s);
+  const QString second = root() + u"/Second"_s;
+  touch(second + u"/second.mp4"_s);
+  const int scansBefore = libraryPublications();
+
+  model.refreshMediaLibrary();
+  model.setSaveDirectoryURL(second);
+  model.refreshMediaLibrary();
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return libraryPublications() > scansBefore; }));
+  ModelHarness::spin(100);
+
+  EXPECT_EQ(libraryPublications(), scansBefore + 1);
+  ASSERT_EQ(model.libraryEntries().size(), 1u);
+  EXPECT_EQ(model.libraryEntries()[0].id, second + u"/second.mp4"_s);
+}
+
+}  // namespace

@@ -1,0 +1,330 @@
+// The daily timetable inside the model: loading and saving it, its master
+// switch, the evaluation at chosen moments and the sleep guard.
+#include "AutomationFixture.h"
+#include "model/ScheduleSlotFixture.h"
+
+#include "core/SleepGuard.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString timetableKey = u"Brivora.scheduleSlots.v1"_s;
+
+// Two slots as the settings file holds them, in the encoder's own form.
+const QByteArray storedTimetable =
+    R"json([{"endHour":9,"endMinute":50,"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","isEnabled":true,)json"
+    R"json("micMode":"마이크 끔 (수업 소리만)","startHour":9,"startMinute":0,"title":"1교시"},)json"
+    R"json({"endHour":10,"endMinute":55,"id":"7C9E6679-7425-40DE-944B-E07FC1F90AE7","isEnabled":false,)json"
+    R"json("lastCompletedDateKey":"2026-12-13","micMode":"현재 설정 따름","startHour":10,"startMinute":5,)json"
+    R"json("title":"특강"}])json";
+
+// An hour whose slot the real clock cannot reach while a test runs, for tests
+// whose saves evaluate the timetable at the real time as well.
+int hourFarFromNow() { return QTime::currentTime().hour() < 12 ? 14 : 2; }
+
+std::set<QUuid> enabledIDs(const std::vector<ScheduleSlot>& list) {
+  std::set<QUuid> ids;
+  for (const ScheduleSlot& s : list) {
+    if (s.isEnabled) ids.insert(s.id);
+  }
+  return ids;
+}
+
+class ModelSchedule : public AutomationFixture {
+ protected:
+  // Armed over an empty timetable, so arming itself starts nothing whatever
+  // the time of day, then given the list to evaluate.
+  void armWith(const std::vector<ScheduleSlot>& list) {
+    model().setScheduleSlots({});
+    model().setIsScheduleArmed(true);
+    model().setScheduleSlots(list);
+  }
+};
+
+TEST_F(ModelSchedule, firstLaunchGeneratesSavesAndAnnouncesTheDefaultTimetable) {
+  build();
+  const auto& list = model().scheduleSlots();
+  ASSERT_EQ(list.size(), 10u);
+  EXPECT_EQ(list.front().formattedTimeRange(), u"09:00 → 09:50"_s);
+  EXPECT_EQ(list.back().title, u"10교시"_s);
+  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), list);
+  EXPECT_EQ(model().statusToastMessage(), u"10개 교시 시간표가 자동으로 채워졌습니다!"_s);
+}
+
+TEST_F(ModelSchedule, aStoredEmptyTimetableIsReplacedAndSaved) {
+  settings().setData(timetableKey, "[]");
+  build();
+  EXPECT_EQ(model().scheduleSlots().size(), 10u);
+  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), model().scheduleSlots());
+}
+
+TEST_F(ModelSchedule, aStoredTimetableIsLoadedAsItIsAndNotWrittenBack) {
+  settings().setData(timetableKey, storedTimetable);
+  build();
+  ASSERT_EQ(model().scheduleSlots().size(), 2u);
+  const ScheduleSlot& second = model().scheduleSlots()[1];
+  EXPECT_EQ(second.title, u"특강"_s);
+  EXPECT_FALSE(second.isEnabled);
+  EXPECT_EQ(second.micMode, ScheduleMicMode::followCurrent);
+  EXPECT_EQ(second.lastCompletedDateKey, u"2026-12-13"_s);
+  EXPECT_EQ(settings().data(timetableKey), storedTimetable);
+}
+
+TEST_F(ModelSchedule, savingWritesTheListThatTheNextLaunchReadsBack) {
+  settings().setData(timetableKey, storedTimetable);
+  build();
+  settings().remove(timetableKey);
+  model().saveSchedules(std::nullopt);
+  EXPECT_EQ(settings().data(timetableKey), storedTimetable);
+
+  model().addEmptyScheduleSlot();
+  const auto saved = model().scheduleSlots();
+  ModelHarness next;
+  next.build();
+  EXPECT_EQ(next.model().scheduleSlots(), saved);
+}
+
+TEST_F(ModelSchedule, anUnreadableTimetableStaysStoredUntilTheUserEditsTheTimetable) {
+  const QByteArray unreadable = R"([{"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","title":"1교시"}])";
+  settings().setData(timetableKey, unreadable);
+  L10n::setCurrent(AppLanguage::en);
+  build();
+  EXPECT_EQ(model().scheduleSlots().size(), 10u) << "the default timetable is used";
+  EXPECT_EQ(model().statusToastMessage(),
+            u"The saved timetable could not be read; using the default timetable. The saved one is kept until you "
+            u"change the timetable."_s);
+  EXPECT_EQ(settings().data(timetableKey), unreadable);
+
+  // A done mark is no edit of the user's: the file stays as it is.
+  model().saveSchedules(std::nullopt);
+  EXPECT_EQ(settings().data(timetableKey), unreadable);
+
+  model().removeScheduleSlot(model().scheduleSlots().front().id);
+  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), model().scheduleSlots());
+  EXPECT_EQ(model().scheduleSlots().size(), 9u);
+}
+
+TEST_F(ModelSchedule, editingOperationsSaveTheList) {
+  build();
+  model().setScheduleSlots({slot(u"1교시"_s, 9, 0, 9, 50), slot(u"2교시"_s, 10, 0, 10, 50)});
+  model().addEmptyScheduleSlot();
+  ASSERT_EQ(model().scheduleSlots().size(), 3u);
+  EXPECT_EQ(model().scheduleSlots().back().title, u"3교시"_s);
+  EXPECT_EQ(model().scheduleSlots().back().formattedTimeRange(), u"11:00 → 11:50"_s);
+  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), model().scheduleSlots());
+
+  model().removeScheduleSlot(model().scheduleSlots()[1].id);
+  model().addEmptyScheduleSlot();
+  EXPECT_EQ(model().scheduleSlots().back().title, u"3교시"_s) << "titles follow the count";
+  model().removeScheduleSlot(QUuid::createUuid());
+  EXPECT_EQ(model().scheduleSlots().size(), 3u);
+  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), model().scheduleSlots());
+
+  auto marked = model().scheduleSlots();
+  marked[0].lastCompletedDateKey = u"2020-01-01"_s;
+  marked[2].lastCompletedDateKey = AppViewModel::todayDateKey();
+  model().setScheduleSlots(marked);
+  model().resetTodayCompletedFlags();
+  for (const ScheduleSlot& s : model().scheduleSlots()) EXPECT_FALSE(s.lastCompletedDateKey);
+  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), model().scheduleSlots());
+  EXPECT_EQ(model().statusToastMessage(), u"오늘 완료 기록이 초기화되었습니다."_s);
+}
+
+TEST_F(ModelSchedule, autoFillUsesTheModelsSettingsAndAnnouncesTheCountMade) {
+  build();
+  model().setAutoFillStartHour(22);
+  model().setAutoFillClassMinutes(120);
+  model().setAutoFillSkipLunch(false);
+  model().applyAutoFillClassSchedule(false);
+  ASSERT_EQ(model().scheduleSlots().size(), 1u);
+  EXPECT_EQ(model().scheduleSlots()[0].formattedTimeRange(), u"22:00 → 23:59"_s);
+
+  model().setAutoFillStartHour(9);
+  model().setAutoFillClassMinutes(50);
+  model().setAutoFillSkipLunch(true);
+  model().setAutoFillSlotCount(20);
+  model().applyAutoFillClassSchedule(true);
+  EXPECT_EQ(model().scheduleSlots().size(), 14u);
+  EXPECT_EQ(model().statusToastMessage(), u"14개 교시 시간표가 자동으로 채워졌습니다!"_s);
+  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), model().scheduleSlots());
+  EXPECT_FALSE(model().isScheduleArmed()) << "generating without the window never arms";
+}
+
+TEST_F(ModelSchedule, aNewlyEnabledSlotArmsTheScheduleOnceWithANotice) {
+  build();
+  L10n::setCurrent(AppLanguage::en);
+  // Done today, so arming starts nothing whatever the time.
+  ScheduleSlot late = slot(u"1교시"_s, 9, 0, 9, 50);
+  late.lastCompletedDateKey = AppViewModel::todayDateKey();
+  late.isEnabled = false;
+  model().setScheduleSlots({late});
+  const auto before = enabledIDs(model().scheduleSlots());
+
+  model().saveSchedules(before);
+  EXPECT_FALSE(model().isScheduleArmed()) << "nothing was switched on";
+
+  late.isEnabled = true;
+  model().setScheduleSlots({late});
+  model().setStatusToastMessage(std::nullopt);
+  model().saveSchedules(before);
+  EXPECT_TRUE(model().isScheduleArmed());
+  EXPECT_EQ(settings().string(u"Brivora.isScheduleArmed"_s), u"true"_s);
+  EXPECT_EQ(model().statusToastMessage(), u"⏰ Auto-Schedule enabled! (Sleep & Lock Screen prevented while waiting)"_s);
+
+  model().setStatusToastMessage(std::nullopt);
+  model().saveSchedules(before);
+  EXPECT_FALSE(model().statusToastMessage()) << "an armed schedule is left alone";
+
+  late.isEnabled = false;
+  model().setScheduleSlots({late});
+  model().saveSchedules(enabledIDs({slot(u"x"_s, 1, 0, 2, 0)}));
+  EXPECT_TRUE(model().isScheduleArmed()) << "switching a slot off never disarms";
+}
+
+TEST_F(ModelSchedule, theMasterSwitchIsStoredOnEveryWriteAndDisarmingClearsTheStatusLine) {
+  build();
+  model().setScheduleSlots({});
+  int notifications = 0;
+  QObject::connect(&model(), &AppViewModel::isScheduleArmedChanged, [&] { ++notifications; });
+  model().setIsScheduleArmed(true);
+  EXPECT_TRUE(model().nextScheduleStatusText());
+  settings().remove(u"Brivora.isScheduleArmed"_s);
+  model().setIsScheduleArmed(true);
+  EXPECT_EQ(notifications, 2);
+  EXPECT_EQ(settings().string(u"Brivora.isScheduleArmed"_s), u"true"_s);
+  model().setIsScheduleArmed(false);
+  EXPECT_EQ(settings().string(u"Brivora.isScheduleArmed"_s), u"false"_s);
+  EXPECT_FALSE(model().nextScheduleStatusText());
+}
+
+TEST_F(ModelSchedule, evaluationComposesTheStatusLineWhileNothingIsDue) {
+  build();
+  L10n::setCurrent(AppLanguage::en);
+  ScheduleSlot done = slot(u"2교시"_s, 10, 0, 10, 50);
+  done.lastCompletedDateKey = AppViewModel::todayDateKey(today(12, 0));
+  armWith({slot(u"3교시"_s, 11, 0, 11, 50), done});
+
+  model().evaluateSchedulesTick(today(8, 55));
+  EXPECT_EQ(model().nextScheduleStatusText(), u"Next: 3교시 (11:00) · in 2h 05m"_s);
+  model().evaluateSchedulesTick(today(10, 59, 1));
+  EXPECT_EQ(model().nextScheduleStatusText(), u"Next: 3교시 (11:00) · in 00m 59s"_s);
+  model().evaluateSchedulesTick(today(11, 50));
+  EXPECT_EQ(model().nextScheduleStatusText(), u"All scheduled sessions for today are complete"_s);
+
+  L10n::setCurrent(AppLanguage::ko);
+  model().evaluateSchedulesTick(today(11, 50));
+  EXPECT_EQ(model().nextScheduleStatusText(), u"오늘 예정된 예약 녹화가 모두 완료되었습니다"_s);
+  ModelHarness::spin();
+  EXPECT_EQ(model().recordingState(), RecordingState::idle);
+}
+
+TEST_F(ModelSchedule, aDueSlotStartsAndStopsAtItsEndMarkedDone) {
+  build();
+  const int hour = hourFarFromNow();
+  ScheduleSlot disabled = slot(u"off"_s, hour, 0, hour, 50);
+  disabled.isEnabled = false;
+  const ScheduleSlot first = slot(u"1교시"_s, hour, 0, hour, 50);
+  const ScheduleSlot twin = slot(u"twin"_s, hour, 0, hour, 50);
+  armWith({disabled, first, twin});
+
+  model().evaluateSchedulesTick(today(hour - 1, 59, 59));
+  ModelHarness::spin();
+  EXPECT_EQ(model().recordingState(), RecordingState::idle);
+
+  model().evaluateSchedulesTick(today(hour, 20));
+  ASSERT_TRUE(waitForState(RecordingState::recording));
+  EXPECT_EQ(model().activeScheduledSlotID(), first.id);
+  EXPECT_FALSE(model().isCurrentRecordingAITriggered());
+
+  model().evaluateSchedulesTick(today(hour, 49, 59));
+  EXPECT_EQ(model().recordingState(), RecordingState::recording);
+
+  model().evaluateSchedulesTick(today(hour, 50, 0));
+  ASSERT_TRUE(waitForState(RecordingState::idle));
+  EXPECT_FALSE(model().activeScheduledSlotID());
+  EXPECT_EQ(model().scheduleSlots()[1].lastCompletedDateKey, AppViewModel::todayDateKey());
+  EXPECT_FALSE(model().scheduleSlots()[2].lastCompletedDateKey);
+  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), model().scheduleSlots());
+}
+
+TEST_F(ModelSchedule, switchingTheRunningSlotOffStopsItAtTheNextEvaluation) {
+  build();
+  ScheduleSlot running = slot(u"1교시"_s, 10, 0, 10, 50);
+  armWith({running});
+  model().evaluateSchedulesTick(today(10, 5));
+  ASSERT_TRUE(waitForState(RecordingState::recording));
+
+  running.isEnabled = false;
+  model().setScheduleSlots({running});
+  model().evaluateSchedulesTick(today(10, 6));
+  ASSERT_TRUE(waitForState(RecordingState::idle));
+  EXPECT_EQ(model().scheduleSlots()[0].lastCompletedDateKey, AppViewModel::todayDateKey());
+}
+
+TEST_F(ModelSchedule, aDeletedRunningSlotAndAManualRecordingAreNotStoppedByTheSchedule) {
+  build();
+  const ScheduleSlot running = slot(u"1교시"_s, 10, 0, 10, 50);
+  armWith({running});
+  model().evaluateSchedulesTick(today(10, 5));
+  ASSERT_TRUE(waitForState(RecordingState::recording));
+  model().setScheduleSlots({});
+  model().evaluateSchedulesTick(today(11, 0));
+  ModelHarness::spin();
+  EXPECT_EQ(model().recordingState(), RecordingState::recording);
+  EXPECT_EQ(model().nextScheduleStatusText(), ::tr(u"예약 녹화 진행 중"_s, u"Scheduled recording active"_s));
+}
+
+TEST_F(ModelSchedule, evaluationsBeforeTheStartAnswersAskForOneRecordingOnly) {
+  build();
+  armWith({slot(u"1교시"_s, 10, 0, 10, 50)});
+  int starts = 0;
+  QObject::connect(&model(), &AppViewModel::recordingStateChanged, [&] {
+    if (model().recordingState() == RecordingState::starting) ++starts;
+  });
+  model().evaluateSchedulesTick(today(10, 5, 0));
+  model().evaluateSchedulesTick(today(10, 5, 1));
+  ModelHarness::spin();
+  model().evaluateSchedulesTick(today(10, 5, 2));
+  ASSERT_TRUE(waitForState(RecordingState::recording));
+  ModelHarness::spin();
+  EXPECT_EQ(starts, 1);
+}
+
+TEST_F(ModelSchedule, theDisarmedScheduleStartsNothing) {
+  build();
+  model().setScheduleSlots({slot(u"1교시"_s, 10, 0, 10, 50)});
+  model().evaluateSchedulesTick(today(10, 5));
+  ModelHarness::spin();
+  EXPECT_EQ(model().recordingState(), RecordingState::idle);
+  EXPECT_FALSE(model().nextScheduleStatusText());
+}
+
+TEST_F(ModelSchedule, clockTextAndDateKey) {
+  build();
+  model().updateClockDisplay(today(7, 5, 9));
+  EXPECT_EQ(model().currentClockText(), u"07:05:09"_s);
+  EXPECT_EQ(AppViewModel::todayDateKey(QDateTime(QDate(2026, 1, 2), QTime(23, 59))), u"2026-01-02"_s);
+}
+
+TEST_F(ModelSchedule, theSleepGuardHoldsWhileTheScheduleIsArmed) {
+  build();
+  model().setScheduleSlots({});
+  EXPECT_FALSE(sleepPrevented());
+  model().setIsScheduleArmed(true);
+  EXPECT_TRUE(sleepPrevented());
+  EXPECT_EQ(harness.power.displayReasons.back(), SleepGuard::defaultReason);
+  model().setIsScheduleArmed(false);
+  EXPECT_FALSE(sleepPrevented());
+
+  model().setIsLiveStreaming(true);
+  model().updateSleepGuardState();
+  EXPECT_TRUE(sleepPrevented());
+  model().setIsLiveStreaming(false);
+  model().updateSleepGuardState();
+  EXPECT_FALSE(sleepPrevented());
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// The sound-triggered auto-record inside the model: its settings, its switch
+// and how it excludes the timetable, and the watcher fed with chosen levels.
+#include "AutomationFixture.h"
+
+#include "model/automation/SoundTrigger.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr float loud = 0.3f;
+constexpr float quiet = 0.0f;
+// Between 80 % of the default threshold and the threshold: neither starts a
+// clip nor counts as silence in one.
+constexpr float inBetween = 0.035f;
+
+class ModelSoundTrigger : public AutomationFixture {
+ protected:
+  // Armed over an empty timetable, so no scheduled slot gets in the way.
+  AppViewModel& buildArmed() {
+    build();
+    model().setScheduleSlots({});
+    model().setIsAISoundAutoArmed(true);
+    return model();
+  }
+  void ticks(int count, float level) {
+    model().setSystemAudioLevel(level);
+    for (int i = 0; i < count; ++i) model().evaluateAISoundWatcherTick();
+  }
+  // Lets posted work run and says whether a recording was asked for.
+  bool startRequested() {
+    ModelHarness::spin();
+    return model().recordingState() != RecordingState::idle;
+  }
+  void startClip() {
+    ticks(6, loud);
+    ASSERT_TRUE(waitForState(RecordingState::recording));
+    ASSERT_TRUE(model().isCurrentRecordingAITriggered());
+  }
+};
+
+TEST_F(ModelSoundTrigger, settersStoreEveryWriteUnchecked) {
+  build();
+  model().setAiSilenceTimeoutSeconds(5);
+  model().setAiTriggerHoldSeconds(0.1);
+  model().setAiSoundThreshold(0.9);
+  EXPECT_EQ(settings().string(u"Brivora.aiSilenceTimeoutSeconds"_s), u"5"_s);
+  EXPECT_EQ(settings().string(u"Brivora.aiTriggerHoldSeconds"_s), u"0.1"_s);
+  EXPECT_EQ(settings().string(u"Brivora.aiSoundThreshold"_s), u"0.9"_s);
+
+  int notifications = 0;
+  QObject::connect(&model(), &AppViewModel::aiSoundThresholdChanged, [&] { ++notifications; });
+  settings().remove(u"Brivora.aiSoundThreshold"_s);
+  model().setAiSoundThreshold(model().aiSoundThreshold());
+  EXPECT_EQ(notifications, 1);
+  EXPECT_EQ(settings().string(u"Brivora.aiSoundThreshold"_s), u"0.9"_s);
+}
+
+TEST_F(ModelSoundTrigger, storedValuesWithinTheirBoundsAreLoaded) {
+  settings().setInteger(u"Brivora.aiSilenceTimeoutSeconds"_s, 90);
+  settings().setDouble(u"Brivora.aiTriggerHoldSeconds"_s, 0.3);
+  settings().setDouble(u"Brivora.aiSoundThreshold"_s, 0.25);
+  build();
+  EXPECT_EQ(model().aiSilenceTimeoutSeconds(), 90);
+  EXPECT_DOUBLE_EQ(model().aiTriggerHoldSeconds(), 0.3);
+  EXPECT_DOUBLE_EQ(model().aiSoundThreshold(), 0.25);
+}
+
+TEST_F(ModelSoundTrigger, storedValuesOutsideTheirBoundsAreIgnoredAndKept) {
+  settings().setInteger(u"Brivora.aiSilenceTimeoutSeconds"_s, 14);
+  settings().setDouble(u"Brivora.aiTriggerHoldSeconds"_s, 0.2);
+  settings().setDouble(u"Brivora.aiSoundThreshold"_s, 0.3);
+  build();
+  EXPECT_EQ(model().aiSilenceTimeoutSeconds(), 60);
+  EXPECT_DOUBLE_EQ(model().aiTriggerHoldSeconds(), 1.5);
+  EXPECT_DOUBLE_EQ(model().aiSoundThreshold(), 0.042);
+  EXPECT_EQ(settings().string(u"Brivora.aiSilenceTimeoutSeconds"_s), u"14"_s);
+}
+
+TEST_F(ModelSoundTrigger, armingTurnsTheScheduleOffAndSystemAudioOnAndHoldsTheSleepGuard) {
+  build();
+  model().setScheduleSlots({});
+  model().setIsScheduleArmed(true);
+  model().setIsSystemAudioEnabled(false);
+  model().setAiSilentSeconds(7);
+
+  model().setIsAISoundAutoArmed(true);
+  EXPECT_FALSE(model().isScheduleArmed());
+  EXPECT_EQ(settings().string(u"Brivora.isScheduleArmed"_s), u"false"_s);
+  EXPECT_EQ(settings().string(u"Brivora.isAISoundAutoArmed"_s), u"true"_s);
+  EXPECT_TRUE(model().isSystemAudioEnabled());
+  EXPECT_EQ(model().aiSilentSeconds(), 0);
+  EXPECT_TRUE(sleepPrevented());
+
+  model().setIsAISoundAutoArmed(false);
+  EXPECT_EQ(settings().string(u"Brivora.isAISoundAutoArmed"_s), u"false"_s);
+  EXPECT_FALSE(sleepPrevented());
+}
+
+TEST_F(ModelSoundTrigger, armingTheScheduleTurnsTheTriggerOff) {
+  buildArmed();
+  model().setIsScheduleArmed(true);
+  EXPECT_FALSE(model().isAISoundAutoArmed());
+  EXPECT_EQ(settings().string(u"Brivora.isAISoundAutoArmed"_s), u"false"_s);
+  EXPECT_TRUE(sleepPrevented());
+}
+
+TEST_F(ModelSoundTrigger, bothStoredOnLaunchesWithOnlyTheScheduleArmed) {
+  settings().setData(u"Brivora.scheduleSlots.v1"_s, "[]");
+  settings().setBool(u"Brivora.isScheduleArmed"_s, true);
+  settings().setBool(u"Brivora.isAISoundAutoArmed"_s, true);
+  build();
+  EXPECT_TRUE(model().isScheduleArmed());
+  EXPECT_FALSE(model().isAISoundAutoArmed());
+  EXPECT_EQ(settings().string(u"Brivora.isAISoundAutoArmed"_s), u"true"_s) << "its stored flag stays";
+  EXPECT_TRUE(sleepPrevented());
+}
+
+TEST_F(ModelSoundTrigger, theStoredTriggerIsArmedAtLaunchWhenTheScheduleIsOff) {
+  settings().setBool(u"Brivora.isAISoundAutoArmed"_s, true);
+  build();
+  EXPECT_FALSE(model().isScheduleArmed());
+  EXPECT_TRUE(model().isAISoundAutoArmed());
+  EXPECT_TRUE(sleepPrevented());
+}
+
+TEST_F(ModelSoundTrigger, continuousSoundStartsAClipOnTheSixthLoudTick) {
+  buildArmed();
+  ticks(5, loud);
+  EXPECT_FALSE(startRequested());
+  ticks(1, loud);
+  ASSERT_TRUE(waitForState(RecordingState::recording));
+  EXPECT_TRUE(model().isCurrentRecordingAITriggered());
+  EXPECT_FALSE(model().activeScheduledSlotID());
+}
+
+TEST_F(ModelSoundTrigger, aLevelJustBelowTheThresholdNeverStartsAClip) {
+  buildArmed();
+  ticks(40, inBetween);
+  EXPECT_FALSE(startRequested());
+}
+
+TEST_F(ModelSoundTrigger, soundOnEveryOtherTickStartsOnTheTwentySeventhTick) {
+  buildArmed();
+  for (int tick = 1; tick <= 26; ++tick) ticks(1, tick % 2 == 1 ? loud : quiet);
+  EXPECT_FALSE(startRequested());
+  ticks(1, loud);
+  EXPECT_TRUE(startRequested());
+}
+
+TEST_F(ModelSoundTrigger, aLongerHoldNeedsMoreSound) {
+  buildArmed();
+  model().setAiTriggerHoldSeconds(3.0);
+  ticks(11, loud);
+  EXPECT_FALSE(startRequested());
+  ticks(1, loud);
+  EXPECT_TRUE(startRequested());
+}
+
+TEST_F(ModelSoundTrigger, theDisarmedTriggerDoesNothing) {
+  build();
+  model().setScheduleSlots({});
+  ticks(40, loud);
+  EXPECT_FALSE(startRequested());
+}
+
+TEST_F(ModelSoundTrigger, silenceUpToTheTimeoutSavesTheClipAndAdvancesItsNumber) {
+  buildArmed();
+  startClip();
+  int silentSecondsNotices = 0;
+  QObject::connect(&model(), &AppViewModel::aiSilentSecondsChanged, [&] { ++silentSecondsNotices; });
+
+  ticks(239, quiet);
+  EXPECT_EQ(model().aiSilentSeconds(), 59);
+  EXPECT_EQ(silentSecondsNotices, 59) << "published once a second";
+  EXPECT_EQ(model().recordingState(), RecordingState::recording);
+
+  ticks(1, inBetween);
+  EXPECT_EQ(model().aiSilentSeconds(), 0);
+  ticks(239, quiet);
+  EXPECT_EQ(model().recordingState(), RecordingState::recording);
+
+  ticks(1, quiet);
+  EXPECT_EQ(model().statusToastMessage(), SoundTrigger::clipSavedNotice(60));
+  EXPECT_EQ(model().aiClipSequenceNumber(), 2);
+  EXPECT_EQ(model().aiSilentSeconds(), 0);
+  ASSERT_TRUE(waitForState(RecordingState::idle));
+  EXPECT_FALSE(model().isCurrentRecordingAITriggered());
+  EXPECT_TRUE(model().isAISoundAutoArmed());
+}
+
+TEST_F(ModelSoundTrigger, aRecordingStartedByHandIsNeverStoppedBySilence) {
+  buildArmed();
+  model().startRecordingFlow(std::nullopt, false);
+  ASSERT_TRUE(waitForState(RecordingState::recording));
+  ticks(400, quiet);
+  EXPECT_EQ(model().aiSilentSeconds(), 0);
+  ModelHarness::spin();
+  EXPECT_EQ(model().recordingState(), RecordingState::recording);
+}
+
+TEST_F(ModelSoundTrigger, disarmingLeavesARunningClipAlone) {
+  buildArmed();
+  startClip();
+  ticks(100, quiet);
+  model().setIsAISoundAutoArmed(false);
+  EXPECT_EQ(model().aiSilentSeconds(), 0);
+  ticks(400, quiet);
+  ModelHarness::spin();
+  EXPECT_EQ(model().recordingState(), RecordingState::recording);
+  EXPECT_EQ(model().aiClipSequenceNumber(), 1);
+}
+
+TEST_F(ModelSoundTrigger, theToggleDisarmsWithANotice) {
+  buildArmed();
+  model().toggleAISoundAutoMode();
+  EXPECT_FALSE(model().isAISoundAutoArmed());
+  EXPECT_EQ(model().statusToastMessage(), SoundTrigger::disarmedNotice);
+}
+
+TEST_F(ModelSoundTrigger, theToggleArmsOnlyWhenTheScreenCanBeRecorded) {
+  build();
+  harness.permissions.capture->imageAvailable = false;
+  model().toggleAISoundAutoMode();
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model().showPermissionGuide(); }));
+  EXPECT_FALSE(model().isAISoundAutoArmed());
+  EXPECT_EQ(model().statusToastMessage(), SoundTrigger::noPermissionNotice);
+
+  harness.permissions.capture->imageAvailable = true;
+  model().setAiSilenceTimeoutSeconds(30);
+  model().toggleAISoundAutoMode();
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model().isAISoundAutoArmed(); }));
+  EXPECT_EQ(model().statusToastMessage(), SoundTrigger::armedNotice(30));
+}
+
+TEST_F(ModelSoundTrigger, theToggleInWindowModeWithoutAWindowStartsPickingInstead) {
+  build();
+  model().setTargetMode(CaptureTargetMode::window);
+  model().setSelectedWindow(std::nullopt);
+  model().toggleAISoundAutoMode();
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model().statusToastMessage() == SoundTrigger::pickWindowNotice; }));
+  EXPECT_FALSE(model().isAISoundAutoArmed());
+  EXPECT_TRUE(model().isPickingWindowActively());
+}
+
+}  // namespace

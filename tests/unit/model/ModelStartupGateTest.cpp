@@ -1,0 +1,150 @@
+// The start-up gate (terms, then screen capture) and the toast line.
+#include "IsolatedEnvironment.h"
+#include "ModelHarness.h"
+
+#include "app/PermissionManager.h"
+#include "core/SettingsStore.h"
+#include "ui/LegalConsentStore.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class StartupGate : public IsolatedEnvironment {
+ protected:
+  void consentGiven() { SettingsStore::shared().setBool(u"Brivora.eulaAccepted.v2"_s, true); }
+  // Builds the model and drops the generated timetable's notice, so only
+  // what the gate shows remains.
+  AppViewModel& buildQuietly() {
+    auto& model = harness.build();
+    model.setStatusToastMessage(std::nullopt);
+    return model;
+  }
+  void displayAnswers(bool answers) {
+    harness.permissions.display->access.state =
+        answers ? DisplayServerAccess::State::reachable : DisplayServerAccess::State::unreachable;
+  }
+  bool idleMonitorRuns() { return !harness.systemAudio.streams.empty(); }
+  ModelHarness harness;
+};
+
+TEST_F(StartupGate, withoutConsentOnlyTheTermsAreAsked) {
+  displayAnswers(false);
+  auto& model = harness.build();
+  int legalRequests = 0;
+  model.onRequestOpenLegalWindow = [&] { ++legalRequests; };
+  ModelHarness::spin();
+
+  EXPECT_TRUE(model.showLegalConsentModal());
+  EXPECT_FALSE(model.showPermissionGuide());
+  EXPECT_FALSE(model.isWorkspaceUnlocked());
+  EXPECT_EQ(legalRequests, 1);
+
+  model.acceptLegalTermsAndProceed();
+  EXPECT_FALSE(model.showLegalConsentModal());
+  ModelHarness::spin();
+  EXPECT_TRUE(model.showPermissionGuide());
+  EXPECT_FALSE(model.isWorkspaceUnlocked());
+  EXPECT_TRUE(model.legalConsentStore().hasAcceptedLegalTerms());
+}
+
+TEST_F(StartupGate, withConsentAndPermissionTheWorkspaceOpensQuietly) {
+  consentGiven();
+  auto& model = buildQuietly();
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.isWorkspaceUnlocked() && idleMonitorRuns(); }));
+
+  EXPECT_FALSE(model.showPermissionGuide());
+  EXPECT_FALSE(model.showLegalConsentModal());
+  EXPECT_FALSE(model.statusToastMessage().has_value());
+  EXPECT_TRUE(model.areAllPermissionsReady());
+}
+
+TEST_F(StartupGate, withoutPermissionTheGuideIsShownAndAudioStaysOff) {
+  consentGiven();
+  displayAnswers(false);
+  auto& model = harness.build();
+  ModelHarness::spin();
+
+  EXPECT_TRUE(model.showPermissionGuide());
+  EXPECT_FALSE(model.isWorkspaceUnlocked());
+  EXPECT_FALSE(idleMonitorRuns());
+}
+
+TEST_F(StartupGate, aFailedRecheckOnlyExplainsWhatToDo) {
+  consentGiven();
+  displayAnswers(false);
+  auto& model = buildQuietly();
+  ModelHarness::spin();
+
+  bool done = false;
+  model.refreshPermissionsAndMonitor([&] { done = true; });
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return done; }));
+
+  EXPECT_TRUE(model.showPermissionGuide());
+  EXPECT_FALSE(model.isWorkspaceUnlocked());
+  EXPECT_FALSE(model.permissionManager().guideFeedbackMessage().isEmpty());
+  EXPECT_FALSE(model.statusToastMessage().has_value());
+}
+
+TEST_F(StartupGate, aSuccessfulRecheckOpensTheWorkspaceWithAToast) {
+  consentGiven();
+  displayAnswers(false);
+  auto& model = harness.build();
+  ModelHarness::spin();
+  displayAnswers(true);
+
+  bool done = false;
+  model.refreshPermissionsAndMonitor([&] { done = true; });
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return done; }));
+
+  EXPECT_TRUE(model.isWorkspaceUnlocked());
+  EXPECT_FALSE(model.showPermissionGuide());
+  EXPECT_TRUE(model.permissionManager().guideFeedbackMessage().isEmpty());
+  EXPECT_TRUE(idleMonitorRuns());
+  const QString expected = ::tr("화면 녹화 권한이 확인되어 Solvane for Mac을 시작합니다!",
+                                "Screen recording allowed — starting Solvane for Mac!");
+  EXPECT_EQ(model.statusToastMessage(), expected);
+}
+
+TEST_F(StartupGate, forcingTheWorkspaceOpenDoesNotWaitForTheCheck) {
+  consentGiven();
+  displayAnswers(false);
+  auto& model = harness.build();
+  ModelHarness::spin();
+
+  model.forceOpenWorkspace();
+  EXPECT_TRUE(model.isWorkspaceUnlocked());
+  EXPECT_FALSE(model.showPermissionGuide());
+  ModelHarness::spin(100);
+  EXPECT_FALSE(idleMonitorRuns());  // the check failed, so the meters stay idle
+}
+
+class Toasts : public IsolatedEnvironment {
+ protected:
+  void SetUp() override {
+    IsolatedEnvironment::SetUp();
+    harness.build();
+  }
+  ModelHarness harness;
+};
+
+TEST_F(Toasts, aNewerToastGetsItsFullTimeAndTheOlderClearingNeverRuns) {
+  auto& model = harness.model();
+  model.showToast(u"A"_s, 0.05);
+  model.showToast(u"B"_s, 0.3);
+  ModelHarness::spin(120);
+  EXPECT_EQ(model.statusToastMessage(), u"B"_s);
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !model.statusToastMessage().has_value(); }));
+}
+
+TEST_F(Toasts, aTextSetByOtherMeansIsNotCleared) {
+  auto& model = harness.model();
+  model.showToast(u"A"_s, 0.05);
+  model.setStatusToastMessage(u"kept"_s);
+  ModelHarness::spin(150);
+  EXPECT_EQ(model.statusToastMessage(), u"kept"_s);
+}
+
+}  // namespace
