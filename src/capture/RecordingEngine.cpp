@@ -134,6 +134,7 @@ std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest&
     fresh.currentStreamHeight = resolved.height;
     fresh.captureMode = request.mode;
     fresh.isAudioOnlyRecording = audioOnlyMinimalVideo;
+    fresh.generation = generation;
     fresh.isCaptureSessionActive = true;
     fresh.isWritingSessionActive = fresh.writer != nullptr;
     writer_ = std::move(fresh);
@@ -197,8 +198,7 @@ std::optional<QString> RecordingEngine::runStop() {
 }
 
 void RecordingEngine::endSession() {
-  // A stream that stops on request is not an unexpected stop, and samples
-  // still on their way belong to no session.
+  // A stream that stops on request is not an unexpected stop.
   ++sessionGeneration_;
   if (audioRoute_ == AudioRoute::session) audioRoute_ = AudioRoute::off;
   if (sessionVideo_) sessionVideo_->stop();

@@ -154,6 +154,9 @@ class RecordingEngine : public QObject {
 
   // The session as the writer queue sees it; touched only there.
   struct WriterState {
+    // The session these samples belong to: samples captured before a stop
+    // still reach the file, those of an earlier session never do.
+    uint64_t generation = 0;
     std::unique_ptr<MediaFileWriter> writer;
     bool hasVideoInput = false;
     bool hasAudioInput = false;

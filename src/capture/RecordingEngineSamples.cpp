@@ -18,14 +18,14 @@ constexpr double meterInterval = 0.05;
 }  // namespace
 
 void RecordingEngine::handleRecordingFrame(const VideoFrame& frame, uint64_t generation) {
-  if (!writer_.isCaptureSessionActive || generation != sessionGeneration_.load()) return;
+  if (!writer_.isCaptureSessionActive || generation != writer_.generation) return;
   const MediaTime pts = frame.presentationTime;
   if (!pts.isValid() || !passPauseGate(pts, false, nullptr)) return;
   handleVideoBuffer(frame, pts - writer_.accumulatedPauseOffset, pts - writer_.accumulatedLiveGapOffset);
 }
 
 void RecordingEngine::handleRecordingAudio(const AudioSampleBuffer& buffer, uint64_t generation) {
-  if (!writer_.isCaptureSessionActive || generation != sessionGeneration_.load()) return;
+  if (!writer_.isCaptureSessionActive || generation != writer_.generation) return;
   const MediaTime pts = buffer.presentationTime;
   if (!pts.isValid() || !passPauseGate(pts, true, &buffer)) return;
   handleAudioBuffer(buffer, pts - writer_.accumulatedPauseOffset, pts - writer_.accumulatedLiveGapOffset);

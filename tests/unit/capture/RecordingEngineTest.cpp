@@ -6,6 +6,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -152,6 +156,37 @@ TEST_F(RecordingEngineTest, aRecordingWritesFramesAndAudioFromItsFirstFrame) {
   EXPECT_EQ(log.videoTimes, (std::vector<MediaTime>{at(10.0), at(10.066), at(12.0)}));
   EXPECT_TRUE(log.finished);
   EXPECT_TRUE(video()->stopped);
+}
+
+TEST_F(RecordingEngineTest, soundCapturedBeforeTheStopStillReachesTheFile) {
+  ASSERT_FALSE(start(fileRequest()));
+  frameAt(10.0);
+  // Hold the writer queue (the picture's queue) so the last sound waits there
+  // while the stop begins.
+  std::promise<void> release;
+  auto held = release.get_future().share();
+  video()->queue->async([held] { held.wait(); });
+  AudioSampleBuffer last;
+  last.format = {48'000, 2, true, false};
+  last.frameCount = 480;
+  last.planes.emplace_back(size_t{480} * 8, 0);
+  last.presentationTime = at(10.5);
+  auto* stream = audio();
+  stream->queue->async([stream, last] { stream->onBuffer(last); });
+  stream->queue->sync([] {});
+
+  bool stopped = false;
+  std::optional<QString> location;
+  engine->stopRecording([&](std::optional<QString> file) {
+    location = file;
+    stopped = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  release.set_value();
+  spinUntil([&] { return stopped; });
+
+  EXPECT_EQ(location, u"/videos/a.mp4"_s);
+  EXPECT_EQ(writers.logs.front()->audioTimes, (std::vector<MediaTime>{at(10.5)}));
 }
 
 TEST_F(RecordingEngineTest, liveOnlySessionWritesNothing) {
