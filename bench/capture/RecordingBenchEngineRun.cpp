@@ -1,6 +1,7 @@
 #include "RecordingBenchEngineRun.h"
 
 #include "EngineHarness.h"
+#include "EventLoopWait.h"
 
 #include <QElapsedTimer>
 
@@ -36,7 +37,7 @@ int recordWithEngine(int fps, double seconds, const QString& path) {
   }
   QElapsedTimer clock;
   clock.start();
-  EngineHarness::spinFor(std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
+  spinFor(std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
   const double recorded = static_cast<double>(clock.nsecsElapsed()) / 1e9;
   if (!harness.stop()) {
     std::fprintf(stderr, "the recording did not finish\n");

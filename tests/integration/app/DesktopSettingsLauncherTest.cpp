@@ -1,9 +1,9 @@
+#include "EventLoopWait.h"
 #include "IsolatedEnvironment.h"
 #include "platform/system/DesktopSettingsLauncher.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -41,17 +41,16 @@ class DesktopSettingsLauncherTest : public IsolatedEnvironment {
   // What the stand-in ran with, once it has run.
   QString ranAs(const QString& program) {
     QFile record(bin_ + u'/' + program + u".ran"_s);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 5000) {
-      if (record.open(QIODevice::ReadOnly)) {
-        const QString line = QString::fromUtf8(record.readAll()).trimmed();
-        if (!line.isEmpty()) return line.section(u'/', -1);
-        record.close();
-      }
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return {};
+    QString line;
+    spinUntil(
+        [&] {
+          if (!record.open(QIODevice::ReadOnly)) return false;
+          line = QString::fromUtf8(record.readAll()).trimmed();
+          record.close();
+          return !line.isEmpty();
+        },
+        std::chrono::seconds(5));
+    return line.section(u'/', -1);
   }
 
   QString bin_;

@@ -1,9 +1,9 @@
+#include "EventLoopWait.h"
 #include "IsolatedEnvironment.h"
 #include "app/PermissionManager.h"
 #include "platform/sound/PulseSoundServerProbe.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -14,17 +14,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool processEventsUntil(const std::function<bool()>& condition) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition() && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return condition();
-}
-
 std::optional<bool> verifyDeep(PermissionManager& manager) {
   std::optional<bool> answer;
   manager.verifyScreenPermissionDeep([&](bool verified) { answer = verified; });
-  EXPECT_TRUE(processEventsUntil([&] { return answer.has_value(); }));
+  EXPECT_TRUE(spinUntil([&] { return answer.has_value(); }, std::chrono::seconds(10)));
   return answer;
 }
 
@@ -106,7 +99,7 @@ TEST_F(PermissionManagerSystemTest, microphoneIsAllowedWhileTheSoundServerAnswer
 
   std::optional<bool> granted;
   manager.requestMicrophonePermission([&](bool answer) { granted = answer; });
-  ASSERT_TRUE(processEventsUntil([&] { return granted.has_value(); }));
+  ASSERT_TRUE(spinUntil([&] { return granted.has_value(); }, std::chrono::seconds(10)));
   EXPECT_TRUE(*granted);
   EXPECT_EQ(manager.micStatus(), PermissionManager::MicrophoneAuthorization::authorized);
 }

@@ -1,10 +1,6 @@
 #include "TestPatternColours.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -30,15 +26,4 @@ bool near(QRgb a, QRgb b) {
   const QRgb middle = image.pixel(inside.center());
   return ::testing::AssertionFailure() << matching << " of " << total << " pixels near #" << std::hex << colour
                                        << "; the middle one is #" << middle;
-}
-
-bool waitUntil(const std::function<bool()>& condition) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition()) {
-    if (clock.elapsed() > 10000) return false;
-    QCoreApplication::processEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
 }

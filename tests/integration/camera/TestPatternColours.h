@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <chrono>
 
 // The test camera's bars, left to right, as they come out of FFmpeg.
 namespace TestPatternColours {
@@ -20,6 +20,6 @@ constexpr QRgb cyan = 0xff00ffff;
 // shapes cross the bars now and then, never most of an area.
 ::testing::AssertionResult mostlyNear(const QImage& image, const QRect& area, QRgb colour);
 
-// Runs the main loop until the condition holds; false after a deadline that
-// only a broken camera or window reaches.
-bool waitUntil(const std::function<bool()>& condition);
+// How long a wait for the camera's pictures or a window may take: only a
+// broken one needs longer.
+inline constexpr std::chrono::seconds cameraLimit{10};

@@ -1,3 +1,4 @@
+#include "EventLoopWait.h"
 #include "IsolatedEnvironment.h"
 #include "TestPatternColours.h"
 #include "capture/FloatingWebcamBubbleController.h"
@@ -88,10 +89,12 @@ class WebcamBubbleTest : public IsolatedEnvironment {
   }
 
   bool shownAt(WebcamCorner corner) {
-    return waitUntil([&] {
-      const QWindow* window = bubble.window();
-      return window && window->isExposed() && serverPosition(*window) == expectedTopLeft(corner);
-    });
+    return spinUntil(
+        [&] {
+          const QWindow* window = bubble.window();
+          return window && window->isExposed() && serverPosition(*window) == expectedTopLeft(corner);
+        },
+        cameraLimit);
   }
 
   WebcamCaptureManager camera{std::make_unique<TestPatternCamera>()};
@@ -141,7 +144,7 @@ TEST_F(WebcamBubbleTest, aDraggedBubbleFollowsThePointerAndGoesBackOnTheNextCorn
                                u"1"_s, u"mousemove"_s, QString::number(drop.x()), QString::number(drop.y()),
                                u"mouseup"_s, u"1"_s}),
             0);
-  EXPECT_TRUE(waitUntil([&] { return serverPosition(*window) == start + QPoint(300, 200); }))
+  EXPECT_TRUE(spinUntil([&] { return serverPosition(*window) == start + QPoint(300, 200); }, cameraLimit))
       << "the bubble is at " << serverPosition(*window).x() << ", " << serverPosition(*window).y();
 
   bubble.setVisible(true, WebcamCorner::topLeft, camera);
@@ -167,7 +170,8 @@ TEST_F(WebcamBubbleTest, showsTheMirroredCameraInsideAGreenRing) {
   const QRect area(expectedTopLeft(WebcamCorner::bottomRight), QSize(side, side));
   const QRgb outsideBefore = screenPixels(area).pixel(1, 1);
   camera.start();
-  ASSERT_TRUE(waitUntil([&] { return camera.latestCameraImage().has_value(); })) << "no camera picture arrived";
+  ASSERT_TRUE(spinUntil([&] { return camera.latestCameraImage().has_value(); }, cameraLimit))
+      << "no camera picture arrived";
   bubble.setVisible(true, WebcamCorner::bottomRight, camera);
   ASSERT_TRUE(shownAt(WebcamCorner::bottomRight));
 
@@ -179,7 +183,7 @@ TEST_F(WebcamBubbleTest, showsTheMirroredCameraInsideAGreenRing) {
     const QImage pixels = screenPixels(area);
     return mostlyNear(pixels, leftPatch, magenta) && mostlyNear(pixels, rightPatch, green);
   };
-  EXPECT_TRUE(waitUntil(cameraShown));
+  EXPECT_TRUE(spinUntil(cameraShown, cameraLimit));
   const QImage pixels = screenPixels(area);
   EXPECT_TRUE(mostlyNear(pixels, leftPatch, magenta));
   EXPECT_TRUE(mostlyNear(pixels, rightPatch, green));

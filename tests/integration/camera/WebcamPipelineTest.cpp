@@ -1,3 +1,4 @@
+#include "EventLoopWait.h"
 #include "TestPatternColours.h"
 #include "capture/VideoFrameCompositor.h"
 #include "capture/WebcamCaptureManager.h"
@@ -17,7 +18,7 @@ class WebcamPipelineTest : public ::testing::Test {
 
   QImage runningCameraImage() {
     manager.start();
-    if (!waitUntil([&] { return manager.latestCameraImage().has_value(); })) return {};
+    if (!spinUntil([&] { return manager.latestCameraImage().has_value(); }, cameraLimit)) return {};
     return *manager.latestCameraImage();
   }
 };
@@ -31,7 +32,7 @@ TEST_F(WebcamPipelineTest, theNewestCameraImageIsMirrored) {
   EXPECT_TRUE(mostlyNear(image, QRect(550, 0, 80, 480), red));
 
   manager.stop();
-  ASSERT_TRUE(waitUntil([&] { return !manager.isRunning(); }));
+  ASSERT_TRUE(spinUntil([&] { return !manager.isRunning(); }, cameraLimit));
   EXPECT_FALSE(manager.latestCameraImage());
 }
 

@@ -1,5 +1,6 @@
 #include "AnimatedWindow.h"
 #include "BeepPlayer.h"
+#include "EventLoopWait.h"
 #include "RecordedMovie.h"
 #include "RecordingTest.h"
 
@@ -37,16 +38,16 @@ TEST_F(RecordingTest, aFlashAndABeepAtOneInstantLieWithinTwoFramesInTheFile) {
   AnimatedWindow window({300, 200, 320, 240});
   BeepPlayer player;
   ASSERT_TRUE(player.isPlaying());
-  EngineHarness::spinFor(300ms);  // the silence reaches the sink before the session
+  spinFor(300ms);  // the silence reaches the sink before the session
 
   const QString path = pathFor(u"sync.mp4"_s);
   ASSERT_FALSE(harness().start(windowRequest(window.id(), path)));
-  EngineHarness::spinFor(1s);
+  spinFor(1s);
   const std::optional<MediaTime> heard = player.beep();
   ASSERT_TRUE(heard);
   sleepUntil(*heard);
   const MediaTime shown = window.turnWhite();
-  EngineHarness::spinFor(1s);
+  spinFor(1s);
   ASSERT_EQ(harness().stop(), path);
 
   const RecordedMovie movie = RecordedMovie::read(path);

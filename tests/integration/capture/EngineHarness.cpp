@@ -1,16 +1,12 @@
 #include "EngineHarness.h"
 
+#include "EventLoopWait.h"
 #include "audio/AppAudioIsolator.h"
 #include "audio/MicrophoneCapturer.h"
 #include "capture/BlackScreenDetector.h"
 #include "capture/VideoFrameCompositor.h"
 #include "core/ScreenCoordConverter.h"
 #include "platform/sound/PulseSoundServerControl.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-
-#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -86,19 +82,4 @@ std::variant<QImage, AppError> EngineHarness::screenshot(const RecordingEngine::
   engine_->captureScreenshot(request, [&](std::variant<QImage, AppError> outcome) { result = std::move(outcome); });
   if (!spinUntil([&] { return result.has_value(); }, completionLimit)) return timedOut(u"The screenshot"_s);
   return *result;
-}
-
-bool EngineHarness::spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < limit.count()) {
-    QCoreApplication::processEvents();
-    // Short naps rather than a busy loop: the recording needs the cores.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return done();
-}
-
-void EngineHarness::spinFor(std::chrono::milliseconds duration) {
-  spinUntil([] { return false; }, duration);
 }

@@ -8,8 +8,6 @@
 
 #include <QImage>
 
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -41,10 +39,6 @@ class EngineHarness {
   std::optional<QString> stop();
   bool isRecording() const { return recording_; }
   std::variant<QImage, AppError> screenshot(const RecordingEngine::ScreenshotRequest& request);
-
-  // Runs the event loop until `done` holds; false when `limit` passed first.
-  static bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
-  static void spinFor(std::chrono::milliseconds duration);
 
  private:
   XcbScreenCaptureService screens_;

@@ -1,5 +1,6 @@
 #include "AnimatedWindow.h"
 #include "EngineHarness.h"
+#include "EventLoopWait.h"
 #include "IsolatedEnvironment.h"
 #include "media/MediaProbe.h"
 #include "sound/PrivatePulseDaemon.h"
@@ -46,9 +47,9 @@ TEST_F(IsolatedRecording, theIsolatedApplicationIsInTheFileOnceAtFullLevelAndThe
   engine.configureAudio(true, false, std::nullopt);
   engine.configureVolumesAndIsolation(1.0f, 1.0f, static_cast<int32_t>(isolatedTone.processID()), std::nullopt,
                                       listenVolume);
-  ASSERT_TRUE(EngineHarness::spinUntil([&] { return harness.isolator().isActive(); }, isolationLimit));
+  ASSERT_TRUE(spinUntil([&] { return harness.isolator().isActive(); }, isolationLimit));
   // Let the system audio move over to the new default output.
-  EngineHarness::spinFor(500ms);
+  spinFor(500ms);
 
   const QString path = u"%1/isolated.m4a"_s.arg(root());
   RecordingSessionRequest request;
@@ -57,7 +58,7 @@ TEST_F(IsolatedRecording, theIsolatedApplicationIsInTheFileOnceAtFullLevelAndThe
   request.outputURL = path;
   request.videoFormat = VideoFileFormat::m4a;
   ASSERT_FALSE(harness.start(request));
-  EngineHarness::spinFor(2500ms);
+  spinFor(2500ms);
   ASSERT_EQ(harness.stop(), path);
   EXPECT_TRUE(harness.isolator().isActive());
 

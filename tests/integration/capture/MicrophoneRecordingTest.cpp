@@ -1,4 +1,5 @@
 #include "AnimatedWindow.h"
+#include "EventLoopWait.h"
 #include "RecordingTest.h"
 #include "media/MediaProbe.h"
 #include "sound/TestMicrophone.h"
@@ -45,7 +46,7 @@ bool chooseAndHear(RecordingEngine& engine, bool systemEnabled, const TestMicrop
   float level = 0;
   engine.onMicAudioMeter = [&level](float heard, const std::vector<double>&) { level = heard; };
   engine.configureAudio(systemEnabled, true, microphone.id());
-  const bool heard = EngineHarness::spinUntil([&] { return level > 0.5f; }, firstSoundLimit);
+  const bool heard = spinUntil([&] { return level > 0.5f; }, firstSoundLimit);
   engine.onMicAudioMeter = nullptr;
   return heard;
 }
@@ -118,10 +119,10 @@ TEST_F(RecordingTest, choosingAnotherMicrophoneMidRecordingKeepsTheFileGoingWith
   ASSERT_FALSE(harness().start(windowRequest(window.id(), path)));
   QElapsedTimer clock;
   clock.start();
-  EngineHarness::spinFor(1500ms);
+  spinFor(1500ms);
   const double switchedAt = static_cast<double>(clock.nsecsElapsed()) / 1e9;
   engine.configureAudio(true, true, second.id());
-  EngineHarness::spinFor(2s);
+  spinFor(2s);
   const double recorded = static_cast<double>(clock.nsecsElapsed()) / 1e9;
   ASSERT_EQ(harness().stop(), path);
 

@@ -1,4 +1,5 @@
 #include "AnimatedWindow.h"
+#include "EventLoopWait.h"
 #include "RecordedMovie.h"
 #include "RecordingTest.h"
 #include "media/MediaProbe.h"
@@ -27,13 +28,13 @@ TEST_F(RecordingTest, aPauseIsLeftOutOfTheFileAndThePictureMovesOnAcrossIt) {
   ASSERT_FALSE(harness().start(windowRequest(window.id(), path)));
   QElapsedTimer clock;
   clock.start();
-  EngineHarness::spinFor(1s);
+  spinFor(1s);
   harness().engine().setPaused(true);
   double recorded = secondsSince(clock);
-  EngineHarness::spinFor(1500ms);
+  spinFor(1500ms);
   harness().engine().setPaused(false);
   clock.restart();
-  EngineHarness::spinFor(1s);
+  spinFor(1s);
   recorded += secondsSince(clock);
   ASSERT_EQ(harness().stop(), path);
 

@@ -1,4 +1,5 @@
 #include "AnimatedWindow.h"
+#include "EventLoopWait.h"
 #include "RecordingTest.h"
 #include "media/MediaProbe.h"
 #include "sound/TonePlayer.h"
@@ -76,7 +77,7 @@ TEST_P(RecordingFormat, holdsTheWindowAndTheSystemSoundAsAsked) {
   AnimatedWindow window({QPoint(200, 150), c.window});
   TonePlayer tone(toneFrequency, toneAmplitude, 6);
   ASSERT_TRUE(tone.play());
-  EngineHarness::spinFor(300ms);  // past pacat's start
+  spinFor(300ms);  // past pacat's start
 
   RecordingSessionRequest request = windowRequest(window.id(), pathFor(u"recording."_s + rawValue(c.format)));
   request.videoFormat = c.format;

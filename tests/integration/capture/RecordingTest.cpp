@@ -1,5 +1,7 @@
 #include "RecordingTest.h"
 
+#include "EventLoopWait.h"
+
 #include <QElapsedTimer>
 
 std::unique_ptr<EngineHarness> RecordingTest::shared_;
@@ -39,7 +41,7 @@ std::optional<QString> RecordingTest::record(const RecordingSessionRequest& requ
   }
   QElapsedTimer clock;
   clock.start();
-  EngineHarness::spinFor(duration);
+  spinFor(duration);
   if (recorded) *recorded = static_cast<double>(clock.nsecsElapsed()) / 1e9;
   return engine.stop();
 }

@@ -1,3 +1,4 @@
+#include "EventLoopWait.h"
 #include "IsolatedEnvironment.h"
 #include "TestMicrophone.h"
 #include "ToneMeasurement.h"
@@ -7,15 +8,11 @@
 #include "audio/PCMAudioMixer.h"
 #include "platform/sound/PulseMicrophoneDevices.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <thread>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -46,16 +43,14 @@ class Listener {
 
   // Until the condition holds over what was read so far, or the limit passes.
   bool listenUntil(std::chrono::milliseconds limit, const std::function<bool()>& condition) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < limit.count()) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      std::this_thread::sleep_for(5ms);
-      std::vector<float> block(static_cast<size_t>(capturer_.ringBuffer().availableCount()));
-      capturer_.ringBuffer().read(block);
-      samples.insert(samples.end(), block.begin(), block.end());
-    }
-    return condition();
+    return spinUntil(
+        [&] {
+          std::vector<float> block(static_cast<size_t>(capturer_.ringBuffer().availableCount()));
+          capturer_.ringBuffer().read(block);
+          samples.insert(samples.end(), block.begin(), block.end());
+          return condition();
+        },
+        limit);
   }
 
   // The last `seconds` of what was read.

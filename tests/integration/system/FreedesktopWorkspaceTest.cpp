@@ -1,11 +1,10 @@
+#include "EventLoopWait.h"
 #include "FakeFileManager.h"
 #include "IsolatedEnvironment.h"
 
 #include "platform/system/FreedesktopWorkspace.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -20,9 +19,7 @@ namespace {
 std::optional<bool> revealAndWait(FreedesktopWorkspace& workspace, const QStringList& paths) {
   std::optional<bool> answer;
   workspace.revealFiles(paths, [&](bool revealed) { answer = revealed; });
-  QElapsedTimer clock;
-  clock.start();
-  while (!answer && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  spinUntil([&] { return answer.has_value(); }, std::chrono::seconds(5));
   return answer;
 }
 

@@ -1,11 +1,9 @@
+#include "EventLoopWait.h"
 #include "FakeMicrophoneDevices.h"
 
 #include "audio/MicrophoneCapturer.h"
 #include "audio/PCMAudioMixer.h"
 #include "core/MainQueue.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -23,19 +21,8 @@ AudioInputList serverInputs(std::optional<QString> defaultID = builtIn.id) {
   return {{speakersMonitor, builtIn, headset}, std::move(defaultID)};
 }
 
-// Spins the main event loop until the condition holds or two seconds pass.
-bool spinUntil(const std::function<bool()>& condition) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition() && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return condition();
-}
-
-void spinBriefly() {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 30) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+// How long the capturer may take to start, deliver or stop.
+constexpr std::chrono::seconds captureLimit{2};
 
 std::vector<float> sine(float amplitude, int count) {
   std::vector<float> samples(static_cast<size_t>(count));
@@ -71,10 +58,12 @@ class MicrophoneCapturerTest : public ::testing::Test {
   std::shared_ptr<FakeStreamState> startOn(const std::optional<QString>& deviceID) {
     const size_t before = devices.streams().size();
     capturer->start(deviceID);
-    const bool running = spinUntil([&] {
-      const auto streams = devices.streams();
-      return streams.size() == before + 1 && streams.back()->started && capturer->isRunning();
-    });
+    const bool running = spinUntil(
+        [&] {
+          const auto streams = devices.streams();
+          return streams.size() == before + 1 && streams.back()->started && capturer->isRunning();
+        },
+        captureLimit);
     return running ? devices.streams().back() : nullptr;
   }
 
@@ -82,7 +71,7 @@ class MicrophoneCapturerTest : public ::testing::Test {
   bool stopAndWaitForIdleMeter() {
     const size_t before = meters.size();
     capturer->stop();
-    return spinUntil([&] { return meters.size() > before && isIdle(meters.back()); });
+    return spinUntil([&] { return meters.size() > before && isIdle(meters.back()); }, captureLimit);
   }
 
   FakeMicrophoneDevices devices;
@@ -144,12 +133,12 @@ TEST_F(MicrophoneCapturerTest, staysStoppedWithoutAnyMicrophone) {
   const auto first = startOn(builtIn.id);
   ASSERT_TRUE(first);
   FakeMicrophoneDevices::deliver(first, sine(0.5f, 480));
-  ASSERT_TRUE(spinUntil([&] { return capturer->ringBuffer().availableCount() == 480; }));
+  ASSERT_TRUE(spinUntil([&] { return capturer->ringBuffer().availableCount() == 480; }, captureLimit));
   devices.setInputs({{speakersMonitor}, speakersMonitor.id});
 
   capturer->start(std::nullopt);
 
-  ASSERT_TRUE(spinUntil([&] { return !capturer->isRunning(); }));
+  ASSERT_TRUE(spinUntil([&] { return !capturer->isRunning(); }, captureLimit));
   EXPECT_TRUE(first->stopped);
   EXPECT_EQ(devices.streams().size(), 1u);
   EXPECT_EQ(capturer->ringBuffer().availableCount(), 0);
@@ -161,7 +150,7 @@ TEST_F(MicrophoneCapturerTest, staysStoppedWhenTheCaptureCannotStart) {
 
   capturer->start(headset.id);
 
-  ASSERT_TRUE(spinUntil([&] { return !capturer->isRunning(); }));
+  ASSERT_TRUE(spinUntil([&] { return !capturer->isRunning(); }, captureLimit));
   ASSERT_EQ(devices.streams().size(), 2u);
   EXPECT_EQ(devices.streams()[1]->deviceID, headset.id);
 }
@@ -170,7 +159,7 @@ TEST_F(MicrophoneCapturerTest, startingAgainRebuildsTheCaptureOnTheNewMicrophone
   const auto first = startOn(builtIn.id);
   ASSERT_TRUE(first);
   FakeMicrophoneDevices::deliver(first, sine(0.5f, 480));
-  ASSERT_TRUE(spinUntil([&] { return capturer->ringBuffer().availableCount() == 480; }));
+  ASSERT_TRUE(spinUntil([&] { return capturer->ringBuffer().availableCount() == 480; }, captureLimit));
 
   const auto second = startOn(headset.id);
 
@@ -183,7 +172,7 @@ TEST_F(MicrophoneCapturerTest, startingAgainRebuildsTheCaptureOnTheNewMicrophone
   EXPECT_EQ(capturer->ringBuffer().availableCount(), 0);
   const std::vector<float> block = sine(0.25f, 480);
   FakeMicrophoneDevices::deliver(second, block);
-  ASSERT_TRUE(spinUntil([&] { return capturer->ringBuffer().availableCount() == 480; }));
+  ASSERT_TRUE(spinUntil([&] { return capturer->ringBuffer().availableCount() == 480; }, captureLimit));
   EXPECT_EQ(drain(capturer->ringBuffer()), block);
 }
 
@@ -194,7 +183,7 @@ TEST_F(MicrophoneCapturerTest, putsTheSamplesIntoTheRingAndReportsTheirLevelOnTh
 
   FakeMicrophoneDevices::deliver(stream, block);
 
-  ASSERT_TRUE(spinUntil([&] { return !meters.empty(); }));
+  ASSERT_TRUE(spinUntil([&] { return !meters.empty(); }, captureLimit));
   const MeterReading expected = PCMAudioMixer::computeWaveformBars(block, 16, 1.0f);
   EXPECT_EQ(meters[0].level, expected.level);
   EXPECT_EQ(meters[0].bars, expected.bars);
@@ -210,7 +199,7 @@ TEST_F(MicrophoneCapturerTest, reportsTheLevelAtMostEvery45Milliseconds) {
   for (int block = 0; block < 10; ++block) {
     FakeMicrophoneDevices::deliver(stream, sine(0.3f, 480), [this, block] { now = 1.0 + 0.02 * block; });
   }
-  ASSERT_TRUE(spinUntil([&] { return capturer->ringBuffer().availableCount() == 10 * 480; }));
+  ASSERT_TRUE(spinUntil([&] { return capturer->ringBuffer().availableCount() == 10 * 480; }, captureLimit));
   ASSERT_TRUE(stopAndWaitForIdleMeter());
 
   ASSERT_EQ(meters.size(), 5u);
@@ -222,12 +211,12 @@ TEST_F(MicrophoneCapturerTest, gainRaisesTheBarsButNotTheLevel) {
   ASSERT_TRUE(stream);
   const std::vector<float> block = sine(0.05f, 480);
   FakeMicrophoneDevices::deliver(stream, block);
-  ASSERT_TRUE(spinUntil([&] { return meters.size() == 1; }));
+  ASSERT_TRUE(spinUntil([&] { return meters.size() == 1; }, captureLimit));
 
   capturer->setMeterGain(2.0f);
   FakeMicrophoneDevices::deliver(stream, block, [this] { now = now + 0.05; });
 
-  ASSERT_TRUE(spinUntil([&] { return meters.size() == 2; }));
+  ASSERT_TRUE(spinUntil([&] { return meters.size() == 2; }, captureLimit));
   EXPECT_EQ(meters[1].level, meters[0].level);
   EXPECT_EQ(meters[1].bars, PCMAudioMixer::computeWaveformBars(block, 16, 2.0f).bars);
   // 20·log10 2 / 44 higher.
@@ -238,7 +227,7 @@ TEST_F(MicrophoneCapturerTest, stopEndsTheCaptureEmptiesTheRingAndShowsTheIdleMe
   const auto stream = startOn(std::nullopt);
   ASSERT_TRUE(stream);
   FakeMicrophoneDevices::deliver(stream, sine(0.3f, 480));
-  ASSERT_TRUE(spinUntil([&] { return meters.size() == 1; }));
+  ASSERT_TRUE(spinUntil([&] { return meters.size() == 1; }, captureLimit));
 
   ASSERT_TRUE(stopAndWaitForIdleMeter());
 
@@ -264,10 +253,10 @@ TEST_F(MicrophoneCapturerTest, canBeDrivenFromAnyThread) {
   });
   worker.join();
 
-  ASSERT_TRUE(spinUntil([&] { return capturer->isRunning(); }));
+  ASSERT_TRUE(spinUntil([&] { return capturer->isRunning(); }, captureLimit));
   const std::vector<float> block = sine(0.05f, 480);
   FakeMicrophoneDevices::deliver(devices.streams().back(), block);
-  ASSERT_TRUE(spinUntil([&] { return meters.size() == 1; }));
+  ASSERT_TRUE(spinUntil([&] { return meters.size() == 1; }, captureLimit));
   EXPECT_EQ(meters[0].bars, PCMAudioMixer::computeWaveformBars(block, 16, 2.0f).bars);
 }
 
@@ -283,7 +272,7 @@ TEST_F(MicrophoneCapturerTest, destroyingItEndsTheCaptureAndDropsReportsOnTheirW
   ASSERT_EQ(capturer->ringBuffer().availableCount(), 480);
 
   capturer.reset();
-  spinBriefly();
+  spinFor(std::chrono::milliseconds(30));
 
   EXPECT_TRUE(stream->stopped);
   EXPECT_TRUE(meters.empty());

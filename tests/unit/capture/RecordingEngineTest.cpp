@@ -1,10 +1,8 @@
 #include "EngineFakes.h"
+#include "EventLoopWait.h"
 
 #include "capture/RecordingEngine.h"
 #include "core/ScreenCoordConverter.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <chrono>
 #include <future>
@@ -47,17 +45,8 @@ class RecordingEngineTest : public ::testing::Test {
     engine->onSystemAudioMeter = [this](float level, const std::vector<double>&) { meterLevels.push_back(level); };
   }
 
-  static void spinUntil(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    ASSERT_TRUE(done());
-  }
-  static void spinBriefly() {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 30) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
+  static void spinUntil(const std::function<bool()>& done) { ASSERT_TRUE(::spinUntil(done)); }
+  static void spinBriefly() { spinFor(std::chrono::milliseconds(30)); }
 
   std::optional<AppError> start(const RecordingSessionRequest& request) {
     bool done = false;

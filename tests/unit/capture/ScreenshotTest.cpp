@@ -1,10 +1,9 @@
 #include "EngineFakes.h"
+#include "EventLoopWait.h"
 
 #include "capture/RecordingEngine.h"
 #include "core/ScreenCoordConverter.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -32,10 +31,7 @@ class ScreenshotTest : public ::testing::Test {
     request.destinationURL = destination;
     std::optional<std::variant<QImage, AppError>> result;
     engine.captureScreenshot(request, [&](std::variant<QImage, AppError> answer) { result = std::move(answer); });
-    QElapsedTimer clock;
-    clock.start();
-    while (!result && clock.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    EXPECT_TRUE(result);
+    EXPECT_TRUE(spinUntil([&] { return result.has_value(); }));
     return result ? *result : std::variant<QImage, AppError>(AppError{});
   }
 

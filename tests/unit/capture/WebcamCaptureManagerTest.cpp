@@ -1,8 +1,6 @@
+#include "EventLoopWait.h"
 #include "FakeCamera.h"
 #include "capture/WebcamCaptureManager.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -24,18 +22,8 @@ QImage halvesFrame(QRgb leftColour, QRgb rightColour) {
   return frame;
 }
 
-// Runs the main loop until the condition holds; false after a generous
-// deadline, which only a broken manager reaches.
-bool waitUntil(const std::function<bool()>& condition) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition()) {
-    if (clock.elapsed() > 5000) return false;
-    QCoreApplication::processEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+// A generous deadline, which only a broken manager reaches.
+constexpr std::chrono::seconds managerLimit{5};
 
 class WebcamCaptureManagerTest : public ::testing::Test {
  protected:
@@ -48,7 +36,7 @@ class WebcamCaptureManagerTest : public ::testing::Test {
   void settle() {
     bool answered = false;
     manager->requestCameraAccessIfNeeded([&answered](bool) { answered = true; });
-    ASSERT_TRUE(waitUntil([&] { return answered; }));
+    ASSERT_TRUE(spinUntil([&] { return answered; }, managerLimit));
   }
 };
 
@@ -73,10 +61,12 @@ TEST_F(WebcamCaptureManagerTest, keepsTheNewestFrameMirroredLeftToRight) {
   settle();
   camera->deliver(halvesFrame(0xff000000, 0xffffffff));
   camera->deliver(halvesFrame(left, right));
-  ASSERT_TRUE(waitUntil([&] {
-    const auto image = manager->latestCameraImage();
-    return image && image->pixel(0, 0) != 0xffffffff;
-  }));
+  ASSERT_TRUE(spinUntil(
+      [&] {
+        const auto image = manager->latestCameraImage();
+        return image && image->pixel(0, 0) != 0xffffffff;
+      },
+      managerLimit));
   const QImage image = *manager->latestCameraImage();
   EXPECT_EQ(image.size(), QSize(640, 480));
   EXPECT_EQ(image.pixel(0, 240), right);
@@ -89,7 +79,7 @@ TEST_F(WebcamCaptureManagerTest, stopDropsTheImageAndALateFrameNeverShowsUp) {
   manager->start();
   settle();
   camera->deliver(halvesFrame(left, right));
-  ASSERT_TRUE(waitUntil([&] { return manager->latestCameraImage().has_value(); }));
+  ASSERT_TRUE(spinUntil([&] { return manager->latestCameraImage().has_value(); }, managerLimit));
 
   manager->stop();
   settle();
@@ -103,7 +93,7 @@ TEST_F(WebcamCaptureManagerTest, stopDropsTheImageAndALateFrameNeverShowsUp) {
   manager->start();
   settle();
   camera->deliver(halvesFrame(left, right));
-  ASSERT_TRUE(waitUntil([&] { return manager->latestCameraImage().has_value(); }));
+  ASSERT_TRUE(spinUntil([&] { return manager->latestCameraImage().has_value(); }, managerLimit));
   EXPECT_EQ(manager->latestCameraImage()->pixel(0, 0), right);
 }
 
@@ -132,7 +122,7 @@ TEST_F(WebcamCaptureManagerTest, cameraAccessIsWhetherTheCameraCanBeOpened) {
     camera->available = available;
     std::optional<bool> granted;
     manager->requestCameraAccessIfNeeded([&granted](bool answer) { granted = answer; });
-    ASSERT_TRUE(waitUntil([&] { return granted.has_value(); }));
+    ASSERT_TRUE(spinUntil([&] { return granted.has_value(); }, managerLimit));
     EXPECT_EQ(*granted, available);
   }
 }

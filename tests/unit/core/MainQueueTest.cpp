@@ -1,8 +1,7 @@
+#include "EventLoopWait.h"
 #include "core/MainQueue.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -10,17 +9,7 @@
 #include <memory>
 #include <thread>
 
-namespace {
-
-// Spins the main event loop until the condition holds or a second passes.
-bool processEventsUntil(const std::function<bool()>& condition) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition() && clock.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return condition();
-}
-
-}  // namespace
+using namespace std::chrono_literals;
 
 TEST(MainQueue, postFromAnotherThreadRunsOnTheMainThread) {
   bool ranOnMain = false;
@@ -34,7 +23,7 @@ TEST(MainQueue, postFromAnotherThreadRunsOnTheMainThread) {
   });
   worker.join();
   EXPECT_FALSE(ran);  // not before the main loop gets to it
-  EXPECT_TRUE(processEventsUntil([&] { return ran; }));
+  EXPECT_TRUE(spinUntil([&] { return ran; }, 1s));
   EXPECT_TRUE(ranOnMain);
 }
 
@@ -44,9 +33,7 @@ TEST(MainQueue, followUpsOfAGoneOwnerDoNothing) {
   MainQueue::post(owner.get(), [&] { ran = true; });
   MainQueue::postAfter(0.01, owner.get(), [&] { ran = true; });
   owner.reset();
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  spinFor(100ms);
   EXPECT_FALSE(ran);
 }
 
@@ -57,6 +44,6 @@ TEST(MainQueue, postAfterWaitsForTheDelay) {
   qint64 firedAfter = -1;
   std::thread worker([&] { MainQueue::postAfter(0.05, &owner, [&] { firedAfter = clock.elapsed(); }); });
   worker.join();
-  EXPECT_TRUE(processEventsUntil([&] { return firedAfter >= 0; }));
+  EXPECT_TRUE(spinUntil([&] { return firedAfter >= 0; }, 1s));
   EXPECT_GE(firedAfter, 45);
 }

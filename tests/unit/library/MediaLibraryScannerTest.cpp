@@ -1,13 +1,10 @@
 #include "library/MediaLibraryScanner.h"
 
+#include "EventLoopWait.h"
 #include "IsolatedEnvironment.h"
 #include "LibraryTestFiles.h"
 #include "core/MainQueue.h"
 #include "library/MediaLibraryScan.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 
 #include <gtest/gtest.h>
 
@@ -19,20 +16,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Spins the main loop until the condition holds; the limit only keeps a
-// broken scanner from hanging the run.
-bool processEventsUntil(const std::function<bool()>& condition) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition() && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return condition();
-}
+// Only a broken scanner takes longer.
+constexpr std::chrono::seconds scanLimit{10};
 
 // Everything posted to the main thread before this call has run afterwards.
 void drainMainQueue() {
   bool reached = false;
   MainQueue::post([&reached] { reached = true; });
-  ASSERT_TRUE(processEventsUntil([&reached] { return reached; }));
+  ASSERT_TRUE(spinUntil([&reached] { return reached; }, scanLimit));
 }
 
 struct Delivery {
@@ -68,7 +59,7 @@ TEST_F(MediaLibraryScannerRefresh, deliversTheScanOnTheMainThreadAfterReturning)
   Delivery delivery;
   scanner.refresh(first, delivery.receiver());
   EXPECT_FALSE(delivery.entries);  // not before the main loop gets to it
-  ASSERT_TRUE(processEventsUntil([&] { return delivery.entries.has_value(); }));
+  ASSERT_TRUE(spinUntil([&] { return delivery.entries.has_value(); }, scanLimit));
   EXPECT_TRUE(delivery.onMainThread);
   ASSERT_EQ(delivery.entries->size(), 1u);
   EXPECT_EQ(delivery.entries->front().id, first + u"/2025-03-04/a.mp4"_s);
@@ -79,7 +70,7 @@ TEST_F(MediaLibraryScannerRefresh, aNewerRefreshWinsAndTheOlderIsNeverDelivered)
   Delivery older, newer;
   scanner.refresh(first, older.receiver());
   scanner.refresh(second, newer.receiver());
-  ASSERT_TRUE(processEventsUntil([&] { return newer.entries.has_value(); }));
+  ASSERT_TRUE(spinUntil([&] { return newer.entries.has_value(); }, scanLimit));
   drainMainQueue();
   EXPECT_FALSE(older.entries);
   EXPECT_EQ(*newer.entries, scanMediaLibrary(second, [] { return false; }));
@@ -88,7 +79,7 @@ TEST_F(MediaLibraryScannerRefresh, aNewerRefreshWinsAndTheOlderIsNeverDelivered)
   // The overtaken scan leaves the scanner fit for the next refresh.
   Delivery again;
   scanner.refresh(first, again.receiver());
-  ASSERT_TRUE(processEventsUntil([&] { return again.entries.has_value(); }));
+  ASSERT_TRUE(spinUntil([&] { return again.entries.has_value(); }, scanLimit));
   EXPECT_EQ(again.entries->size(), 1u);
 }
 
@@ -100,7 +91,7 @@ TEST_F(MediaLibraryScannerRefresh, aFinishedScanNotYetDeliveredIsDroppedByANewer
   // on the main queue when the newer refresh comes in.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   scanner.refresh(second, newer.receiver());
-  ASSERT_TRUE(processEventsUntil([&] { return newer.entries.has_value(); }));
+  ASSERT_TRUE(spinUntil([&] { return newer.entries.has_value(); }, scanLimit));
   EXPECT_FALSE(older.entries);
 }
 
@@ -117,6 +108,6 @@ TEST_F(MediaLibraryScannerRefresh, aMissingFolderDeliversAnEmptyList) {
   MediaLibraryScanner scanner;
   Delivery delivery;
   scanner.refresh(root() + u"/missing"_s, delivery.receiver());
-  ASSERT_TRUE(processEventsUntil([&] { return delivery.entries.has_value(); }));
+  ASSERT_TRUE(spinUntil([&] { return delivery.entries.has_value(); }, scanLimit));
   EXPECT_TRUE(delivery.entries->empty());
 }

@@ -1,0 +1,43 @@
+#include "ProgramProcess.h"
+
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+
+ProgramProcess::ProgramProcess() : process_(std::make_unique<QProcess>()) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  // The test process itself runs offscreen; the program needs the X server.
+  environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+  environment.insert(u"BRIVORA_TEST_CAMERA"_s, u"1"_s);
+  process_->setProcessEnvironment(environment);
+  process_->setProcessChannelMode(QProcess::MergedChannels);
+  process_->start(QStringLiteral(BRIVORA_PROGRAM), {});
+  process_->waitForStarted();
+}
+
+ProgramProcess::~ProgramProcess() {
+  if (isRunning()) {
+    process_->kill();
+    process_->waitForFinished();
+  }
+}
+
+bool ProgramProcess::isRunning() const { return process_->state() == QProcess::Running; }
+
+void ProgramProcess::sendSignal(int signalNumber) {
+  if (isRunning()) ::kill(static_cast<pid_t>(process_->processId()), signalNumber);
+}
+
+bool ProgramProcess::waitForExit(std::chrono::milliseconds limit) {
+  return process_->waitForFinished(static_cast<int>(limit.count())) || !isRunning();
+}
+
+bool ProgramProcess::exitedNormallyWith(int status) const {
+  return process_->state() == QProcess::NotRunning && process_->exitStatus() == QProcess::NormalExit &&
+         process_->exitCode() == status;
+}
+
+QString ProgramProcess::output() {
+  output_ += QString::fromLocal8Bit(process_->readAll());
+  return output_;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+
+// The program as a user starts it: its own binary, on the test display, with
+// the test's sound server and bus, in the test's temporary home (inherited
+// from the test process). A process still running at the end is killed.
+class ProgramProcess {
+ public:
+  ProgramProcess();
+  ~ProgramProcess();
+
+  ProgramProcess(const ProgramProcess&) = delete;
+  ProgramProcess& operator=(const ProgramProcess&) = delete;
+
+  bool isRunning() const;
+  void sendSignal(int signalNumber);
+  // False when it was still running after `limit`.
+  bool waitForExit(std::chrono::milliseconds limit);
+  // Only meaningful after it exited: ended by itself with this status.
+  bool exitedNormallyWith(int status) const;
+  // What it wrote to stdout and stderr, for failure messages.
+  QString output();
+
+ private:
+  std::unique_ptr<QProcess> process_;
+  QString output_;
+};

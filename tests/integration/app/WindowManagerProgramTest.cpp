@@ -1,0 +1,71 @@
+// The program's floating panels under a window manager: a normal window the
+// user clicks to the front does not cover the control bar.
+#include "ProgramFixture.h"
+#include "ProgramProcess.h"
+#include "WorkspaceWindows.h"
+#include "display/TestDisplay.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool xdotool(const QStringList& arguments) { return QProcess::execute(u"xdotool"_s, arguments) == 0; }
+
+xcb_window_t activeWindow() {
+  QProcess query;
+  query.start(u"xdotool"_s, {u"getactivewindow"_s});
+  query.waitForFinished();
+  return static_cast<xcb_window_t>(query.readAllStandardOutput().trimmed().toULong());
+}
+
+// The window manager of the test, ended with it.
+struct WindowManager {
+  WindowManager() {
+    process.setProgram(u"openbox"_s);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start();
+  }
+  ~WindowManager() {
+    process.terminate();
+    if (!process.waitForFinished(5000)) process.kill();
+  }
+  QProcess process;
+};
+
+class WindowManagerProgramTest : public ProgramFixture {};
+
+TEST_F(WindowManagerProgramTest, aNormalWindowClickedToTheFrontStaysBelowTheControlBar) {
+  WindowManager manager;
+  ASSERT_TRUE(manager.process.waitForStarted());
+  TestDisplay display;
+  // Managed once the window manager has put it in a frame of its own.
+  const xcb_window_t other = display.createWindow({300, 700, 1300, 360}, 0x336699);
+  ASSERT_TRUE(waitUntil([&] { return display.parentOf(other) != windows.root(); }, startLimit));
+
+  writeSettings([&](SettingsStore& settings) { settings.setBool(u"Brivora.eulaAccepted.v2"_s, true); });
+  ProgramProcess program;
+  WorkspaceWindows workspace(windows);
+  std::optional<xcb_window_t> bar;
+  ASSERT_TRUE(waitUntil([&] { return (bar = workspace.controlBar()).has_value(); }, startLimit))
+      << program.output().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return windows.isAbove(*bar, other); }, startLimit));
+
+  // A click on a part of the window that neither the bar nor the capture
+  // area's grab strips cover raises it.
+  const QRect barRect = windows.rootRectOf(*bar);
+  const QPoint click = display.rootRectOf(other).topLeft() + QPoint(100, 20);
+  ASSERT_FALSE(barRect.contains(click));
+  ASSERT_TRUE(xdotool({u"mousemove"_s, QString::number(click.x()), QString::number(click.y()), u"click"_s, u"1"_s}));
+  // The window manager has handled the click once the window is active.
+  ASSERT_TRUE(waitUntil([&] { return activeWindow() == other; }, startLimit));
+
+  EXPECT_TRUE(waitUntil([&] { return windows.isAbove(*bar, other); }, startLimit)) << program.output().toStdString();
+  EXPECT_TRUE(workspace.controlBar());
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// The program's workspace as a user meets it: the terms accepted by clicks,
+// the control bar that appears then, a global shortcut that starts and
+// stops a recording from another application, and the panels' order.
+#include "KeyPressClient.h"
+#include "ProgramFixture.h"
+#include "ProgramProcess.h"
+#include "WorkspaceWindows.h"
+#include "display/TestDisplay.h"
+#include "media/MediaProbe.h"
+
+#include "app/ShortcutManager.h"
+#include "platform/input/KeyCodeTranslation.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString termsWindowTitle = AppBrand::fullName + u" — Terms of Use & Copyright Notice"_s;
+
+bool xdotool(const QStringList& arguments) { return QProcess::execute(u"xdotool"_s, arguments) == 0; }
+
+bool clickAt(const QPoint& point) {
+  return xdotool({u"mousemove"_s, QString::number(point.x()), QString::number(point.y()), u"click"_s, u"1"_s});
+}
+
+// The keys xdotool types for a stored combination: its modifiers and the
+// character its key gives.
+QString xdotoolKeys(const KeyCombo& combo) {
+  QStringList keys;
+  if (combo.modifiers() & ModifierFlag::control) keys << u"ctrl"_s;
+  if (combo.modifiers() & ModifierFlag::option) keys << u"alt"_s;
+  if (combo.modifiers() & ModifierFlag::shift) keys << u"shift"_s;
+  if (combo.modifiers() & ModifierFlag::command) keys << u"super"_s;
+  keys << combo.keyCharacter.toLower();
+  return keys.join(u'+');
+}
+
+QStringList moviesIn(const QString& folder) {
+  QStringList found;
+  for (const QFileInfo& file : QDir(folder).entryInfoList({u"*.mp4"_s}, QDir::Files)) found << file.filePath();
+  return found;
+}
+
+class WorkspaceProgramTest : public ProgramFixture {
+ protected:
+  void acceptTermsInSettings() {
+    writeSettings([&](SettingsStore& settings) {
+      settings.setBool(u"Brivora.eulaAccepted.v2"_s, true);
+      settings.setString(u"Brivora.saveDirPath.v1"_s, saveFolder());
+    });
+  }
+  QString saveFolder() const { return root() + u"/recordings"_s; }
+
+  std::optional<xcb_window_t> waitForControlBar() {
+    std::optional<xcb_window_t> bar;
+    waitUntil([&] { return (bar = workspace.controlBar()).has_value(); }, startLimit);
+    return bar;
+  }
+
+  WorkspaceWindows workspace{windows};
+};
+
+TEST_F(WorkspaceProgramTest, theTermsAcceptedByClickingBothTicksAndAcceptGiveWayToTheControlBar) {
+  ProgramProcess program;
+  const auto terms = waitForWindowTitled(termsWindowTitle);
+  ASSERT_TRUE(terms) << program.output().toStdString();
+  EXPECT_FALSE(workspace.controlBar()) << "no control bar before the terms are accepted";
+
+  // The two ticks and the button sit at fixed distances from the bottom of
+  // the window, the ticks' texts at the left, the button at the right.
+  const QRect frame = windows.rootRectOf(*terms);
+  const QPoint bottomLeft = frame.bottomLeft();
+  ASSERT_TRUE(clickAt(bottomLeft + QPoint(200, -107)));
+  ASSERT_TRUE(clickAt(bottomLeft + QPoint(200, -72)));
+  ASSERT_TRUE(clickAt(frame.bottomRight() + QPoint(-60, -28)));
+
+  ASSERT_TRUE(waitForControlBar()) << program.output().toStdString();
+  EXPECT_FALSE(windows.viewableWindowTitled(termsWindowTitle));
+  // Centred on the screen near its bottom.
+  const QRect bar = windows.rootRectOf(*workspace.controlBar());
+  const QRect screen = windows.rootRectOf(windows.root());
+  EXPECT_NEAR(bar.center().x(), screen.center().x(), 2);
+  EXPECT_GT(bar.top(), screen.center().y());
+}
+
+TEST_F(WorkspaceProgramTest, theDefaultRecordShortcutTypedIntoAnotherClientStartsAndStopsARecording) {
+  acceptTermsInSettings();
+  ProgramProcess program;
+  ASSERT_TRUE(waitForControlBar()) << program.output().toStdString();
+  KeyPressClient client;
+  ASSERT_TRUE(client.isReady());
+
+  const KeyCombo record = ShortcutManager::defaultBindings().at(ShortcutAction::toggleRecord);
+  const uint8_t xKey = static_cast<uint8_t>(*KeyCodeTranslation::xKeyCode(record.keyCode));
+  const auto receivedPresses = [&] {
+    client.poll();
+    return std::count_if(client.presses().begin(), client.presses().end(),
+                         [&](const KeyPressClient::Press& press) { return press.xKeyCode == xKey; });
+  };
+
+  ASSERT_TRUE(xdotool({u"key"_s, xdotoolKeys(record)}));
+  QString movie;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const QStringList found = moviesIn(saveFolder());
+        if (!found.isEmpty()) movie = found.first();
+        return !movie.isEmpty();
+      },
+      startLimit))
+      << program.output().toStdString();
+  EXPECT_TRUE(waitUntil([&] { return receivedPresses() == 1; }, startLimit)) << "the focused client keeps the key";
+  const qint64 sizeWhileRecording = QFileInfo(movie).size();
+  // Let the recording run for a moment, so that it has pictures.
+  waitUntil([] { return false; }, 2s);
+
+  ASSERT_TRUE(xdotool({u"key"_s, xdotoolKeys(record)}));
+  EXPECT_TRUE(waitUntil([&] { return receivedPresses() == 2; }, startLimit)) << "the focused client keeps the key";
+  // Only a finished file has the index FFmpeg needs to read it.
+  std::optional<ProbedMovie> probed;
+  ASSERT_TRUE(waitUntil([&] { return (probed = probeMovie(movie)).has_value(); }, exitLimit))
+      << program.output().toStdString();
+  EXPECT_GT(QFileInfo(movie).size(), sizeWhileRecording);
+  const ProbedStream* video = probed->first(AVMEDIA_TYPE_VIDEO);
+  ASSERT_NE(video, nullptr);
+  EXPECT_GT(video->packets, 0);
+  EXPECT_GT(probed->duration, 1.0);
+  EXPECT_EQ(moviesIn(saveFolder()).size(), 1) << "the second press stopped the recording, it did not start another";
+  EXPECT_TRUE(program.isRunning());
+}
+
+TEST_F(WorkspaceProgramTest, theControlBarStaysAboveTheCaptureOverlaysAndANormalWindowRaisedOverIt) {
+  acceptTermsInSettings();
+  ProgramProcess program;
+  const auto bar = waitForControlBar();
+  ASSERT_TRUE(bar) << program.output().toStdString();
+
+  ASSERT_FALSE(workspace.captureOverlays().empty());
+  TestDisplay display;
+  const QRect barRect = windows.rootRectOf(*bar);
+  const xcb_window_t other = display.createWindow(barRect.adjusted(-50, -50, 50, 50), 0x336699);
+  display.sync();
+  for (int raise = 0; raise < 2; ++raise) {
+    SCOPED_TRACE(raise);
+    if (raise > 0) {
+      display.raise(other);
+      display.sync();
+    }
+    EXPECT_TRUE(waitUntil([&] { return windows.isAbove(*bar, other); }, startLimit));
+    for (const xcb_window_t overlay : workspace.captureOverlays()) EXPECT_TRUE(windows.isAbove(*bar, overlay));
+    for (const xcb_window_t overlay : workspace.captureOverlays()) EXPECT_TRUE(windows.isAbove(overlay, other));
+  }
+}
+
+}  // namespace

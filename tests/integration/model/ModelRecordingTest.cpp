@@ -1,0 +1,102 @@
+// The application model records for real: on the X display, with the sound
+// server's system audio, through the FFmpeg writer, driven by the same
+// methods the control bar calls; the file it publishes is read back with FFmpeg.
+#include "EventLoopWait.h"
+#include "IsolatedEnvironment.h"
+#include "RealServicesModel.h"
+#include "capture/AnimatedWindow.h"
+#include "media/MediaProbe.h"
+
+#include "core/Localization.h"
+#include "fakes/FakeApplicationQuit.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto engineLimit = 20s;
+// How far the file's length may be from the time recorded on the wall clock.
+constexpr double lengthTolerance = 0.5;
+
+double secondsSince(const QElapsedTimer& clock) { return static_cast<double>(clock.nsecsElapsed()) / 1e9; }
+
+class ModelRecording : public IsolatedEnvironment {
+ protected:
+  void SetUp() override {
+    IsolatedEnvironment::SetUp();
+    L10n::setCurrent(AppLanguage::en);
+  }
+
+  FakeApplicationQuit quit;
+};
+
+TEST_F(ModelRecording, recordsPausesResumesAndStopsIntoAFileThatPlays) {
+  REQUIRE_TEST_SERVICE("xvfb");
+  REQUIRE_TEST_SERVICE("pulseaudio");
+  AnimatedWindow window({200, 150, 640, 480});
+  const QString saveFolder = root() + u"/Recordings"_s;
+  RealServicesModel real(saveFolder, quit);
+  AppViewModel& model = real.model();
+  ASSERT_TRUE(real.waitUntilUnlocked());
+  model.setTargetMode(CaptureTargetMode::fullScreen);
+  model.setUseHEVC(false);
+  const auto state = [&] { return model.recordingState(); };
+  const auto toast = [&] { return model.statusToastMessage().value_or(QString()); };
+
+  model.toggleStartStopRecording();
+  ASSERT_TRUE(spinUntil([&] { return state() == RecordingState::recording; }, engineLimit)) << toast().toStdString();
+  QElapsedTimer clock;
+  clock.start();
+  spinFor(1500ms);
+
+  model.togglePauseResume();
+  double recorded = secondsSince(clock);
+  EXPECT_EQ(state(), RecordingState::paused);
+  EXPECT_EQ(toast(), u"녹화가 일시정지되었습니다."_s);
+  spinFor(1500ms);
+
+  model.togglePauseResume();
+  clock.restart();
+  EXPECT_EQ(state(), RecordingState::recording);
+  EXPECT_EQ(toast(), u"녹화를 이어서 진행합니다."_s);
+  spinFor(1500ms);
+
+  model.toggleStartStopRecording();
+  recorded += secondsSince(clock);
+  EXPECT_EQ(state(), RecordingState::stopping);
+  ASSERT_TRUE(spinUntil([&] { return model.latestSavedItem().has_value(); }, engineLimit));
+  EXPECT_EQ(state(), RecordingState::idle);
+
+  const SavedMediaItem item = *model.latestSavedItem();
+  EXPECT_EQ(item.kind, SavedMediaItem::Kind::video);
+  EXPECT_EQ(QFileInfo(item.url).absolutePath(), QFileInfo(saveFolder).absoluteFilePath());
+  EXPECT_TRUE(item.url.endsWith(u".mp4"_s));
+  ASSERT_TRUE(item.thumbnail);
+  EXPECT_FALSE(item.thumbnail->isNull());
+  EXPECT_EQ(toast(), u"Video saved: "_s + QFileInfo(item.url).fileName());
+  EXPECT_TRUE(spinUntil(
+      [&] {
+        const auto& entries = model.libraryEntries();
+        return std::any_of(entries.begin(), entries.end(),
+                           [&](const LibraryMediaEntry& entry) { return entry.filename() == item.filename(); });
+      },
+      engineLimit));
+
+  // The file plays to its end, without the paused stretch.
+  const std::optional<ProbedMovie> probed = probeMovie(item.url);
+  ASSERT_TRUE(probed);
+  ASSERT_TRUE(probed->first(AVMEDIA_TYPE_VIDEO));
+  EXPECT_TRUE(probed->first(AVMEDIA_TYPE_AUDIO)) << "system audio is on by default";
+  EXPECT_NEAR(probed->duration, recorded, lengthTolerance);
+  const DecodedVideo decoded = decodeVideo(item.url);
+  EXPECT_GE(decoded.frames, static_cast<int>(recorded * model.fps() * 0.8));
+  EXPECT_NEAR(decoded.lastFrameTime, recorded, lengthTolerance);
+}
+
+}  // namespace

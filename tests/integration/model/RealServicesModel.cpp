@@ -1,0 +1,46 @@
+#include "RealServicesModel.h"
+
+#include "EventLoopWait.h"
+#include "app/PermissionManager.h"
+#include "audio/AppAudioIsolator.h"
+#include "audio/MicrophoneCapturer.h"
+#include "capture/BlackScreenDetector.h"
+#include "capture/VideoFrameCompositor.h"
+#include "core/ScreenCoordConverter.h"
+#include "core/SettingsStore.h"
+#include "platform/sound/PulseSoundServerControl.h"
+
+using namespace Qt::StringLiterals;
+
+RealServicesModel::RealServicesModel(const QString& saveFolder, ApplicationQuit& quit) {
+  // The offscreen Qt platform knows nothing of the X screens.
+  ScreenCoordConverter::setScreenSource([this] {
+    std::vector<ScreenCoordConverter::Screen> converted;
+    for (const ScreenDescription& screen : screens_.screens()) converted.push_back({screen.frame, screen.isMain});
+    return converted;
+  });
+  auto& settings = SettingsStore::shared();
+  settings.setBool(u"Brivora.eulaAccepted.v2"_s, true);
+  settings.setString(u"Brivora.saveDirPath.v1"_s, saveFolder);
+
+  RecordingEngine::Components components;
+  components.blackDetector = std::make_unique<BlackScreenDetector>();
+  components.compositor = std::make_unique<VideoFrameCompositor>();
+  components.microphone = std::make_unique<MicrophoneCapturer>(microphones_);
+  components.isolator = std::make_unique<AppAudioIsolator>(PulseSoundServerControl::connector({}));
+  engine_ = std::make_unique<RecordingEngine>(RecordingEngine::Platform{screenCapture_, sound_, writers_},
+                                              std::move(components));
+  model_ = std::make_unique<AppViewModel>(AppViewModel::Services{
+      *engine_, speaker_, microphones_, passwords_, power_, screens_, std::make_unique<PermissionManager>(),
+      workspace_, fileChooser_, screenCapture_, pointer_, quit});
+}
+
+RealServicesModel::~RealServicesModel() {
+  model_.reset();
+  engine_.reset();
+  ScreenCoordConverter::setScreenSource(nullptr);
+}
+
+bool RealServicesModel::waitUntilUnlocked() {
+  return spinUntil([this] { return model_->isWorkspaceUnlocked(); }, std::chrono::seconds(20));
+}

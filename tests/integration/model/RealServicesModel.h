@@ -1,0 +1,57 @@
+#pragma once
+
+#include "fakes/FakePasswordStore.h"
+
+#include "capture/RecordingEngine.h"
+#include "model/AppViewModel.h"
+#include "platform/display/XcbPointerLocation.h"
+#include "platform/display/XcbScreenCaptureService.h"
+#include "platform/display/XcbScreenList.h"
+#include "platform/media/FfmpegMediaFileWriter.h"
+#include "platform/sound/PulseMicrophoneDevices.h"
+#include "platform/sound/PulseSpeakerVolume.h"
+#include "platform/sound/PulseSystemAudioCapture.h"
+#include "platform/system/DBusPowerManagement.h"
+#include "platform/system/FileChooser.h"
+#include "platform/system/FreedesktopWorkspace.h"
+
+#include <memory>
+
+// The application model as the program builds it, over the real display
+// ($DISPLAY), sound server ($PULSE_SERVER), FFmpeg writer and session bus.
+// Only what would show a panel (the file chooser) and the keyring are
+// stand-ins; how the program ends is the caller's choice. The consent is
+// given and recordings go to `saveFolder`.
+class RealServicesModel {
+ public:
+  RealServicesModel(const QString& saveFolder, ApplicationQuit& quit);
+  ~RealServicesModel();
+
+  RealServicesModel(const RealServicesModel&) = delete;
+  RealServicesModel& operator=(const RealServicesModel&) = delete;
+
+  AppViewModel& model() { return *model_; }
+  // Runs the event loop until the start-up gate has opened the workspace.
+  bool waitUntilUnlocked();
+
+ private:
+  // Cancels every panel: nothing is chosen here.
+  struct NoChoice : FileChooser {
+    std::optional<QString> chooseFolder(const Panel&) override { return std::nullopt; }
+    std::optional<QString> chooseFile(const Panel&, const QStringList&) override { return std::nullopt; }
+  };
+
+  XcbScreenCaptureService screenCapture_;
+  PulseSystemAudioCapture sound_;
+  PulseMicrophoneDevices microphones_;
+  FfmpegMediaFileWriterFactory writers_;
+  PulseSpeakerVolume speaker_;
+  FakePasswordStore passwords_;
+  DBusPowerManagement power_;
+  XcbScreenList screens_;
+  XcbPointerLocation pointer_;
+  FreedesktopWorkspace workspace_;
+  NoChoice fileChooser_;
+  std::unique_ptr<RecordingEngine> engine_;
+  std::unique_ptr<AppViewModel> model_;
+};
