@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr float isolationThreshold = 0.995f;
 constexpr float silentListenVolume = 0.008f;
 constexpr float gainStep = 0.025f;
 // Frames handled at once by the real-time handlers, on their stack.
@@ -54,7 +53,7 @@ void AppAudioIsolator::updateConfiguration(std::optional<int32_t> ownerPID, cons
   std::unique_lock lock(lock_);
   listenVolume_ = std::clamp(listenVolume, 0.0f, 1.0f);
   const int32_t pid = ownerPID.value_or(0);
-  const bool desired = listenVolume_ < isolationThreshold && pid > 0 && systemAudioEnabled;
+  const bool desired = listenVolume_ < listenVolumeThreshold && pid > 0 && systemAudioEnabled;
   if (pid == desiredOwnerPID_ && bundleID == desiredBundleID_ && desired == desiredActive_) return;
   desiredOwnerPID_ = pid;
   desiredBundleID_ = bundleID;

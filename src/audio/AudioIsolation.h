@@ -11,6 +11,10 @@ class FloatRingBuffer;
 // listening volume. The recording mix reads the two rings while active.
 class AudioIsolation {
  public:
+  // Isolation is wanted only below this listening volume: at or above it the
+  // speakers play the application at (almost) full level anyway.
+  static constexpr float listenVolumeThreshold = 0.995f;
+
   virtual ~AudioIsolation() = default;
 
   // Decides whether to isolate the application of the recorded window.

@@ -681,7 +681,7 @@ class AppViewModel : public QObject {
   void beginStandaloneLiveBroadcast();
   void continueStandaloneLiveBroadcast(bool screenCaptureAllowed);
   bool passesStandaloneLiveChecks(bool screenCaptureAllowed);
-  void finishStandaloneLiveBroadcast(const std::optional<AppError>& error, bool writesBackup);
+  void finishStandaloneLiveBroadcast(const std::optional<AppError>& error, const std::optional<QString>& backupFile);
   void markLiveStartFailed(const AppError& error);
 
   // Scheduler and sound trigger (automation/): fields its implementation added.
@@ -699,8 +699,14 @@ class AppViewModel : public QObject {
 
   // Quit: asks before ending a recording and ends the program.
   ApplicationQuit& quit_;
-  // Runs `end` once no file is being written any more.
-  void finishRecordingThen(std::function<void()> end);
+  // Runs `end` once no file is being started or finished any more, or once
+  // the engine has had quitWaitLimit for it; `end` learns whether a file that
+  // was being written has not been finished.
+  void finishRecordingThen(std::function<void(bool fileLost)> end);
+  void settleSessionThen(const std::function<void(bool fileLost)>& end);
+  // The latest stop of a session that writes a file came back without one.
+  // Set by the stop flow before it returns to idle.
+  bool lastStopLostItsFile_ = false;
 
   // Audio inputs, live options and drawers: shows, moves or hides the webcam
   // bubble at the corner of the live settings.

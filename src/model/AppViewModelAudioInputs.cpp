@@ -4,6 +4,7 @@
 #include "model/AppViewModel.h"
 
 #include "app/PermissionManager.h"
+#include "audio/AudioIsolation.h"
 #include "audio/SystemSpeakerVolumeController.h"
 #include "capture/FloatingWebcamBubbleController.h"
 #include "capture/RecordingEngine.h"
@@ -83,8 +84,10 @@ void AppViewModel::setMacMasterSpeakerVolume(double volume) {
 }
 
 bool AppViewModel::isLectureSpeakerIsolated() const {
-  return targetMode_ == CaptureTargetMode::window && selectedWindow_ && lectureListenVolume_ < 0.99 &&
-         isSystemAudioEnabled_;
+  // Compared as the engine receives the volume, so the label says what the
+  // isolator actually decides.
+  return targetMode_ == CaptureTargetMode::window && selectedWindow_ &&
+         static_cast<float>(lectureListenVolume_) < AudioIsolation::listenVolumeThreshold && isSystemAudioEnabled_;
 }
 
 void AppViewModel::toggleAudioMixerWindow() { toggleDrawer(*this, ControlDrawerMode::audioMixer); }

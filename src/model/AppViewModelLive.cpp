@@ -7,6 +7,7 @@
 #include "capture/RecordingSessionRequest.h"
 #include "core/DiskSpaceGuard.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
@@ -21,6 +22,13 @@ bool hasPrimaryStreamKey(const LiveStreamConfig& config) { return !config.primar
 bool saveVolumeIsCriticallyFull(const QString& folder) {
   const auto available = DiskSpaceGuard::availableBytes(folder);
   return available && *available < DiskSpaceGuard::criticalStopThresholdBytes;
+}
+
+// Names the container the backup is really written in ("MP4", "MOV", "M4V").
+QString liveWithBackupStartedText(const QString& backupFile) {
+  const QString format = QFileInfo(backupFile).suffix().toUpper();
+  return ::tr(u"📡 라이브 송출 + 내 맥 원본 "_s + format + u" 동시 자동 백업이 시작되었습니다!"_s,
+              u"📡 Live Broadcast + Local "_s + format + u" Backup started!"_s);
 }
 
 RecordingSessionRequest standaloneLiveRequest(const AppViewModel& model, const std::optional<QString>& backupFile) {
@@ -156,13 +164,13 @@ void AppViewModel::continueStandaloneLiveBroadcast(bool screenCaptureAllowed) {
 
   const RecordingSessionRequest request = standaloneLiveRequest(*this, backupFile);
   engine_.configureAudio(isSystemAudioEnabled_, isMicEnabled_, selectedMicID_);
-  engine_.startRecording(request, [model = QPointer<AppViewModel>(this),
-                                   writesBackup = backupFile.has_value()](std::optional<AppError> error) {
-    if (model) model->finishStandaloneLiveBroadcast(error, writesBackup);
+  engine_.startRecording(request, [model = QPointer<AppViewModel>(this), backupFile](std::optional<AppError> error) {
+    if (model) model->finishStandaloneLiveBroadcast(error, backupFile);
   });
 }
 
-void AppViewModel::finishStandaloneLiveBroadcast(const std::optional<AppError>& error, bool writesBackup) {
+void AppViewModel::finishStandaloneLiveBroadcast(const std::optional<AppError>& error,
+                                                 const std::optional<QString>& backupFile) {
   isStartInFlight_ = false;
   if (error) {
     setRecordingState(RecordingState::idle);
@@ -173,13 +181,12 @@ void AppViewModel::finishStandaloneLiveBroadcast(const std::optional<AppError>& 
   }
   // A broadcast without a backup writes nothing: no free-space stop, and no
   // missing file to report when it ends.
-  sessionWritesFile_ = writesBackup;
+  sessionWritesFile_ = backupFile.has_value();
   setRecordingState(RecordingState::recording);
   setIsLiveStreaming(true);
   liveStartedStandalone_ = true;
-  showToast(writesBackup ? ::tr(u"📡 라이브 송출 + 내 맥 원본 MP4 동시 자동 백업이 시작되었습니다!"_s,
-                                u"📡 Live Broadcast + Local MP4 Backup started!"_s)
-                         : ::tr(u"📡 라이브 송출이 시작되었습니다!"_s, u"📡 Live Broadcast started!"_s),
+  showToast(backupFile ? liveWithBackupStartedText(*backupFile)
+                       : ::tr(u"📡 라이브 송출이 시작되었습니다!"_s, u"📡 Live Broadcast started!"_s),
             liveToastSeconds);
 }
 

@@ -9,10 +9,21 @@
 #include "platform/system/ApplicationQuit.h"
 
 #include <QPointer>
+#include <QTimer>
 
+#include <chrono>
 #include <memory>
+#include <utility>
+
+using namespace Qt::StringLiterals;
 
 namespace {
+
+// How long a quit waits for the engine to finish or settle a file. A writer
+// that hangs must not keep the program from ever ending; a file it has not
+// finished by then is given up, and the signal path says so by its status.
+constexpr std::chrono::seconds quitWaitLimit{60};
+constexpr int exitStatusFileLost = 1;
 
 ApplicationQuit::Question saveBeforeQuittingQuestion() {
   return {AppBrand::fullName,
@@ -28,11 +39,15 @@ bool isRecordingRunning(RecordingState state) {
   return state == RecordingState::recording || state == RecordingState::paused;
 }
 
+bool isSessionChanging(RecordingState state) {
+  return state == RecordingState::starting || state == RecordingState::stopping;
+}
+
 }  // namespace
 
 void AppViewModel::requestSafeQuit() {
   if (isRecordingRunning(recordingState_) && !quit_.confirm(saveBeforeQuittingQuestion())) return;
-  finishRecordingThen([this] { quit_.terminate(); });
+  finishRecordingThen([this](bool) { quit_.terminate(); });
 }
 
 void AppViewModel::shutdownBeforeQuit() {
@@ -42,36 +57,58 @@ void AppViewModel::shutdownBeforeQuit() {
 }
 
 void AppViewModel::emergencyFinalizeAndExit() {
-  finishRecordingThen([this] {
+  finishRecordingThen([this](bool fileLost) {
     shutdownBeforeQuit();
-    quit_.exitProcess(0);
+    quit_.exitProcess(fileLost ? exitStatusFileLost : 0);
   });
 }
 
-void AppViewModel::finishRecordingThen(std::function<void()> end) {
-  switch (recordingState_) {
-    case RecordingState::idle:
-      end();
-      return;
-    case RecordingState::recording:
-    case RecordingState::paused:
-      // Finished by the engine alone: no saved-media item, no toast.
-      setRecordingState(RecordingState::stopping);
-      engine_.stopRecording([model = QPointer<AppViewModel>(this), end](const std::optional<QString>&) {
-        if (model) end();
-      });
-      return;
-    case RecordingState::starting:
-    case RecordingState::stopping: {
-      // Ending now would leave the file that is being started or finished
-      // damaged: wait until the session has settled, then decide again.
-      auto settled = std::make_shared<QMetaObject::Connection>();
-      *settled = connect(this, &AppViewModel::recordingStateChanged, this, [this, settled, end] {
-        if (recordingState_ == RecordingState::starting || recordingState_ == RecordingState::stopping) return;
-        disconnect(*settled);
-        finishRecordingThen(end);
-      });
+void AppViewModel::finishRecordingThen(std::function<void(bool fileLost)> end) {
+  if (recordingState_ == RecordingState::idle) {
+    end(false);
+    return;
+  }
+  // Whichever comes first ends the wait, once: the settled session or the deadline.
+  auto pending = std::make_shared<std::function<void(bool)>>(std::move(end));
+  auto* deadline = new QTimer(this);
+  deadline->setObjectName(u"quitDeadline"_s);
+  deadline->setSingleShot(true);
+  const auto endOnce = [pending, deadline = QPointer<QTimer>(deadline)](bool fileLost) {
+    if (!*pending) return;
+    const auto end = std::exchange(*pending, nullptr);
+    if (deadline) deadline->deleteLater();
+    end(fileLost);
+  };
+  connect(deadline, &QTimer::timeout, this, [endOnce] { endOnce(true); });
+  deadline->start(quitWaitLimit);
+  settleSessionThen(endOnce);
+}
+
+void AppViewModel::settleSessionThen(const std::function<void(bool fileLost)>& end) {
+  if (recordingState_ == RecordingState::idle) {
+    end(false);
+    return;
+  }
+  if (isRecordingRunning(recordingState_)) {
+    // Finished by the engine alone: no saved-media item, no toast.
+    const bool writesFile = sessionWritesFile_;
+    setRecordingState(RecordingState::stopping);
+    engine_.stopRecording([model = QPointer<AppViewModel>(this), end, writesFile](const std::optional<QString>& file) {
+      if (model) end(writesFile && !file);
+    });
+    return;
+  }
+  // Ending now would leave the file that is being started or finished
+  // damaged: wait until the session has settled, then decide again.
+  const bool wasStopping = recordingState_ == RecordingState::stopping;
+  auto settled = std::make_shared<QMetaObject::Connection>();
+  *settled = connect(this, &AppViewModel::recordingStateChanged, this, [this, settled, end, wasStopping] {
+    if (isSessionChanging(recordingState_)) return;
+    disconnect(*settled);
+    if (wasStopping && recordingState_ == RecordingState::idle) {
+      end(lastStopLostItsFile_);
       return;
     }
-  }
+    settleSessionThen(end);
+  });
 }

@@ -233,6 +233,7 @@ void AppViewModel::stopRecordingSession(bool markScheduleCompleted, const std::o
 }
 
 void AppViewModel::finishStop(const StoppedSession& stopped, const std::optional<QString>& file) {
+  lastStopLostItsFile_ = !file && stopped.expectedFile;
   if (stopped.markScheduleCompleted && stopped.slotID) markSlotCompletedToday(*stopped.slotID);
   resetAfterSession();
   if (file) {

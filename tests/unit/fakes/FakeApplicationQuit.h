@@ -14,11 +14,16 @@ struct FakeApplicationQuit : ApplicationQuit {
     return confirms;
   }
   void terminate() override { ++terminations; }
-  void exitProcess(int status) override { exitStatuses.push_back(status); }
+  void exitProcess(int status) override {
+    if (whenExiting) whenExiting();
+    exitStatuses.push_back(status);
+  }
 
   bool confirms = true;
   // Runs while the question is open, as the event loop of a modal dialog would.
   std::function<void()> whileAsking;
+  // Runs as the process would end, to see what was done by then.
+  std::function<void()> whenExiting;
   std::vector<Question> questions;
   int terminations = 0;
   std::vector<int> exitStatuses;

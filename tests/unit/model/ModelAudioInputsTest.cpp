@@ -118,8 +118,9 @@ TEST_F(AudioInputs, isolationLabelFollowsModeWindowVolumeAndSystemAudio) {
       {"window picked, quieter", CaptureTargetMode::window, true, 0.5, true, true},
       {"area mode with a picked window", CaptureTargetMode::area, true, 0.5, true, false},
       {"window mode before picking", CaptureTargetMode::window, false, 0.5, true, false},
-      {"listening volume exactly 0.99", CaptureTargetMode::window, true, 0.99, true, false},
-      {"just below 0.99", CaptureTargetMode::window, true, 0.989, true, true},
+      {"listening volume exactly 0.995", CaptureTargetMode::window, true, 0.995, true, false},
+      {"between 0.99 and 0.995", CaptureTargetMode::window, true, 0.993, true, true},
+      {"just below 0.995", CaptureTargetMode::window, true, 0.994, true, true},
       {"system audio off", CaptureTargetMode::window, true, 0.5, false, false},
   };
   for (const Row& row : rows) {

@@ -131,6 +131,35 @@ TEST_F(MasterClock, theDiskIsCheckedOnlyEveryTenSecondsOfAFileBeingWritten) {
   EXPECT_EQ(model.recordingState(), RecordingState::recording);
 }
 
+TEST_F(MasterClock, theFreeSpaceIsReadAtEveryTenthRecordedSecondOnly) {
+  auto& model = openModel();
+  ASSERT_TRUE(startRecording());
+  freeSpaceIs(int64_t{1} << 30);  // low enough to warn, enough to go on
+  model.setIsDiskSpaceLow(false);
+  enum Step { tickOnce, pauseOrResume };
+  struct Row {
+    Step step;
+    int elapsed;
+    bool warned;
+  };
+  std::vector<Row> rows;
+  for (int second = 1; second <= 9; ++second) rows.push_back({tickOnce, second, false});
+  // Paused at the 9th second: the paused seconds count for nothing.
+  rows.insert(rows.end(), {{pauseOrResume, 9, false}, {tickOnce, 9, false}, {tickOnce, 9, false},
+                           {pauseOrResume, 9, false}, {tickOnce, 10, true}});
+  for (size_t index = 0; index < rows.size(); ++index) {
+    const Row& row = rows[index];
+    if (row.step == tickOnce) {
+      tick();
+    } else {
+      model.togglePauseResume();
+    }
+    EXPECT_EQ(model.elapsedSeconds(), row.elapsed) << "step " << index;
+    EXPECT_EQ(model.isDiskSpaceLow(), row.warned) << "step " << index;
+  }
+  EXPECT_EQ(model.recordingState(), RecordingState::recording);
+}
+
 TEST_F(MasterClock, aMovedWindowIsFollowedAndItsAnnotationsGoWithIt) {
   const WindowInfo atStart = lectureWindow({100, 100, 800, 600});
   harness.screenCapture.content.windows = {atStart};

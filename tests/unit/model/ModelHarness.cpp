@@ -1,10 +1,8 @@
 #include "ModelHarness.h"
 
+#include "EventLoopWait.h"
 #include "app/PermissionManager.h"
 #include "core/ScreenCoordConverter.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 ModelHarness::ModelHarness() {
   ScreenCoordConverter::setScreenSource([this] {
@@ -41,15 +39,6 @@ AppViewModel& ModelHarness::build() {
   return *model_;
 }
 
-bool ModelHarness::spinUntil(const std::function<bool()>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return done();
-}
+bool ModelHarness::spinUntil(const std::function<bool()>& done) { return ::spinUntil(done); }
 
-void ModelHarness::spin(int milliseconds) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+void ModelHarness::spin(int milliseconds) { spinFor(std::chrono::milliseconds(milliseconds)); }

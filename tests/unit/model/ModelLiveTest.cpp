@@ -205,6 +205,25 @@ TEST_F(LiveBroadcastModel, aBroadcastWithABackupRecordsAFileAndItsStopEndsTheRec
   EXPECT_FALSE(sleepPrevented());
 }
 
+TEST_F(LiveBroadcastModel, theBackupNoticeNamesTheFormatTheBackupIsWrittenIn) {
+  configureLive(u"key"_s, true);
+  const std::tuple<VideoFileFormat, AppLanguage, QString> rows[] = {
+      {VideoFileFormat::mp4, AppLanguage::en, withBackupToast},
+      {VideoFileFormat::mov, AppLanguage::en, u"📡 Live Broadcast + Local MOV Backup started!"_s},
+      {VideoFileFormat::m4v, AppLanguage::ko, u"📡 라이브 송출 + 내 맥 원본 M4V 동시 자동 백업이 시작되었습니다!"_s},
+  };
+  for (const auto& [format, language, notice] : rows) {
+    L10n::setCurrent(language);
+    model().setVideoFileFormat(format);
+    model().startLiveBroadcast();
+    ASSERT_TRUE(waitForState(RecordingState::recording)) << rawValue(format).toStdString();
+    EXPECT_EQ(model().statusToastMessage(), notice);
+    EXPECT_TRUE(harness.writers.logs.back()->path.endsWith(u"."_s + rawValue(format)));
+    model().stopLiveBroadcast();
+    ASSERT_TRUE(waitForState(RecordingState::idle));
+  }
+}
+
 TEST_F(LiveBroadcastModel, aBroadcastWithoutABackupWritesNothingAndNeedsNoFreeSpace) {
   configureLive(u"key"_s, false);
   model().setSaveDirectoryURL(fullVolumeFolder);

@@ -1,8 +1,12 @@
 // Quitting: at once when nothing is recorded, after finishing the file when
 // the user confirms, never while a file is being started or finished; and
-// the signal path that finishes the file and exits with status 0.
+// the signal path that finishes the file and exits with status 0, or with a
+// failure when the file could not be finished, at the latest after a bound.
 #include "IsolatedEnvironment.h"
 #include "ModelHarness.h"
+#include "RecordingSessionFixture.h"
+
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +190,106 @@ TEST_F(Quit, shutdownBeforeQuitReleasesWithoutEndingTheProcess) {
   expectShutdownStepsRan(micStops);
   EXPECT_EQ(harness.quit.terminations, 0);
   EXPECT_TRUE(harness.quit.exitStatuses.empty());
+}
+
+// Quitting while the model's own session flow writes a file.
+class QuitDuringASession : public RecordingSessionFixture {
+ protected:
+  std::vector<int>& exitStatuses() { return harness.quit.exitStatuses; }
+  // Gives up waiting for the engine, as the deadline does after its time.
+  void deadlinePasses() {
+    const auto deadlines = harness.model().findChildren<QTimer*>(u"quitDeadline"_s);
+    ASSERT_FALSE(deadlines.empty());
+    for (QTimer* deadline : deadlines) QMetaObject::invokeMethod(deadline, "timeout");
+  }
+};
+
+TEST_F(QuitDuringASession, aSignalWhileRecordingExitsWithZeroOnceTheFileIsFinished) {
+  auto& model = openModel();
+  ASSERT_TRUE(startRecording());
+  deliverFrame(1.0);
+
+  model.emergencyFinalizeAndExit();
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !exitStatuses().empty(); }));
+  EXPECT_EQ(exitStatuses(), std::vector{0});
+  EXPECT_TRUE(harness.writers.logs.back()->finished);
+  EXPECT_FALSE(model.latestSavedItem()) << "the saved-media preview does not appear";
+}
+
+TEST_F(QuitDuringASession, aSignalWhoseFileCannotBeFinishedExitsWithAFailure) {
+  auto& model = openModel();
+  // Without a picture the writer has nothing to finish and is cancelled.
+  ASSERT_TRUE(startRecording());
+
+  model.emergencyFinalizeAndExit();
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !exitStatuses().empty(); }));
+  EXPECT_EQ(exitStatuses(), std::vector{1});
+  EXPECT_FALSE(harness.writers.logs.back()->finished);
+}
+
+TEST_F(QuitDuringASession, aSecondSignalDuringFinishingDoesNotCutItShort) {
+  auto& model = openModel();
+  ASSERT_TRUE(startRecording());
+  deliverFrame(1.0);
+  std::optional<bool> finishedAtExit;
+  harness.quit.whenExiting = [&] { finishedAtExit = harness.writers.logs.back()->finished; };
+
+  model.emergencyFinalizeAndExit();
+  ASSERT_EQ(model.recordingState(), RecordingState::stopping);
+  model.emergencyFinalizeAndExit();
+  EXPECT_TRUE(exitStatuses().empty());
+
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !exitStatuses().empty(); }));
+  ModelHarness::spin();
+  EXPECT_EQ(exitStatuses(), std::vector{0}) << "the second signal waited for the first one's stop";
+  EXPECT_EQ(finishedAtExit, true);
+}
+
+TEST_F(QuitDuringASession, aSignalDuringTheSessionsOwnStopWaitsForIt) {
+  auto& model = openModel();
+  ASSERT_TRUE(startRecording());
+  deliverFrame(1.0);
+  model.stopActiveRecording();
+  model.emergencyFinalizeAndExit();
+  EXPECT_TRUE(exitStatuses().empty());
+
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !exitStatuses().empty(); }));
+  EXPECT_EQ(exitStatuses(), std::vector{0});
+  EXPECT_TRUE(harness.writers.logs.back()->finished);
+}
+
+TEST_F(QuitDuringASession, aSignalDuringAStopThatLosesItsFileExitsWithAFailure) {
+  auto& model = openModel();
+  ASSERT_TRUE(startRecording());
+  model.stopActiveRecording();
+  model.emergencyFinalizeAndExit();
+
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !exitStatuses().empty(); }));
+  EXPECT_EQ(exitStatuses(), std::vector{1});
+}
+
+TEST_F(QuitDuringASession, anEngineThatNeverAnswersIsGivenUpAfterTheBound) {
+  auto& model = openModel();
+  for (const RecordingState stuck : {RecordingState::starting, RecordingState::stopping}) {
+    exitStatuses().clear();
+    harness.quit.terminations = 0;
+    model.setRecordingState(stuck);
+
+    model.emergencyFinalizeAndExit();
+    model.requestSafeQuit();
+    ModelHarness::spin();
+    EXPECT_TRUE(exitStatuses().empty());
+    EXPECT_EQ(harness.quit.terminations, 0);
+
+    deadlinePasses();
+    EXPECT_EQ(exitStatuses(), std::vector{1}) << "the file was not finished";
+    EXPECT_EQ(harness.quit.terminations, 1);
+    // Settling later ends nothing a second time.
+    model.setRecordingState(RecordingState::idle);
+    ModelHarness::spin();
+    EXPECT_EQ(exitStatuses(), std::vector{1});
+    EXPECT_EQ(harness.quit.terminations, 1);
+  }
 }
 
 }  // namespace
