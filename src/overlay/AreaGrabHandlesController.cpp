@@ -1,34 +1,78 @@
 #include "overlay/AreaGrabHandlesController.h"
 
+#include "core/ScreenCoordConverter.h"
+#include "overlay/GrabStripView.h"
+#include "platform/display/XcbPointerCatchWindow.h"
+
 #include <algorithm>
 
-namespace {
-
-double overlapArea(const QRectF& a, const QRectF& b) {
-  const QRectF overlap = a.intersected(b);
-  return overlap.isEmpty() ? 0.0 : overlap.width() * overlap.height();
+AreaGrabHandlesController::AreaGrabHandlesController(ScreenSource screens, StripWindowFactory makeStrip)
+    : screens_(screens ? std::move(screens) : applicationScreens) {
+  if (!makeStrip) makeStrip = [] { return std::make_unique<XcbPointerCatchWindow>(); };
+  for (const StripKind kind : allCases(StripKind{})) {
+    Strip strip{kind, makeStrip(), nullptr, normalLevel(kind)};
+    strip.view = std::make_unique<GrabStripView>(kind, *this, *strip.panel);
+    strip.panel->setGeometry(QRect(0, 0, 24, 24));
+    strip.panel->onEvent = [view = strip.view.get()](const PointerCatchWindow::Event& event) { view->handle(event); };
+    strips_.push_back(std::move(strip));
+  }
 }
 
-}  // namespace
+AreaGrabHandlesController::~AreaGrabHandlesController() = default;
 
-QRectF AreaGrabHandlesController::clampedSafeBounds(const std::optional<QRectF>& rect,
-                                                    const std::optional<Screen>& screen,
-                                                    const std::vector<Screen>& screens) {
-  if (screen) return screen->frame;
-  if (rect && !screens.empty()) {
-    const Screen* best = &screens.front();
-    double bestArea = overlapArea(best->frame, *rect);
-    for (const Screen& candidate : screens) {
-      const double area = overlapArea(candidate.frame, *rect);
-      if (area > bestArea) {
-        best = &candidate;
-        bestArea = area;
+const AreaGrabHandlesController::Strip& AreaGrabHandlesController::strip(StripKind kind) const {
+  return *std::find_if(strips_.begin(), strips_.end(), [kind](const Strip& s) { return s.kind == kind; });
+}
+
+const PointerCatchWindow& AreaGrabHandlesController::stripPanel(StripKind kind) const { return *strip(kind).panel; }
+
+int AreaGrabHandlesController::stripLevel(StripKind kind) const { return strip(kind).level; }
+
+void AreaGrabHandlesController::update(const QRectF& areaRect, bool visible, bool dropBehindNormalWindows,
+                                       bool currentlyDragging) {
+  currentAreaRect_ = areaRect;
+  if (visible) {
+    for (Strip& strip : strips_) applyLevel(strip, dropBehindNormalWindows ? 0 : normalLevel(strip.kind));
+    if (!currentlyDragging) repositionStrips(areaRect);
+    if (!isVisibleState_) {
+      // Shown in kind order, so the corners and the move strip end up above
+      // the edges they overlap.
+      for (Strip& strip : strips_) {
+        strip.panel->show();
+        if (strip.level == 0) strip.panel->lower();
       }
+      isVisibleState_ = true;
     }
-    if (best->frame.intersects(*rect)) return best->frame;
+  } else if (isVisibleState_) {
+    for (Strip& strip : strips_) strip.panel->hide();
+    isVisibleState_ = false;
   }
-  const auto main = std::find_if(screens.begin(), screens.end(), [](const Screen& s) { return s.isMain; });
-  if (main != screens.end()) return main->frame;
-  if (!screens.empty()) return screens.front().frame;
-  return {0, 0, 1920, 1080};
+}
+
+void AreaGrabHandlesController::applyLevel(Strip& strip, int level) {
+  if (strip.level == level) return;
+  strip.level = level;
+  if (!strip.panel->isShown()) return;
+  if (level == 0) {
+    strip.panel->lower();
+  } else {
+    strip.panel->raise();
+  }
+}
+
+void AreaGrabHandlesController::repositionStrips(const QRectF& area) {
+  const std::vector<Screen> current = screens();
+  for (Strip& strip : strips_) {
+    const QRectF rootFrame = ScreenCoordConverter::appKitToQuartz(stripFrame(strip.kind, area, current));
+    strip.panel->setGeometry(rootFrame.toRect());
+  }
+}
+
+void AreaGrabHandlesController::dragStepped(const QRectF& area) {
+  currentAreaRect_ = area;
+  if (onAreaRectChanged) onAreaRectChanged(area);
+}
+
+void AreaGrabHandlesController::draggingChanged(bool dragging) {
+  if (onDraggingStateChanged) onDraggingStateChanged(dragging);
 }

@@ -45,4 +45,9 @@ void raiseNow(QWindow& window) {
   if (xcb_connection_t* connection = qtConnection()) xcb_flush(connection);
 }
 
+void lowerNow(QWindow& window) {
+  window.lower();
+  if (xcb_connection_t* connection = qtConnection()) xcb_flush(connection);
+}
+
 }  // namespace PanelWindowHints

@@ -15,4 +15,7 @@ void keepOnAllWorkspaces(QWindow& window);
 // its output buffer until its next flush.
 void raiseNow(QWindow& window);
 
+// The same for sending the window below the others.
+void lowerNow(QWindow& window);
+
 }  // namespace PanelWindowHints

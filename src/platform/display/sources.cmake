@@ -1,6 +1,7 @@
 target_sources(brivora_platform PRIVATE
   display/CaptureSession.cpp display/CaptureSession.h
   display/CaptureSource.cpp display/CaptureSource.h
+  display/CompositingWatch.h
   display/CursorOverlay.cpp display/CursorOverlay.h
   display/DamageWatch.cpp display/DamageWatch.h
   display/DisplayServerProbe.h
@@ -22,13 +23,25 @@ target_sources(brivora_platform PRIVATE
   display/WindowList.cpp display/WindowList.h
   display/WindowProperties.cpp display/WindowProperties.h
   display/WindowSource.cpp display/WindowSource.h
+  display/WindowStacking.h
   display/XcbCaptureStream.cpp display/XcbCaptureStream.h
+  display/XcbCompositingWatch.cpp display/XcbCompositingWatch.h
   display/XcbConnection.cpp display/XcbConnection.h
   display/XcbDisplayServerProbe.cpp display/XcbDisplayServerProbe.h
   display/XcbPointerLocation.cpp display/XcbPointerLocation.h
   display/XcbReply.h
   display/XcbScreenCaptureService.cpp display/XcbScreenCaptureService.h
   display/XcbScreenList.cpp display/XcbScreenList.h
+  display/XcbWindowStacking.cpp display/XcbWindowStacking.h
 )
 # libyuv ships no pkg-config file.
 target_link_libraries(brivora_platform PRIVATE PkgConfig::XCB yuv)
+# Invisible windows that take the pointer for the capture overlays, and
+# whether transparent pixels blend.
+target_sources(brivora_platform PRIVATE
+  display/CompositingManager.cpp display/CompositingManager.h
+  display/PointerCatchWindow.h
+  display/XcbPointerCatchWindow.cpp display/XcbPointerCatchWindow.h
+)
+# The outline of our translucent windows where no compositing manager blends them.
+target_sources(brivora_platform PRIVATE display/WindowShape.cpp display/WindowShape.h)

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "overlay/AnnotationSink.h"
+
+#include <QRegion>
+
+// Collects the pixels the annotation would touch, with two pixels to spare for
+// the antialiased edges; what stays outside is left fully transparent.
+class CoverageSink final : public AnnotationSink {
+ public:
+  void stroke(const QPainterPath& path, const QPen& pen) override;
+  void fill(const QPainterPath& path, const QColor& color) override;
+  void text(const QRectF& rect, const QString& text, const QFont& font, const QColor& color) override;
+
+  const QRegion& region() const { return region_; }
+
+ private:
+  void addOutline(const QPainterPath& outline);
+
+  QRegion region_;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/KeyDownEvent.h"
+
+#include <QString>
+
+#include <optional>
+
+// The text the keystroke display shows for a key press: only shortcuts
+// (a key held with Control, Option or Command) and a few named keys, never
+// plain typing. Modifier symbols come first, in the order ⌃ ⌥ ⇧ ⌘.
+namespace KeystrokeText {
+
+std::optional<QString> formatSafeShortcutHUD(const KeyDownEvent& event);
+
+}  // namespace KeystrokeText

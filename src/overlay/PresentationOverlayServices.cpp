@@ -1,0 +1,32 @@
+#include "overlay/PresentationOverlayServices.h"
+
+#include "core/ScreenCoordConverter.h"
+#include "platform/display/CompositingWatch.h"
+#include "platform/display/XcbCompositingWatch.h"
+#include "platform/display/XcbPointerCatchWindow.h"
+#include "platform/input/XInputKeyMonitor.h"
+#include "platform/input/XInputPointerMonitor.h"
+
+#include <QCursor>
+
+#include <chrono>
+
+PresentationOverlayServices::PresentationOverlayServices() = default;
+PresentationOverlayServices::PresentationOverlayServices(PresentationOverlayServices&&) noexcept = default;
+PresentationOverlayServices& PresentationOverlayServices::operator=(PresentationOverlayServices&&) noexcept = default;
+PresentationOverlayServices::~PresentationOverlayServices() = default;
+
+PresentationOverlayServices PresentationOverlayServices::system() {
+  PresentationOverlayServices services;
+  services.clock = [] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  };
+  services.pointerLocation = [] {
+    return ScreenCoordConverter::quartzToAppKit(QRectF(QCursor::pos(), QSizeF(0, 0))).topLeft();
+  };
+  services.pointerMonitor = std::make_unique<XInputPointerMonitor>();
+  services.keyMonitor = std::make_unique<XInputKeyMonitor>();
+  services.pointerCatcher = std::make_unique<XcbPointerCatchWindow>();
+  services.compositingWatch = std::make_unique<XcbCompositingWatch>();
+  return services;
+}
