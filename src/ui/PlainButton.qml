@@ -1,0 +1,24 @@
+import QtQuick
+import QtQuick.Controls
+import Brivora.Ui
+
+// A button drawn only by its own label and background, without a bezel.
+// Its help text shows after the pointer rests on it, in a window of its own.
+AbstractButton {
+    id: button
+    property string helpText
+
+    hoverEnabled: true
+    padding: 0
+    opacity: enabled ? 1 : 0.5
+
+    Timer {
+        interval: 700
+        running: button.hovered && button.helpText !== ""
+        onTriggered: FloatingToolTip.show(button, button.helpText)
+    }
+    onHoveredChanged: if (!hovered) FloatingToolTip.hide(button)
+    onPressed: FloatingToolTip.hide(button)
+    onVisibleChanged: if (!visible) FloatingToolTip.hide(button)
+    Component.onDestruction: FloatingToolTip.hide(button)
+}

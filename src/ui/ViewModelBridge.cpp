@@ -1,0 +1,71 @@
+#include "ui/ViewModelBridge.h"
+
+#include "app/PermissionManager.h"
+#include "core/Localization.h"
+#include "model/AppViewModel.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+ViewModelBridge::ViewModelBridge(AppViewModel& model, std::function<void()> quit, QObject* parent)
+    : QObject(parent), model_(model), quit_(std::move(quit)) {
+  connect(&model_, &AppViewModel::appLanguageChanged, this, &ViewModelBridge::languageChanged);
+  connect(&model_, &AppViewModel::isWorkspaceUnlockedChanged, this, &ViewModelBridge::isWorkspaceUnlockedChanged);
+  PermissionManager& manager = permissions();
+  connect(&manager, &PermissionManager::hasScreenPermissionChanged, this, &ViewModelBridge::hasScreenPermissionChanged);
+  connect(&manager, &PermissionManager::micStatusChanged, this, &ViewModelBridge::micStatusChanged);
+  connect(&manager, &PermissionManager::guideFeedbackMessageChanged, this,
+          &ViewModelBridge::guideFeedbackMessageChanged);
+  connect(&manager, &PermissionManager::screenUnavailableReasonChanged, this,
+          &ViewModelBridge::screenUnavailableReasonChanged);
+}
+
+PermissionManager& ViewModelBridge::permissions() const { return model_.permissionManager(); }
+
+bool ViewModelBridge::isKorean() const { return model_.appLanguage() == AppLanguage::ko; }
+QString ViewModelBridge::fullName() const { return AppBrand::fullName; }
+QString ViewModelBridge::shortName() const { return AppBrand::shortName; }
+bool ViewModelBridge::isWorkspaceUnlocked() const { return model_.isWorkspaceUnlocked(); }
+bool ViewModelBridge::hasScreenPermission() const { return permissions().hasScreenPermission(); }
+bool ViewModelBridge::areAllPermissionsReady() const { return model_.areAllPermissionsReady(); }
+
+bool ViewModelBridge::isMicAuthorized() const {
+  return permissions().micStatus() == PermissionManager::MicrophoneAuthorization::authorized;
+}
+
+bool ViewModelBridge::isMicRefused() const {
+  using enum PermissionManager::MicrophoneAuthorization;
+  const auto status = permissions().micStatus();
+  return status == denied || status == restricted;
+}
+
+QString ViewModelBridge::guideFeedbackMessage() const { return permissions().guideFeedbackMessage(); }
+QString ViewModelBridge::screenUnavailableReason() const { return permissions().screenUnavailableReason(); }
+
+void ViewModelBridge::setLanguage(const QString& languageCode) {
+  for (AppLanguage language : allCases(AppLanguage{}))
+    if (rawValue(language) == languageCode) model_.setLanguage(language);
+}
+
+void ViewModelBridge::acceptLegalTermsAndProceed() { model_.acceptLegalTermsAndProceed(); }
+void ViewModelBridge::refreshPermissionsAndMonitor() { model_.refreshPermissionsAndMonitor(); }
+void ViewModelBridge::forceOpenWorkspace() { model_.forceOpenWorkspace(); }
+void ViewModelBridge::closePermissionGuide() { model_.setShowPermissionGuide(false); }
+void ViewModelBridge::refreshPermissions() { permissions().refreshPermissions(); }
+void ViewModelBridge::requestAndOpenScreenSettings() { permissions().requestAndOpenScreenSettings(); }
+void ViewModelBridge::resetStalePermissionAndReRequest() { permissions().resetStalePermissionAndReRequest(); }
+void ViewModelBridge::relaunchApp() { permissions().relaunchApp(); }
+
+void ViewModelBridge::requestMicrophonePermission() {
+  permissions().requestMicrophonePermission([self = QPointer(this)](bool granted) {
+    if (!self || !granted || !self->hasScreenPermission()) return;
+    self->permissions().setGuideFeedbackMessage(
+        ::tr(u"1·2번 모든 권한이 허용되었습니다! 오른쪽 아래 [모든 준비 완료 — 시작하기!] 버튼을 눌러주세요."_s,
+             u"All permissions granted! Click [All Ready — Start "_s + AppBrand::shortName + u"!] at the bottom right."_s));
+  });
+}
+
+void ViewModelBridge::quit() {
+  if (quit_) quit_();
+}

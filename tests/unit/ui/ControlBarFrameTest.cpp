@@ -1,0 +1,192 @@
+#include "ViewFixture.h"
+
+#include "core/CaptureTypes.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ControlBarFrameTest : public ViewFixture {
+ protected:
+  void SetUp() override {
+    ViewFixture::SetUp();
+    model->setLanguage(AppLanguage::en);
+    model->setStatusToastMessage(std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(load(u"ControlBar.qml"_s));
+  }
+};
+
+TEST_F(ControlBarFrameTest, TheCollapsedFormShowsOnlyTheCapsule) {
+  model->setStatusToastMessage(u"Saved"_s);
+  model->setBlackScreenWarning(true);
+  model->setActiveDrawer(ControlDrawerMode::microphone);
+  model->setIsRecordingBarCollapsed(true);
+  settle();
+  EXPECT_TRUE(shown("collapsedMenuButton"));
+  EXPECT_FALSE(shown("fullControlBar"));
+  EXPECT_FALSE(shown("blackScreenBanner"));
+  EXPECT_FALSE(shown("expandedMicrophoneRow"));
+
+  model->setIsRecordingBarCollapsed(false);
+  settle();
+  EXPECT_FALSE(shown("collapsedMenuButton"));
+  EXPECT_TRUE(shown("fullControlBar"));
+  EXPECT_TRUE(shown("blackScreenBanner"));
+}
+
+TEST_F(ControlBarFrameTest, TheCapsuleDotFollowsTheRecordingState) {
+  struct Case {
+    RecordingState state;
+    bool dot;
+    QColor colour;
+  };
+  const QColor red = rgba(1.0, 0.27, 0.24);
+  const QColor orange = rgba(1.0, 0.62, 0.04);
+  const Case cases[] = {{RecordingState::idle, false, {}},
+                        {RecordingState::starting, false, {}},
+                        {RecordingState::recording, true, red},
+                        {RecordingState::paused, true, orange},
+                        {RecordingState::stopping, true, red}};
+  model->setIsRecordingBarCollapsed(true);
+  for (const Case& c : cases) {
+    model->setRecordingState(c.state);
+    settle();
+    EXPECT_EQ(shown("stateDot"), c.dot) << static_cast<int>(c.state);
+    if (c.dot) {
+      EXPECT_THAT(colour(item("stateDot")), IsColour(c.colour)) << static_cast<int>(c.state);
+    }
+  }
+}
+
+TEST_F(ControlBarFrameTest, TheBannerRowShowsTheWarningBeforeTheToastAndNothingWithout) {
+  struct Case {
+    bool warning;
+    std::optional<QString> toast;
+    bool blackScreenShown;
+    bool toastShown;
+  };
+  const Case cases[] = {{true, u"Saved"_s, true, false},
+                        {true, std::nullopt, true, false},
+                        {false, u"Saved"_s, false, true},
+                        {false, std::nullopt, false, false}};
+  for (const Case& c : cases) {
+    model->setBlackScreenWarning(c.warning);
+    model->setStatusToastMessage(c.toast);
+    settle();
+    EXPECT_EQ(shown("blackScreenBanner"), c.blackScreenShown);
+    EXPECT_EQ(shown("toastText"), c.toastShown);
+    if (c.toastShown) {
+      EXPECT_EQ(item("toastText")->property("text").toString(), *c.toast);
+    }
+  }
+  // Without a banner the card is all the bar: no space is kept for it.
+  const double cardHeight = item("card")->height();
+  EXPECT_DOUBLE_EQ(item("fullControlBar")->implicitHeight(), cardHeight);
+}
+
+TEST_F(ControlBarFrameTest, TheDrawerRowShowsTheOpenDrawerUnderARule) {
+  const std::pair<ControlDrawerMode, const char*> cases[] = {
+      {ControlDrawerMode::audioMixer, "expandedAudioSlidersRow"},
+      {ControlDrawerMode::microphone, "expandedMicrophoneRow"},
+      {ControlDrawerMode::liveStream, "expandedLiveStreamRow"},
+      {ControlDrawerMode::presentation, "expandedPresentationRow"}};
+  const char* rows[] = {"expandedAudioSlidersRow", "expandedMicrophoneRow", "expandedLiveStreamRow",
+                        "expandedPresentationRow"};
+  for (const auto& [drawer, expected] : cases) {
+    model->setActiveDrawer(drawer);
+    settle();
+    EXPECT_TRUE(shown("drawerRule"));
+    for (const char* row : rows) EXPECT_EQ(shown(row), std::string(row) == expected) << row;
+  }
+  model->setActiveDrawer(ControlDrawerMode::none);
+  settle();
+  EXPECT_FALSE(shown("drawerRule"));
+  for (const char* row : rows) EXPECT_FALSE(shown(row)) << row;
+}
+
+TEST_F(ControlBarFrameTest, TheCollapseTileCollapsesAndClosesTheDrawerAndTheCapsuleExpands) {
+  model->setActiveDrawer(ControlDrawerMode::audioMixer);
+  settle();
+  click("collapseTile");
+  EXPECT_TRUE(model->isRecordingBarCollapsed());
+  EXPECT_EQ(model->activeDrawer(), ControlDrawerMode::none);
+  settle();
+  click("collapsedMenuButton");
+  EXPECT_FALSE(model->isRecordingBarCollapsed());
+  settle();
+  EXPECT_FALSE(shown("drawerRule"));
+}
+
+TEST_F(ControlBarFrameTest, TheCapsuleTakesClicksOverItsWholeArea) {
+  model->setIsRecordingBarCollapsed(true);
+  settle();
+  QQuickItem* capsule = item("collapsedMenuButton");
+  // Near the left end, away from the text.
+  const QPointF edge = capsule->mapToScene({3, capsule->height() / 2});
+  QTest::mouseClick(view.get(), Qt::LeftButton, {}, edge.toPoint());
+  EXPECT_FALSE(model->isRecordingBarCollapsed());
+}
+
+TEST_F(ControlBarFrameTest, TheBlackScreenBannerOpensTheScreenSettings) {
+  model->setBlackScreenWarning(true);
+  settle();
+  click("openSettingsButton");
+  ASSERT_EQ(harness.permissions.settings->opened.size(), 1u);
+  EXPECT_EQ(harness.permissions.settings->opened.front(), DesktopSettings::Panel::privacy);
+}
+
+TEST_F(ControlBarFrameTest, TheTextsFollowTheLanguageAtOnce) {
+  struct Case {
+    AppLanguage language;
+    QString menu, hide, collapseHelp, expandHelp, openSettings;
+  };
+  const Case cases[] = {
+      {AppLanguage::ko, u"메뉴"_s, u"접기"_s, u"리모컨 메뉴 전체를 작은 버튼으로 접기"_s, u"리모컨 메뉴 펼치기"_s,
+       u"권한 설정 열기"_s},
+      {AppLanguage::en, u"Menu"_s, u"Hide"_s, u"Collapse the whole control bar"_s, u"Expand the control bar"_s,
+       u"Open Settings"_s}};
+  model->setBlackScreenWarning(true);
+  for (const Case& c : cases) {
+    model->setLanguage(c.language);
+    settle();
+    EXPECT_EQ(text("collapsedMenuButton", "menuText"), c.menu);
+    EXPECT_EQ(text("collapseTile", "caption"), c.hide);
+    EXPECT_EQ(help("collapseTile"), c.collapseHelp);
+    EXPECT_EQ(help("collapsedMenuButton"), c.expandHelp);
+    EXPECT_EQ(text("openSettingsButton", "label"), c.openSettings);
+  }
+  EXPECT_EQ(text("blackScreenBanner", "blackScreenText"),
+            u"Black screen detected! Screen Recording permission may be off or DRM-protected content is playing."_s);
+}
+
+TEST_F(ControlBarFrameTest, BothFormsRenderWithoutShaderEffects) {
+  for (bool collapsed : {false, true}) {
+    model->setIsRecordingBarCollapsed(collapsed);
+    model->setRecordingState(collapsed ? RecordingState::recording : RecordingState::idle);
+    settle();
+    EXPECT_LT(blackShare(), 0.05) << "collapsed " << collapsed;
+  }
+}
+
+TEST_F(ControlBarFrameTest, TheDrawerCollapseButtonClosesWhicheverDrawerIsOpen) {
+  ASSERT_NO_FATAL_FAILURE(loadInline(R"(
+import QtQuick
+import Brivora.Ui
+Item {
+    required property QtObject vm
+    implicitWidth: 40
+    implicitHeight: 60
+    ControlBarState { id: barState; model: vm }
+    CollapseDrawerButton { frame: barState }
+}
+)"));
+  for (ControlDrawerMode drawer : {ControlDrawerMode::presentation, ControlDrawerMode::liveStream}) {
+    model->setActiveDrawer(drawer);
+    click("collapseDrawerButton");
+    EXPECT_EQ(model->activeDrawer(), ControlDrawerMode::none);
+  }
+  model->setLanguage(AppLanguage::ko);
+  EXPECT_EQ(help("collapseDrawerButton"), u"2단 메뉴 접기"_s);
+}
+
+}  // namespace

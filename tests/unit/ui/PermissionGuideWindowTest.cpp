@@ -1,0 +1,133 @@
+#include "ShellFixture.h"
+
+#include "app/PermissionManager.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class PermissionGuideWindowTest : public ShellFixture {
+ protected:
+  // The terms were accepted and the screen cannot be recorded: the gate
+  // asks for the guide.
+  SecondaryWindow* lockedGuide() {
+    harness.permissions.display->access = {DisplayServerAccess::State::unreachable, u":7"_s};
+    harness.permissions.capture->contentAvailable = false;
+    harness.permissions.capture->imageAvailable = false;
+    acceptTerms();
+    EXPECT_TRUE(model->showPermissionGuide());
+    EXPECT_FALSE(model->isWorkspaceUnlocked());
+    ModelHarness::spin();
+    return windows->window(SecondaryWindowKind::permissionGuide);
+  }
+};
+
+TEST_F(PermissionGuideWindowTest, TheModelsFlagShowsTheGuideAndHidesTheWorkspace) {
+  SecondaryWindow* guide = lockedGuide();
+  ASSERT_NE(guide, nullptr);
+  EXPECT_TRUE(guide->isVisible());
+  EXPECT_EQ(guide->title(), AppBrand::fullName + ::tr(u" 권한 안내"_s, u" Permissions"_s));
+  EXPECT_EQ(guide->size(), QSize(640, 460));
+  EXPECT_GE(overlayHides, 1);
+  EXPECT_GE(controlBarHides, 1);
+}
+
+TEST_F(PermissionGuideWindowTest, LockedTheBottomOffersQuitAndPreview) {
+  SecondaryWindow* guide = lockedGuide();
+  EXPECT_FALSE(shown(guide, "closeButton"));
+  EXPECT_TRUE(shown(guide, "quitButton"));
+  EXPECT_TRUE(shown(guide, "previewButton"));
+  EXPECT_TRUE(shown(guide, "screenButtons"));
+  EXPECT_FALSE(shown(guide, "screenGranted"));
+  EXPECT_EQ(item(guide, "screenStateSymbol")->property("name").toString(), u"exclamationmark.shield.fill"_s);
+
+  click(guide, "quitButton");
+  EXPECT_EQ(quits, 1);
+}
+
+TEST_F(PermissionGuideWindowTest, PreviewOpensTheWorkspaceAndClosesTheGuide) {
+  SecondaryWindow* guide = lockedGuide();
+  click(guide, "previewButton");
+  EXPECT_TRUE(model->isWorkspaceUnlocked());
+  EXPECT_FALSE(model->showPermissionGuide());
+  ModelHarness::spin();
+  EXPECT_FALSE(guide->isVisible());
+  EXPECT_GE(workspaceShows, 1);
+}
+
+TEST_F(PermissionGuideWindowTest, TheMainButtonFollowsThePermissionAndReportsAFailedCheck) {
+  SecondaryWindow* guide = lockedGuide();
+  model->setLanguage(AppLanguage::en);
+  EXPECT_EQ(text(guide, "mainButton"), u"Verify Permissions & Start"_s);
+  EXPECT_FALSE(shown(guide, "feedbackBox"));
+
+  click(guide, "mainButton");
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return shown(guide, "feedbackBox"); }));
+  EXPECT_TRUE(text(guide, "feedbackText").startsWith(u"Step 1 (screen & system audio recording) isn't allowed yet."_s));
+  EXPECT_FALSE(model->isWorkspaceUnlocked());
+
+  model->permissionManager().setHasScreenPermission(true);
+  EXPECT_EQ(text(guide, "mainButton"), u"All Ready — Start "_s + AppBrand::shortName + u"!"_s);
+  EXPECT_TRUE(shown(guide, "screenGranted"));
+  EXPECT_FALSE(shown(guide, "screenButtons"));
+}
+
+TEST_F(PermissionGuideWindowTest, AWaylandOnlySessionIsToldItNeedsX11) {
+  harness.permissions.display->access = {DisplayServerAccess::State::waylandOnly, {}};
+  acceptTerms();
+  model->setLanguage(AppLanguage::en);
+  SecondaryWindow* guide = windows->window(SecondaryWindowKind::permissionGuide);
+  ASSERT_NE(guide, nullptr);
+  ASSERT_TRUE(shown(guide, "screenUnavailableText"));
+  EXPECT_TRUE(text(guide, "screenUnavailableText").contains(u"X11 session"_s));
+}
+
+TEST_F(PermissionGuideWindowTest, TheMicrophoneRowFollowsItsStatus) {
+  SecondaryWindow* guide = lockedGuide();
+  model->setLanguage(AppLanguage::en);
+  struct Case {
+    bool soundServerAnswers;
+    bool granted;
+  };
+  for (const Case& c : {Case{false, false}, Case{true, true}}) {
+    harness.permissions.sound->serverAnswers = c.soundServerAnswers;
+    model->permissionManager().refreshPermissions();
+    ModelHarness::spin();
+    EXPECT_EQ(shown(guide, "micGranted"), c.granted);
+    EXPECT_EQ(shown(guide, "micButton"), !c.granted);
+    if (!c.granted) {
+      EXPECT_EQ(text(guide, "micButton"), u"Open Sound Settings"_s);
+    }
+    EXPECT_EQ(item(guide, "micStateSymbol")->property("name").toString(),
+              c.granted ? u"checkmark.seal.fill"_s : u"mic.circle.fill"_s);
+  }
+}
+
+TEST_F(PermissionGuideWindowTest, UnlockedTheGuideOffersCloseWhichClearsTheFlag) {
+  acceptTerms();
+  ASSERT_TRUE(model->isWorkspaceUnlocked());
+  model->openPermissionGuideWindow();
+  ModelHarness::spin();
+  SecondaryWindow* guide = windows->window(SecondaryWindowKind::permissionGuide);
+  ASSERT_NE(guide, nullptr);
+  EXPECT_FALSE(shown(guide, "quitButton"));
+  click(guide, "closeButton");
+  EXPECT_FALSE(model->showPermissionGuide());
+  ModelHarness::spin();
+  EXPECT_FALSE(guide->isVisible());
+}
+
+TEST_F(PermissionGuideWindowTest, ClosingTheGuideFromItsTitleBarEndsTheGuide) {
+  acceptTerms();
+  model->openPermissionGuideWindow();
+  ModelHarness::spin();
+  SecondaryWindow* guide = windows->window(SecondaryWindowKind::permissionGuide);
+  ASSERT_NE(guide, nullptr);
+  const int showsBefore = workspaceShows;
+  guide->close();
+  EXPECT_FALSE(model->showPermissionGuide());
+  ModelHarness::spin();
+  EXPECT_GT(workspaceShows, showsBefore);
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include "ShellFixture.h"
+
+#include "platform/display/OwnWindowRegistry.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using SecondaryWindowsTest = ShellFixture;
+
+TEST_F(SecondaryWindowsTest, AWindowIsMadeOnceCentredTitledAndLeftOutOfRecordings) {
+  model->setLanguage(AppLanguage::ko);
+  windows->openLegalTermsWindow();
+  SecondaryWindow* terms = windows->window(SecondaryWindowKind::legalTerms);
+  ASSERT_NE(terms, nullptr);
+  EXPECT_TRUE(terms->isVisible());
+  EXPECT_EQ(terms->title(), AppBrand::fullName + u" — 이용약관 및 저작권 준수 안내"_s);
+  EXPECT_EQ(terms->width(), 650);
+  EXPECT_GE(terms->height(), 510);
+  EXPECT_TRUE(OwnWindowRegistry::shared().contains(static_cast<uint32_t>(terms->winId())));
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE((terms->geometry().center() - screen.center()).manhattanLength(), 2);
+
+  terms->hide();
+  windows->openLegalTermsWindow();
+  EXPECT_EQ(windows->window(SecondaryWindowKind::legalTerms), terms);
+  EXPECT_TRUE(terms->isVisible());
+}
+
+TEST_F(SecondaryWindowsTest, WindowsThatExistAreRetitledAfterALanguageChange) {
+  model->setLanguage(AppLanguage::ko);
+  windows->openLegalTermsWindow();
+  model->setLanguage(AppLanguage::en);
+  windows->retitleAfterLanguageChange();
+  EXPECT_EQ(windows->window(SecondaryWindowKind::legalTerms)->title(),
+            AppBrand::fullName + u" — Terms & Copyright Notice"_s);
+}
+
+TEST_F(SecondaryWindowsTest, GatedRequestsWhileLockedAskForThePermissionGuide) {
+  ASSERT_FALSE(model->isWorkspaceUnlocked());
+  const std::function<void()> requests[] = {[&] { windows->toggleScheduleWindow(); },
+                                            [&] { windows->openLiveSetupWindow(); },
+                                            [&] { windows->toggleAudioMixerWindow(); }};
+  for (const auto& request : requests) {
+    model->setShowPermissionGuide(false);
+    request();
+    EXPECT_TRUE(model->showPermissionGuide());
+  }
+  for (SecondaryWindowKind kind : {SecondaryWindowKind::scheduler, SecondaryWindowKind::liveSetup,
+                                   SecondaryWindowKind::audioMixer})
+    EXPECT_EQ(windows->window(kind), nullptr);
+}
+
+TEST_F(SecondaryWindowsTest, AWindowWhoseViewIsNotBuiltStaysClosed) {
+  acceptTerms();
+  windows->toggleScheduleWindow();
+  EXPECT_EQ(windows->window(SecondaryWindowKind::scheduler), nullptr);
+  EXPECT_FALSE(model->showPermissionGuide());
+}
+
+TEST_F(SecondaryWindowsTest, TheLibraryRescansTheSaveFolderOnEveryRequest) {
+  int scans = 0;
+  QObject::connect(model, &AppViewModel::libraryEntriesChanged, [&] { ++scans; });
+  windows->openLibraryWindow();
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return scans >= 1; }));
+  windows->openLibraryWindow();
+  EXPECT_TRUE(ModelHarness::spinUntil([&] { return scans >= 2; }));
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#pragma once
+
+// The model over fakes with the program's secondary windows around it, on
+// the offscreen platform; clicks go through the windows like a user's.
+#include "IsolatedEnvironment.h"
+#include "app/SecondaryWindow.h"
+#include "app/SecondaryWindows.h"
+#include "model/ModelHarness.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+#include <memory>
+
+class ShellFixture : public IsolatedEnvironment {
+ protected:
+  void SetUp() override {
+    IsolatedEnvironment::SetUp();
+    model = &harness.build();
+    ModelHarness::spin();
+    WorkspacePanelHooks hooks;
+    hooks.hideCaptureOverlays = [this] { ++overlayHides; };
+    hooks.hideControlBarAndBadge = [this] { ++controlBarHides; };
+    hooks.showWorkspace = [this] { ++workspaceShows; };
+    windows = std::make_unique<SecondaryWindows>(*model, [this] { ++quits; }, hooks);
+  }
+  void TearDown() override {
+    windows.reset();
+    IsolatedEnvironment::TearDown();
+  }
+
+  void acceptTerms() {
+    model->acceptLegalTermsAndProceed();
+    ModelHarness::spin();
+  }
+
+  // Searches the visual tree: items a Repeater made have no object parent.
+  static QQuickItem* item(SecondaryWindow* window, const char* objectName) {
+    return window ? findItem(window->rootObject(), QString::fromLatin1(objectName)) : nullptr;
+  }
+  static QQuickItem* findItem(QQuickItem* root, const QString& objectName) {
+    if (root->objectName() == objectName) return root;
+    for (QQuickItem* child : root->childItems())
+      if (QQuickItem* found = findItem(child, objectName)) return found;
+    return root->findChild<QQuickItem*>(objectName);
+  }
+  static bool shown(SecondaryWindow* window, const char* objectName) {
+    QQuickItem* found = item(window, objectName);
+    return found && found->isVisible();
+  }
+  static QString text(SecondaryWindow* window, const char* objectName) {
+    QQuickItem* found = item(window, objectName);
+    return found ? found->property("text").toString() : QString();
+  }
+  // A left click in the middle of the item, through the window.
+  static void click(SecondaryWindow* window, const char* objectName) {
+    QQuickItem* target = item(window, objectName);
+    ASSERT_NE(target, nullptr) << objectName;
+    ASSERT_TRUE(target->isVisible()) << objectName;
+    const QPointF centre = target->mapToScene({target->width() / 2, target->height() / 2});
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+  }
+
+  ModelHarness harness;
+  AppViewModel* model = nullptr;
+  std::unique_ptr<SecondaryWindows> windows;
+  int quits = 0;
+  int overlayHides = 0;
+  int controlBarHides = 0;
+  int workspaceShows = 0;
+};

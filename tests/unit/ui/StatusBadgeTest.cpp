@@ -1,0 +1,200 @@
+#include "ViewFixture.h"
+
+#include "live/LiveSettings.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor orange = rgba(1.0, 0.62, 0.04);
+const QColor yellow = rgba(1.0, 0.84, 0.04);
+
+class StatusBadgeTest : public ViewFixture {
+ protected:
+  void SetUp() override {
+    ViewFixture::SetUp();
+    model->setLanguage(AppLanguage::en);
+    ASSERT_NO_FATAL_FAILURE(load(u"StatusBadge.qml"_s));
+  }
+  void recording(RecordingState state = RecordingState::recording) {
+    model->setRecordingState(state);
+    settle();
+  }
+};
+
+TEST_F(StatusBadgeTest, OneOfThreeContentsOrNoneIsShown) {
+  struct Case {
+    RecordingState state;
+    bool soundArmed;
+    bool scheduleArmed;
+    std::optional<QString> scheduleText;
+    bool recordingShown;
+    bool armedShown;
+    QString armedText;
+  };
+  const QString standby = u"AI Standby (Auto-records when audio starts)"_s;
+  const Case cases[] = {
+      {RecordingState::recording, true, false, std::nullopt, true, false, {}},
+      {RecordingState::paused, false, false, std::nullopt, true, false, {}},
+      {RecordingState::idle, true, false, std::nullopt, false, true, standby},
+      {RecordingState::starting, true, false, std::nullopt, false, true, standby},
+      {RecordingState::idle, false, true, u"Next 10:00"_s, false, true, u"Next 10:00"_s},
+      {RecordingState::idle, false, true, std::nullopt, false, false, {}},
+      {RecordingState::idle, false, false, std::nullopt, false, false, {}},
+  };
+  // No timetable: arming the schedule must not start a recording here.
+  model->setScheduleSlots({});
+  for (const Case& c : cases) {
+    // The two automations exclude each other; the status text comes last
+    // since arming composes it anew.
+    model->setIsAISoundAutoArmed(c.soundArmed);
+    model->setIsScheduleArmed(c.scheduleArmed);
+    model->setNextScheduleStatusText(c.scheduleText);
+    model->setRecordingState(c.state);
+    settle();
+    EXPECT_EQ(shown("recordingGroup"), c.recordingShown) << static_cast<int>(c.state);
+    EXPECT_EQ(shown("armedGroup"), c.armedShown) << static_cast<int>(c.state);
+    if (c.armedShown) {
+      EXPECT_EQ(text("armedGroup", "armedText"), c.armedText);
+      EXPECT_EQ(text("armedGroup", "awakeText"), u"• Awake ON"_s);
+    }
+  }
+}
+
+TEST_F(StatusBadgeTest, TheStateLabelNamesPauseBeforeTheSoundTrigger) {
+  struct Case {
+    RecordingState state;
+    bool aiTriggered;
+    QString english, korean;
+    QColor colour;
+  };
+  const Case cases[] = {{RecordingState::recording, false, u"REC"_s, u"REC"_s, rgba(1.0, 0.38, 0.34)},
+                        {RecordingState::recording, true, u"AI REC"_s, u"AI REC"_s, rgba(1.0, 0.38, 0.34)},
+                        {RecordingState::paused, true, u"PAUSED"_s, u"일시정지"_s, orange}};
+  for (const Case& c : cases) {
+    model->setIsCurrentRecordingAITriggered(c.aiTriggered);
+    model->setLanguage(AppLanguage::en);
+    recording(c.state);
+    EXPECT_EQ(text("recordingGroup", "stateLabel"), c.english);
+    EXPECT_THAT(colour(item("stateLabel")), IsColour(c.colour));
+    model->setLanguage(AppLanguage::ko);
+    settle();
+    EXPECT_EQ(text("recordingGroup", "stateLabel"), c.korean);
+  }
+}
+
+TEST_F(StatusBadgeTest, TheElapsedTimeFollowsTheModel) {
+  model->setElapsedSeconds(75);
+  recording();
+  EXPECT_EQ(text("recordingGroup", "elapsedText"), model->formattedElapsed());
+  model->setElapsedSeconds(76);
+  settle();
+  EXPECT_EQ(text("recordingGroup", "elapsedText"), model->formattedElapsed());
+}
+
+TEST_F(StatusBadgeTest, TheAudioChipsShowOnlyWhileTheBarIsCollapsed) {
+  recording();
+  model->setIsMicEnabled(true);
+  model->setIsRecordingBarCollapsed(false);
+  settle();
+  EXPECT_FALSE(shown("audioChips"));
+  model->setIsRecordingBarCollapsed(true);
+  settle();
+  EXPECT_TRUE(shown("audioChips"));
+  EXPECT_EQ(text("audioChips", "micText"), u"Mic On"_s);
+}
+
+TEST_F(StatusBadgeTest, TheBadgeMeterShowsAtMostFiveBars) {
+  recording();
+  model->setIsRecordingBarCollapsed(true);
+  const std::pair<size_t, int> cases[] = {{16, 5}, {3, 3}};
+  for (const auto& [values, bars] : cases) {
+    model->setSystemAudioBars(std::vector<double>(values, 0.5));
+    settle();
+    EXPECT_EQ(items("meterBar", item("badgeMeter")).size(), bars);
+  }
+}
+
+TEST_F(StatusBadgeTest, TheLiveChipShowsTheLinkAndNeverCallsAFailedLinkLive) {
+  struct Case {
+    LiveSignalQuality quality;
+    QColor dot;
+    QString text;
+  };
+  const Case cases[] = {{LiveSignalQuality(LiveSignalQuality::State::good), rgba(0.22, 0.94, 0.46), u"📡 LIVE Good"_s},
+                        {LiveSignalQuality(LiveSignalQuality::State::congested), yellow, u"📡 LIVE Slow"_s},
+                        {LiveSignalQuality(LiveSignalQuality::State::connecting), yellow, u"📡 LIVE Connecting…"_s},
+                        {LiveSignalQuality::failed(u"Server closed the connection"_s), yellow,
+                         u"📡 Server closed the connection"_s},
+                        {LiveSignalQuality::failed({}), yellow, u"📡 Live broadcast failed"_s}};
+  recording();
+  model->setIsLiveStreaming(true);
+  for (const Case& c : cases) {
+    model->setLiveSignalQuality(c.quality);
+    settle();
+    EXPECT_TRUE(shown("liveChip"));
+    EXPECT_THAT(colour(item("liveDot")), IsColour(c.dot)) << c.text.toStdString();
+    EXPECT_EQ(text("liveChip", "liveText"), c.text);
+  }
+  model->setIsLiveStreaming(false);
+  settle();
+  EXPECT_FALSE(shown("liveChip"));
+}
+
+TEST_F(StatusBadgeTest, TheListeningLevelReadsMutedUpToOnePercent) {
+  WindowCandidate window;
+  window.windowID = 7;
+  window.ownerPID = 100;
+  model->setTargetMode(CaptureTargetMode::window);
+  model->setSelectedWindow(window);
+  model->setIsSystemAudioEnabled(true);
+  recording();
+  const std::pair<double, QString> cases[] = {
+      {0.01, u"🎧 App Muted"_s}, {0.02, u"🎧 App 2%"_s}, {0.5, u"🎧 App 50%"_s}};
+  for (const auto& [volume, expected] : cases) {
+    model->setLectureListenVolume(volume);
+    settle();
+    EXPECT_TRUE(shown("listeningChip"));
+    EXPECT_EQ(text("listeningChip", "listeningText"), expected);
+  }
+  model->setLanguage(AppLanguage::ko);
+  model->setLectureListenVolume(0.01);
+  settle();
+  EXPECT_EQ(text("listeningChip", "listeningText"), u"🎧 앱 무음·녹음중"_s);
+}
+
+TEST_F(StatusBadgeTest, TheSilenceCountdownStartsAtFiveSeconds) {
+  model->setIsCurrentRecordingAITriggered(true);
+  model->setAiSilenceTimeoutSeconds(30);
+  recording();
+  model->setAiSilentSeconds(4);
+  settle();
+  EXPECT_FALSE(shown("silenceChip"));
+  model->setAiSilentSeconds(5);
+  settle();
+  EXPECT_TRUE(shown("silenceChip"));
+  EXPECT_EQ(text("silenceChip", "silenceText"), u"✨ Silence 5s / 30s"_s);
+  model->setLanguage(AppLanguage::ko);
+  settle();
+  EXPECT_EQ(text("silenceChip", "silenceText"), u"✨ 무음 5초 / 30초"_s);
+}
+
+TEST_F(StatusBadgeTest, TheStandbyTextNamesAPickedWindowOnly) {
+  model->setIsAISoundAutoArmed(true);
+  model->setTargetMode(CaptureTargetMode::window);
+  model->setSelectedWindow(std::nullopt);
+  settle();
+  EXPECT_EQ(text("armedGroup", "armedText"), u"AI Standby (Auto-records when audio starts)"_s);
+  model->setSelectedWindow(WindowCandidate{});
+  settle();
+  EXPECT_EQ(text("armedGroup", "armedText"), u"AI Standby (Auto-records when selected window plays audio)"_s);
+}
+
+TEST_F(StatusBadgeTest, TheBadgeRendersWithoutShaderEffects) {
+  model->setIsRecordingBarCollapsed(true);
+  model->setIsLiveStreaming(true);
+  recording();
+  EXPECT_LT(blackShare(), 0.05);
+}
+
+}  // namespace
