@@ -22,4 +22,9 @@ struct KeyDownEvent {
   uint16_t keyCode = 0;
   uint64_t modifierFlags = 0;
   QString charactersIgnoringModifiers;
+  // The keyboard's auto-repeat while the key is held, not a new press.
+  bool isRepeat = false;
+  // The display server's time of the press, 0 when unknown: one press seen
+  // by two monitors carries the same time in both.
+  uint32_t serverTime = 0;
 };

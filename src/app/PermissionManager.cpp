@@ -129,8 +129,11 @@ void PermissionManager::resetStalePermissionAndReRequest() {
 }
 
 void PermissionManager::relaunchApp() {
-  // This instance ends even when the new one cannot be arranged, as the
-  // user asked to leave.
-  services_.relauncher->launchSuccessorAfterExit();
+  // Without a successor, ending this instance would leave the user with no
+  // program at all: it keeps running and says so.
+  if (!services_.relauncher->launchSuccessorAfterExit()) {
+    setGuideFeedbackMessage(PermissionTexts::relaunchImpossible());
+    return;
+  }
   MainQueue::post(this, [relauncher = services_.relauncher] { relauncher->terminate(); });
 }

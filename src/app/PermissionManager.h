@@ -72,7 +72,8 @@ class PermissionManager : public QObject {
   // The guide's reset step: drops the screen permission, says that there was
   // nothing to reset and asks again a moment later.
   Q_INVOKABLE void resetStalePermissionAndReRequest();
-  // Starts a new instance once this one has ended, and ends this one.
+  // Starts a new instance once this one has ended, and ends this one; when
+  // no new instance can be arranged, this one keeps running.
   Q_INVOKABLE void relaunchApp();
 
  signals:

@@ -45,4 +45,9 @@ QString nothingToReset() {
             u"X11 keeps no permission records, so there was nothing to reset. Checking screen access again."_s);
 }
 
+QString relaunchImpossible() {
+  return tr(u"앱을 다시 시작할 수 없어 지금 실행 중인 앱을 그대로 둡니다. 앱을 직접 종료한 뒤 다시 실행해 주세요."_s,
+            u"The app could not be relaunched, so it keeps running. Quit it yourself and start it again."_s);
+}
+
 }  // namespace PermissionTexts

@@ -17,5 +17,7 @@ QString noScreenSettings();
 QString noSoundSettings();
 // The reset step, which has nothing to reset on X11.
 QString nothingToReset();
+// No new instance could be arranged, so this one keeps running.
+QString relaunchImpossible();
 
 }  // namespace PermissionTexts

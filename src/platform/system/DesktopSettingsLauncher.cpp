@@ -1,6 +1,7 @@
 #include "platform/system/DesktopSettingsLauncher.h"
 
-#include <QProcess>
+#include "platform/system/DetachedProcess.h"
+
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -20,7 +21,7 @@ std::vector<DesktopSettingsLauncher::Command> DesktopSettingsLauncher::candidate
 bool DesktopSettingsLauncher::open(Panel panel) {
   for (const Command& command : candidates(panel)) {
     const QString path = QStandardPaths::findExecutable(command.program);
-    if (!path.isEmpty() && QProcess::startDetached(path, command.arguments)) return true;
+    if (!path.isEmpty() && DetachedProcess::start(path, command.arguments)) return true;
   }
   return false;
 }

@@ -1,7 +1,8 @@
 #include "platform/system/DetachedAppRelauncher.h"
 
+#include "platform/system/DetachedProcess.h"
+
 #include <QCoreApplication>
-#include <QProcess>
 
 using namespace Qt::StringLiterals;
 
@@ -13,7 +14,7 @@ bool DetachedAppRelauncher::launchSuccessorAfterExit() {
   QStringList arguments{u"-c"_s, waitThenRun, u"relaunch"_s, QString::number(QCoreApplication::applicationPid()),
                         QCoreApplication::applicationFilePath()};
   arguments += QCoreApplication::arguments().mid(1);
-  return QProcess::startDetached(u"/bin/sh"_s, arguments);
+  return DetachedProcess::start(u"/bin/sh"_s, arguments).has_value();
 }
 
 void DetachedAppRelauncher::terminate() { QCoreApplication::quit(); }

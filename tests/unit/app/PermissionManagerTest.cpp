@@ -1,5 +1,6 @@
 #include "PermissionFakes.h"
 
+#include "EventLoopWait.h"
 #include "IsolatedEnvironment.h"
 #include "app/PermissionManager.h"
 #include "app/PermissionTexts.h"
@@ -7,7 +8,6 @@
 #include "core/MainQueue.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -22,20 +22,8 @@ using Event = FakeAppRelauncher::Event;
 
 namespace {
 
-// Spins the main event loop until the condition holds or five seconds pass.
-bool processEventsUntil(const std::function<bool()>& condition) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return condition();
-}
-
-// Runs the main loop for a while, for follow-ups that must not happen.
-void processEventsFor(int milliseconds) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+// Only a broken manager takes longer to answer.
+constexpr std::chrono::seconds answerLimit{5};
 
 class PermissionManagerTest : public IsolatedEnvironment {
  protected:
@@ -52,7 +40,7 @@ class PermissionManagerTest : public IsolatedEnvironment {
       onMain = MainQueue::isCurrentThreadMain();
       answer = verified;
     });
-    EXPECT_TRUE(processEventsUntil([&] { return answer.has_value(); }));
+    EXPECT_TRUE(spinUntil([&] { return answer.has_value(); }, answerLimit));
     EXPECT_TRUE(onMain);
     return answer;
   }
@@ -60,7 +48,7 @@ class PermissionManagerTest : public IsolatedEnvironment {
   std::optional<bool> requestMicrophone(PermissionManager& manager) {
     std::optional<bool> answer;
     manager.requestMicrophonePermission([&](bool granted) { answer = granted; });
-    EXPECT_TRUE(processEventsUntil([&] { return answer.has_value(); }));
+    EXPECT_TRUE(spinUntil([&] { return answer.has_value(); }, answerLimit));
     return answer;
   }
 
@@ -219,7 +207,7 @@ TEST_F(PermissionManagerTest, deepVerificationOfAGoneManagerAnswersNobody) {
   manager->verifyScreenPermissionDeep([&](bool) { answered = true; });
   manager.reset();
 
-  processEventsFor(100);
+  spinFor(std::chrono::milliseconds(100));
   EXPECT_FALSE(answered);
 }
 
@@ -279,7 +267,7 @@ TEST_F(PermissionManagerTest, screenRequestGrantsWhenTheDisplayAnswers) {
   manager.requestAndOpenScreenSettings();
 
   EXPECT_TRUE(manager.hasScreenPermission());
-  processEventsFor(400);  // past the settings' delay
+  spinFor(std::chrono::milliseconds(400));  // past the settings' delay
   EXPECT_TRUE(fakes.settings->opened.empty());
   EXPECT_TRUE(manager.guideFeedbackMessage().isNull());
 }
@@ -291,7 +279,7 @@ TEST_F(PermissionManagerTest, refusedScreenRequestExplainsAMomentLater) {
   manager.requestAndOpenScreenSettings();
 
   EXPECT_TRUE(manager.guideFeedbackMessage().isNull());  // not at once
-  EXPECT_TRUE(processEventsUntil([&] { return !manager.guideFeedbackMessage().isNull(); }));
+  EXPECT_TRUE(spinUntil([&] { return !manager.guideFeedbackMessage().isNull(); }, answerLimit));
   EXPECT_EQ(manager.guideFeedbackMessage(), manager.screenUnavailableReason());
   EXPECT_FALSE(manager.hasScreenPermission());
 }
@@ -306,7 +294,7 @@ TEST_F(PermissionManagerTest, resetDropsThePermissionAndAsksAgain) {
   EXPECT_FALSE(manager.hasScreenPermission());
   EXPECT_EQ(manager.guideFeedbackMessage(),
             u"X11 keeps no permission records, so there was nothing to reset. Checking screen access again."_s);
-  EXPECT_TRUE(processEventsUntil([&] { return manager.hasScreenPermission(); }));
+  EXPECT_TRUE(spinUntil([&] { return manager.hasScreenPermission(); }, answerLimit));
   EXPECT_EQ(screenWrites, 2);
   EXPECT_TRUE(fakes.settings->opened.empty());
 }
@@ -317,24 +305,31 @@ TEST_F(PermissionManagerTest, resetWithASilentDisplayEndsWithTheReason) {
 
   manager.resetStalePermissionAndReRequest();
 
-  EXPECT_TRUE(processEventsUntil([&] { return manager.guideFeedbackMessage() == manager.screenUnavailableReason(); }));
+  EXPECT_TRUE(
+      spinUntil([&] { return manager.guideFeedbackMessage() == manager.screenUnavailableReason(); }, answerLimit));
   EXPECT_FALSE(manager.hasScreenPermission());
   EXPECT_TRUE(manager.screenUnavailableReason().contains(u":7"_s));
 }
 
 TEST_F(PermissionManagerTest, relaunchStartsTheSuccessorThenEndsThisInstance) {
-  for (const bool launchWorks : {true, false}) {
-    SCOPED_TRACE(launchWorks);
-    PermissionFakes system;
-    system.relauncher->launchWorks = launchWorks;
-    PermissionManager manager(system.services());
+  PermissionManager manager(fakes.services());
 
-    manager.relaunchApp();
+  manager.relaunchApp();
 
-    EXPECT_EQ(system.relauncher->events, std::vector<Event>{Event::launched});  // termination comes later
-    EXPECT_TRUE(processEventsUntil([&] { return system.relauncher->events.size() == 2; }));
-    EXPECT_EQ(system.relauncher->events, (std::vector<Event>{Event::launched, Event::terminated}));
-  }
+  EXPECT_EQ(fakes.relauncher->events, std::vector<Event>{Event::launched});  // termination comes later
+  EXPECT_TRUE(spinUntil([&] { return fakes.relauncher->events.size() == 2; }, answerLimit));
+  EXPECT_EQ(fakes.relauncher->events, (std::vector<Event>{Event::launched, Event::terminated}));
+}
+
+TEST_F(PermissionManagerTest, relaunchWithoutASuccessorKeepsThisInstanceAndSaysSo) {
+  fakes.relauncher->launchWorks = false;
+  PermissionManager manager(fakes.services());
+
+  manager.relaunchApp();
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(fakes.relauncher->events, std::vector<Event>{Event::launched});
+  EXPECT_EQ(manager.guideFeedbackMessage(), PermissionTexts::relaunchImpossible());
 }
 
 TEST_F(PermissionManagerTest, textsFollowTheInterfaceLanguage) {

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class AppViewModel;
+class KeyboardShortcutMonitors;
+class MainMenuKeys;
+class MenuBarStatusItem;
+class ProgramServices;
+class SecondaryWindows;
+class ShellQuit;
+class WorkspacePanels;
+class XInputKeyMonitor;
+
+// Builds and owns everything of the running program: the application model
+// over the real services, and the panels, windows, menus, status item and key
+// monitors that show it. Launch shows nothing by itself: the workspace (the
+// control bar, the status badge and the capture overlays) appears at the
+// first unlock; before it, the model's requests lead to the terms window or
+// the permission guide. Main thread only; lives until the process ends.
+class BrivoraAppDelegate : public QObject {
+  Q_OBJECT
+ public:
+  explicit BrivoraAppDelegate(QObject* parent = nullptr);
+  ~BrivoraAppDelegate() override;
+
+  // The launch sequence; call once, with the application's event loop about
+  // to run.
+  void applicationDidFinishLaunching();
+
+  // A later launch of the program asked this one to come to the front.
+  void handleReopen();
+
+  // The one quit entry: every way to quit ends up here and goes through the
+  // model's safe quit, which finishes a running recording first.
+  void requestQuit();
+
+  // SIGTERM or SIGINT arrived: finish a running recording, then exit with 0.
+  void handleTerminationSignal();
+
+  AppViewModel& model() const { return *vm_; }
+
+ private:
+  // Termination through the event loop (QCoreApplication::aboutToQuit).
+  void applicationWillTerminate();
+  void handleScreenParametersChanged();
+  void handleSubWindowVisibilityChanged();
+  void handleLanguageChanged();
+  void connectModelCallbacks();
+  void observeScreensAndWindows();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  void setupMainMenu();
+  void setupSecondaryWindows();
+  void setupMenuBarStatusItem();
+  void setupKeyboardShortcuts();
+
+  // The floating panels, capture overlays and the presentation overlay's
+  // windows, through the workspace's owner; before the first unlock there is
+  // nothing to show, move or hide.
+  void bindReactiveState();
+  void setupOverlayWindowsForAllScreens();
+  void syncOverlayInteractivity();
+  void resizeControlBarToFit();
+  void repositionStatusBadge();
+  void bringWorkspaceToFront();
+  void hideCaptureOverlays();
+  void hideControlBarAndBadge();
+  void relabelOverlays();
+  void rebuildPresentationCanvases();
+
+  const std::unique_ptr<ShellQuit> quit_;
+  const std::unique_ptr<ProgramServices> services_;
+  std::unique_ptr<AppViewModel> vm_;
+  std::unique_ptr<MainMenuKeys> mainMenuKeys_;
+  std::unique_ptr<SecondaryWindows> windows_;
+  std::unique_ptr<MenuBarStatusItem> statusItem_;
+  std::unique_ptr<WorkspacePanels> workspace_;
+  std::unique_ptr<XInputKeyMonitor> globalKeyMonitor_;
+  std::unique_ptr<KeyboardShortcutMonitors> keyMonitors_;
+};

@@ -1,0 +1,96 @@
+#include "app/FloatingHUDPanel.h"
+
+#include "app/PanelStack.h"
+#include "core/ScreenCoordConverter.h"
+#include "platform/display/CompositingWatch.h"
+#include "platform/display/OwnWindowRegistry.h"
+#include "platform/display/PanelWindowHints.h"
+
+#include <QMouseEvent>
+#include <QQuickItem>
+
+const QColor FloatingHUDPanel::opaqueBackground = QColor(30, 30, 32);
+
+FloatingHUDPanel::FloatingHUDPanel(QQmlEngine& engine, CompositingWatch& compositing, PanelStack& stack,
+                                   const QRectF& contentRect, bool movable)
+    : QQuickView(&engine, nullptr), stack_(stack), movable_(movable) {
+  setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+  setResizeMode(QQuickView::SizeRootObjectToView);
+  // An alpha channel always: a compositing manager may start later.
+  QSurfaceFormat surface = format();
+  surface.setAlphaBufferSize(8);
+  setFormat(surface);
+  applyTranslucency(compositing.isActive());
+  connect(&compositing, &CompositingWatch::activeChanged, this, &FloatingHUDPanel::applyTranslucency);
+  setFrame(contentRect);
+  create();
+  PanelWindowHints::keepOnAllWorkspaces(*this);
+  OwnWindowRegistry::shared().add(static_cast<uint32_t>(winId()));
+  stack_.setLevel(*this, PanelStack::floatingPanelLevel);
+  connect(this, &QWindow::xChanged, this, &FloatingHUDPanel::moved);
+  connect(this, &QWindow::yChanged, this, &FloatingHUDPanel::moved);
+}
+
+FloatingHUDPanel::~FloatingHUDPanel() {
+  stack_.remove(*this);
+  OwnWindowRegistry::shared().remove(static_cast<uint32_t>(winId()));
+}
+
+void FloatingHUDPanel::applyTranslucency(bool translucent) {
+  setColor(translucent ? QColor(Qt::transparent) : opaqueBackground);
+  if (translucent == translucent_) return;
+  translucent_ = translucent;
+  emit translucentChanged();
+}
+
+void FloatingHUDPanel::setContent(const QUrl& source, const QVariantMap& initialProperties) {
+  setInitialProperties(initialProperties);
+  setSource(source);
+}
+
+QSizeF FloatingHUDPanel::fittingSize() const {
+  const QQuickItem* root = rootObject();
+  if (!root) return {};
+  return {root->implicitWidth(), root->implicitHeight()};
+}
+
+QRectF FloatingHUDPanel::frame() const { return ScreenCoordConverter::quartzToAppKit(QRectF(geometry())); }
+
+void FloatingHUDPanel::setFrame(const QRectF& frame) {
+  setGeometry(ScreenCoordConverter::appKitToQuartz(frame).toRect());
+}
+
+void FloatingHUDPanel::setIgnoresMouseEvents(bool ignores) { setFlag(Qt::WindowTransparentForInput, ignores); }
+
+void FloatingHUDPanel::orderFrontRegardless() {
+  show();
+  stack_.restack();
+}
+
+void FloatingHUDPanel::orderOut() { hide(); }
+
+void FloatingHUDPanel::mousePressEvent(QMouseEvent* event) {
+  QQuickView::mousePressEvent(event);
+  // A press that no control took lands on the background.
+  if (!movable_ || event->isAccepted() || event->button() != Qt::LeftButton) return;
+  dragOffset_ = event->globalPosition() - QPointF(position());
+  event->accept();
+}
+
+void FloatingHUDPanel::mouseMoveEvent(QMouseEvent* event) {
+  if (!dragOffset_) {
+    QQuickView::mouseMoveEvent(event);
+    return;
+  }
+  setPosition((event->globalPosition() - *dragOffset_).toPoint());
+  event->accept();
+}
+
+void FloatingHUDPanel::mouseReleaseEvent(QMouseEvent* event) {
+  if (!dragOffset_) {
+    QQuickView::mouseReleaseEvent(event);
+    return;
+  }
+  dragOffset_.reset();
+  event->accept();
+}

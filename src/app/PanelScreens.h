@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QRectF>
+
+class ScreenList;
+
+// The screens' visible frames as the panels' placement uses them, in flipped
+// screen coordinates (origin at the bottom left of the first screen, y up).
+// Without any screen: origin 0, 0 and size 1440 × 900.
+namespace PanelScreens {
+
+QRectF mainVisibleFrame(ScreenList& screens);
+// The visible frame of the screen that holds most of `frame`, else the main
+// screen's.
+QRectF visibleFrameHolding(ScreenList& screens, const QRectF& frame);
+
+}  // namespace PanelScreens

@@ -1,0 +1,70 @@
+#include "app/PanelStack.h"
+
+#include "platform/display/PanelWindowHints.h"
+#include "platform/display/WindowStacking.h"
+
+#include <QWindow>
+
+#include <algorithm>
+
+PanelStack::PanelStack(WindowStacking& stacking, QObject* parent) : QObject(parent), stacking_(stacking) {
+  connect(&stacking_, &WindowStacking::restacked, this, &PanelStack::restackIfOutOfOrder);
+}
+
+void PanelStack::setLevel(QWindow& window, int level) {
+  auto entry = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.window == &window; });
+  if (entry == entries_.end()) {
+    entries_.push_back({&window, level});
+  } else {
+    entry->level = level;
+  }
+  window.setFlag(Qt::WindowStaysOnTopHint, level > normalLevel);
+  if (level > normalLevel) {
+    restack();
+  } else if (window.isVisible()) {
+    PanelWindowHints::lowerNow(window);
+  }
+}
+
+void PanelStack::remove(QWindow& window) {
+  std::erase_if(entries_, [&](const Entry& e) { return !e.window || e.window == &window; });
+}
+
+std::vector<PanelStack::Entry> PanelStack::floatingByLevel() const {
+  std::vector<Entry> floating;
+  for (const Entry& e : entries_) {
+    if (e.window && e.level > normalLevel && e.window->isVisible()) floating.push_back(e);
+  }
+  std::stable_sort(floating.begin(), floating.end(), [](const Entry& a, const Entry& b) { return a.level < b.level; });
+  return floating;
+}
+
+void PanelStack::restack() {
+  for (const Entry& e : floatingByLevel()) PanelWindowHints::raiseNow(*e.window);
+}
+
+void PanelStack::restackIfOutOfOrder() {
+  std::vector<Placed> floating;
+  for (const Entry& e : floatingByLevel()) {
+    floating.push_back({stacking_.topLevelOf(static_cast<uint32_t>(e.window->winId())), e.level});
+  }
+  if (!isInOrder(stacking_.stackingOrder(), floating)) restack();
+}
+
+bool PanelStack::isInOrder(const std::vector<uint32_t>& bottomToTop, const std::vector<Placed>& floating) {
+  int previousLevel = normalLevel;
+  bool seenFloating = false;
+  for (const uint32_t window : bottomToTop) {
+    const auto placed =
+        std::find_if(floating.begin(), floating.end(), [&](const Placed& p) { return p.topLevel == window; });
+    if (placed == floating.end()) {
+      // Another window above one of ours.
+      if (seenFloating) return false;
+      continue;
+    }
+    if (placed->level < previousLevel) return false;
+    previousLevel = placed->level;
+    seenFloating = true;
+  }
+  return true;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <cstdint>
+#include <vector>
+
+class QWindow;
+class WindowStacking;
+
+// Keeps our floating windows above every other window, in the order of
+// their levels (higher above lower), with or without a window manager: after
+// any window of the display is shown or raised, windows found out of order
+// are raised again, lowest level first, and the requests flushed at once.
+// A window at the normal level (0) is not kept above anything.
+class PanelStack : public QObject {
+  Q_OBJECT
+
+ public:
+  // Window levels of the floating windows.
+  static constexpr int normalLevel = 0;
+  static constexpr int annotationCanvasLevel = 25;
+  static constexpr int captureOverlayLevel = 26;
+  static constexpr int floatingPanelLevel = 30;
+
+  struct Placed {
+    uint32_t topLevel;  // the window, or the window manager's frame around it
+    int level;
+  };
+
+  explicit PanelStack(WindowStacking& stacking, QObject* parent = nullptr);
+
+  // Adds the window at a level, or changes its level. Floating windows are
+  // kept above normal windows (a window manager is asked through "stays on
+  // top"); a window put to the normal level is sent below the others.
+  void setLevel(QWindow& window, int level);
+  void remove(QWindow& window);
+  // Raises the shown floating windows in level order; call after showing one.
+  void restack();
+
+  // Whether the floating windows (shown ones, by their top-level window)
+  // lie above every other shown window, in the order of their levels.
+  static bool isInOrder(const std::vector<uint32_t>& bottomToTop, const std::vector<Placed>& floating);
+
+ private:
+  struct Entry {
+    QPointer<QWindow> window;
+    int level;
+  };
+  void restackIfOutOfOrder();
+  std::vector<Entry> floatingByLevel() const;
+
+  WindowStacking& stacking_;
+  std::vector<Entry> entries_;
+};

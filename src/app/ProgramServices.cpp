@@ -1,0 +1,32 @@
+#include "app/ProgramServices.h"
+
+#include "app/LiveBroadcastUnavailable.h"
+#include "app/PermissionManager.h"
+#include "audio/AppAudioIsolator.h"
+#include "audio/MicrophoneCapturer.h"
+#include "capture/BlackScreenDetector.h"
+#include "capture/RecordingEngine.h"
+#include "capture/VideoFrameCompositor.h"
+#include "capture/WebcamCaptureManager.h"
+#include "platform/camera/SystemCamera.h"
+#include "platform/sound/PulseSoundServerControl.h"
+
+ProgramServices::ProgramServices() {
+  RecordingEngine::Components components;
+  components.microphone = std::make_unique<MicrophoneCapturer>(microphones_);
+  components.isolator = std::make_unique<AppAudioIsolator>(PulseSoundServerControl::connector());
+  components.blackDetector = std::make_unique<BlackScreenDetector>();
+  components.webcam = std::make_unique<WebcamCaptureManager>(makeSystemCamera());
+  components.compositor = std::make_unique<VideoFrameCompositor>();
+  components.liveCoordinator = std::make_unique<LiveBroadcastUnavailable>();
+  engine_ = std::make_unique<RecordingEngine>(RecordingEngine::Platform{screenCapture_, systemAudio_, fileWriters_},
+                                              std::move(components));
+}
+
+ProgramServices::~ProgramServices() = default;
+
+AppViewModel::Services ProgramServices::modelServices(std::unique_ptr<PermissionManager> permissions,
+                                                      ApplicationQuit& quit) {
+  return {*engine_,   speaker_,      microphones_,   passwords_, power_, screens_, std::move(permissions),
+          workspace_, fileChooser_, screenCapture_, pointer_,   quit};
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+#include <array>
+
+// The ordinary titled windows of the program, each showing one root view of
+// the views' QML module.
+enum class SecondaryWindowKind { scheduler, settings, liveSetup, library, legalTerms, audioMixer, permissionGuide };
+constexpr std::array<SecondaryWindowKind, 7> allCases(SecondaryWindowKind) {
+  using enum SecondaryWindowKind;
+  return {scheduler, settings, liveSetup, library, legalTerms, audioMixer, permissionGuide};
+}
+
+struct SecondaryWindowSpec {
+  // File name of the root view in the module; the view takes the model as `vm`.
+  QString rootView;
+  // With a fitted height, the height is the least the window gets.
+  QSize contentSize;
+  bool fitsContentHeight = false;
+  bool miniaturizable = true;
+  bool resizable = false;
+  bool dark = true;
+};
+
+const SecondaryWindowSpec& secondaryWindowSpec(SecondaryWindowKind kind);
+
+// AppBrand::fullName followed by the window's section in the current
+// language; some windows are titled a little differently once the language
+// was switched while they existed.
+QString secondaryWindowTitle(SecondaryWindowKind kind, bool afterLanguageChange);

@@ -1,0 +1,80 @@
+#include "app/WorkspacePanels.h"
+
+#include "app/FloatingHUDPanel.h"
+#include "app/OverlayPanelSurface.h"
+#include "app/PaletteSymbols.h"
+#include "app/PanelContent.h"
+#include "app/SecondaryWindow.h"
+#include "app/SecondaryWindows.h"
+#include "model/AppViewModel.h"
+#include "overlay/AreaGrabHandlesController.h"
+#include "overlay/PresentationOverlayController.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Whether the user works in one of our titled windows: then the capture
+// overlays must not cover it.
+bool secondaryWindowHasKeyboard(const SecondaryWindows& windows) {
+  for (const SecondaryWindowKind kind : allCases(SecondaryWindowKind{})) {
+    const SecondaryWindow* window = windows.window(kind);
+    if (window && window->isVisible() && window->isActive()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+WorkspacePanels::WorkspacePanels(AppViewModel& model, SecondaryWindows& windows, QObject* parent)
+    : QObject(parent),
+      model_(model),
+      stack_(stacking_),
+      controlBar_(model, {engine_, compositing_, stack_, screens_}, PanelContent::viewSource(u"ControlBar.qml"_s)),
+      // The status item follows the recording state by itself.
+      statusPanels_(model, {engine_, compositing_, stack_, screens_},
+                    {PanelContent::viewSource(u"StatusBadge.qml"_s),
+                     PanelContent::viewSource(u"QuickPreviewToast.qml"_s)},
+                    {}),
+      overlays_(
+          model, screens_, stack_, &OverlayPanelSurface::make,
+          [] { return std::make_unique<AreaGrabHandlesController>(); },
+          [&windows] { return secondaryWindowHasKeyboard(windows); }),
+      // The status item and the secondary windows follow the model's badge,
+      // shortcut, elapsed-time, guide and consent state themselves.
+      bindings_(model, controlBar_, statusPanels_, overlays_, {}) {
+  connectPresentationOverlay();
+}
+
+// The model's subscriptions and every window go before the stack and the
+// engine they use.
+WorkspacePanels::~WorkspacePanels() = default;
+
+void WorkspacePanels::bindReactiveState() { bindings_.bindReactiveState(); }
+
+void WorkspacePanels::connectPresentationOverlay() {
+  PresentationOverlayController& overlay = model_.presentationOverlay();
+  overlay.paletteSymbolSource = paletteSymbolsFromIconTable();
+  connect(&overlay, &PresentationOverlayController::paletteWindowCreated, this,
+          [this](QWindow* palette) { stack_.setLevel(*palette, drawingPaletteLevel); });
+  // New canvases: they take their level, and the capture must keep the new
+  // windows in the picture instead of the old ones.
+  connect(&overlay, &PresentationOverlayController::capturableCanvasWindowIDsChanged, this, [this] {
+    for (QWindow* canvas : model_.presentationOverlay().canvasWindows()) {
+      stack_.setLevel(*canvas, PanelStack::annotationCanvasLevel);
+    }
+    model_.syncLiveVisualOptions();
+  });
+}
+
+void WorkspacePanels::bringToFront() {
+  overlays_.orderFrontRegardless();
+  controlBar_.orderFrontRegardless();
+}
+
+void WorkspacePanels::hideControlBarAndBadge() {
+  controlBar_.orderOut();
+  if (FloatingHUDPanel* badge = statusPanels_.statusBadgePanel()) badge->orderOut();
+}
+
+void WorkspacePanels::rebuildPresentationCanvases() { model_.presentationOverlay().rebuildCanvasesForCurrentScreens(); }

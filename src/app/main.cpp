@@ -1,0 +1,36 @@
+// The program: one running instance per user, the application delegate and
+// the Qt event loop.
+#include "app/BrivoraAppDelegate.h"
+#include "platform/system/LocalSocketSingleInstance.h"
+#include "platform/system/TerminationSignals.h"
+
+#include <QApplication>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+int main(int argc, char** argv) {
+  // Before any thread starts, so that every thread inherits the mask and the
+  // signals reach the program only through its event loop.
+  TerminationSignals::blockInThisThread();
+  av_log_set_level(AV_LOG_ERROR);
+
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("brivora"));
+  QApplication::setDesktopFileName(QStringLiteral("brivora"));
+  // Windows come and go (the terms, the guide, the settings); only an
+  // explicit quit ends the program.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  LocalSocketSingleInstance instance;
+  if (instance.claim() == SingleInstance::Role::handedOver) return 0;
+
+  BrivoraAppDelegate delegate;
+  TerminationSignals terminationSignals;
+  QObject::connect(&terminationSignals, &TerminationSignals::received, &delegate,
+                   [&delegate] { delegate.handleTerminationSignal(); });
+  instance.onActivationRequested = [&delegate] { delegate.handleReopen(); };
+  delegate.applicationDidFinishLaunching();
+  return QApplication::exec();
+}

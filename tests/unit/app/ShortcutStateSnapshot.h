@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ModelHarness.h"
+
+#include "overlay/PresentationOverlayController.h"
+
+// What each shortcut action changes in the model, read at one moment, so a
+// test can tell which actions ran.
+struct ShortcutStateSnapshot {
+  RecordingState recordingState;
+  size_t screenshots;
+  bool aiSoundAutoArmed;
+  bool privacyShield;
+  bool drawingPalette;
+
+  static ShortcutStateSnapshot of(ModelHarness& harness) {
+    AppViewModel& model = harness.model();
+    return {model.recordingState(), harness.screenCapture.imageFilters.size(), model.isAISoundAutoArmed(),
+            model.isPrivacyShieldActive(), model.presentationOverlay().isDrawingToolbarOpen()};
+  }
+  bool operator==(const ShortcutStateSnapshot&) const = default;
+};
