@@ -1,8 +1,10 @@
 #include "platform/system/FreedesktopWorkspace.h"
 
+#include "platform/system/DetachedProcess.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDesktopServices>
+#include <QStandardPaths>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -10,13 +12,20 @@ using namespace Qt::StringLiterals;
 FreedesktopWorkspace::FreedesktopWorkspace(QDBusConnection sessionBus, QObject* parent)
     : QObject(parent), sessionBus_(std::move(sessionBus)) {}
 
-bool FreedesktopWorkspace::openFile(const QString& path) {
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+namespace {
+
+// Through the desktop's own opener, started by us rather than by Qt, so the
+// application it opens does not inherit our blocked termination signals.
+bool openWithDesktopOpener(const QString& path) {
+  const QString opener = QStandardPaths::findExecutable(u"xdg-open"_s);
+  return !opener.isEmpty() && DetachedProcess::start(opener, {path}).has_value();
 }
 
-bool FreedesktopWorkspace::openFolder(const QString& path) {
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
+}  // namespace
+
+bool FreedesktopWorkspace::openFile(const QString& path) { return openWithDesktopOpener(path); }
+
+bool FreedesktopWorkspace::openFolder(const QString& path) { return openWithDesktopOpener(path); }
 
 void FreedesktopWorkspace::revealFiles(const QStringList& paths, std::function<void(bool revealed)> done) {
   QStringList uris;

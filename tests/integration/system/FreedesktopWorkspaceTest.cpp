@@ -4,8 +4,8 @@
 
 #include "platform/system/FreedesktopWorkspace.h"
 
-#include <QDesktopServices>
-#include <QUrl>
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -50,28 +50,63 @@ TEST(FreedesktopWorkspace, revealWithoutAFileManagerSaysSo) {
   EXPECT_FALSE(*answer);
 }
 
-// Stands in for the desktop's URL opener.
-class UrlRecorder : public QObject {
-  Q_OBJECT
- public:
-  QList<QUrl> opened;
- public slots:
-  void open(const QUrl& url) { opened.append(url); }
+// Runs with a PATH that holds only a stand-in for the desktop's opener, which
+// writes down what it was asked to open.
+class DesktopOpener : public IsolatedEnvironment {
+ protected:
+  void SetUp() override {
+    IsolatedEnvironment::SetUp();
+    savedPath_ = qgetenv("PATH");
+    bin_ = root() + u"/bin"_s;
+    ASSERT_TRUE(QDir().mkpath(bin_));
+    qputenv("PATH", QFile::encodeName(bin_));
+  }
+  void TearDown() override {
+    qputenv("PATH", savedPath_);
+    IsolatedEnvironment::TearDown();
+  }
+  void installOpener() {
+    QFile script(bin_ + u"/xdg-open"_s);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    // Shell built-ins only: PATH holds nothing else.
+    script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"${0%/*}/opened\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  // The lines the opener wrote, once there are `count` of them.
+  QStringList opened(int count) {
+    QStringList lines;
+    spinUntil(
+        [&] {
+          QFile record(bin_ + u"/opened"_s);
+          if (!record.open(QIODevice::ReadOnly)) return false;
+          lines = QString::fromUtf8(record.readAll()).split(u'\n', Qt::SkipEmptyParts);
+          return lines.size() >= count;
+        },
+        std::chrono::seconds(5));
+    return lines;
+  }
+
+ private:
+  QByteArray savedPath_;
+  QString bin_;
 };
 
-TEST(FreedesktopWorkspace, filesAndFoldersOpenAsLocalURLs) {
-  UrlRecorder recorder;
-  QDesktopServices::setUrlHandler(u"file"_s, &recorder, "open");
+TEST_F(DesktopOpener, filesAndFoldersGoToTheDesktopsOpener) {
+  installOpener();
   FreedesktopWorkspace workspace;
 
   EXPECT_TRUE(workspace.openFile(u"/srv/수업 녹화/clip.mp4"_s));
   EXPECT_TRUE(workspace.openFolder(u"/srv/수업 녹화"_s));
-  QDesktopServices::unsetUrlHandler(u"file"_s);
 
-  EXPECT_EQ(recorder.opened, (QList<QUrl>{QUrl::fromLocalFile(u"/srv/수업 녹화/clip.mp4"_s),
-                                          QUrl::fromLocalFile(u"/srv/수업 녹화"_s)}));
+  EXPECT_EQ(opened(2), (QStringList{u"/srv/수업 녹화/clip.mp4"_s, u"/srv/수업 녹화"_s}));
+}
+
+TEST_F(DesktopOpener, withoutAnOpenerNothingOpens) {
+  FreedesktopWorkspace workspace;
+  EXPECT_FALSE(workspace.openFile(u"/srv/clip.mp4"_s));
+  EXPECT_FALSE(workspace.openFolder(u"/srv"_s));
 }
 
 }  // namespace
 
-#include "FreedesktopWorkspaceTest.moc"
