@@ -158,8 +158,12 @@ std::optional<QImage> PresentationOverlayController::renderWindowModeAnnotationI
       windowAppKitFrame.height() <= smallestAnnotatedWindow || pixelWidth <= 0 || pixelHeight <= 0) {
     return std::nullopt;
   }
-  QImage image(pixelWidth, pixelHeight, QImage::Format_ARGB32_Premultiplied);
+  std::lock_guard lock(annotationImagesLock_);
+  QImage fresh;
+  QImage& image = reusableAnnotationImage(pixelWidth, pixelHeight, fresh);
   if (image.isNull()) return std::nullopt;
+  // Drawn in place while no frame shares it; the copy handed out shares it
+  // until that frame is composed.
   image.fill(Qt::transparent);
   QPainter painter(&image);
   painter.scale(pixelWidth / windowAppKitFrame.width(), pixelHeight / windowAppKitFrame.height());
@@ -167,4 +171,19 @@ std::optional<QImage> PresentationOverlayController::renderWindowModeAnnotationI
   AnnotationPainter::drawAllElements(*snapshot, windowAppKitFrame, now(), sink);
   painter.end();
   return image;
+}
+
+QImage& PresentationOverlayController::reusableAnnotationImage(int pixelWidth, int pixelHeight, QImage& fresh) {
+  // A few are enough: the writer holds one image per frame while it composes.
+  constexpr size_t kept = 3;
+  std::erase_if(annotationImages_,
+                [&](const QImage& image) { return image.width() != pixelWidth || image.height() != pixelHeight; });
+  for (QImage& image : annotationImages_) {
+    // Ours alone again: the frame that used it is composed.
+    if (image.isDetached()) return image;
+  }
+  fresh = QImage(pixelWidth, pixelHeight, QImage::Format_ARGB32_Premultiplied);
+  if (annotationImages_.size() >= kept || fresh.isNull()) return fresh;
+  annotationImages_.push_back(std::move(fresh));
+  return annotationImages_.back();
 }

@@ -159,4 +159,11 @@ class PresentationOverlayController : public QObject, public WindowAnnotationSou
   // redraw, none when nothing would be drawn.
   std::mutex renderSnapshotLock_;
   std::shared_ptr<const AnnotationScene> renderSnapshot_;
+
+  // The window-mode images, reused once the recording has let go of them, so
+  // a window recording does not allocate a full frame for every frame. With
+  // every kept image still in use, `fresh` is made and returned.
+  QImage& reusableAnnotationImage(int pixelWidth, int pixelHeight, QImage& fresh);
+  std::mutex annotationImagesLock_;
+  std::vector<QImage> annotationImages_;
 };

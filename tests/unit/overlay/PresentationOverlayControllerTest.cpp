@@ -304,6 +304,33 @@ TEST_F(PresentationOverlayControllerTest, theWindowImageHasThePixelSizeAndOnlyTh
   EXPECT_EQ(image->pixelColor(50, 100).alpha(), 0);
 }
 
+TEST_F(PresentationOverlayControllerTest, aWindowImageIsReusedOnlyOnceItsFrameHasLetGoOfIt) {
+  const QRectF window(100, 100, 200, 100);
+  controller().setSelectedColor(AnnotationInkColor::red);
+  draw(AnnotationToolMode::pen, {{150, 150}, {250, 150}, {250, 150}});
+  const auto render = [&] { return controller().renderWindowModeAnnotationIfNeeded(window, 400, 200); };
+
+  const uchar* firstBuffer = nullptr;
+  {
+    const auto first = render();
+    ASSERT_TRUE(first);
+    firstBuffer = first->constBits();
+  }
+  // Whatever memory a released image gave back is taken here, so only a kept
+  // image can come back at the same place.
+  QImage elsewhere(400, 200, QImage::Format_ARGB32_Premultiplied);
+  elsewhere.fill(Qt::black);
+  const auto second = render();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->constBits(), firstBuffer) << "a released image is drawn into again";
+  const auto third = render();
+  ASSERT_TRUE(third);
+  EXPECT_NE(third->constBits(), second->constBits()) << "an image a frame still holds is never drawn over";
+  EXPECT_EQ(second->pixelColor(200, 100).rgb(), inkColor(AnnotationInkColor::red).rgb());
+  EXPECT_EQ(third->pixelColor(200, 100).rgb(), inkColor(AnnotationInkColor::red).rgb());
+  EXPECT_EQ(third->pixelColor(200, 20).alpha(), 0);
+}
+
 TEST_F(PresentationOverlayControllerTest, theWriterQueueGetsItsImageWhileTheMainThreadIsBusy) {
   draw(AnnotationToolMode::pen, {{10, 10}, {90, 90}, {90, 90}});
   // The main thread waits here, as it would while busy or while waiting on
