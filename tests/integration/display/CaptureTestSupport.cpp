@@ -48,6 +48,15 @@ CaptureConfiguration nativeConfiguration(const QRect& sourceRect) {
   return configuration;
 }
 
+std::unique_ptr<VideoCaptureStream> FrameRecorder::startStream(ScreenCaptureService& service,
+                                                               const CaptureFilter& filter,
+                                                               const CaptureConfiguration& configuration,
+                                                               SerialQueue& queue, QString& error) {
+  auto stream = service.createStream(filter, configuration, queue, frameHandler(), stopHandler());
+  if (!stream || !stream->start(error)) return nullptr;
+  return stream;
+}
+
 ScreenCaptureService::FrameHandler FrameRecorder::frameHandler() {
   return [this](const VideoFrame& frame) {
     VideoFrame copy = frame;

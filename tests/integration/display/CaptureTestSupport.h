@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -32,6 +33,11 @@ class FrameRecorder {
  public:
   ScreenCaptureService::FrameHandler frameHandler();
   ScreenCaptureService::StopHandler stopHandler();
+  // A started capture of `filter` that delivers here; none, with the reason,
+  // when it does not start.
+  std::unique_ptr<VideoCaptureStream> startStream(ScreenCaptureService& service, const CaptureFilter& filter,
+                                                  const CaptureConfiguration& configuration, SerialQueue& queue,
+                                                  QString& error);
 
   bool waitForFrames(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(3));
   // Waits for a complete frame after the first `after` frames that passes

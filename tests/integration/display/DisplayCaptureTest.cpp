@@ -42,10 +42,9 @@ TEST_F(DisplayCapture, aWindowShowsInItsColourAtItsPlaceScaledToTheFrame) {
   configuration.minimumFrameInterval = 1.0 / 10;
   FrameRecorder recorder;
   SerialQueue queue("display capture test");
-  const auto stream =
-      service.createStream(filter, configuration, queue, recorder.frameHandler(), recorder.stopHandler());
   QString error;
-  ASSERT_TRUE(stream->start(error)) << error.toStdString();
+  const auto stream = recorder.startStream(service, filter, configuration, queue, error);
+  ASSERT_TRUE(stream) << error.toStdString();
 
   ASSERT_TRUE(recorder.waitForFrames(1));
   const VideoFrame first = recorder.frames().front();
@@ -65,10 +64,9 @@ TEST_F(DisplayCapture, framesComeAtTheFrameRateWithRisingTimes) {
   configuration.minimumFrameInterval = 1.0 / 10;
   FrameRecorder recorder;
   SerialQueue queue("display capture test");
-  const auto stream =
-      service.createStream(filter, configuration, queue, recorder.frameHandler(), recorder.stopHandler());
   QString error;
-  ASSERT_TRUE(stream->start(error)) << error.toStdString();
+  const auto stream = recorder.startStream(service, filter, configuration, queue, error);
+  ASSERT_TRUE(stream) << error.toStdString();
 
   std::this_thread::sleep_for(1s);
   stream->stop();
@@ -123,10 +121,10 @@ TEST_F(DisplayCapture, aStillScreenGivesIdleFramesUntilSomethingChangesThere) {
   const xcb_window_t outside = x.createWindow(QRect(1500, 100, 100, 100), 0x445566);
   FrameRecorder recorder;
   SerialQueue queue("display capture test");
-  const auto stream = service.createStream(filter, nativeConfiguration(QRect(800, 600, 200, 200)), queue,
-                                           recorder.frameHandler(), recorder.stopHandler());
   QString error;
-  ASSERT_TRUE(stream->start(error)) << error.toStdString();
+  const auto stream =
+      recorder.startStream(service, filter, nativeConfiguration(QRect(800, 600, 200, 200)), queue, error);
+  ASSERT_TRUE(stream) << error.toStdString();
   ASSERT_TRUE(recorder.waitForFrames(4));
 
   x.setColour(outside, 0x778899);
@@ -174,10 +172,9 @@ TEST_F(DisplayCapture, aMovingPointerMakesACompleteFrame) {
   configuration.showsCursor = true;
   FrameRecorder recorder;
   SerialQueue queue("display capture test");
-  const auto stream =
-      service.createStream(filter, configuration, queue, recorder.frameHandler(), recorder.stopHandler());
   QString error;
-  ASSERT_TRUE(stream->start(error)) << error.toStdString();
+  const auto stream = recorder.startStream(service, filter, configuration, queue, error);
+  ASSERT_TRUE(stream) << error.toStdString();
   ASSERT_TRUE(recorder.waitForFrames(3));
 
   x.warpPointer(750, 750);
@@ -203,10 +200,9 @@ TEST_F(DisplayCapture, followsTheDisplayWhenRandrResizesIt) {
   configuration.minimumFrameInterval = 1.0 / 20;
   FrameRecorder recorder;
   SerialQueue queue("display capture test");
-  const auto stream =
-      service.createStream(filter, configuration, queue, recorder.frameHandler(), recorder.stopHandler());
   QString error;
-  ASSERT_TRUE(stream->start(error)) << error.toStdString();
+  const auto stream = recorder.startStream(service, filter, configuration, queue, error);
+  ASSERT_TRUE(stream) << error.toStdString();
   ASSERT_TRUE(recorder.waitForFrames(1));
 
   // Larger than when the stream started: the grab needs more memory.

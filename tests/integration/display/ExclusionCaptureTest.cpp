@@ -56,10 +56,9 @@ TEST_F(ExclusionCapture, aStreamLeavesTheExcludedWindowOutAndShowsWhatItCovers) 
   REQUIRE_TEST_SERVICE("xvfb");
   FrameRecorder recorder;
   SerialQueue queue("exclusion capture test");
-  const auto stream =
-      service.createStream(filter, configuration(), queue, recorder.frameHandler(), recorder.stopHandler());
   QString error;
-  ASSERT_TRUE(stream->start(error)) << error.toStdString();
+  const auto stream = recorder.startStream(service, filter, configuration(), queue, error);
+  ASSERT_TRUE(stream) << error.toStdString();
 
   ASSERT_TRUE(recorder.waitForFrames(1));
   expectTheExcludedWindowLeftOut(*recorder.frames().front().pixels);
@@ -104,10 +103,9 @@ TEST_F(ExclusionCapture, anExcludedWindowThatMovesAwayUncoversTheScreen) {
   REQUIRE_TEST_SERVICE("xvfb");
   FrameRecorder recorder;
   SerialQueue queue("exclusion capture test");
-  const auto stream =
-      service.createStream(filter, configuration(), queue, recorder.frameHandler(), recorder.stopHandler());
   QString error;
-  ASSERT_TRUE(stream->start(error)) << error.toStdString();
+  const auto stream = recorder.startStream(service, filter, configuration(), queue, error);
+  ASSERT_TRUE(stream) << error.toStdString();
   ASSERT_TRUE(recorder.waitForFrames(1));
 
   x.unmap(excluded);
@@ -133,10 +131,9 @@ TEST_F(ExclusionCapture, windowsRegisteredAsOursDuringTheStreamAreLeftOutUnlessK
   filter.keptOwnWindows = {canvas};
   FrameRecorder recorder;
   SerialQueue queue("exclusion capture test");
-  const auto stream =
-      service.createStream(filter, configuration(), queue, recorder.frameHandler(), recorder.stopHandler());
   QString error;
-  ASSERT_TRUE(stream->start(error)) << error.toStdString();
+  const auto stream = recorder.startStream(service, filter, configuration(), queue, error);
+  ASSERT_TRUE(stream) << error.toStdString();
   ASSERT_TRUE(recorder.waitForFrames(1));
 
   OwnWindowRegistry::shared().add(excluded);

@@ -42,10 +42,9 @@ TEST_F(WindowCapture, aCoveredWindowGivesItsOwnPicture) {
   REQUIRE_TEST_SERVICE("xvfb");
   FrameRecorder recorder;
   SerialQueue queue("window capture test");
-  const auto stream =
-      service.createStream(filter, configuration, queue, recorder.frameHandler(), recorder.stopHandler());
   QString error;
-  ASSERT_TRUE(stream->start(error)) << error.toStdString();
+  const auto stream = recorder.startStream(service, filter, configuration, queue, error);
+  ASSERT_TRUE(stream) << error.toStdString();
 
   ASSERT_TRUE(recorder.waitForFrames(2));
   const VideoFrame first = recorder.frames().front();
@@ -83,10 +82,9 @@ TEST_F(WindowCapture, aResizedWindowIsFollowed) {
   REQUIRE_TEST_SERVICE("xvfb");
   FrameRecorder recorder;
   SerialQueue queue("window capture test");
-  const auto stream =
-      service.createStream(filter, configuration, queue, recorder.frameHandler(), recorder.stopHandler());
   QString error;
-  ASSERT_TRUE(stream->start(error)) << error.toStdString();
+  const auto stream = recorder.startStream(service, filter, configuration, queue, error);
+  ASSERT_TRUE(stream) << error.toStdString();
   ASSERT_TRUE(recorder.waitForFrames(1));
 
   x.resize(recorded, 200, 200);
@@ -105,10 +103,9 @@ TEST_F(WindowCapture, closingTheWindowEndsTheStreamOnce) {
   REQUIRE_TEST_SERVICE("xvfb");
   FrameRecorder recorder;
   SerialQueue queue("window capture test");
-  const auto stream =
-      service.createStream(filter, configuration, queue, recorder.frameHandler(), recorder.stopHandler());
   QString error;
-  ASSERT_TRUE(stream->start(error)) << error.toStdString();
+  const auto stream = recorder.startStream(service, filter, configuration, queue, error);
+  ASSERT_TRUE(stream) << error.toStdString();
   ASSERT_TRUE(recorder.waitForFrames(1));
 
   x.destroy(recorded);
@@ -126,10 +123,9 @@ TEST_F(WindowCapture, unmappingTheWindowEndsTheStream) {
   REQUIRE_TEST_SERVICE("xvfb");
   FrameRecorder recorder;
   SerialQueue queue("window capture test");
-  const auto stream =
-      service.createStream(filter, configuration, queue, recorder.frameHandler(), recorder.stopHandler());
   QString error;
-  ASSERT_TRUE(stream->start(error)) << error.toStdString();
+  const auto stream = recorder.startStream(service, filter, configuration, queue, error);
+  ASSERT_TRUE(stream) << error.toStdString();
   ASSERT_TRUE(recorder.waitForFrames(1));
 
   x.unmap(recorded);
