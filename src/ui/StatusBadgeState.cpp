@@ -2,7 +2,7 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
-#include "ui/ListeningLevel.h"
+#include "ui/VolumeLevel.h"
 
 using namespace Qt::StringLiterals;
 
@@ -75,8 +75,8 @@ bool StatusBadgeState::showsListening() const { return model() && model()->isLec
 QString StatusBadgeState::listeningText() const {
   if (!model()) return {};
   const double volume = model()->lectureListenVolume();
-  if (volume <= mutedListeningVolume) return ::tr(u"🎧 앱 무음·녹음중"_s, u"🎧 App Muted"_s);
-  const QString percent = QString::number(listeningPercent(volume)) + u"%"_s;
+  if (volume <= mutedVolume) return ::tr(u"🎧 앱 무음·녹음중"_s, u"🎧 App Muted"_s);
+  const QString percent = volumePercentText(volume);
   return ::tr(u"🎧 앱 소리 "_s + percent, u"🎧 App "_s + percent);
 }
 

@@ -25,11 +25,11 @@ target_sources(brivora_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CaptureTargetState.cpp ${CMAKE_CURRENT_LIST_DIR}/CaptureTargetState.h
   ${CMAKE_CURRENT_LIST_DIR}/ControlBarState.cpp ${CMAKE_CURRENT_LIST_DIR}/ControlBarState.h
   ${CMAKE_CURRENT_LIST_DIR}/FloatingToolTip.cpp ${CMAKE_CURRENT_LIST_DIR}/FloatingToolTip.h
-  ${CMAKE_CURRENT_LIST_DIR}/ListeningLevel.cpp ${CMAKE_CURRENT_LIST_DIR}/ListeningLevel.h
   ${CMAKE_CURRENT_LIST_DIR}/ModelViewState.cpp ${CMAKE_CURRENT_LIST_DIR}/ModelViewState.h
   ${CMAKE_CURRENT_LIST_DIR}/PullDownMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/PullDownMenu.h
   ${CMAKE_CURRENT_LIST_DIR}/RecordingSectionState.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordingSectionState.h
   ${CMAKE_CURRENT_LIST_DIR}/StatusBadgeState.cpp ${CMAKE_CURRENT_LIST_DIR}/StatusBadgeState.h
+  ${CMAKE_CURRENT_LIST_DIR}/VolumeLevel.cpp ${CMAKE_CURRENT_LIST_DIR}/VolumeLevel.h
 )
 # Menus and tooltips are windows of their own (widgets), registered as ours.
 target_link_libraries(brivora_ui PUBLIC Qt6::Widgets brivora_platform)

@@ -1,5 +1,0 @@
-#include "ui/ListeningLevel.h"
-
-#include <cmath>
-
-int listeningPercent(double volume) { return static_cast<int>(std::lround(volume * 100)); }
