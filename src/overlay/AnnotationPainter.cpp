@@ -159,7 +159,7 @@ void drawAllElements(const AnnotationScene& scene, const QRectF& viewportGlobalR
   const Viewport viewport{viewportGlobalRect};
   if (scene.isCursorHaloEnabled) drawCursorHalo(scene, viewport, sink);
   for (const ClickRippleEvent& ripple : scene.clickRipples) drawClickRipple(ripple, now, viewport, sink);
-  for (const AnnotationStroke& stroke : scene.completedStrokes) drawSingleStroke(stroke, viewport, sink);
+  sink.completedStrokes(scene.completedStrokes, viewportGlobalRect);
   if (scene.activeStroke) drawSingleStroke(*scene.activeStroke, viewport, sink);
   drawLaserTrail(scene.laserPoints, now, viewport, sink);
   if (scene.activeLaserHead) drawLaserHead(*scene.activeLaserHead, viewport, sink);
@@ -167,3 +167,8 @@ void drawAllElements(const AnnotationScene& scene, const QRectF& viewportGlobalR
 }
 
 }  // namespace AnnotationPainter
+
+void AnnotationSink::completedStrokes(const std::vector<AnnotationStroke>& strokes, const QRectF& viewportGlobalRect) {
+  const AnnotationPainter::Viewport viewport{viewportGlobalRect};
+  for (const AnnotationStroke& stroke : strokes) AnnotationPainter::drawSingleStroke(stroke, viewport, *this);
+}

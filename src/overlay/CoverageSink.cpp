@@ -1,5 +1,7 @@
 #include "overlay/CoverageSink.h"
 
+#include "overlay/CommittedStrokesCache.h"
+
 #include <QPainterPathStroker>
 
 namespace {
@@ -24,6 +26,14 @@ void CoverageSink::fill(const QPainterPath& path, const QColor&) {
 
 void CoverageSink::text(const QRectF& rect, const QString&, const QFont&, const QColor&) {
   region_ += rect.toAlignedRect();
+}
+
+void CoverageSink::completedStrokes(const std::vector<AnnotationStroke>& strokes, const QRectF& viewportGlobalRect) {
+  if (strokesCache_) {
+    region_ += strokesCache_->coverage(strokes, viewportGlobalRect);
+  } else {
+    AnnotationSink::completedStrokes(strokes, viewportGlobalRect);
+  }
 }
 
 void CoverageSink::addOutline(const QPainterPath& outline) {

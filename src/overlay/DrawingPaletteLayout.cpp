@@ -1,5 +1,7 @@
 #include "overlay/DrawingPaletteLayout.h"
 
+#include "core/Localization.h"
+
 #include <algorithm>
 
 namespace {
@@ -76,4 +78,15 @@ const DrawingPaletteLayout::Control* DrawingPaletteLayout::controlAt(const QPoin
     if (control.rect.contains(point)) return &control;
   }
   return nullptr;
+}
+
+QString DrawingPaletteLayout::helpText(const Action& action) {
+  const auto* button = std::get_if<Button>(&action);
+  if (!button) return {};
+  switch (*button) {
+    case Button::undo: return tr(QStringLiteral("방금 그린 선 취소"), QStringLiteral("Undo last stroke"));
+    case Button::clear: return tr(QStringLiteral("판서 모두 지우기"), QStringLiteral("Clear all drawings"));
+    case Button::close: return tr(QStringLiteral("판서 팔레트 닫기"), QStringLiteral("Close drawing bar"));
+  }
+  return {};
 }

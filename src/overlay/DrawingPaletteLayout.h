@@ -5,6 +5,7 @@
 
 #include <QRectF>
 #include <QSizeF>
+#include <QString>
 
 #include <functional>
 #include <variant>
@@ -32,4 +33,8 @@ struct DrawingPaletteLayout {
                                    const std::function<double(AnnotationToolMode)>& toolTitleWidth);
   // The control under the point; none over the background.
   const Control* controlAt(const QPointF& point) const;
+  // What the control does, in the interface language, shown while the
+  // pointer rests on it; empty for the tools and swatches, which say it
+  // themselves.
+  static QString helpText(const Action& action);
 };

@@ -4,6 +4,7 @@
 #include "overlay/PresentationOverlayController.h"
 #include "platform/display/OwnWindowRegistry.h"
 #include "platform/display/CompositingManager.h"
+#include "platform/display/HelpTipWindow.h"
 #include "platform/display/PanelWindowHints.h"
 #include "platform/display/WindowShape.h"
 
@@ -20,6 +21,9 @@ namespace {
 
 // Room for the capsule's shadow on either side.
 constexpr int shadowMargin = 10;
+// How long the pointer rests on a button before its help shows, as on the
+// control bar.
+constexpr int helpDelayMs = 700;
 
 // First shown centred on the main screen's visible frame, 18 below its top.
 QRect initialGeometry() {
@@ -44,9 +48,13 @@ DrawingPaletteWindow::DrawingPaletteWindow(PresentationOverlayController& contro
   PanelWindowHints::keepOnAllWorkspaces(*this);
   connect(&controller_, &PresentationOverlayController::selectedToolChanged, this, [this] { update(); });
   connect(&controller_, &PresentationOverlayController::selectedColorChanged, this, [this] { update(); });
+  helpDelay_.setSingleShot(true);
+  helpDelay_.setInterval(helpDelayMs);
+  connect(&helpDelay_, &QTimer::timeout, this, &DrawingPaletteWindow::showHelp);
 }
 
 DrawingPaletteWindow::~DrawingPaletteWindow() {
+  helpTip_.reset();
   destroy();
   OwnWindowRegistry::shared().remove(windowID_);
 }
@@ -75,6 +83,20 @@ void DrawingPaletteWindow::showEvent(QShowEvent* event) {
   }
 }
 
+bool DrawingPaletteWindow::event(QEvent* event) {
+  if (event->type() == QEvent::Leave) {
+    hoveredAction_.reset();
+    hideHelp();
+  }
+  return QRasterWindow::event(event);
+}
+
+void DrawingPaletteWindow::hideEvent(QHideEvent* event) {
+  hoveredAction_.reset();
+  hideHelp();
+  QRasterWindow::hideEvent(event);
+}
+
 void DrawingPaletteWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -85,6 +107,8 @@ void DrawingPaletteWindow::paintEvent(QPaintEvent*) {
 }
 
 void DrawingPaletteWindow::mousePressEvent(QMouseEvent* event) {
+  // A press dismisses the help until the pointer moves to another control.
+  hideHelp();
   if (event->button() != Qt::LeftButton) return;
   const DrawingPaletteLayout current = layout();
   if (const auto* control = current.controlAt(event->position())) {
@@ -96,6 +120,7 @@ void DrawingPaletteWindow::mousePressEvent(QMouseEvent* event) {
 
 void DrawingPaletteWindow::mouseMoveEvent(QMouseEvent* event) {
   if (dragOffset_) setPosition(event->globalPosition().toPoint() - *dragOffset_);
+  if (event->buttons() == Qt::NoButton) hover(event->position());
 }
 
 void DrawingPaletteWindow::mouseReleaseEvent(QMouseEvent* event) {
@@ -119,4 +144,32 @@ void DrawingPaletteWindow::perform(const DrawingPaletteLayout::Action& action) {
       case DrawingPaletteLayout::Button::close: controller_.setDrawingToolbarOpen(false); break;
     }
   }
+}
+
+void DrawingPaletteWindow::hover(const QPointF& pointer) {
+  const DrawingPaletteLayout current = layout();
+  const auto* control = current.controlAt(pointer);
+  std::optional<DrawingPaletteLayout::Action> action;
+  if (control && !DrawingPaletteLayout::helpText(control->action).isEmpty()) action = control->action;
+  if (action == hoveredAction_) return;
+  hideHelp();
+  hoveredAction_ = action;
+  if (hoveredAction_) helpDelay_.start();
+}
+
+void DrawingPaletteWindow::showHelp() {
+  if (!hoveredAction_) return;
+  const DrawingPaletteLayout current = layout();
+  for (const auto& control : current.controls) {
+    if (control.action != *hoveredAction_) continue;
+    if (!helpTip_) helpTip_ = std::make_unique<HelpTipWindow>();
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    helpTip_->showBeside(control.rect.translated(position()), DrawingPaletteLayout::helpText(control.action),
+                         shownOn ? shownOn->availableGeometry() : QRect(0, 0, 1440, 900));
+  }
+}
+
+void DrawingPaletteWindow::hideHelp() {
+  helpDelay_.stop();
+  if (helpTip_) helpTip_->hide();
 }

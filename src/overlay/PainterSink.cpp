@@ -1,8 +1,11 @@
 #include "overlay/AnnotationSink.h"
 
+#include "overlay/CommittedStrokesCache.h"
+
 #include <QPainter>
 
-PainterSink::PainterSink(QPainter& painter) : painter_(painter) {
+PainterSink::PainterSink(QPainter& painter, CommittedStrokesCache* strokesCache)
+    : painter_(painter), strokesCache_(strokesCache) {
   painter_.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
 }
 
@@ -16,4 +19,12 @@ void PainterSink::text(const QRectF& rect, const QString& text, const QFont& fon
   painter_.setPen(color);
   painter_.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
   painter_.restore();
+}
+
+void PainterSink::completedStrokes(const std::vector<AnnotationStroke>& strokes, const QRectF& viewportGlobalRect) {
+  if (strokesCache_) {
+    strokesCache_->paint(painter_, strokes, viewportGlobalRect);
+  } else {
+    AnnotationSink::completedStrokes(strokes, viewportGlobalRect);
+  }
 }

@@ -54,7 +54,7 @@ void PresentationCanvasWindow::refresh() {
 }
 
 void PresentationCanvasWindow::reshape() {
-  CoverageSink coverage;
+  CoverageSink coverage(&strokesCache_);
   controller_.drawAllElements(coverage, viewportGlobalRect());
   WindowShape::showOnly(*this, coverage.region());
 }
@@ -64,6 +64,6 @@ void PresentationCanvasWindow::paintEvent(QPaintEvent*) {
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.fillRect(QRect(QPoint(0, 0), size()), Qt::transparent);
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  PainterSink sink(painter);
+  PainterSink sink(painter, &strokesCache_);
   controller_.drawAllElements(sink, viewportGlobalRect());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "overlay/CommittedStrokesCache.h"
+
 #include <QRasterWindow>
 #include <QRectF>
 
@@ -36,4 +38,7 @@ class PresentationCanvasWindow final : public QRasterWindow {
   const PresentationOverlayController& controller_;
   uint32_t windowID_ = 0;
   bool isShapedToDrawing_ = false;
+  // Every animation frame repaints the canvas: the strokes, which do not
+  // move, come from here.
+  CommittedStrokesCache strokesCache_;
 };

@@ -167,7 +167,7 @@ std::optional<QImage> PresentationOverlayController::renderWindowModeAnnotationI
   image.fill(Qt::transparent);
   QPainter painter(&image);
   painter.scale(pixelWidth / windowAppKitFrame.width(), pixelHeight / windowAppKitFrame.height());
-  PainterSink sink(painter);
+  PainterSink sink(painter, &windowStrokesCache_);
   AnnotationPainter::drawAllElements(*snapshot, windowAppKitFrame, now(), sink);
   painter.end();
   return image;

@@ -3,7 +3,9 @@
 #include "overlay/AnnotationInkColor.h"
 #include "overlay/AnnotationScene.h"
 #include "overlay/AnnotationToolMode.h"
+#include "overlay/CommittedStrokesCache.h"
 #include "overlay/DrawingPalettePainting.h"
+#include "overlay/FreehandThinning.h"
 #include "overlay/PresentationOverlayServices.h"
 #include "overlay/WindowAnnotationSource.h"
 
@@ -146,6 +148,7 @@ class PresentationOverlayController : public QObject, public WindowAnnotationSou
   AnnotationToolMode selectedTool_ = AnnotationToolMode::highlighter;
   AnnotationInkColor selectedColor_ = AnnotationInkColor::yellow;
   AnnotationScene scene_;
+  FreehandThinning activeStrokeThinning_;
 
   std::vector<std::unique_ptr<PresentationCanvasWindow>> canvases_;
   std::unique_ptr<DrawingPaletteWindow> palette_;
@@ -164,6 +167,8 @@ class PresentationOverlayController : public QObject, public WindowAnnotationSou
   // a window recording does not allocate a full frame for every frame. With
   // every kept image still in use, `fresh` is made and returned.
   QImage& reusableAnnotationImage(int pixelWidth, int pixelHeight, QImage& fresh);
+  // Guards the images and the strokes kept for them.
   std::mutex annotationImagesLock_;
   std::vector<QImage> annotationImages_;
+  CommittedStrokesCache windowStrokesCache_;
 };

@@ -7,6 +7,7 @@ constexpr double highlighterAlpha = 0.42;
 
 void PresentationOverlayController::beginPointerDraw(const QPointF& point) {
   const QColor ink = inkColor(selectedColor_);
+  activeStrokeThinning_.reset();
   switch (selectedTool_) {
     case AnnotationToolMode::cursor:
       break;
@@ -46,7 +47,8 @@ void PresentationOverlayController::continuePointerDraw(const QPointF& point) {
       break;
     case AnnotationToolMode::pen:
     case AnnotationToolMode::highlighter:
-      if (stroke) stroke->points.push_back(point);
+      // Only the points that shape the line: fewer to draw at every frame.
+      if (stroke) activeStrokeThinning_.append(stroke->points, point);
       break;
     case AnnotationToolMode::laser:
       scene_.activeLaserHead = point;

@@ -4,6 +4,7 @@
 #include "overlay/DrawingPaletteWindow.h"
 #include "overlay/KeystrokeText.h"
 #include "overlay/PresentationOverlayController.h"
+#include "overlay/SecretFieldFocus.h"
 #include "core/ScreenCoordConverter.h"
 #include "platform/input/GlobalKeyMonitor.h"
 #include "platform/input/GlobalPointerMonitor.h"
@@ -61,6 +62,9 @@ void PresentationOverlayController::handlePointerMoved() {
 }
 
 void PresentationOverlayController::handleKeyDown(const KeyDownEvent& event) {
+  // The monitor sees the keys typed into our own windows too: none typed
+  // into a password field (a stream key) may reach the recording.
+  if (SecretFieldFocus::isTypingHidden()) return;
   if (const auto text = KeystrokeText::formatSafeShortcutHUD(event)) recordKeystrokeHUD(*text);
 }
 

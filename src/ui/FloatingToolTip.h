@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLabel>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -9,11 +8,12 @@
 
 #include <memory>
 
+class HelpTipWindow;
+
 // The hover help of the floating panels, shown as a window of its own next to
 // the hovered control, so it can reach beyond the small window of the bar
 // (Qt Quick's own tooltips are clipped to their window). One per QML engine;
-// its window is registered as ours, so recordings leave it out. Needs a
-// widgets application.
+// its window is registered as ours, so recordings leave it out.
 class FloatingToolTip : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -40,8 +40,6 @@ class FloatingToolTip : public QObject {
   void shownChanged();
 
  private:
-  QLabel& label();
-
-  std::unique_ptr<QLabel> label_;
+  std::unique_ptr<HelpTipWindow> window_;
   QPointer<QQuickItem> anchor_;
 };

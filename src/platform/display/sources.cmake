@@ -10,6 +10,7 @@ target_sources(brivora_platform PRIVATE
   display/FrameDelivery.cpp display/FrameDelivery.h
   display/FrameFitting.cpp display/FrameFitting.h
   display/FrameTicker.cpp display/FrameTicker.h
+  display/HelpTipWindow.cpp display/HelpTipWindow.h
   display/ImageGrabber.cpp display/ImageGrabber.h
   display/OwnWindowRegistry.cpp display/OwnWindowRegistry.h
   display/PanelWindowHints.cpp display/PanelWindowHints.h

@@ -5,8 +5,13 @@
 #include "overlay/DrawingPalettePainting.h"
 #include "overlay/DrawingPaletteWindow.h"
 #include "overlay/PresentationOverlayController.h"
+#include "platform/display/HelpTipWindow.h"
+#include "platform/display/OwnWindowRegistry.h"
+
+#include "EventLoopWait.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -39,6 +44,21 @@ class DrawingPaletteTest : public IsolatedEnvironment {
                         type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
       QCoreApplication::sendEvent(palette, &event);
     }
+  }
+
+  // The pointer moves over the palette without a button held.
+  void hover(const QPointF& at) {
+    QMouseEvent event(QEvent::MouseMove, at, palette->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(palette, &event);
+  }
+
+  // The help tip on screen, if one shows.
+  static HelpTipWindow* shownTip() {
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+      auto* tip = qobject_cast<HelpTipWindow*>(window);
+      if (tip && tip->isVisible()) return tip;
+    }
+    return nullptr;
   }
 
   QImage rendering() const {
@@ -132,4 +152,52 @@ TEST_F(DrawingPaletteTest, toolTitlesFollowTheLanguage) {
   const double englishWidth = rectOf(AnnotationToolMode::highlighter).width();
   L10n::setCurrent(AppLanguage::ko);
   EXPECT_NE(rectOf(AnnotationToolMode::highlighter).width(), englishWidth);
+}
+
+TEST_F(DrawingPaletteTest, aButtonsHelpShowsWhileThePointerRestsOnIt) {
+  struct Row {
+    AppLanguage language;
+    Button button;
+    QString help;
+  };
+  const Row rows[] = {
+      {AppLanguage::en, Button::undo, QStringLiteral("Undo last stroke")},
+      {AppLanguage::en, Button::clear, QStringLiteral("Clear all drawings")},
+      {AppLanguage::en, Button::close, QStringLiteral("Close drawing bar")},
+      {AppLanguage::ko, Button::undo, QStringLiteral("방금 그린 선 취소")},
+      {AppLanguage::ko, Button::clear, QStringLiteral("판서 모두 지우기")},
+      {AppLanguage::ko, Button::close, QStringLiteral("판서 팔레트 닫기")},
+  };
+  for (const Row& row : rows) {
+    L10n::setCurrent(row.language);
+    const QRectF button = rectOf(row.button);
+    hover(button.center());
+    EXPECT_FALSE(shownTip()) << "the help shows before the pointer rests";
+    ASSERT_TRUE(spinUntil([] { return shownTip() != nullptr; })) << row.help.toStdString();
+    HelpTipWindow* tip = shownTip();
+    EXPECT_EQ(tip->text(), row.help);
+    // Its own window below the button, outside the palette's, and ours.
+    EXPECT_GE(tip->geometry().top(), palette->geometry().top() + button.bottom());
+    EXPECT_GT(tip->geometry().bottom(), palette->geometry().bottom());
+    EXPECT_TRUE(OwnWindowRegistry::shared().contains(static_cast<uint32_t>(tip->winId())));
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(palette, &leave);
+    EXPECT_FALSE(shownTip()) << "leaving the palette leaves the help up";
+  }
+}
+
+TEST_F(DrawingPaletteTest, movingOffAButtonOrPressingItHidesItsHelp) {
+  hover(rectOf(Button::undo).center());
+  ASSERT_TRUE(spinUntil([] { return shownTip() != nullptr; }));
+  hover(rectOf(AnnotationToolMode::pen).center());
+  EXPECT_FALSE(shownTip()) << "tools have no help text";
+  hover(rectOf(Button::clear).center());
+  ASSERT_TRUE(spinUntil([] { return shownTip() != nullptr; }));
+  EXPECT_EQ(shownTip()->text(), QStringLiteral("Clear all drawings"));
+  QMouseEvent press(QEvent::MouseButtonPress, rectOf(Button::clear).center(),
+                    palette->mapToGlobal(rectOf(Button::clear).center()), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(palette, &press);
+  EXPECT_FALSE(shownTip());
 }

@@ -134,8 +134,12 @@ TEST_F(PresentationOverlayControllerTest, strokesFollowTheirTools) {
     double alpha;
   };
   const Row rows[] = {
-      {AnnotationToolMode::pen, {{10, 10}, {12, 14}, {20, 30}, {50, 50}}, {{{10, 10}, {12, 14}, {20, 30}}},
+      {AnnotationToolMode::pen, {{10, 10}, {14, 12}, {20, 30}, {50, 50}}, {{{10, 10}, {14, 12}, {20, 30}}},
        AnnotationStroke::Kind::pen, 1.0},
+      // Drag points that add nothing visible are not kept: a repeat, one
+      // closer than a pixel, one on the straight line between its neighbours.
+      {AnnotationToolMode::pen, {{10, 10}, {14, 12}, {14, 12}, {14.5, 12.5}, {20, 30}, {25, 45}, {30, 60}, {0, 0}},
+       {{{10, 10}, {14, 12}, {30, 60}}}, AnnotationStroke::Kind::pen, 1.0},
       // A click without movement leaves a dot half a point long.
       {AnnotationToolMode::pen, {{10, 10}, {10, 10}}, {{{10, 10}, {10.5, 10.5}}}, AnnotationStroke::Kind::pen, 1.0},
       {AnnotationToolMode::highlighter, {{5, 5}, {5, 5}}, {{{5, 5}, {5.5, 5.5}}}, AnnotationStroke::Kind::highlighter,
@@ -329,6 +333,34 @@ TEST_F(PresentationOverlayControllerTest, aWindowImageIsReusedOnlyOnceItsFrameHa
   EXPECT_EQ(second->pixelColor(200, 100).rgb(), inkColor(AnnotationInkColor::red).rgb());
   EXPECT_EQ(third->pixelColor(200, 100).rgb(), inkColor(AnnotationInkColor::red).rgb());
   EXPECT_EQ(third->pixelColor(200, 20).alpha(), 0);
+}
+
+TEST_F(PresentationOverlayControllerTest, theWindowImageFollowsUndoAndClear) {
+  const QRectF window(0, 0, 200, 100);
+  const auto render = [&] { return controller().renderWindowModeAnnotationIfNeeded(window, 200, 100); };
+  controller().setSelectedColor(AnnotationInkColor::red);
+  draw(AnnotationToolMode::pen, {{20, 50}, {80, 50}, {80, 50}});
+  draw(AnnotationToolMode::pen, {{120, 50}, {180, 50}, {180, 50}});
+  {
+    const auto both = render();
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->pixelColor(50, 50).alpha(), 255);
+    EXPECT_EQ(both->pixelColor(150, 50).alpha(), 255);
+  }
+  controller().undoLastStroke();
+  {
+    const auto first = render();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->pixelColor(50, 50).alpha(), 255);
+    EXPECT_EQ(first->pixelColor(150, 50).alpha(), 0) << "the undone stroke is still recorded";
+  }
+  controller().setCursorHaloEnabled(true);  // something still to draw after the clear
+  *fakes.pointer = QPointF(500, 500);
+  controller().tickAnimations();
+  controller().clearAllDrawings();
+  const auto cleared = render();
+  ASSERT_TRUE(cleared);
+  EXPECT_EQ(cleared->pixelColor(50, 50).alpha(), 0) << "a cleared stroke is still recorded";
 }
 
 TEST_F(PresentationOverlayControllerTest, theWriterQueueGetsItsImageWhileTheMainThreadIsBusy) {

@@ -1,10 +1,10 @@
 #include "ViewFixture.h"
 
+#include "platform/display/HelpTipWindow.h"
 #include "platform/display/OwnWindowRegistry.h"
 #include "ui/FloatingToolTip.h"
 
-#include <QApplication>
-#include <QLabel>
+#include <QGuiApplication>
 #include <QScreen>
 
 using namespace Qt::StringLiterals;
@@ -30,10 +30,10 @@ TEST_F(FloatingToolTipTest, TheTipIsAWindowOfItsOwnBelowTheControlAndOurs) {
   const QRect tileFrame(tile->mapToGlobal(QPointF(0, 0)).toPoint(), tile->size().toSize());
   EXPECT_GE(tip.frame().top(), tileFrame.bottom());
   EXPECT_GT(tip.frame().bottom(), view->geometry().bottom());
-  QLabel* window = nullptr;
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    auto* label = qobject_cast<QLabel*>(widget);
-    if (label && label->isVisible() && label->text() == u"Open Settings"_s) window = label;
+  HelpTipWindow* window = nullptr;
+  for (QWindow* topLevel : QGuiApplication::topLevelWindows()) {
+    auto* tipWindow = qobject_cast<HelpTipWindow*>(topLevel);
+    if (tipWindow && tipWindow->isVisible() && tipWindow->text() == u"Open Settings"_s) window = tipWindow;
   }
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(OwnWindowRegistry::shared().contains(static_cast<uint32_t>(window->winId())));
