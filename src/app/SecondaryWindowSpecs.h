@@ -16,12 +16,14 @@ constexpr std::array<SecondaryWindowKind, 7> allCases(SecondaryWindowKind) {
 struct SecondaryWindowSpec {
   // File name of the root view in the module; the view takes the model as `vm`.
   QString rootView;
-  // With a fitted height, the height is the least the window gets.
+  // A fitted side is at least this long and follows the view's implicit
+  // size, so that none of the view is cut off.
   QSize contentSize;
   bool fitsContentHeight = false;
   bool miniaturizable = true;
   bool resizable = false;
   bool dark = true;
+  bool fitsContentWidth = false;
 };
 
 const SecondaryWindowSpec& secondaryWindowSpec(SecondaryWindowKind kind);

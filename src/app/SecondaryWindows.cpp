@@ -31,6 +31,29 @@ Qt::WindowFlags titleBarFlags(const SecondaryWindowSpec& spec, bool closable) {
   return flags;
 }
 
+// The window's table size, each fitted side grown to the view's implicit size.
+QSize fittedSize(const SecondaryWindowSpec& spec, const QQuickItem& view) {
+  QSize size = spec.contentSize;
+  if (spec.fitsContentWidth) size.setWidth(std::max(size.width(), qCeil(view.implicitWidth())));
+  if (spec.fitsContentHeight) size.setHeight(std::max(size.height(), qCeil(view.implicitHeight())));
+  return size;
+}
+
+void applySize(QQuickView& window, const SecondaryWindowSpec& spec) {
+  const QSize size = fittedSize(spec, *window.rootObject());
+  if (spec.resizable) {
+    window.resize(size);
+    return;
+  }
+  // The limits are widened first: a window manager keeps a window within
+  // the limits it knows, whichever way the size changes.
+  window.setMinimumSize(size.boundedTo(window.minimumSize()));
+  window.setMaximumSize(size.expandedTo(window.maximumSize()));
+  window.resize(size);
+  window.setMinimumSize(size);
+  window.setMaximumSize(size);
+}
+
 void centreOnScreen(QWindow& window) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1440, 900);
@@ -156,13 +179,13 @@ std::unique_ptr<SecondaryWindow> SecondaryWindows::createWindow(SecondaryWindowK
     qWarning() << "the view" << spec.rootView << "could not be loaded:" << window->errors();
     return nullptr;
   }
-  QSize size = spec.contentSize;
-  if (spec.fitsContentHeight)
-    size.setHeight(std::max(spec.contentSize.height(), qCeil(window->rootObject()->implicitHeight())));
-  window->resize(size);
-  if (!spec.resizable) {
-    window->setMinimumSize(size);
-    window->setMaximumSize(size);
+  applySize(*window, spec);
+  if (spec.fitsContentWidth || spec.fitsContentHeight) {
+    // The view's content can change its size (other texts, other rows).
+    QQuickItem* view = window->rootObject();
+    const auto refit = [window = window.get(), &spec] { applySize(*window, spec); };
+    connect(view, &QQuickItem::implicitWidthChanged, window.get(), refit);
+    connect(view, &QQuickItem::implicitHeightChanged, window.get(), refit);
   }
   window->setFlags(titleBarFlags(spec, closable));
   window->setTitle(secondaryWindowTitle(kind, false));

@@ -8,13 +8,13 @@
 
 namespace {
 
-// The saved file as the toast's view reads it.
+// The saved file as the toast's view reads it. Its picture is read from the
+// model's item: an image inside a map does not reach QML.
 QVariantMap describedItem(const SavedMediaItem& item) {
   return {{QStringLiteral("id"), item.id.toString()},
           {QStringLiteral("url"), item.url},
           {QStringLiteral("filename"), item.filename()},
           {QStringLiteral("kind"), static_cast<int>(item.kind)},
-          {QStringLiteral("thumbnail"), item.thumbnail ? QVariant(*item.thumbnail) : QVariant()},
           {QStringLiteral("durationText"), item.durationText ? QVariant(*item.durationText) : QVariant()}};
 }
 

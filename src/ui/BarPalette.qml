@@ -8,6 +8,8 @@ QtObject {
     readonly property color systemOrange: Qt.rgba(1.0, 0.62, 0.04, 1)
     readonly property color systemYellow: Qt.rgba(1.0, 0.84, 0.04, 1)
     readonly property color systemGray: Qt.rgba(0.56, 0.56, 0.58, 1)
+    readonly property color systemCyan: Qt.rgba(0.39, 0.82, 1.0, 1)
+    readonly property color systemPurple: Qt.rgba(0.75, 0.35, 0.95, 1)
     readonly property color selectionGreen: Qt.rgba(0.3, 0.92, 0.45, 1)
 
     function white(opacity) { return Qt.rgba(1, 1, 1, opacity) }

@@ -99,10 +99,9 @@ Item {
                         vm: bar.vm
                     }
                     GlassDivider { anchors.verticalCenter: parent.verticalCenter }
-                    // The automation and broadcast buttons' view goes here.
-                    Row {
-                        objectName: "scheduleButtonSection"
+                    ScheduleButtonSection {
                         anchors.verticalCenter: parent.verticalCenter
+                        vm: bar.vm
                     }
                     GlassDivider { anchors.verticalCenter: parent.verticalCenter }
                     RecordingSection {
@@ -130,29 +129,46 @@ Item {
                     color: BarPalette.white(0.13)
                 }
 
-                Row {
+                RowLayout {
                     objectName: "expandedAudioSlidersRow"
-                    Layout.alignment: Qt.AlignHCenter
+                    Layout.fillWidth: true
                     visible: barState.openDrawer === "audioMixer"
                     spacing: 10
+                    AudioMixerDrawer {
+                        Layout.fillWidth: true
+                        vm: bar.vm
+                    }
+                    CollapseDrawerButton { frame: barState }
                 }
-                Row {
+                RowLayout {
                     objectName: "expandedMicrophoneRow"
-                    Layout.alignment: Qt.AlignHCenter
+                    Layout.fillWidth: true
                     visible: barState.openDrawer === "microphone"
                     spacing: 10
+                    MicrophoneDrawer {
+                        Layout.fillWidth: true
+                        vm: bar.vm
+                    }
+                    CollapseDrawerButton { frame: barState }
                 }
-                Row {
+                // Its broadcast group takes the card's width the other items leave.
+                RowLayout {
                     objectName: "expandedLiveStreamRow"
-                    Layout.alignment: Qt.AlignHCenter
+                    Layout.fillWidth: true
                     visible: barState.openDrawer === "liveStream"
                     spacing: 10
+                    LiveStreamDrawer {
+                        Layout.fillWidth: true
+                        vm: bar.vm
+                    }
+                    CollapseDrawerButton { frame: barState }
                 }
-                Row {
+                PresentationDrawer {
                     objectName: "expandedPresentationRow"
-                    Layout.alignment: Qt.AlignHCenter
+                    Layout.fillWidth: true
                     visible: barState.openDrawer === "presentation"
-                    spacing: 8
+                    vm: bar.vm
+                    frame: barState
                 }
             }
         }

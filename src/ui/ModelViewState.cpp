@@ -2,6 +2,7 @@
 
 #include "app/ShortcutManager.h"
 #include "model/AppViewModel.h"
+#include "overlay/PresentationOverlayController.h"
 
 #include <QMetaMethod>
 
@@ -32,12 +33,17 @@ ModelViewState::ModelViewState(QObject* parent) : QObject(parent) {}
 
 QObject* ModelViewState::modelObject() const { return model_; }
 
+QString ModelViewState::shortcutLabel(ShortcutAction action) const {
+  return model_ ? model_->shortcutManager().shortcutLabel(action) : QString();
+}
+
 void ModelViewState::setModel(QObject* model) {
   AppViewModel* viewModel = qobject_cast<AppViewModel*>(model);
   if (viewModel == model_) return;
   if (model_) {
     disconnect(model_, nullptr, this, nullptr);
     disconnect(&model_->shortcutManager(), nullptr, this, nullptr);
+    disconnect(&model_->presentationOverlay(), nullptr, this, nullptr);
   }
   model_ = viewModel;
   forwardNotifications();
@@ -50,4 +56,6 @@ void ModelViewState::forwardNotifications() {
   connectAllNotifications(*model_, *this);
   // Tooltips name the current shortcuts.
   connect(&model_->shortcutManager(), &ShortcutManager::bindingsChanged, this, &ModelViewState::changed);
+  // The overlay's switches change from its palette too, without the model.
+  connectAllNotifications(model_->presentationOverlay(), *this);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ShortcutAction.h"
 #include "model/AppViewModel.h"
 
 #include <QObject>
@@ -8,9 +9,10 @@
 
 // The common part of the views' adaptors of the application model. A view
 // sets `model` to the model its panel was given; every published change of
-// the model (and of its shortcuts) is announced as `changed`, except the
-// level meters, announced apart as `metersChanged` because they change many
-// times a second. Holds no state of its own. Main thread only.
+// the model (and of its shortcuts and presentation overlay) is announced as
+// `changed`, except the level meters, announced apart as `metersChanged`
+// because they change many times a second. Holds no state of its own. Main
+// thread only.
 class ModelViewState : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
@@ -30,6 +32,8 @@ class ModelViewState : public QObject {
  protected:
   // Null until a view sets the model: every reader must allow for that.
   AppViewModel* model() const { return model_; }
+  // The action's shortcut as bound now, for help texts; empty without a model.
+  QString shortcutLabel(ShortcutAction action) const;
 
  private:
   void forwardNotifications();

@@ -1,6 +1,5 @@
 #include "ui/RecordingSectionState.h"
 
-#include "app/ShortcutManager.h"
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
 #include "ui/PullDownMenu.h"
@@ -14,10 +13,6 @@ namespace {
 constexpr int settingsGuideTab = 0;
 constexpr int settingsNamingTab = 1;
 const QString formatIDPrefix = u"format."_s;
-
-QString shortcutLabel(const AppViewModel* model, ShortcutAction action) {
-  return model ? model->shortcutManager().shortcutLabel(action) : QString();
-}
 
 }  // namespace
 
@@ -39,7 +34,7 @@ QString RecordingSectionState::recordText() const {
 }
 
 QString RecordingSectionState::recordHelp() const {
-  const QString label = shortcutLabel(model(), ShortcutAction::toggleRecord);
+  const QString label = shortcutLabel(ShortcutAction::toggleRecord);
   return ::tr(u"선택한 화면과 소리 설정으로 즉시 녹화를 시작합니다 ("_s + label + u")"_s,
               u"Start recording immediately ("_s + label + u")"_s);
 }
@@ -54,7 +49,7 @@ QString RecordingSectionState::stopText() const { return ::tr(u"녹화 완료"_s
 QString RecordingSectionState::shotText() const { return ::tr(u"캡처"_s, u"Shot"_s); }
 
 QString RecordingSectionState::shotHelp() const {
-  const QString label = shortcutLabel(model(), ShortcutAction::takeScreenshot);
+  const QString label = shortcutLabel(ShortcutAction::takeScreenshot);
   return ::tr(u"현재 선택된 영역/창을 선명한 이미지로 캡처합니다 ("_s + label + u")"_s,
               u"Capture crisp screenshot ("_s + label + u")"_s);
 }

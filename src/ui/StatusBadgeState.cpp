@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "ui/LiveQualityText.h"
 #include "ui/VolumeLevel.h"
 
 using namespace Qt::StringLiterals;
@@ -62,9 +63,7 @@ bool StatusBadgeState::liveGood() const {
 QString StatusBadgeState::liveText() const {
   if (!model()) return {};
   const LiveSignalQuality& quality = model()->liveSignalQuality();
-  if (quality.state != LiveSignalQuality::State::failed) return u"📡 LIVE "_s + quality.label();
-  const QString reason = quality.label();
-  return u"📡 "_s + (reason.isEmpty() ? ::tr(u"라이브 송출 실패"_s, u"Live broadcast failed"_s) : reason);
+  return (isLinkAlive(quality) ? u"📡 LIVE "_s : u"📡 "_s) + liveQualityText(quality);
 }
 
 bool StatusBadgeState::showsShield() const { return model() && model()->isPrivacyShieldActive(); }

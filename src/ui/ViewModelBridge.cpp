@@ -42,6 +42,7 @@ bool ViewModelBridge::isMicRefused() const {
 
 QString ViewModelBridge::guideFeedbackMessage() const { return permissions().guideFeedbackMessage(); }
 QString ViewModelBridge::screenUnavailableReason() const { return permissions().screenUnavailableReason(); }
+QObject* ViewModelBridge::model() const { return &model_; }
 
 void ViewModelBridge::setLanguage(const QString& languageCode) {
   for (AppLanguage language : allCases(AppLanguage{}))

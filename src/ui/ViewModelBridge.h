@@ -27,6 +27,8 @@ class ViewModelBridge : public QObject {
   Q_PROPERTY(bool isMicRefused READ isMicRefused NOTIFY micStatusChanged)
   Q_PROPERTY(QString guideFeedbackMessage READ guideFeedbackMessage NOTIFY guideFeedbackMessageChanged)
   Q_PROPERTY(QString screenUnavailableReason READ screenUnavailableReason NOTIFY screenUnavailableReasonChanged)
+  // The application model itself, for the views' adaptors of it.
+  Q_PROPERTY(QObject* model READ model CONSTANT)
  public:
   // `quit` is the program's one way to quit, which finishes a running
   // recording first.
@@ -43,6 +45,7 @@ class ViewModelBridge : public QObject {
   bool isMicRefused() const;
   QString guideFeedbackMessage() const;
   QString screenUnavailableReason() const;
+  QObject* model() const;
 
   // "ko" or "en".
   Q_INVOKABLE void setLanguage(const QString& languageCode);

@@ -4,6 +4,7 @@
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/BarPalette.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 qt_target_qml_sources(brivora_ui
   QML_FILES
+    AudioMixerDrawer.qml
     AudioSection.qml
     BarPalette.qml
     CaptureTargetSection.qml
@@ -11,25 +12,45 @@ qt_target_qml_sources(brivora_ui
     CollapsedMenuButton.qml
     ControlBar.qml
     ControlBarBanner.qml
+    DrawerCard.qml
     FrostedGlassMaterial.qml
     GlassCapsule.qml
     IconTile.qml
     LevelMeterBars.qml
+    LiveStreamDrawer.qml
+    MicDeviceChip.qml
+    MicrophoneDrawer.qml
+    MiniQuickChip.qml
     PlainButton.qml
     PlainShadow.qml
+    PresentationDrawer.qml
+    QuickPreviewToast.qml
     RecordingSection.qml
+    ScheduleButtonSection.qml
     StatusBadge.qml
+    TintedSlider.qml
+    VolumeCard.qml
 )
 target_sources(brivora_ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/AudioMixerDrawerState.cpp ${CMAKE_CURRENT_LIST_DIR}/AudioMixerDrawerState.h
   ${CMAKE_CURRENT_LIST_DIR}/AudioSectionState.cpp ${CMAKE_CURRENT_LIST_DIR}/AudioSectionState.h
+  ${CMAKE_CURRENT_LIST_DIR}/AutomationSectionState.cpp ${CMAKE_CURRENT_LIST_DIR}/AutomationSectionState.h
   ${CMAKE_CURRENT_LIST_DIR}/CaptureTargetState.cpp ${CMAKE_CURRENT_LIST_DIR}/CaptureTargetState.h
   ${CMAKE_CURRENT_LIST_DIR}/ControlBarState.cpp ${CMAKE_CURRENT_LIST_DIR}/ControlBarState.h
   ${CMAKE_CURRENT_LIST_DIR}/FloatingToolTip.cpp ${CMAKE_CURRENT_LIST_DIR}/FloatingToolTip.h
+  ${CMAKE_CURRENT_LIST_DIR}/LiveDrawerState.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveDrawerState.h
+  ${CMAKE_CURRENT_LIST_DIR}/LiveQualityText.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveQualityText.h
+  ${CMAKE_CURRENT_LIST_DIR}/MicrophoneDrawerState.cpp ${CMAKE_CURRENT_LIST_DIR}/MicrophoneDrawerState.h
   ${CMAKE_CURRENT_LIST_DIR}/ModelViewState.cpp ${CMAKE_CURRENT_LIST_DIR}/ModelViewState.h
+  ${CMAKE_CURRENT_LIST_DIR}/PresentationDrawerState.cpp ${CMAKE_CURRENT_LIST_DIR}/PresentationDrawerState.h
   ${CMAKE_CURRENT_LIST_DIR}/PullDownMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/PullDownMenu.h
+  ${CMAKE_CURRENT_LIST_DIR}/QuickPreviewToastState.cpp ${CMAKE_CURRENT_LIST_DIR}/QuickPreviewToastState.h
   ${CMAKE_CURRENT_LIST_DIR}/RecordingSectionState.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordingSectionState.h
   ${CMAKE_CURRENT_LIST_DIR}/StatusBadgeState.cpp ${CMAKE_CURRENT_LIST_DIR}/StatusBadgeState.h
+  ${CMAKE_CURRENT_LIST_DIR}/ThumbnailImage.cpp ${CMAKE_CURRENT_LIST_DIR}/ThumbnailImage.h
+  ${CMAKE_CURRENT_LIST_DIR}/VolumeCardState.cpp ${CMAKE_CURRENT_LIST_DIR}/VolumeCardState.h
   ${CMAKE_CURRENT_LIST_DIR}/VolumeLevel.cpp ${CMAKE_CURRENT_LIST_DIR}/VolumeLevel.h
+  ${CMAKE_CURRENT_LIST_DIR}/VolumePresets.cpp ${CMAKE_CURRENT_LIST_DIR}/VolumePresets.h
 )
-# Menus and tooltips are windows of their own (widgets), registered as ours.
+# Menus (widgets) and help tips are windows of their own, registered as ours.
 target_link_libraries(brivora_ui PUBLIC Qt6::Widgets brivora_platform)

@@ -2,6 +2,8 @@
 
 #include "platform/display/OwnWindowRegistry.h"
 
+#include <QtMath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -25,6 +27,26 @@ TEST_F(SecondaryWindowsTest, AWindowIsMadeOnceCentredTitledAndLeftOutOfRecording
   windows->openLegalTermsWindow();
   EXPECT_EQ(windows->window(SecondaryWindowKind::legalTerms), terms);
   EXPECT_TRUE(terms->isVisible());
+}
+
+TEST_F(SecondaryWindowsTest, TheMixerWindowIsSizedToItsViewAndStaysThatSize) {
+  model->setIsWorkspaceUnlocked(true);
+  model->setLanguage(AppLanguage::en);
+  windows->toggleAudioMixerWindow();
+  SecondaryWindow* mixer = windows->window(SecondaryWindowKind::audioMixer);
+  ASSERT_NE(mixer, nullptr);
+  EXPECT_EQ(mixer->title(), AppBrand::fullName + u" — Audio Volume Mixer"_s);
+  const QQuickItem* view = mixer->rootObject();
+  const QSize fitted(std::max(580, qCeil(view->implicitWidth())), std::max(480, qCeil(view->implicitHeight())));
+  EXPECT_EQ(mixer->size(), fitted);
+  EXPECT_EQ(mixer->minimumSize(), fitted);
+  EXPECT_EQ(mixer->maximumSize(), fitted);
+
+  windows->toggleAudioMixerWindow();
+  EXPECT_FALSE(mixer->isVisible());
+  windows->toggleAudioMixerWindow();
+  EXPECT_EQ(windows->window(SecondaryWindowKind::audioMixer), mixer);
+  EXPECT_TRUE(mixer->isVisible());
 }
 
 TEST_F(SecondaryWindowsTest, WindowsThatExistAreRetitledAfterALanguageChange) {

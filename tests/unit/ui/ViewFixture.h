@@ -41,16 +41,19 @@ class ViewFixture : public IsolatedEnvironment {
 
   // Loads `file` of the module with the model as its `vm` and shows it;
   // a test goes on only when it loaded (ASSERT_NO_FATAL_FAILURE).
-  void load(const QString& file) { show(QUrl(QStringLiteral("qrc:/Brivora/Ui/") + file)); }
+  // `properties` add to or replace the view's initial properties.
+  void load(const QString& file, const QVariantMap& properties = {}) {
+    show(QUrl(QStringLiteral("qrc:/Brivora/Ui/") + file), properties);
+  }
 
   // Loads a view written by the test (importing the module), given `vm` too.
-  void loadInline(const QByteArray& qml) {
+  void loadInline(const QByteArray& qml, const QVariantMap& properties = {}) {
     const QString path = root() + QStringLiteral("/InlineView.qml");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(qml);
     file.close();
-    show(QUrl::fromLocalFile(path));
+    show(QUrl::fromLocalFile(path), properties);
   }
 
   QQuickItem* rootItem() const { return view->rootObject(); }
@@ -90,6 +93,16 @@ class ViewFixture : public IsolatedEnvironment {
     const QPointF centre = target->mapToScene({target->width() / 2, target->height() / 2});
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
   }
+  // The point at `fraction` of the item's width, halfway down, in the window.
+  static QPoint pointIn(const QQuickItem* target, double fraction = 0.5) {
+    return target->mapToScene({target->width() * fraction, target->height() / 2}).toPoint();
+  }
+  // A left click on an item found otherwise (one of a Repeater's, say).
+  void click(QQuickItem* target, double fraction = 0.5) {
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(target->isVisible()) << target->objectName().toStdString();
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, pointIn(target, fraction));
+  }
   // Lets bindings and the window follow a model change.
   static void settle() { ModelHarness::spin(20); }
 
@@ -115,12 +128,14 @@ class ViewFixture : public IsolatedEnvironment {
       collect(child, objectName, found);
     }
   }
-  void show(const QUrl& source) {
+  void show(const QUrl& source, const QVariantMap& properties) {
     view = std::make_unique<QQuickView>();
     // Where a file outside the module finds the module's own QML types.
     view->engine()->addImportPath(QStringLiteral("qrc:/"));
     view->setResizeMode(QQuickView::SizeViewToRootObject);
-    view->setInitialProperties({{QStringLiteral("vm"), QVariant::fromValue<QObject*>(model)}});
+    QVariantMap initial{{QStringLiteral("vm"), QVariant::fromValue<QObject*>(model)}};
+    initial.insert(properties);
+    view->setInitialProperties(initial);
     view->setSource(source);
     ASSERT_EQ(view->status(), QQuickView::Ready) << view->errors().value(0).toString().toStdString();
     view->show();
