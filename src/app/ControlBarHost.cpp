@@ -5,6 +5,8 @@
 #include "core/MainQueue.h"
 #include "model/AppViewModel.h"
 
+#include <QQuickItem>
+
 ControlBarHost::ControlBarHost(AppViewModel& model, PanelEnvironment environment, QUrl barSource, QObject* parent)
     : QObject(parent), model_(model), environment_(environment), barSource_(std::move(barSource)) {}
 
@@ -18,6 +20,13 @@ void ControlBarHost::setupControlBarPanel() {
   panel_->setFrame(placement_.creationFrame(panel_->fittingSize(), visible));
   panel_->orderFrontRegardless();
   connect(panel_.get(), &FloatingHUDPanel::moved, this, [this] { placement_.panelMoved(panel_->frame()); });
+  // The bar's layouts settle over several turns (a drawer's rows, a longer
+  // text after a language switch): follow the size the content asks for
+  // whenever it changes, not only when the model asks for a fit.
+  if (QQuickItem* bar = panel_->rootObject()) {
+    connect(bar, &QQuickItem::implicitWidthChanged, this, [this] { resizeControlBarToFit(); });
+    connect(bar, &QQuickItem::implicitHeightChanged, this, [this] { resizeControlBarToFit(); });
+  }
 }
 
 void ControlBarHost::resizeControlBarToFit(int attempt) {
