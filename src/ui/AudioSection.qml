@@ -32,6 +32,7 @@ Row {
         property var bars
         property color meterColour
 
+        text: label
         implicitHeight: 44
         contentItem: Item {
             ColumnLayout {

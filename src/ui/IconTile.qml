@@ -13,6 +13,7 @@ PlainButton {
     property color fill: BarPalette.white(0.1)
     property color stroke: BarPalette.white(0.12)
 
+    text: caption
     implicitWidth: tileWidth
     implicitHeight: 44
     background: Rectangle {

@@ -29,6 +29,7 @@ Rectangle {
                 required property var modelData
                 readonly property bool selected: (modelData.code === "ko") === pill.vm.isKorean
                 objectName: "languageSegment_" + modelData.code
+                text: modelData.label
                 padding: 0
                 implicitWidth: label.implicitWidth + 16
                 implicitHeight: label.implicitHeight + 8

@@ -11,6 +11,10 @@ AbstractButton {
     hoverEnabled: true
     padding: 0
     opacity: enabled ? 1 : 0.5
+    // Screen readers and UI automation find a button by its label, or by
+    // its help text when its label is an icon.
+    Accessible.name: text !== "" ? text : helpText
+    Accessible.description: helpText
 
     Timer {
         interval: 700

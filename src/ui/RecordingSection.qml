@@ -29,6 +29,7 @@ Row {
         property color shadowColour: "transparent"
         property real shadowBlur
 
+        text: label
         implicitWidth: labelRow.implicitWidth + 2 * sidePadding
         background: Item {
             PlainShadow {
