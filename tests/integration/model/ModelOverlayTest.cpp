@@ -1,0 +1,97 @@
+#include "ModelOverlayTest.h"
+
+#include "EventLoopWait.h"
+#include "overlay/OverlayTestSupport.h"
+
+#include "app/CaptureOverlays.h"
+#include "app/OverlayPanelSurface.h"
+#include "app/PanelStack.h"
+#include "core/ScreenCoordConverter.h"
+#include "overlay/AreaGrabHandlesController.h"
+#include "platform/display/XcbScreenList.h"
+#include "platform/display/XcbWindowStacking.h"
+
+#include <QGuiApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const bool onTestDisplay = useTestDisplay();
+
+bool isBusy(RecordingState state) { return state == RecordingState::recording || state == RecordingState::paused; }
+
+}  // namespace
+
+// The part of the shell that owns the capture overlays, made as the
+// workspace makes it.
+struct ModelOverlayTest::Shell {
+  explicit Shell(AppViewModel& model)
+      : stack(stacking),
+        overlays(
+            model, screens, stack, &OverlayPanelSurface::make,
+            [] { return std::make_unique<AreaGrabHandlesController>(); }, {}) {}
+
+  XcbWindowStacking stacking;
+  XcbScreenList screens;
+  PanelStack stack;
+  CaptureOverlays overlays;
+};
+
+ModelOverlayTest::ModelOverlayTest() = default;
+ModelOverlayTest::~ModelOverlayTest() = default;
+
+void ModelOverlayTest::SetUp() {
+  IsolatedEnvironment::SetUp();
+  REQUIRE_TEST_SERVICE("xvfb");
+  REQUIRE_TEST_SERVICE("pulseaudio");
+  ASSERT_EQ(QGuiApplication::platformName(), u"xcb"_s);
+  ASSERT_TRUE(display_.isConnected());
+  // Out of the way of every probe until a test moves it.
+  display_.warpPointer(1900, 1060);
+  real_ = std::make_unique<RealServicesModel>(root() + u"/Recordings"_s, quit_);
+  ASSERT_TRUE(real_->waitUntilUnlocked());
+  model().setUseHEVC(false);
+}
+
+void ModelOverlayTest::TearDown() {
+  // A test that failed half way must not leave a session running.
+  if (real_ && isBusy(model().recordingState())) stopRecording();
+  shell_.reset();
+  real_.reset();
+  IsolatedEnvironment::TearDown();
+}
+
+CaptureOverlays& ModelOverlayTest::captureOverlays() {
+  if (!shell_) {
+    shell_ = std::make_unique<Shell>(model());
+    shell_->overlays.setupOverlayWindowsForAllScreens();
+    shell_->overlays.syncOverlayInteractivity();
+  }
+  return shell_->overlays;
+}
+
+void ModelOverlayTest::feedCaptureOverlays() {
+  captureOverlays().applyStateFeed(model().targetMode(), model().areaRect(), model().recordingState(),
+                                   model().isPickingWindowActively());
+}
+
+bool ModelOverlayTest::startRecording() {
+  model().toggleStartStopRecording();
+  return spinUntil([this] { return model().recordingState() == RecordingState::recording; }, limit);
+}
+
+bool ModelOverlayTest::waitRecordedSeconds(int seconds) {
+  const int until = model().elapsedSeconds() + seconds;
+  return spinUntil([&] { return model().elapsedSeconds() >= until; }, limit);
+}
+
+std::optional<QString> ModelOverlayTest::stopRecording() {
+  model().toggleStartStopRecording();
+  if (!spinUntil([this] { return model().latestSavedItem().has_value(); }, limit)) return std::nullopt;
+  return model().latestSavedItem()->url;
+}
+
+QRectF ModelOverlayTest::flipped(const QRect& rootRect) {
+  return ScreenCoordConverter::quartzToAppKit(QRectF(rootRect));
+}
