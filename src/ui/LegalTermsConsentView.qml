@@ -45,6 +45,22 @@ Pane {
         }
     }
 
+    // A required tick whose whole statement stays readable: it wraps
+    // instead of being cut off.
+    component ConsentCheck: CheckBox {
+        id: check
+        font.weight: Font.DemiBold
+        Layout.fillWidth: true
+        contentItem: Text {
+            leftPadding: check.indicator.width + check.spacing
+            text: check.text
+            font: check.font
+            color: check.palette.windowText
+            wrapMode: Text.Wrap
+            verticalAlignment: Text.AlignVCenter
+        }
+    }
+
     ColumnLayout {
         width: parent.width
         spacing: 15
@@ -137,31 +153,37 @@ Pane {
             Layout.fillWidth: true
             Layout.topMargin: 4
             Layout.bottomMargin: 4
-            CheckBox {
+            ConsentCheck {
                 objectName: "copyrightCheck"
                 checked: view.checkCopyrightCompliance
                 onToggled: view.checkCopyrightCompliance = checked
-                font.weight: Font.DemiBold
                 text: view.tr("[필수] 저작권법을 준수하여 합법적 용도로만 사용하며, 무단 복제·유포 시 책임은 사용자 본인에게 있음에 동의합니다.",
                               "[Required] I agree to comply with copyright laws and accept sole responsibility for all recorded content.")
-                Layout.fillWidth: true
             }
-            CheckBox {
+            ConsentCheck {
                 objectName: "termsCheck"
                 checked: view.checkTermsOfUse
                 onToggled: view.checkTermsOfUse = checked
-                font.weight: Font.DemiBold
                 text: view.tr("[필수] 소프트웨어 이용약관에 동의하며, DRM 등 기술적 보호조치를 존중하고 우회하지 않겠습니다.",
                               "[Required] I agree to the software terms of use and will respect DRM and other technical protection measures.")
-                Layout.fillWidth: true
             }
         }
 
         RowLayout {
             Layout.fillWidth: true
             Button {
+                id: declineButton
                 objectName: "declineButton"
                 text: view.tr("동의하지 않고 종료", "Decline & Quit")
+                // Drawn as plain text: a button's own label would take the
+                // "&" for a keyboard mnemonic.
+                contentItem: Text {
+                    text: declineButton.text
+                    font: declineButton.font
+                    color: declineButton.palette.buttonText
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
                 onClicked: view.vm.quit()
             }
             Item { Layout.fillWidth: true }

@@ -74,12 +74,21 @@ TEST_F(WorkspaceProgramTest, theTermsAcceptedByClickingBothTicksAndAcceptGiveWay
   EXPECT_FALSE(workspace.controlBar()) << "no control bar before the terms are accepted";
 
   // The two ticks and the button sit at fixed distances from the bottom of
-  // the window, the ticks' texts at the left, the button at the right.
-  const QRect frame = windows.rootRectOf(*terms);
+  // the window, the ticks' texts at the left, the button at the right. The
+  // window fits its height to its texts once shown: measure it settled.
+  QRect frame;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const QRect before = windows.rootRectOf(*terms);
+        spinFor(300ms);
+        frame = windows.rootRectOf(*terms);
+        return frame == before;
+      },
+      startLimit));
   const QPoint bottomLeft = frame.bottomLeft();
-  ASSERT_TRUE(clickAt(bottomLeft + QPoint(200, -107)));
-  ASSERT_TRUE(clickAt(bottomLeft + QPoint(200, -72)));
-  ASSERT_TRUE(clickAt(frame.bottomRight() + QPoint(-60, -28)));
+  ASSERT_TRUE(clickAt(bottomLeft + QPoint(200, -128)));
+  ASSERT_TRUE(clickAt(bottomLeft + QPoint(200, -79)));
+  ASSERT_TRUE(clickAt(frame.bottomRight() + QPoint(-60, -29)));
 
   ASSERT_TRUE(waitForControlBar()) << program.output().toStdString();
   EXPECT_FALSE(windows.viewableWindowTitled(termsWindowTitle));
