@@ -1,10 +1,11 @@
 // Window requests: the model prepares what a window needs and asks the shell,
 // which owns the windows; and the switch of the interface language.
 #include "model/AppViewModel.h"
+#include "model/OutputFileNaming.h"
 
 namespace {
 
-const QString koreanDefaultPrefix = QStringLiteral("수업녹화");
+const QString& koreanDefaultPrefix = OutputFileNaming::defaultPrefix;
 const QString englishDefaultPrefix = QStringLiteral("Recording");
 
 // A request the shell has not subscribed to is skipped.
