@@ -1,5 +1,5 @@
 #include "EventLoopWait.h"
-#include "IsolatedEnvironment.h"
+#include "StandInPrograms.h"
 #include "platform/system/DesktopSettingsLauncher.h"
 
 #include <QCoreApplication>
@@ -15,32 +15,15 @@ namespace {
 
 // Runs with a PATH that holds only stand-in settings programs, each of which
 // writes its name and arguments to a file of its own.
-class DesktopSettingsLauncherTest : public IsolatedEnvironment {
+class DesktopSettingsLauncherTest : public StandInPrograms {
  protected:
-  void SetUp() override {
-    IsolatedEnvironment::SetUp();
-    savedPath_ = qgetenv("PATH");
-    bin_ = root() + u"/bin"_s;
-    ASSERT_TRUE(QDir().mkpath(bin_));
-    qputenv("PATH", QFile::encodeName(bin_));
-  }
-  void TearDown() override {
-    qputenv("PATH", savedPath_);
-    IsolatedEnvironment::TearDown();
-  }
-
   void install(const QString& program) {
-    const QString path = bin_ + u'/' + program;
-    QFile script(path);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(u"#!/bin/sh\necho \"$0 $*\" > \"%1.ran\"\n"_s.arg(path).toUtf8());
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    installStandIn(program, "echo \"$0 $*\" > \"$0.ran\"\n");
   }
 
   // What the stand-in ran with, once it has run.
   QString ranAs(const QString& program) {
-    QFile record(bin_ + u'/' + program + u".ran"_s);
+    QFile record(standInFolder() + u'/' + program + u".ran"_s);
     QString line;
     spinUntil(
         [&] {
@@ -52,11 +35,6 @@ class DesktopSettingsLauncherTest : public IsolatedEnvironment {
         std::chrono::seconds(5));
     return line.section(u'/', -1);
   }
-
-  QString bin_;
-
- private:
-  QByteArray savedPath_;
 };
 
 TEST_F(DesktopSettingsLauncherTest, opensTheControlCentreAtThePanel) {
@@ -66,7 +44,7 @@ TEST_F(DesktopSettingsLauncherTest, opensTheControlCentreAtThePanel) {
   EXPECT_TRUE(launcher.open(Panel::sound));
   EXPECT_EQ(ranAs(u"gnome-control-center"_s), u"gnome-control-center sound"_s);
 
-  QFile::remove(bin_ + u"/gnome-control-center.ran"_s);
+  QFile::remove(standInFolder() + u"/gnome-control-center.ran"_s);
   EXPECT_TRUE(launcher.open(Panel::privacy));
   EXPECT_EQ(ranAs(u"gnome-control-center"_s), u"gnome-control-center privacy"_s);
 }

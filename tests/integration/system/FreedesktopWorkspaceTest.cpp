@@ -1,6 +1,6 @@
 #include "EventLoopWait.h"
 #include "FakeFileManager.h"
-#include "IsolatedEnvironment.h"
+#include "StandInPrograms.h"
 
 #include "platform/system/FreedesktopWorkspace.h"
 
@@ -52,33 +52,15 @@ TEST(FreedesktopWorkspace, revealWithoutAFileManagerSaysSo) {
 
 // Runs with a PATH that holds only a stand-in for the desktop's opener, which
 // writes down what it was asked to open.
-class DesktopOpener : public IsolatedEnvironment {
+class DesktopOpener : public StandInPrograms {
  protected:
-  void SetUp() override {
-    IsolatedEnvironment::SetUp();
-    savedPath_ = qgetenv("PATH");
-    bin_ = root() + u"/bin"_s;
-    ASSERT_TRUE(QDir().mkpath(bin_));
-    qputenv("PATH", QFile::encodeName(bin_));
-  }
-  void TearDown() override {
-    qputenv("PATH", savedPath_);
-    IsolatedEnvironment::TearDown();
-  }
-  void installOpener() {
-    QFile script(bin_ + u"/xdg-open"_s);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    // Shell built-ins only: PATH holds nothing else.
-    script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"${0%/*}/opened\"\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  }
+  void installOpener() { installStandIn(u"xdg-open"_s, "printf '%s\\n' \"$1\" >> \"${0%/*}/opened\"\n"); }
   // The lines the opener wrote, once there are `count` of them.
   QStringList opened(int count) {
     QStringList lines;
     spinUntil(
         [&] {
-          QFile record(bin_ + u"/opened"_s);
+          QFile record(standInFolder() + u"/opened"_s);
           if (!record.open(QIODevice::ReadOnly)) return false;
           lines = QString::fromUtf8(record.readAll()).split(u'\n', Qt::SkipEmptyParts);
           return lines.size() >= count;
@@ -86,10 +68,6 @@ class DesktopOpener : public IsolatedEnvironment {
         std::chrono::seconds(5));
     return lines;
   }
-
- private:
-  QByteArray savedPath_;
-  QString bin_;
 };
 
 TEST_F(DesktopOpener, filesAndFoldersGoToTheDesktopsOpener) {
