@@ -232,15 +232,18 @@ std::optional<QString> RecordingEngine::finishFile() {
 }
 
 // Unchanged frames are never written, so a screen that stood still at the
-// end would leave its last picture with no duration; players then show
-// nothing of it. Writing it once more where the sound ends closes the track.
+// end would leave its last picture with no duration: the video would stop
+// short of the sound, or, without any sound, last no time at all. Writing it
+// once more where the recording reached (the capture's last tick or its last
+// sound, whichever came later) closes the track there.
 void RecordingEngine::holdLastPictureToTheEnd() {
   WriterState& w = writer_;
-  if (!w.hasVideoInput || !w.lastVideoFrame || !w.lastAudioAdjustedPTS.isValid() ||
-      w.lastAudioAdjustedPTS <= w.lastVideoAdjustedPTS || !w.writer->isVideoReadyForMoreData()) {
+  const MediaTime end = w.recordedUntilPTS;
+  if (!w.hasVideoInput || !w.lastVideoFrame || !end.isValid() || end <= w.lastVideoAdjustedPTS ||
+      !w.writer->isVideoReadyForMoreData()) {
     return;
   }
-  if (w.writer->appendVideo(w.lastVideoFrame, w.lastAudioAdjustedPTS)) w.lastVideoAdjustedPTS = w.lastAudioAdjustedPTS;
+  if (w.writer->appendVideo(w.lastVideoFrame, end)) w.lastVideoAdjustedPTS = end;
 }
 
 void RecordingEngine::cancelAndDropWriter() {

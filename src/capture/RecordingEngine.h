@@ -176,6 +176,10 @@ class RecordingEngine : public QObject {
     MediaTime accumulatedLiveGapOffset = MediaTime::zero();
     MediaTime lastVideoAdjustedPTS;
     MediaTime lastAudioAdjustedPTS;
+    // How far the recording reached on the file's timeline: every frame the
+    // capture ticked (unchanged ones too) and every sound, none while
+    // paused. The last picture lasts to here.
+    MediaTime recordedUntilPTS;
     PixelBufferRef lastVideoFrame;  // held to close a still stretch at the end
     bool currentBlackWarningSent = false;
     int currentStreamWidth = 1280;
@@ -207,6 +211,7 @@ class RecordingEngine : public QObject {
   void handleVideoBuffer(const VideoFrame& frame, MediaTime fileTime, MediaTime liveTime);
   void handleAudioBuffer(const AudioSampleBuffer& buffer, MediaTime fileTime, MediaTime liveTime);
   bool passPauseGate(MediaTime pts, bool isAudio, const AudioSampleBuffer* audio);
+  void noteRecordedTime(MediaTime fileTime);
   void updateSystemMeterOnly(const AudioSampleBuffer& buffer);
   void postSystemMeterIfDue(float level, const std::vector<double>& bars);
   void reportStreamStop(uint64_t generation, const QString& reason);

@@ -21,14 +21,18 @@ void RecordingEngine::handleRecordingFrame(const VideoFrame& frame, uint64_t gen
   if (!writer_.isCaptureSessionActive || generation != writer_.generation) return;
   const MediaTime pts = frame.presentationTime;
   if (!pts.isValid() || !passPauseGate(pts, false, nullptr)) return;
-  handleVideoBuffer(frame, pts - writer_.accumulatedPauseOffset, pts - writer_.accumulatedLiveGapOffset);
+  const MediaTime fileTime = pts - writer_.accumulatedPauseOffset;
+  noteRecordedTime(fileTime);
+  handleVideoBuffer(frame, fileTime, pts - writer_.accumulatedLiveGapOffset);
 }
 
 void RecordingEngine::handleRecordingAudio(const AudioSampleBuffer& buffer, uint64_t generation) {
   if (!writer_.isCaptureSessionActive || generation != writer_.generation) return;
   const MediaTime pts = buffer.presentationTime;
   if (!pts.isValid() || !passPauseGate(pts, true, &buffer)) return;
-  handleAudioBuffer(buffer, pts - writer_.accumulatedPauseOffset, pts - writer_.accumulatedLiveGapOffset);
+  const MediaTime fileTime = pts - writer_.accumulatedPauseOffset;
+  noteRecordedTime(fileTime);
+  handleAudioBuffer(buffer, fileTime, pts - writer_.accumulatedLiveGapOffset);
 }
 
 // The file loses every pause; the broadcast loses only what it did not see
@@ -58,6 +62,13 @@ bool RecordingEngine::passPauseGate(MediaTime pts, bool isAudio, const AudioSamp
     w.liveGapBeganPTS = MediaTime::invalid();
   }
   return true;
+}
+
+// A paused file takes nothing, even while a broadcast goes on.
+void RecordingEngine::noteRecordedTime(MediaTime fileTime) {
+  WriterState& w = writer_;
+  if (w.isPausedInternal) return;
+  if (!w.recordedUntilPTS.isValid() || fileTime > w.recordedUntilPTS) w.recordedUntilPTS = fileTime;
 }
 
 void RecordingEngine::handleVideoBuffer(const VideoFrame& frame, MediaTime fileTime, MediaTime liveTime) {

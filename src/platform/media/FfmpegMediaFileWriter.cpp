@@ -75,7 +75,6 @@ bool FfmpegMediaFileWriter::startWriting() {
     audioSink_ = [this, stream, timeBase](AVPacket* packet) { return writePacket(packet, stream, timeBase); };
   }
   if (const int started = muxer_->start(fragmentSeconds_); started < 0) return failStart(writeFailure(started));
-  file_->keep();
   if (video_) videoQueue_ = std::make_unique<BoundedWorkQueue>("media.video-encode", videoQueueFrames);
   if (audio_) {
     const auto samples = static_cast<int64_t>(audioQueueSeconds * audio_->context()->sample_rate);
@@ -111,7 +110,10 @@ bool FfmpegMediaFileWriter::appendVideo(const PixelBufferRef& frame, MediaTime p
   const bool queued = videoQueue_->tryAsync(1, [this, frame, ticks] {
     if (!stop_) checkEncoding(video_->encode(*frame, ticks, videoSink_), "video");
   });
-  if (queued) lastVideoPts_ = ticks;
+  if (queued) {
+    lastVideoPts_ = ticks;
+    file_->keep();
+  }
   return queued;
 }
 
@@ -139,9 +141,11 @@ bool FfmpegMediaFileWriter::appendAudio(const AudioSampleBuffer& buffer) {
   const auto* first = reinterpret_cast<const int16_t*>(buffer.planes.front().data());
   std::vector<int16_t> samples(first + placement->skippedFrames * channels, first + buffer.frameCount * channels);
   const int64_t frames = buffer.frameCount - placement->skippedFrames;
-  return audioQueue_->tryAsync(frames, [this, placement = *placement, samples = std::move(samples)] {
+  const bool queued = audioQueue_->tryAsync(frames, [this, placement = *placement, samples = std::move(samples)] {
     if (!stop_) encodeAudio(placement, samples);
   });
+  if (queued) file_->keep();
+  return queued;
 }
 
 void FfmpegMediaFileWriter::encodeAudio(const AudioTimeline::Placement& placement,
@@ -194,8 +198,12 @@ void FfmpegMediaFileWriter::cancelWriting() {
     status_ = Status::cancelled;
   }
   stop_ = true;
-  if (!started_) file_.reset();  // only our empty placeholder
-  control_.sync([this] { closeFile(); });
+  control_.sync([this] {
+    closeFile();
+    // Before its first sample the file holds nothing of the user's: an empty
+    // movie would only stand in the save folder as a recording that is none.
+    file_.reset();
+  });
 }
 
 MediaFileWriter::Status FfmpegMediaFileWriter::status() const {
@@ -261,6 +269,7 @@ void FfmpegMediaFileWriter::finalize() {
                  << "as it is:" << ffmpegErrorText(remuxed);
     }
   }
+  file_->keep();
   settle(Status::completed);
 }
 

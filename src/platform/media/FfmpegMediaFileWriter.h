@@ -52,7 +52,7 @@ class FfmpegMediaFileWriter final : public MediaFileWriter {
   // not destroy the writer: no thread can wait for itself to end.
   void finishWriting(std::function<void()> completion) override;
   // Stops at once and waits until the file is closed; what was written so
-  // far stays readable.
+  // far stays readable. A file that never took a sample goes again.
   void cancelWriting() override;
 
   Status status() const override;
@@ -74,7 +74,9 @@ class FfmpegMediaFileWriter final : public MediaFileWriter {
   void closeFile();
 
   const QString path_;
-  std::unique_ptr<ReservedFile> file_;  // until startWriting fails or is cancelled
+  // Kept from the first sample taken, or once finished; until then the
+  // placeholder goes with a failed start or a cancel.
+  std::unique_ptr<ReservedFile> file_;
   const MovieContainer container_;
   double fragmentSeconds_ = 0;
   VideoTrackSettings videoSettings_;

@@ -31,11 +31,18 @@ int interruptWhenStopped(void* stop) { return static_cast<const std::atomic<bool
 // The demuxer leaves a packet's duration unknown where the next sample of its
 // track is not read yet, as at the end of every fragment; the muxer needs it
 // for a track's last sample. So each packet waits for the next one of its
-// stream, and the very last lasts as long as the one before it.
+// stream. The very last lasts up to the track's end that the fragments
+// record: the length of the one before it would double a still picture's
+// stretch, and leave a track's only picture with no length at all. Only
+// without a known end does it last as long as the one before it.
 class PacketCopier {
  public:
   PacketCopier(AVFormatContext* input, AVFormatContext* output)
-      : input_(input), output_(output), waiting_(input->nb_streams), lastDuration_(input->nb_streams, 0) {}
+      : input_(input),
+        output_(output),
+        waiting_(input->nb_streams),
+        lastDuration_(input->nb_streams, 0),
+        firstDts_(input->nb_streams, AV_NOPTS_VALUE) {}
 
   int copy(const std::atomic<bool>& stop) {
     for (;;) {
@@ -46,6 +53,7 @@ class PacketCopier {
       if (read == AVERROR_EOF) break;
       if (read < 0) return read;
       const int index = packet->stream_index;
+      if (firstDts_[index] == AV_NOPTS_VALUE) firstDts_[index] = packet->dts;
       if (const int written = release(index, packet->dts); written < 0) return written;
       waiting_[index] = std::move(packet);
     }
@@ -60,8 +68,9 @@ class PacketCopier {
     const PacketPtr packet = std::move(waiting_[index]);
     if (!packet) return 0;
     if (packet->duration <= 0) {
-      const bool followed = nextDts != AV_NOPTS_VALUE && packet->dts != AV_NOPTS_VALUE;
-      packet->duration = followed ? nextDts - packet->dts : lastDuration_[index];
+      const int64_t end = nextDts != AV_NOPTS_VALUE ? nextDts : trackEnd(index);
+      const bool known = end != AV_NOPTS_VALUE && packet->dts != AV_NOPTS_VALUE && end > packet->dts;
+      packet->duration = known ? end - packet->dts : lastDuration_[index];
     }
     lastDuration_[index] = packet->duration;
     av_packet_rescale_ts(packet.get(), input_->streams[index]->time_base, output_->streams[index]->time_base);
@@ -69,10 +78,18 @@ class PacketCopier {
     return av_interleaved_write_frame(output_, packet.get());
   }
 
+  // The sum of the track's sample durations, counted from its first sample.
+  int64_t trackEnd(unsigned index) const {
+    const int64_t length = input_->streams[index]->duration;
+    if (firstDts_[index] == AV_NOPTS_VALUE || length == AV_NOPTS_VALUE || length <= 0) return AV_NOPTS_VALUE;
+    return firstDts_[index] + length;
+  }
+
   AVFormatContext* input_;
   AVFormatContext* output_;
   std::vector<PacketPtr> waiting_;
   std::vector<int64_t> lastDuration_;
+  std::vector<int64_t> firstDts_;
 };
 
 int remuxMovie(const QString& source, const QString& destination, const char* formatName,

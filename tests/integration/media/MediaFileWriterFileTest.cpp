@@ -90,6 +90,59 @@ TEST_F(MediaFileWriterFile, cancellingBeforeWritingLeavesNoFile) {
   EXPECT_FALSE(QFile::exists(root() + QStringLiteral("/never.mp4")));
 }
 
+// What the recording engine does at a stop before the first picture.
+TEST_F(MediaFileWriterFile, cancellingBeforeTheFirstSampleLeavesNoFile) {
+  auto writer = create(QStringLiteral("unused.mp4"));
+  ASSERT_TRUE(writer);
+  writer->setMovieFragmentInterval(5);
+  ASSERT_TRUE(writer->addVideoInput(videoSettingsFor(RecordingPlan{})));
+  ASSERT_TRUE(writer->addAudioInput(AudioTrackSettings{}));
+  ASSERT_TRUE(writer->startWriting());
+  writer->startSession(MediaTime::hostTimeNow());
+  writer->cancelWriting();
+  EXPECT_EQ(writer->status(), Status::cancelled);
+  EXPECT_FALSE(QFile::exists(root() + QStringLiteral("/unused.mp4")));
+}
+
+// A screen that stood still gives one picture, written again where the
+// recording ended. Each picture lasts until the next; the last one a frame.
+TEST_F(MediaFileWriterFile, aStillPictureLastsToItsRepeatAndALonePictureStillPlays) {
+  struct Case {
+    const char* name;
+    std::vector<double> times;  // seconds
+    double duration;            // of the video track, seconds
+  };
+  const Case cases[] = {
+      {"lone", {0}, 1.0 / 30},
+      {"repeated", {0, 2}, 2 + 1.0 / 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString name = QStringLiteral("%1.mp4").arg(QLatin1String(c.name));
+    auto writer = create(name);
+    ASSERT_TRUE(writer);
+    writer->setMovieFragmentInterval(5);
+    ASSERT_TRUE(writer->addVideoInput(videoSettingsFor(RecordingPlan{})));
+    ASSERT_TRUE(writer->startWriting());
+    const MediaTime origin = MediaTime::hostTimeNow();
+    writer->startSession(origin);
+    auto picture = std::make_shared<PixelBuffer>(320, 240);
+    paintPattern(*picture, 0);
+    for (const double time : c.times) {
+      ASSERT_TRUE(waitFor([&] { return writer->isVideoReadyForMoreData(); }));
+      ASSERT_TRUE(writer->appendVideo(picture, origin + MediaTime::fromSeconds(time, 90'000)));
+    }
+    ASSERT_TRUE(finishWriting(*writer));
+    ASSERT_EQ(writer->status(), Status::completed);
+
+    const std::optional<ProbedMovie> movie = probeMovie(root() + u'/' + name);
+    ASSERT_TRUE(movie);
+    ASSERT_TRUE(movie->first(AVMEDIA_TYPE_VIDEO));
+    EXPECT_NEAR(movie->first(AVMEDIA_TYPE_VIDEO)->duration, c.duration, 0.01);
+    EXPECT_EQ(decodeVideo(root() + u'/' + name).frames, static_cast<int>(c.times.size()));
+  }
+}
+
 TEST_F(MediaFileWriterFile, finishingWithoutSamplesGivesAnEmptyMovie) {
   auto writer = create(QStringLiteral("empty.mp4"));
   ASSERT_TRUE(writer);

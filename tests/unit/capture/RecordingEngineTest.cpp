@@ -178,6 +178,45 @@ TEST_F(RecordingEngineTest, soundCapturedBeforeTheStopStillReachesTheFile) {
   EXPECT_EQ(writers.logs.front()->audioTimes, (std::vector<MediaTime>{at(10.5)}));
 }
 
+// A still screen gives one complete frame and then only unchanged ticks:
+// the last picture is written once more where the recording reached.
+TEST_F(RecordingEngineTest, theLastPictureLastsToTheCapturesLastTickOrItsLastSoundWhicheverIsLater) {
+  struct Case {
+    const char* name;
+    std::vector<double> unchangedTicks;
+    std::vector<double> sound;
+    std::vector<MediaTime> written;
+  };
+  const Case cases[] = {
+      {"no sound", {10.5, 13.0}, {}, {at(10.0), at(13.0)}},
+      {"sound ending before the last tick", {10.5, 13.0}, {10.5, 12.0}, {at(10.0), at(13.0)}},
+      {"sound going on after the last tick", {10.5, 13.0}, {10.5, 14.0}, {at(10.0), at(14.0)}},
+      {"stopped at the only picture", {}, {}, {at(10.0)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(start(fileRequest()));
+    const auto& log = *writers.logs.back();
+    frameAt(10.0);
+    for (const double tick : c.unchangedTicks) frameAt(tick, VideoFrame::Status::idle);
+    for (const double sound : c.sound) audioAt(sound);
+    EXPECT_EQ(stop(), u"/videos/a.mp4"_s);
+    EXPECT_EQ(log.videoTimes, c.written);
+  }
+}
+
+TEST_F(RecordingEngineTest, stoppingWhilePausedHoldsTheLastPictureOnlyToThePause) {
+  ASSERT_FALSE(start(fileRequest()));
+  const auto& log = *writers.logs.front();
+  frameAt(10.0);
+  frameAt(11.0, VideoFrame::Status::idle);
+  pause(true);
+  frameAt(12.0, VideoFrame::Status::idle);
+  audioAt(15.0);
+  EXPECT_EQ(stop(), u"/videos/a.mp4"_s);
+  EXPECT_EQ(log.videoTimes, (std::vector<MediaTime>{at(10.0), at(11.0)}));
+}
+
 TEST_F(RecordingEngineTest, liveOnlySessionWritesNothing) {
   RecordingSessionRequest request;
   request.mode = CaptureTargetMode::fullScreen;
