@@ -20,31 +20,21 @@ constexpr std::chrono::milliseconds startLimit(2000);
 
 PulseMicrophoneStream::PulseMicrophoneStream(QString server, QString deviceID, SerialQueue& queue,
                                              MicrophoneDevices::SampleHandler onSamples)
-    : server_(std::move(server)),
+    : PulseRecordStream(std::move(server), QStringLiteral("microphone stream")),
       deviceID_(std::move(deviceID)),
       queue_(queue),
       delivery_(std::make_shared<Delivery>(std::move(onSamples))) {}
 
 PulseMicrophoneStream::~PulseMicrophoneStream() { stop(); }
 
-bool PulseMicrophoneStream::start(QString& error) {
-  if (started_) {
-    error = QStringLiteral("This microphone stream was already started");
-    return false;
-  }
-  started_ = true;
-  connection_ = PulseConnection::open(server_, startLimit, error);
-  if (connection_ && openStream(error)) return true;
-  release();
-  return false;
-}
+bool PulseMicrophoneStream::start(QString& error) { return startOnce(error); }
 
 void PulseMicrophoneStream::stop() {
   delivery_->gate.close();
   release();
 }
 
-bool PulseMicrophoneStream::openStream(QString& error) {
+bool PulseMicrophoneStream::openRecording(QString& error) {
   PulseConnection::Lock lock(*connection_);
   const QString cannotRecord = QStringLiteral("Cannot record the microphone %1: %2").arg(deviceID_);
   const pa_sample_spec format{PA_SAMPLE_FLOAT32LE, sampleRate, 1};
@@ -76,14 +66,7 @@ bool PulseMicrophoneStream::openStream(QString& error) {
   return true;
 }
 
-void PulseMicrophoneStream::release() {
-  if (!connection_) return;
-  {
-    PulseConnection::Lock lock(*connection_);
-    PulseConnection::releaseStream(stream_);
-  }
-  connection_.reset();
-}
+void PulseMicrophoneStream::releaseRecording() { PulseConnection::releaseStream(stream_); }
 
 void PulseMicrophoneStream::readAvailable() {
   for (;;) {

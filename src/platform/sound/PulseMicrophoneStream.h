@@ -2,10 +2,10 @@
 
 #include "platform/sound/DeliveryGate.h"
 #include "platform/sound/MicrophoneDevices.h"
+#include "platform/sound/PulseRecordStream.h"
 
 #include <memory>
 
-class PulseConnection;
 struct pa_stream;
 
 // Records one input of the PulseAudio server as 48 kHz mono float; the server
@@ -16,7 +16,7 @@ struct pa_stream;
 // the monitor of the speakers, whose sound the recording has already; the
 // capture falls silent instead. Blocks come as the server sends them (about
 // 10 ms each); holes the server reports come as silence of their length.
-class PulseMicrophoneStream : public MicrophoneStream {
+class PulseMicrophoneStream : public MicrophoneStream, private PulseRecordStream {
  public:
   // An empty server means libpulse's own choice: PULSE_SERVER, then the
   // user's server.
@@ -34,16 +34,13 @@ class PulseMicrophoneStream : public MicrophoneStream {
     DeliveryGate gate;
   };
 
-  bool openStream(QString& error);
-  void release();
+  bool openRecording(QString& error) override;
+  void releaseRecording() override;
   // On the loop's thread, with its lock held.
   void readAvailable();
 
-  const QString server_;
   const QString deviceID_;
   SerialQueue& queue_;
   const std::shared_ptr<Delivery> delivery_;
-  std::unique_ptr<PulseConnection> connection_;
-  bool started_ = false;
   pa_stream* stream_ = nullptr;  // guarded by the loop's lock
 };

@@ -38,31 +38,21 @@ int64_t sourceLatencyUsec(pa_stream* stream) {
 PulseSystemAudioStream::PulseSystemAudioStream(QString server, SerialQueue& queue,
                                                SystemAudioCapture::BufferHandler onBuffer,
                                                SystemAudioCapture::StopHandler onStop)
-    : server_(std::move(server)),
+    : PulseRecordStream(std::move(server), QStringLiteral("system audio stream")),
       queue_(queue),
       delivery_(std::make_shared<Delivery>(std::move(onBuffer), std::move(onStop))),
       clock_(sampleRate) {}
 
 PulseSystemAudioStream::~PulseSystemAudioStream() { stop(); }
 
-bool PulseSystemAudioStream::start(QString& error) {
-  if (started_) {
-    error = QStringLiteral("This system audio stream was already started");
-    return false;
-  }
-  started_ = true;
-  connection_ = PulseConnection::open(server_, startLimit, error);
-  if (connection_ && startRecording(error)) return true;
-  release();
-  return false;
-}
+bool PulseSystemAudioStream::start(QString& error) { return startOnce(error); }
 
 void PulseSystemAudioStream::stop() {
   delivery_->gate.close();
   release();
 }
 
-bool PulseSystemAudioStream::startRecording(QString& error) {
+bool PulseSystemAudioStream::openRecording(QString& error) {
   PulseConnection::Lock lock(*connection_);
   const std::optional<PulseServerInfo> server = connection_->serverInfo(startLimit, error);
   if (!server) return false;
@@ -96,15 +86,10 @@ bool PulseSystemAudioStream::startRecording(QString& error) {
   return true;
 }
 
-void PulseSystemAudioStream::release() {
-  if (!connection_) return;
-  {
-    PulseConnection::Lock lock(*connection_);
-    running_ = false;
-    pa_context_set_subscribe_callback(connection_->context(), nullptr, nullptr);
-    closeStream();
-  }
-  connection_.reset();
+void PulseSystemAudioStream::releaseRecording() {
+  running_ = false;
+  pa_context_set_subscribe_callback(connection_->context(), nullptr, nullptr);
+  closeStream();
 }
 
 bool PulseSystemAudioStream::openStream() {

@@ -2,11 +2,11 @@
 
 #include "platform/sound/CaptureSampleClock.h"
 #include "platform/sound/DeliveryGate.h"
+#include "platform/sound/PulseRecordStream.h"
 #include "platform/sound/SystemAudioCapture.h"
 
 #include <memory>
 
-class PulseConnection;
 struct pa_stream;
 
 // Records the monitor of PulseAudio's default sink: everything every
@@ -24,7 +24,7 @@ struct pa_stream;
 // Blocks are delivered as they come from the server (about 10 ms each);
 // holes the server reports are delivered as silence of their length. Times
 // come from a CaptureSampleClock.
-class PulseSystemAudioStream : public SystemAudioStream {
+class PulseSystemAudioStream : public SystemAudioStream, private PulseRecordStream {
  public:
   PulseSystemAudioStream(QString server, SerialQueue& queue, SystemAudioCapture::BufferHandler onBuffer,
                          SystemAudioCapture::StopHandler onStop);
@@ -42,8 +42,8 @@ class PulseSystemAudioStream : public SystemAudioStream {
     DeliveryGate gate;
   };
 
-  bool startRecording(QString& error);
-  void release();
+  bool openRecording(QString& error) override;
+  void releaseRecording() override;
 
   // With the loop's lock held.
   bool openStream();
@@ -55,11 +55,8 @@ class PulseSystemAudioStream : public SystemAudioStream {
   void follow(const QString& sinkName);
   void end(const QString& reason);
 
-  const QString server_;
   SerialQueue& queue_;
   const std::shared_ptr<Delivery> delivery_;
-  std::unique_ptr<PulseConnection> connection_;
-  bool started_ = false;
 
   // Guarded by the loop's lock.
   pa_stream* stream_ = nullptr;

@@ -7,6 +7,7 @@ target_sources(brivora_platform PRIVATE
   sound/PulseMicrophoneStream.cpp sound/PulseMicrophoneStream.h
   sound/PulseOwnStreams.cpp sound/PulseOwnStreams.h
   sound/PulseQuery.cpp sound/PulseQuery.h
+  sound/PulseRecordStream.cpp sound/PulseRecordStream.h
   sound/PulseRequests.cpp sound/PulseRequests.h
   sound/PulseSoundServerControl.cpp sound/PulseSoundServerControl.h
   sound/PulseSoundServerProbe.cpp sound/PulseSoundServerProbe.h
