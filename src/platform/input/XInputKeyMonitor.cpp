@@ -66,9 +66,11 @@ bool XInputKeyMonitor::selectRawKeyEvents() {
   const xcb_query_extension_reply_t* xinput = xcb_get_extension_data(c, &xcb_input_id);
   if (!xinput || !xinput->present) return false;
   xinputOpcode_ = xinput->major_opcode;
-  // Raw events came with XInput 2.0; the server needs our version before it
-  // accepts an XInput 2 selection.
-  const auto version = replyTo(xcb_input_xi_query_version_reply, c, xcb_input_xi_query_version(c, 2, 0));
+  // The server needs our version before it accepts an XInput 2 selection.
+  // From 2.1 on, raw events reach the root window also while another client
+  // grabs the keyboard (a window manager's Alt+Tab): a 2.0 client would miss
+  // the releases of the modifiers held then.
+  const auto version = replyTo(xcb_input_xi_query_version_reply, c, xcb_input_xi_query_version(c, 2, 2));
   if (!version || version->major_version < 2) return false;
 
   struct {

@@ -100,3 +100,27 @@ TEST_F(XInputKeyMonitorTest, aStoppedMonitorReportsNothing) {
 }
 
 }  // namespace
+
+// Window managers grab the keyboard for their own shortcuts (Alt+Tab): the
+// keys typed meanwhile, modifier releases above all, must still be seen, or
+// a modifier would stay held in the monitor's eyes.
+TEST_F(XInputKeyMonitorTest, seesKeysWhileAnotherClientGrabsTheKeyboard) {
+  xcb_connection_t* grabber = xcb_connect(nullptr, nullptr);
+  ASSERT_FALSE(xcb_connection_has_error(grabber));
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(grabber)).data->root;
+  xcb_grab_keyboard_reply_t* grab = xcb_grab_keyboard_reply(
+      grabber, xcb_grab_keyboard(grabber, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+      nullptr);
+  ASSERT_NE(grab, nullptr);
+  EXPECT_EQ(grab->status, XCB_GRAB_STATUS_SUCCESS);
+  free(grab);
+
+  ASSERT_TRUE(xdotool({u"key"_s, u"alt+r"_s}));
+  EXPECT_TRUE(waitUntil([&] { return !seen.empty(); }));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].keyCode, keyR);
+  EXPECT_EQ(seen[0].modifierFlags & ModifierFlag::mask, ModifierFlag::option);
+
+  xcb_ungrab_keyboard(grabber, XCB_CURRENT_TIME);
+  xcb_disconnect(grabber);
+}
