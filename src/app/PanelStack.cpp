@@ -41,6 +41,20 @@ std::vector<PanelStack::Entry> PanelStack::floatingByLevel() const {
 
 void PanelStack::restack() {
   for (const Entry& e : floatingByLevel()) PanelWindowHints::raiseNow(*e.window);
+  emit restacked();
+}
+
+std::optional<uint32_t> PanelStack::lowestTopLevelAbove(int level) const {
+  std::vector<uint32_t> higher;
+  for (const Entry& e : floatingByLevel()) {
+    if (e.level > level) higher.push_back(stacking_.topLevelOf(static_cast<uint32_t>(e.window->winId())));
+  }
+  // As the display stacks them: a window manager may keep them in an order
+  // of its own.
+  for (const uint32_t window : stacking_.stackingOrder()) {
+    if (std::find(higher.begin(), higher.end(), window) != higher.end()) return window;
+  }
+  return std::nullopt;
 }
 
 void PanelStack::restackIfOutOfOrder() {

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QWindow;
@@ -38,10 +39,20 @@ class PanelStack : public QObject {
   void remove(QWindow& window);
   // Raises the shown floating windows in level order; call after showing one.
   void restack();
+  // The top-level window (or frame) of the shown floating window above
+  // `level` that the display stacks lowest; none when no such window is
+  // shown.
+  std::optional<uint32_t> lowestTopLevelAbove(int level) const;
 
   // Whether the floating windows (shown ones, by their top-level window)
   // lie above every other shown window, in the order of their levels.
   static bool isInOrder(const std::vector<uint32_t>& bottomToTop, const std::vector<Placed>& floating);
+
+ signals:
+  // restack() has raised the floating windows. Windows that bypass the
+  // window manager end up above them all; who keeps such windows lower puts
+  // them back now.
+  void restacked();
 
  private:
   struct Entry {

@@ -62,10 +62,16 @@ void PresentationOverlayController::showCanvases() {
     capturableCanvasWindowIDs_ = std::move(windowIDs);
     emit capturableCanvasWindowIDsChanged();
   }
+  emit drawingWindowsRaised();
 }
 
 void PresentationOverlayController::hideCanvases() {
   for (const auto& canvas : canvases_) canvas->hide();
+}
+
+void PresentationOverlayController::stackDrawingWindowsBelow(uint32_t sibling) {
+  for (const auto& canvas : canvases_) PanelWindowHints::stackBelowNow(*canvas, sibling);
+  if (services_.pointerCatcher->isShown()) services_.pointerCatcher->stackBelow(sibling);
 }
 
 std::vector<QWindow*> PresentationOverlayController::canvasWindows() const {
@@ -87,6 +93,7 @@ void PresentationOverlayController::syncCanvasMouseInteractivity() {
     catcher.setGeometry(unionOfScreens());
     catcher.show();
     if (palette_ && palette_->isVisible()) PanelWindowHints::raiseNow(*palette_);
+    emit drawingWindowsRaised();
   } else {
     catcher.hide();
     isDrawingGesture_ = false;

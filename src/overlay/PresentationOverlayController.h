@@ -109,6 +109,10 @@ class PresentationOverlayController : public QObject, public WindowAnnotationSou
   // Paints the live state for a viewport (global flipped rectangle).
   void drawAllElements(AnnotationSink& sink, const QRectF& viewportGlobalRect) const;
 
+  // Puts the canvases, and above them the window that takes the mouse for
+  // drawing, just below the top-level window `sibling`: the windows that
+  // must stay above them (capture overlays, panels) start there.
+  void stackDrawingWindowsBelow(uint32_t sibling);
   // The windows, for the shell's panel stacking and for tests.
   std::vector<QWindow*> canvasWindows() const;
   QWindow* paletteWindow() const;
@@ -126,6 +130,9 @@ class PresentationOverlayController : public QObject, public WindowAnnotationSou
   void capturableCanvasWindowIDsChanged();
   // The palette window was made; the shell's panel stacking takes it in.
   void paletteWindowCreated(QWindow* window);
+  // The canvases or the pointer catcher were put on top of every window:
+  // the shell puts them back below its panels.
+  void drawingWindowsRaised();
 
  private:
   void setStoredSwitch(bool& field, bool value, const char* key, void (PresentationOverlayController::*changed)());

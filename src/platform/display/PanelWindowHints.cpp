@@ -50,4 +50,13 @@ void lowerNow(QWindow& window) {
   if (xcb_connection_t* connection = qtConnection()) xcb_flush(connection);
 }
 
+void stackBelowNow(QWindow& window, unsigned sibling) {
+  xcb_connection_t* connection = qtConnection();
+  if (!connection || !window.isVisible()) return;
+  const uint32_t values[] = {sibling, XCB_STACK_MODE_BELOW};
+  xcb_configure_window(connection, static_cast<xcb_window_t>(window.winId()),
+                       XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+  xcb_flush(connection);
+}
+
 }  // namespace PanelWindowHints

@@ -18,4 +18,8 @@ void raiseNow(QWindow& window);
 // The same for sending the window below the others.
 void lowerNow(QWindow& window);
 
+// Puts a window that bypasses the window manager just below the top-level
+// window `sibling` (a child of the root), at once.
+void stackBelowNow(QWindow& window, unsigned sibling);
+
 }  // namespace PanelWindowHints

@@ -33,9 +33,10 @@ class PointerCatchWindow {
   virtual void raise() = 0;
   // Below every other window.
   virtual void lower() = 0;
-  // Just above the top-level window that holds `windowID` (a window
-  // manager's frame, for instance).
+  // Just above, or just below, the top-level window that holds `windowID`
+  // (a window manager's frame, for instance).
   virtual void stackAbove(uint32_t windowID) = 0;
+  virtual void stackBelow(uint32_t windowID) = 0;
   virtual uint32_t windowID() const = 0;
 
   std::function<void(const Event&)> onEvent;

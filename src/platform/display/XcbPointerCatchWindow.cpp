@@ -153,7 +153,10 @@ void XcbPointerCatchWindow::hide() {
 void XcbPointerCatchWindow::raise() { restack(XCB_STACK_MODE_ABOVE); }
 void XcbPointerCatchWindow::lower() { restack(XCB_STACK_MODE_BELOW); }
 
-void XcbPointerCatchWindow::stackAbove(uint32_t windowID) {
+void XcbPointerCatchWindow::stackAbove(uint32_t windowID) { restackNextTo(windowID, XCB_STACK_MODE_ABOVE); }
+void XcbPointerCatchWindow::stackBelow(uint32_t windowID) { restackNextTo(windowID, XCB_STACK_MODE_BELOW); }
+
+void XcbPointerCatchWindow::restackNextTo(uint32_t windowID, uint32_t stackMode) {
   xcb_connection_t* connection = qtConnection();
   if (!connection || !window_) return;
   // Restacking is relative to a sibling: climb to the child of the root.
@@ -165,7 +168,7 @@ void XcbPointerCatchWindow::stackAbove(uint32_t windowID) {
     if (tree->parent == root || tree->parent == XCB_WINDOW_NONE) break;
     topLevel = tree->parent;
   }
-  restack(XCB_STACK_MODE_ABOVE, topLevel);
+  restack(stackMode, topLevel);
 }
 
 void XcbPointerCatchWindow::restack(uint32_t stackMode, uint32_t sibling) {

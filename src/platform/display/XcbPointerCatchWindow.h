@@ -19,6 +19,7 @@ class XcbPointerCatchWindow final : public PointerCatchWindow {
   void raise() override;
   void lower() override;
   void stackAbove(uint32_t windowID) override;
+  void stackBelow(uint32_t windowID) override;
   uint32_t windowID() const override { return window_; }
 
   // Hands an X event for this window to `onEvent`; false when it is not one.
@@ -26,6 +27,7 @@ class XcbPointerCatchWindow final : public PointerCatchWindow {
 
  private:
   void restack(uint32_t stackMode, uint32_t sibling = 0);
+  void restackNextTo(uint32_t windowID, uint32_t stackMode);
 
   uint32_t window_ = 0;
   QRect geometry_{0, 0, 1, 1};

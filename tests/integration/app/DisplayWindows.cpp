@@ -49,6 +49,18 @@ bool DisplayWindows::isAbove(xcb_window_t upper, xcb_window_t lower) {
   return upperAt != order.end() && lowerAt != order.end() && upperAt > lowerAt;
 }
 
+std::vector<xcb_window_t> DisplayWindows::viewableTopLevels() {
+  std::vector<xcb_window_t> viewable = stacking();
+  std::erase_if(viewable, [&](xcb_window_t window) { return !isViewable(window); });
+  return viewable;
+}
+
+std::vector<xcb_window_t> DisplayWindows::viewableAbove(xcb_window_t window) {
+  const std::vector<xcb_window_t> order = viewableTopLevels();
+  const auto at = std::find(order.begin(), order.end(), topLevelOf(window));
+  return at == order.end() ? std::vector<xcb_window_t>{} : std::vector<xcb_window_t>(at + 1, order.end());
+}
+
 std::vector<xcb_window_t> DisplayWindows::viewableWindowsOfClass(const QString& className) {
   std::vector<xcb_window_t> found;
   for (const xcb_window_t topLevel : stacking()) {

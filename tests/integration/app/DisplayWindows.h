@@ -27,18 +27,24 @@ class DisplayWindows {
   // Whether `upper` is stacked above `lower`; either may be a window
   // manager's frame or the window inside it.
   bool isAbove(xcb_window_t upper, xcb_window_t lower);
+  // The mapped top-levels, bottom to top.
+  std::vector<xcb_window_t> viewableTopLevels();
+  // The mapped top-levels stacked above the one holding `window`, bottom to
+  // top.
+  std::vector<xcb_window_t> viewableAbove(xcb_window_t window);
   // The mapped windows whose WM_CLASS class is `className`, top-levels and
   // the windows inside a window manager's frames, bottom to top.
   std::vector<xcb_window_t> viewableWindowsOfClass(const QString& className);
   // The window's inside in root coordinates.
   QRect rootRectOf(xcb_window_t window);
+  // The root's child holding the window: the window itself, or a window
+  // manager's frame.
+  xcb_window_t topLevelOf(xcb_window_t window);
 
  private:
   QString titleOf(xcb_window_t window);
   QString classOf(xcb_window_t window);
   std::vector<xcb_window_t> childrenOf(xcb_window_t window);
-  // The root's child holding the window.
-  xcb_window_t topLevelOf(xcb_window_t window);
   bool isViewable(xcb_window_t window);
 
   xcb_connection_t* connection_ = nullptr;

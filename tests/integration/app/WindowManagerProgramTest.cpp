@@ -15,6 +15,18 @@ namespace {
 
 bool xdotool(const QStringList& arguments) { return QProcess::execute(u"xdotool"_s, arguments) == 0; }
 
+// The top-level window (or frame) that takes a click at `point`.
+xcb_window_t windowTakingClicksAt(const QPoint& point) {
+  xdotool({u"mousemove"_s, QString::number(point.x()), QString::number(point.y())});
+  QProcess query;
+  query.start(u"xdotool"_s, {u"getmouselocation"_s, u"--shell"_s});
+  query.waitForFinished();
+  for (const QString& line : QString::fromLatin1(query.readAllStandardOutput()).split(u'\n')) {
+    if (line.startsWith(u"WINDOW="_s)) return static_cast<xcb_window_t>(line.mid(7).toULong());
+  }
+  return XCB_NONE;
+}
+
 xcb_window_t activeWindow() {
   QProcess query;
   query.start(u"xdotool"_s, {u"getactivewindow"_s});
@@ -66,6 +78,28 @@ TEST_F(WindowManagerProgramTest, aNormalWindowClickedToTheFrontStaysBelowTheCont
 
   EXPECT_TRUE(waitUntil([&] { return windows.isAbove(*bar, other); }, startLimit)) << program.output().toStdString();
   EXPECT_TRUE(workspace.controlBar());
+}
+
+TEST_F(WindowManagerProgramTest, whileDrawingTheControlBarStillTakesItsClicks) {
+  WindowManager manager;
+  ASSERT_TRUE(manager.process.waitForStarted());
+  writeSettings([&](SettingsStore& settings) { settings.setBool(u"Brivora.eulaAccepted.v2"_s, true); });
+  ProgramProcess program;
+  WorkspaceWindows workspace(windows);
+  std::optional<xcb_window_t> bar;
+  ASSERT_TRUE(waitUntil([&] { return (bar = workspace.controlBar()).has_value(); }, startLimit))
+      << program.output().toStdString();
+  const QPoint barCentre = windows.rootRectOf(*bar).center();
+  const auto barTakesTheClick = [&] { return windowTakingClicksAt(barCentre) == windows.topLevelOf(*bar); };
+  ASSERT_TRUE(waitUntil(barTakesTheClick, startLimit));
+
+  // The palette opens with a drawing tool chosen: a window over every screen
+  // takes the mouse for drawing, everywhere but on the panels.
+  const size_t shownBefore = windows.viewableTopLevels().size();
+  ASSERT_TRUE(xdotool({u"key"_s, u"alt+d"_s}));  // the default drawing-palette shortcut
+  ASSERT_TRUE(waitUntil([&] { return windows.viewableTopLevels().size() > shownBefore; }, startLimit));
+  spinFor(std::chrono::milliseconds(500));
+  EXPECT_TRUE(waitUntil(barTakesTheClick, startLimit));
 }
 
 }  // namespace

@@ -167,4 +167,28 @@ TEST_F(WorkspaceProgramTest, theControlBarStaysAboveTheCaptureOverlaysAndANormal
   }
 }
 
+TEST_F(WorkspaceProgramTest, whileDrawingTheControlBarStaysAboveTheDrawingWindows) {
+  acceptTermsInSettings();
+  ProgramProcess program;
+  const auto bar = waitForControlBar();
+  ASSERT_TRUE(bar) << program.output().toStdString();
+  const QRect screen = windows.rootRectOf(windows.root());
+  // The shown windows that cover the whole screen: capture overlays, and
+  // while drawing the canvases and the window that takes the mouse.
+  const auto screenCovers = [&](const std::vector<xcb_window_t>& candidates) {
+    return std::count_if(candidates.begin(), candidates.end(),
+                         [&](xcb_window_t window) { return windows.rootRectOf(window) == screen; });
+  };
+  const auto coversOnScreen = [&] { return screenCovers(windows.viewableTopLevels()); };
+  const auto coversAboveTheBar = [&] { return screenCovers(windows.viewableAbove(*bar)); };
+  const auto coversBefore = coversOnScreen();
+
+  // The palette opens with a drawing tool chosen: the drawing windows come up.
+  const KeyCombo palette = ShortcutManager::defaultBindings().at(ShortcutAction::toggleDrawingPalette);
+  ASSERT_TRUE(xdotool({u"key"_s, xdotoolKeys(palette)}));
+  ASSERT_TRUE(waitUntil([&] { return coversOnScreen() > coversBefore; }, startLimit));
+  EXPECT_TRUE(waitUntil([&] { return coversAboveTheBar() == 0; }, startLimit)) << coversAboveTheBar();
+  EXPECT_TRUE(program.isRunning());
+}
+
 }  // namespace

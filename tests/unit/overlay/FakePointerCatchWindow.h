@@ -26,6 +26,7 @@ class FakePointerCatchWindow final : public PointerCatchWindow {
   void raise() override { log_.push_back("raise " + name_); }
   void lower() override { log_.push_back("lower " + name_); }
   void stackAbove(uint32_t) override { log_.push_back("stackAbove " + name_); }
+  void stackBelow(uint32_t) override { log_.push_back("stackBelow " + name_); }
   uint32_t windowID() const override { return 0; }
 
   void send(Event::Type type, QPointF rootPosition, bool leftButton = true) {
