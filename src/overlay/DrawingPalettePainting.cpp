@@ -10,8 +10,9 @@ namespace {
 
 constexpr double iconSize = 12;
 constexpr double closeIconSize = 11.5;
-const QColor systemYellow(255, 204, 0);
-const QColor systemRed(255, 59, 48);
+// The dark appearance's system colours, as the control bar uses them.
+const QColor systemYellow(255, 214, 10);
+const QColor systemRed(255, 69, 58);
 
 QColor white(double opacity) { return QColor::fromRgbF(1, 1, 1, static_cast<float>(opacity)); }
 

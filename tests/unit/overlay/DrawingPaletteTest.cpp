@@ -110,8 +110,8 @@ TEST_F(DrawingPaletteTest, onFirstOpeningTheHighlighterIsLitAndTheYellowSwatchRi
   const QRectF highlighter = rectOf(AnnotationToolMode::highlighter);
   const QRectF pen = rectOf(AnnotationToolMode::pen);
   // Just inside the bottom left, past the rounded corner and away from the text.
-  EXPECT_EQ(image.pixelColor(QPoint(highlighter.left() + 4, highlighter.bottom() - 2)).rgb(), QColor(255, 204, 0).rgb());
-  EXPECT_NE(image.pixelColor(QPoint(pen.left() + 4, pen.bottom() - 2)).rgb(), QColor(255, 204, 0).rgb());
+  EXPECT_EQ(image.pixelColor(QPoint(highlighter.left() + 4, highlighter.bottom() - 2)).rgb(), QColor(255, 214, 10).rgb());
+  EXPECT_NE(image.pixelColor(QPoint(pen.left() + 4, pen.bottom() - 2)).rgb(), QColor(255, 214, 10).rgb());
   // The pixel just inside the swatch's top: covered by the thick white ring
   // only on the chosen one.
   const auto ringInside = [&](AnnotationInkColor colour) {
