@@ -100,6 +100,9 @@ void CaptureOverlays::createGrabHandles() {
   grabHandles_->onDraggingStateChanged = [weak](bool dragging) {
     if (weak) weak->draggingChanged(dragging);
   };
+  grabHandles_->onStripsRaised = [weak] {
+    if (weak) weak->stack_.restack();
+  };
 }
 
 void CaptureOverlays::draggingChanged(bool dragging) {
@@ -135,6 +138,12 @@ void CaptureOverlays::syncOverlayInteractivity() {
     grabHandles_->update(model_.areaRect(), rule.handlesVisible, rule.handlesDropBehindNormalWindows,
                          rule.handlesDragging);
   }
+}
+
+void CaptureOverlays::keepGrabStripsBelowPanels() {
+  if (!grabHandles_) return;
+  if (const auto lowest = stack_.lowestTopLevelAbove(PanelStack::floatingPanelLevel - 1))
+    grabHandles_->stackRaisedStripsBelow(*lowest);
 }
 
 void CaptureOverlays::orderFrontRegardless() {

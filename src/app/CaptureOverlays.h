@@ -39,6 +39,9 @@ class CaptureOverlays : public QObject {
   // The overlay rule.
   void syncOverlayInteractivity();
   void orderFrontRegardless();
+  // Puts the area's grab strips back below the panels after the panel stack
+  // raised them: the strips bypass the window manager.
+  void keepGrabStripsBelowPanels();
   // Every overlay lets the mouse through and leaves the screen, until the
   // overlay rule brings them back.
   void orderOut();

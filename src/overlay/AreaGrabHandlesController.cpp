@@ -32,7 +32,8 @@ void AreaGrabHandlesController::update(const QRectF& areaRect, bool visible, boo
                                        bool currentlyDragging) {
   currentAreaRect_ = areaRect;
   if (visible) {
-    for (Strip& strip : strips_) applyLevel(strip, dropBehindNormalWindows ? 0 : normalLevel(strip.kind));
+    bool raised = false;
+    for (Strip& strip : strips_) raised |= applyLevel(strip, dropBehindNormalWindows ? 0 : normalLevel(strip.kind));
     if (!currentlyDragging) repositionStrips(areaRect);
     if (!isVisibleState_) {
       // Shown in kind order, so the corners and the move strip end up above
@@ -40,23 +41,34 @@ void AreaGrabHandlesController::update(const QRectF& areaRect, bool visible, boo
       for (Strip& strip : strips_) {
         strip.panel->show();
         if (strip.level == 0) strip.panel->lower();
+        raised |= strip.level > 0;
       }
       isVisibleState_ = true;
     }
+    if (raised && onStripsRaised) onStripsRaised();
   } else if (isVisibleState_) {
     for (Strip& strip : strips_) strip.panel->hide();
     isVisibleState_ = false;
   }
 }
 
-void AreaGrabHandlesController::applyLevel(Strip& strip, int level) {
-  if (strip.level == level) return;
+bool AreaGrabHandlesController::applyLevel(Strip& strip, int level) {
+  if (strip.level == level) return false;
   strip.level = level;
-  if (!strip.panel->isShown()) return;
+  if (!strip.panel->isShown()) return false;
   if (level == 0) {
     strip.panel->lower();
-  } else {
-    strip.panel->raise();
+    return false;
+  }
+  strip.panel->raise();
+  return true;
+}
+
+void AreaGrabHandlesController::stackRaisedStripsBelow(uint32_t sibling) {
+  // Each goes right below the sibling, so the later kinds end up above the
+  // earlier ones, as when they were shown.
+  for (Strip& strip : strips_) {
+    if (strip.panel->isShown() && strip.level > 0) strip.panel->stackBelow(sibling);
   }
 }
 

@@ -91,11 +91,17 @@ class AreaGrabHandlesController {
   bool isVisibleState() const { return isVisibleState_; }
   const PointerCatchWindow& stripPanel(StripKind kind) const;
   int stripLevel(StripKind kind) const;
+  // Puts the shown strips that stay above normal windows just below the
+  // top-level window `sibling`, keeping their order among themselves: the
+  // windows that must stay above them (the panels) start there.
+  void stackRaisedStripsBelow(uint32_t sibling);
 
   // Every drag step's new area.
   std::function<void(const QRectF&)> onAreaRectChanged;
   // True when a press starts a drag, false at its release.
   std::function<void(bool)> onDraggingStateChanged;
+  // Strips were put on top of every window (they bypass the window manager).
+  std::function<void()> onStripsRaised;
 
  private:
   friend class GrabStripView;
@@ -108,7 +114,8 @@ class AreaGrabHandlesController {
 
   const Strip& strip(StripKind kind) const;
   void repositionStrips(const QRectF& area);
-  void applyLevel(Strip& strip, int level);
+  // True when it raised the strip.
+  bool applyLevel(Strip& strip, int level);
   void dragStepped(const QRectF& area);
   void draggingChanged(bool dragging);
   std::vector<Screen> screens() const { return screens_(); }

@@ -107,6 +107,12 @@ QString DisplayWindows::titleOf(xcb_window_t window) {
                            xcb_get_property_value_length(property.get()));
 }
 
+bool DisplayWindows::isInputOnly(xcb_window_t window) {
+  const auto attributes =
+      replyTo(xcb_get_window_attributes_reply, connection_, xcb_get_window_attributes(connection_, window));
+  return attributes && attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY;
+}
+
 bool DisplayWindows::isViewable(xcb_window_t window) {
   const auto attributes =
       replyTo(xcb_get_window_attributes_reply, connection_, xcb_get_window_attributes(connection_, window));

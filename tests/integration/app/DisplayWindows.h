@@ -29,6 +29,8 @@ class DisplayWindows {
   bool isAbove(xcb_window_t upper, xcb_window_t lower);
   // The mapped top-levels, bottom to top.
   std::vector<xcb_window_t> viewableTopLevels();
+  // Whether the window only takes input and draws nothing.
+  bool isInputOnly(xcb_window_t window);
   // The mapped top-levels stacked above the one holding `window`, bottom to
   // top.
   std::vector<xcb_window_t> viewableAbove(xcb_window_t window);

@@ -102,4 +102,32 @@ TEST_F(WindowManagerProgramTest, whileDrawingTheControlBarStillTakesItsClicks) {
   EXPECT_TRUE(waitUntil(barTakesTheClick, startLimit));
 }
 
+TEST_F(WindowManagerProgramTest, theAreasGrabStripsNeverTakeTheControlBarsClicks) {
+  WindowManager manager;
+  ASSERT_TRUE(manager.process.waitForStarted());
+  writeSettings([&](SettingsStore& settings) { settings.setBool(u"Brivora.eulaAccepted.v2"_s, true); });
+  ProgramProcess program;
+  WorkspaceWindows workspace(windows);
+  std::optional<xcb_window_t> bar;
+  ASSERT_TRUE(waitUntil([&] { return (bar = workspace.controlBar()).has_value(); }, startLimit))
+      << program.output().toStdString();
+  const QPoint barCentre = windows.rootRectOf(*bar).center();
+  const auto stripAt = [&](const QPoint& point) {
+    for (const xcb_window_t window : windows.viewableTopLevels()) {
+      if (windows.isInputOnly(window) && windows.rootRectOf(window).contains(point)) return true;
+    }
+    return false;
+  };
+
+  // The area's bottom edge, dragged through the middle of the bar.
+  const QPoint edge(barCentre.x(), 900);
+  ASSERT_TRUE(waitUntil([&] { return stripAt(edge); }, startLimit));
+  ASSERT_TRUE(xdotool({u"mousemove"_s, QString::number(edge.x()), QString::number(edge.y()), u"mousedown"_s, u"1"_s,
+                       u"mousemove"_s, QString::number(edge.x()), QString::number(edge.y() + 40), u"mousemove"_s,
+                       QString::number(barCentre.x()), QString::number(barCentre.y()), u"mouseup"_s, u"1"_s}));
+  ASSERT_TRUE(waitUntil([&] { return stripAt(barCentre) && !stripAt(edge); }, startLimit));
+
+  EXPECT_TRUE(waitUntil([&] { return windowTakingClicksAt(barCentre) == windows.topLevelOf(*bar); }, startLimit));
+}
+
 }  // namespace
