@@ -49,22 +49,46 @@ struct WindowManager {
   QProcess process;
 };
 
-class WindowManagerProgramTest : public ProgramFixture {};
+// Each test runs under its own window manager and starts the program with
+// the terms accepted.
+class WindowManagerProgramTest : public ProgramFixture {
+ protected:
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    manager_ = std::make_unique<WindowManager>();
+    ASSERT_TRUE(manager_->process.waitForStarted());
+  }
+  void TearDown() override {
+    program.reset();
+    manager_.reset();
+    ProgramFixture::TearDown();
+  }
+
+  // Starts the program; its control bar once shown.
+  std::optional<xcb_window_t> startProgram() {
+    writeSettings([&](SettingsStore& settings) { settings.setBool(u"Brivora.eulaAccepted.v2"_s, true); });
+    program = std::make_unique<ProgramProcess>();
+    std::optional<xcb_window_t> bar;
+    waitUntil([&] { return (bar = workspace.controlBar()).has_value(); }, startLimit);
+    return bar;
+  }
+  QString programOutput() { return program ? program->output() : QString(); }
+
+  std::unique_ptr<ProgramProcess> program;
+  WorkspaceWindows workspace{windows};
+
+ private:
+  std::unique_ptr<WindowManager> manager_;
+};
 
 TEST_F(WindowManagerProgramTest, aNormalWindowClickedToTheFrontStaysBelowTheControlBar) {
-  WindowManager manager;
-  ASSERT_TRUE(manager.process.waitForStarted());
   TestDisplay display;
   // Managed once the window manager has put it in a frame of its own.
   const xcb_window_t other = display.createWindow({300, 700, 1300, 360}, 0x336699);
   ASSERT_TRUE(waitUntil([&] { return display.parentOf(other) != windows.root(); }, startLimit));
 
-  writeSettings([&](SettingsStore& settings) { settings.setBool(u"Brivora.eulaAccepted.v2"_s, true); });
-  ProgramProcess program;
-  WorkspaceWindows workspace(windows);
-  std::optional<xcb_window_t> bar;
-  ASSERT_TRUE(waitUntil([&] { return (bar = workspace.controlBar()).has_value(); }, startLimit))
-      << program.output().toStdString();
+  const auto bar = startProgram();
+  ASSERT_TRUE(bar) << programOutput().toStdString();
   ASSERT_TRUE(waitUntil([&] { return windows.isAbove(*bar, other); }, startLimit));
 
   // A click on a part of the window that neither the bar nor the capture
@@ -76,19 +100,13 @@ TEST_F(WindowManagerProgramTest, aNormalWindowClickedToTheFrontStaysBelowTheCont
   // The window manager has handled the click once the window is active.
   ASSERT_TRUE(waitUntil([&] { return activeWindow() == other; }, startLimit));
 
-  EXPECT_TRUE(waitUntil([&] { return windows.isAbove(*bar, other); }, startLimit)) << program.output().toStdString();
+  EXPECT_TRUE(waitUntil([&] { return windows.isAbove(*bar, other); }, startLimit)) << programOutput().toStdString();
   EXPECT_TRUE(workspace.controlBar());
 }
 
 TEST_F(WindowManagerProgramTest, whileDrawingTheControlBarStillTakesItsClicks) {
-  WindowManager manager;
-  ASSERT_TRUE(manager.process.waitForStarted());
-  writeSettings([&](SettingsStore& settings) { settings.setBool(u"Brivora.eulaAccepted.v2"_s, true); });
-  ProgramProcess program;
-  WorkspaceWindows workspace(windows);
-  std::optional<xcb_window_t> bar;
-  ASSERT_TRUE(waitUntil([&] { return (bar = workspace.controlBar()).has_value(); }, startLimit))
-      << program.output().toStdString();
+  const auto bar = startProgram();
+  ASSERT_TRUE(bar) << programOutput().toStdString();
   const QPoint barCentre = windows.rootRectOf(*bar).center();
   const auto barTakesTheClick = [&] { return windowTakingClicksAt(barCentre) == windows.topLevelOf(*bar); };
   ASSERT_TRUE(waitUntil(barTakesTheClick, startLimit));
@@ -103,14 +121,8 @@ TEST_F(WindowManagerProgramTest, whileDrawingTheControlBarStillTakesItsClicks) {
 }
 
 TEST_F(WindowManagerProgramTest, theAreasGrabStripsNeverTakeTheControlBarsClicks) {
-  WindowManager manager;
-  ASSERT_TRUE(manager.process.waitForStarted());
-  writeSettings([&](SettingsStore& settings) { settings.setBool(u"Brivora.eulaAccepted.v2"_s, true); });
-  ProgramProcess program;
-  WorkspaceWindows workspace(windows);
-  std::optional<xcb_window_t> bar;
-  ASSERT_TRUE(waitUntil([&] { return (bar = workspace.controlBar()).has_value(); }, startLimit))
-      << program.output().toStdString();
+  const auto bar = startProgram();
+  ASSERT_TRUE(bar) << programOutput().toStdString();
   const QPoint barCentre = windows.rootRectOf(*bar).center();
   const auto stripAt = [&](const QPoint& point) {
     for (const xcb_window_t window : windows.viewableTopLevels()) {
