@@ -2,11 +2,12 @@
 
 #include "audio/AudioIsolation.h"
 #include "audio/MicrophoneSource.h"
+#include "audio/RepeatingTimer.h"
 #include "capture/CaptureTargetResolver.h"
 #include "capture/RecordingFileSetup.h"
+#include "core/Localization.h"
 #include "core/MainQueue.h"
 #include "live/LiveBroadcast.h"
-
 
 #include <future>
 #include <unistd.h>
@@ -16,6 +17,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 AppError captureError(const QString& reason) { return {u"BrivoraCapture"_s, 1, reason}; }
+
+constexpr std::chrono::milliseconds silenceFillInterval(100);
 
 }  // namespace
 
@@ -117,6 +120,7 @@ std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest&
 
   const uint64_t generation = ++sessionGeneration_;
   unexpectedStopReported_ = false;
+  systemAudioLossReported_ = false;
   {
     std::lock_guard lock(stateLock_);
     options_.sessionWidth = resolved.width;
@@ -137,6 +141,7 @@ std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest&
     fresh.generation = generation;
     fresh.isCaptureSessionActive = true;
     fresh.isWritingSessionActive = fresh.writer != nullptr;
+    fresh.silence.emplace(platform_.now(), recordedSampleRate);
     writer_ = std::move(fresh);
     if (components_.blackDetector) components_.blackDetector->reset();
   });
@@ -146,6 +151,19 @@ std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest&
     components_.microphone->start(options.selectedMicDeviceID);
   }
 
+  // A recording of the picture alone needs no sound server: the silence
+  // fill keeps its sound track running without one.
+  const SystemAudioStart sound = ensureSystemAudio(error);
+  if (sound != SystemAudioStart::running && (options.systemAudioEnabled || options.micEnabled)) {
+    abandonStart(nullptr);
+    if (sound == SystemAudioStart::serverSilent) {
+      return captureError(::tr("사운드 서버가 응답하지 않아 소리를 녹음할 수 없습니다. 시스템 오디오와 마이크를 끄면 "
+                               "화면만 녹화할 수 있습니다.",
+                               "The sound server is not answering, so no sound can be recorded. Switch off system "
+                               "audio and the microphone to record the picture alone."));
+    }
+    return captureError(u"시스템 오디오를 녹음할 수 없습니다: "_s + error);
+  }
   const auto onStop = [this, generation](const QString& reason) { reportStreamStop(generation, reason); };
   std::unique_ptr<VideoCaptureStream> video;
   if (!audioOnlyMinimalVideo) {
@@ -154,22 +172,20 @@ std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest&
         [this, generation](const VideoFrame& frame) { handleRecordingFrame(frame, generation); }, onStop);
   }
   if (video && !video->start(error)) {
-    abandonStart(video);
+    abandonStart(std::move(video));
     return captureError(error);
-  }
-  if (!ensureSystemAudio(error)) {
-    abandonStart(video);
-    return captureError(u"시스템 오디오를 녹음할 수 없습니다: "_s + error);
   }
   sessionVideo_ = std::move(video);
   sessionRunning_ = true;
   audioRoute_ = AudioRoute::session;
+  silenceTicker_ = std::make_unique<RepeatingTimer>(silenceFillInterval, silenceFillInterval, [this, generation] {
+    writerQueue_.async([this, generation] { fillSilence(generation); });
+  });
   return std::nullopt;
 }
 
-void RecordingEngine::abandonStart(std::unique_ptr<VideoCaptureStream>& video) {
+void RecordingEngine::abandonStart(std::unique_ptr<VideoCaptureStream> video) {
   if (video) video->stop();
-  video.reset();
   if (components_.liveCoordinator) components_.liveCoordinator->stopBroadcast();
   writerQueue_.sync([this] { cancelAndDropWriter(); });
 }
@@ -201,6 +217,7 @@ void RecordingEngine::endSession() {
   // A stream that stops on request is not an unexpected stop.
   ++sessionGeneration_;
   if (audioRoute_ == AudioRoute::session) audioRoute_ = AudioRoute::off;
+  silenceTicker_.reset();
   if (sessionVideo_) sessionVideo_->stop();
   sessionVideo_.reset();
   sessionRunning_ = false;
@@ -267,6 +284,13 @@ void RecordingEngine::setPaused(bool paused) {
 }
 
 // MARK: unexpected stop
+
+void RecordingEngine::reportSystemAudioLost(const QString& reason) {
+  if (systemAudioLossReported_.exchange(true)) return;
+  MainQueue::post(this, [this, reason] {
+    if (onSystemAudioLost) onSystemAudioLost(reason);
+  });
+}
 
 void RecordingEngine::reportStreamStop(uint64_t generation, const QString& reason) {
   if (generation != sessionGeneration_.load() || unexpectedStopReported_.exchange(true)) return;

@@ -4,6 +4,7 @@
 #include "audio/MicrophoneSource.h"
 #include "capture/FrameProcessing.h"
 #include "capture/RecordingSessionRequest.h"
+#include "capture/SilenceFill.h"
 #include "core/AppError.h"
 #include "core/CaptureTypes.h"
 #include "core/MediaTime.h"
@@ -31,6 +32,7 @@
 #include <variant>
 #include <vector>
 
+class RepeatingTimer;
 class WindowAnnotationSource;
 
 // Turns one session request into a running capture of the screen and the
@@ -51,6 +53,8 @@ class RecordingEngine : public QObject {
     ScreenCaptureService& screenCapture;
     SystemAudioCapture& systemAudio;
     MediaFileWriterFactory& fileWriters;
+    // The clock the captured samples are stamped with.
+    std::function<MediaTime()> now = &MediaTime::hostTimeNow;
   };
   // The engine's own collaborators, owned for its whole life.
   struct Components {
@@ -131,6 +135,9 @@ class RecordingEngine : public QObject {
   MeterCallback onMicAudioMeter;
   std::function<void(bool)> onBlackScreenWarningChanged;
   std::function<void(const QString&)> onStreamUnexpectedStop;
+  // The system's sound stopped coming during a session (the sound server
+  // went away); the session goes on with silence. Once per session.
+  std::function<void(const QString&)> onSystemAudioLost;
   std::function<void(const LiveSignalQuality&, int kbps)> onLiveStatusUpdate;
 
  private:
@@ -181,10 +188,16 @@ class RecordingEngine : public QObject {
     // paused. The last picture lasts to here.
     MediaTime recordedUntilPTS;
     PixelBufferRef lastVideoFrame;  // held to close a still stretch at the end
+    // Stands in for the sound server while it sends nothing.
+    std::optional<SilenceFill> silence;
     bool currentBlackWarningSent = false;
     int currentStreamWidth = 1280;
     int currentStreamHeight = 720;
   };
+
+  // The sound track's rate; silence that stands in for a quiet sound server
+  // is counted in it.
+  static constexpr int recordedSampleRate = 48'000;
 
   // Where the system's sound goes: nowhere, to the meter alone (the idle
   // monitor), or into the session.
@@ -196,10 +209,11 @@ class RecordingEngine : public QObject {
   std::variant<QImage, AppError> runScreenshot(const ScreenshotRequest& request);
   void runStartIdleMonitor(bool forceRestart);
   void runStopIdleMonitor();
-  bool ensureSystemAudio(QString& error);
+  enum class SystemAudioStart { running, serverSilent, failed };
+  SystemAudioStart ensureSystemAudio(QString& error);
   void stopSystemAudio();
   void routeSystemAudio(const AudioSampleBuffer& buffer);
-  void abandonStart(std::unique_ptr<VideoCaptureStream>& video);
+  void abandonStart(std::unique_ptr<VideoCaptureStream> video);
   void endSession();
 
   // Writer queue steps.
@@ -207,14 +221,21 @@ class RecordingEngine : public QObject {
   void holdLastPictureToTheEnd();
   void cancelAndDropWriter();
   void handleRecordingFrame(const VideoFrame& frame, uint64_t generation);
-  void handleRecordingAudio(const AudioSampleBuffer& buffer, uint64_t generation);
+  // Where a sound buffer came from: the sound server, or the silence that
+  // stands in while the server sends nothing.
+  enum class SoundOrigin { server, silenceFill };
+  void handleRecordingAudio(const AudioSampleBuffer& buffer, uint64_t generation, SoundOrigin origin);
   void handleVideoBuffer(const VideoFrame& frame, MediaTime fileTime, MediaTime liveTime);
+  bool fileTakesVideo() const;
+  void holdStillPicture(MediaTime fileTime);
   void handleAudioBuffer(const AudioSampleBuffer& buffer, MediaTime fileTime, MediaTime liveTime);
   bool passPauseGate(MediaTime pts, bool isAudio, const AudioSampleBuffer* audio);
   void noteRecordedTime(MediaTime fileTime);
   void updateSystemMeterOnly(const AudioSampleBuffer& buffer);
   void postSystemMeterIfDue(float level, const std::vector<double>& bars);
+  void fillSilence(uint64_t generation);
   void reportStreamStop(uint64_t generation, const QString& reason);
+  void reportSystemAudioLost(const QString& reason);
 
   Options optionsSnapshot() const;
   bool liveRunning() const;
@@ -231,12 +252,14 @@ class RecordingEngine : public QObject {
   // Control queue only.
   std::unique_ptr<VideoCaptureStream> sessionVideo_;
   bool sessionRunning_ = false;
+  std::unique_ptr<RepeatingTimer> silenceTicker_;
   std::unique_ptr<SystemAudioStream> systemAudio_;
   std::atomic<AudioRoute> audioRoute_{AudioRoute::off};
   std::atomic<uint64_t> systemAudioGeneration_{0};
 
   std::atomic<uint64_t> sessionGeneration_{0};
   std::atomic<bool> unexpectedStopReported_{false};
+  std::atomic<bool> systemAudioLossReported_{false};
   std::atomic<double> lastSysMeterUIUpdate_{0.0};
 
   // Declared last: destroyed first, so no queued task outlives the state.

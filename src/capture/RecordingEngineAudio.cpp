@@ -96,27 +96,31 @@ void RecordingEngine::runStartIdleMonitor(bool forceRestart) {
   QString error;
   const auto content = platform_.screenCapture.shareableContent(error);
   if (!content || content->displays.empty()) return;
-  if (ensureSystemAudio(error)) audioRoute_ = AudioRoute::meter;
+  if (ensureSystemAudio(error) == SystemAudioStart::running) audioRoute_ = AudioRoute::meter;
 }
 
 void RecordingEngine::runStopIdleMonitor() {
   if (!sessionRunning_) stopSystemAudio();
 }
 
-bool RecordingEngine::ensureSystemAudio(QString& error) {
-  if (systemAudio_) return true;
+RecordingEngine::SystemAudioStart RecordingEngine::ensureSystemAudio(QString& error) {
+  if (systemAudio_) return SystemAudioStart::running;
   const uint64_t streamGeneration = ++systemAudioGeneration_;
   auto stream = platform_.systemAudio.createStream(
       audioMonitorQueue_, [this](const AudioSampleBuffer& buffer) { routeSystemAudio(buffer); },
       [this, streamGeneration](const QString& reason) {
-        if (audioRoute_ == AudioRoute::session) reportStreamStop(sessionGeneration_.load(), reason);
+        // The picture goes on; the silence fill keeps the sound track.
+        if (audioRoute_ == AudioRoute::session) reportSystemAudioLost(reason);
         controlQueue_.async([this, streamGeneration] {
           if (systemAudioGeneration_ == streamGeneration) stopSystemAudio();
         });
       });
-  if (!stream || !stream->start(error)) return false;
+  if (!stream) return SystemAudioStart::failed;
+  if (!stream->start(error)) {
+    return stream->reachedServer() ? SystemAudioStart::failed : SystemAudioStart::serverSilent;
+  }
   systemAudio_ = std::move(stream);
-  return true;
+  return SystemAudioStart::running;
 }
 
 void RecordingEngine::stopSystemAudio() {
@@ -133,7 +137,8 @@ void RecordingEngine::routeSystemAudio(const AudioSampleBuffer& buffer) {
     case AudioRoute::meter: updateSystemMeterOnly(buffer); return;
     case AudioRoute::session: {
       const uint64_t generation = sessionGeneration_.load();
-      writerQueue_.async([this, buffer, generation] { handleRecordingAudio(buffer, generation); });
+      writerQueue_.async(
+          [this, buffer, generation] { handleRecordingAudio(buffer, generation, SoundOrigin::server); });
       return;
     }
   }

@@ -26,13 +26,32 @@ void RecordingEngine::handleRecordingFrame(const VideoFrame& frame, uint64_t gen
   handleVideoBuffer(frame, fileTime, pts - writer_.accumulatedLiveGapOffset);
 }
 
-void RecordingEngine::handleRecordingAudio(const AudioSampleBuffer& buffer, uint64_t generation) {
+void RecordingEngine::handleRecordingAudio(const AudioSampleBuffer& buffer, uint64_t generation,
+                                           SoundOrigin origin) {
   if (!writer_.isCaptureSessionActive || generation != writer_.generation) return;
   const MediaTime pts = buffer.presentationTime;
-  if (!pts.isValid() || !passPauseGate(pts, true, &buffer)) return;
+  if (!pts.isValid()) return;
+  if (origin == SoundOrigin::server && writer_.silence) writer_.silence->noteSound(pts, buffer.frameCount);
+  if (!passPauseGate(pts, true, &buffer)) return;
   const MediaTime fileTime = pts - writer_.accumulatedPauseOffset;
   noteRecordedTime(fileTime);
   handleAudioBuffer(buffer, fileTime, pts - writer_.accumulatedLiveGapOffset);
+}
+
+// While the sound server sends nothing, silence keeps the sound track
+// running and the microphone mixed in, so that the file has no hole and a
+// killed recording keeps its sound up to its last fragment.
+void RecordingEngine::fillSilence(uint64_t generation) {
+  WriterState& w = writer_;
+  if (!w.isCaptureSessionActive || generation != w.generation || !w.silence) return;
+  while (const std::optional<SilenceFill::Stretch> stretch = w.silence->due(platform_.now())) {
+    AudioSampleBuffer silence;
+    silence.format = AudioStreamFormat{recordedSampleRate, 2, true, false};
+    silence.frameCount = stretch->frames;
+    silence.planes.emplace_back(static_cast<size_t>(stretch->frames) * 2 * sizeof(float), uint8_t{0});
+    silence.presentationTime = stretch->start;
+    handleRecordingAudio(silence, generation, SoundOrigin::silenceFill);
+  }
 }
 
 // The file loses every pause; the broadcast loses only what it did not see
@@ -75,9 +94,10 @@ void RecordingEngine::handleVideoBuffer(const VideoFrame& frame, MediaTime fileT
   WriterState& w = writer_;
   const bool live = liveRunning();
   if (w.isAudioOnlyRecording && !live) return;
-  if (frame.status != VideoFrame::Status::complete || !frame.pixels) return;
+  const bool unchanged = frame.status == VideoFrame::Status::idle;
+  if ((frame.status != VideoFrame::Status::complete && !unchanged) || !frame.pixels) return;
 
-  if (components_.blackDetector) {
+  if (components_.blackDetector && !unchanged) {
     const bool black = components_.blackDetector->inspect(*frame.pixels);
     if (black != w.currentBlackWarningSent) {
       w.currentBlackWarningSent = black;
@@ -99,6 +119,11 @@ void RecordingEngine::handleVideoBuffer(const VideoFrame& frame, MediaTime fileT
           options.activeWindowAppKitFrame, frame.pixels->width(), frame.pixels->height());
     }
   }
+  // A still screen under the webcam or window-mode drawings is no still picture.
+  if (unchanged && !composition.webcamImage && !composition.windowAnnotationImage) {
+    holdStillPicture(fileTime);
+    return;
+  }
   const bool needsComposing = visual.privacyShieldOn || composition.windowAnnotationImage ||
                               composition.webcamImage || WatermarkBadge::isPresent(visual.watermarkConfig);
 
@@ -115,10 +140,7 @@ void RecordingEngine::handleVideoBuffer(const VideoFrame& frame, MediaTime fileT
 
   if (live) components_.liveCoordinator->submitVideoPixelBuffer(output, liveTime);
 
-  if (!w.isWritingSessionActive || w.isPausedInternal || !w.writer || !w.hasVideoInput ||
-      w.writer->status() != MediaFileWriter::Status::writing) {
-    return;
-  }
+  if (!fileTakesVideo()) return;
   if (!w.hasStartedWriterSession) {
     w.writer->startSession(fileTime);
     w.sessionStartPTS = fileTime;
@@ -130,6 +152,20 @@ void RecordingEngine::handleVideoBuffer(const VideoFrame& frame, MediaTime fileT
     w.lastVideoAdjustedPTS = fileTime;
     w.lastVideoFrame = output;
   }
+}
+
+bool RecordingEngine::fileTakesVideo() const {
+  const WriterState& w = writer_;
+  return w.isWritingSessionActive && !w.isPausedInternal && w.writer && w.hasVideoInput &&
+         w.writer->status() == MediaFileWriter::Status::writing;
+}
+
+// Nothing changed on screen: the writer decides when the picture must be
+// written again.
+void RecordingEngine::holdStillPicture(MediaTime fileTime) {
+  WriterState& w = writer_;
+  if (!fileTakesVideo() || !w.lastVideoFrame || fileTime <= w.lastVideoAdjustedPTS) return;
+  if (w.writer->appendUnchangedVideo(fileTime)) w.lastVideoAdjustedPTS = fileTime;
 }
 
 void RecordingEngine::handleAudioBuffer(const AudioSampleBuffer& buffer, MediaTime fileTime, MediaTime liveTime) {

@@ -39,10 +39,10 @@ std::variant<OpenedWriter, AppError> open(MediaFileWriterFactory& factory, const
   opened.writer = factory.create(options.path, error);
   if (!opened.writer) return writingDidNotStart(error);
 
+  opened.writer->setMovieFragmentInterval(movieFragmentIntervalSeconds);
   // An audio-only container never gets a video track, also when a broadcast
   // needs the picture.
   if (!options.audioOnly && !isAudioOnly(options.format)) {
-    opened.writer->setMovieFragmentInterval(movieFragmentIntervalSeconds);
     if (!opened.writer->addVideoInput(videoSettings(options))) {
       opened.writer->cancelWriting();
       return AppError{u"Brivora"_s, -20, u"비디오 인코더 트랙을 구성할 수 없습니다."_s};

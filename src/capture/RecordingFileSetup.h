@@ -30,7 +30,8 @@ struct OpenedWriter {
   bool hasAudioInput = false;
 };
 
-inline constexpr double movieFragmentIntervalSeconds = 5.0;
+// A killed recording keeps what was written up to its last whole fragment.
+inline constexpr double movieFragmentIntervalSeconds = 1.0;
 
 // clamp(W × H × 3.8, 3.5 Mb/s, 18 Mb/s)
 int64_t averageBitRate(int width, int height);

@@ -225,6 +225,12 @@ void AppViewModel::wireEngineCallbacks() {
                           "Stream interrupted; saving safely (" + message + ")"));
     model->stopActiveRecording(true);
   };
+  engine_.onSystemAudioLost = [model](const QString&) {
+    if (!model) return;
+    model->showToast(::tr("사운드 서버가 응답하지 않습니다. 소리 없이 화면 녹화를 계속합니다.",
+                          "The sound server stopped answering. Recording goes on without sound."),
+                     6.5);
+  };
   engine_.onLiveStatusUpdate = [model](const LiveSignalQuality& quality, int kbps) {
     if (!model) return;
     model->setLiveSignalQuality(quality);

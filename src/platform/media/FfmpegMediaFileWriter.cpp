@@ -13,6 +13,9 @@ constexpr double audioQueueSeconds = 2.0;
 // Capture timing jitters by a few milliseconds; only a disagreement beyond
 // this between a block's time and the running sample count is a real gap.
 constexpr double audioToleranceSeconds = 0.1;
+// How often a still picture is written again. With the fragments cut every
+// second, a killed recording keeps a still screen to within about three.
+constexpr int64_t stillRepeatTicks = 2 * VideoEncoder::timeBase.den;
 
 }  // namespace
 
@@ -112,8 +115,20 @@ bool FfmpegMediaFileWriter::appendVideo(const PixelBufferRef& frame, MediaTime p
   });
   if (queued) {
     lastVideoPts_ = ticks;
+    lastPicture_ = frame;
     file_->keep();
   }
+  return queued;
+}
+
+bool FfmpegMediaFileWriter::appendUnchangedVideo(MediaTime pts) {
+  if (!lastPicture_ || !isVideoReadyForMoreData() || !pts.isValid()) return false;
+  const int64_t ticks = (pts - sessionStart_).convertedTo(VideoEncoder::timeBase.den).value();
+  if (ticks - lastVideoPts_ < stillRepeatTicks) return false;
+  const bool queued = videoQueue_->tryAsync(1, [this, picture = lastPicture_, ticks] {
+    if (!stop_) checkEncoding(video_->encodeStill(*picture, ticks, videoSink_), "video");
+  });
+  if (queued) lastVideoPts_ = ticks;
   return queued;
 }
 

@@ -42,6 +42,7 @@ class FfmpegMediaFileWriter final : public MediaFileWriter {
 
   bool isVideoReadyForMoreData() const override;
   bool appendVideo(const PixelBufferRef& frame, MediaTime pts) override;
+  bool appendUnchangedVideo(MediaTime pts) override;
   bool isAudioReadyForMoreData() const override;
   bool appendAudio(const AudioSampleBuffer& buffer) override;
 
@@ -93,6 +94,7 @@ class FfmpegMediaFileWriter final : public MediaFileWriter {
   bool audioFinished_ = false;
   MediaTime sessionStart_;
   int64_t lastVideoPts_ = -1;
+  PixelBufferRef lastPicture_;
   MediaTime lastAudioTime_;
   std::optional<AudioTimeline> audioTimeline_;
 

@@ -41,6 +41,9 @@ int MovieMuxer::start(double fragmentSeconds) {
     av_dict_set(&options, "frag_duration", std::to_string(static_cast<int64_t>(fragmentSeconds * 1e6)).c_str(), 0);
     // A fragment is only safe once it left the process, not in a buffer.
     format_->flush_packets = 1;
+    // While the screen stands still, pictures come seconds apart; the sound
+    // must not wait for them in the interleaving queue meanwhile.
+    format_->max_interleave_delta = AV_TIME_BASE;
   } else {
     av_dict_set(&options, "movflags", "+faststart", 0);
   }

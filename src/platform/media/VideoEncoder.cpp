@@ -35,10 +35,14 @@ EncoderChoice chooseEncoder(const VideoTrackSettings& settings) {
     av_dict_set(&choice.options, "preset", "ultrafast", 0);
     const std::string params = "pools=" + std::to_string(usableCores()) + ":log-level=error";
     av_dict_set(&choice.options, "x265-params", params.c_str(), 0);
+    // A key frame asked for must not lean on what came before: a still
+    // picture's key frame is written again on its own.
+    av_dict_set(&choice.options, "forced-idr", "1", 0);
   } else {
     choice.name = "libx264";
     av_dict_set(&choice.options, "preset", "veryfast", 0);
     av_dict_set(&choice.options, "profile", settings.highProfile ? "high" : "main", 0);
+    av_dict_set(&choice.options, "forced-idr", "1", 0);
   }
   return choice;
 }
@@ -66,17 +70,9 @@ void describeTrack(AVCodecContext* context, const VideoTrackSettings& settings) 
   context->thread_count = 0;  // as many as the encoder likes
 }
 
-}  // namespace
-
-std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoTrackSettings& settings, QString& error) {
-  if (settings.width <= 0 || settings.height <= 0 || settings.width % 2 || settings.height % 2) {
-    error = QStringLiteral("Video size %1×%2 is not a positive even size").arg(settings.width).arg(settings.height);
-    return nullptr;
-  }
-  if (settings.averageBitRate <= 0 || settings.expectedFrameRate <= 0 || settings.maxKeyFrameInterval <= 0) {
-    error = QStringLiteral("Video bit rate, frame rate and key frame interval must be positive");
-    return nullptr;
-  }
+// The codec context alone, so that a still picture can end one stream and
+// open the next with the very same settings (and so the same parameter sets).
+CodecContextPtr openContext(const VideoTrackSettings& settings, QString& error) {
   EncoderChoice choice = chooseEncoder(settings);
   const AVCodec* codec = avcodec_find_encoder_by_name(choice.name);
   if (!codec) {
@@ -93,6 +89,22 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoTrackSettings& setti
                 .arg(QString::fromLatin1(choice.name), ffmpegErrorText(opened));
     return nullptr;
   }
+  return context;
+}
+
+}  // namespace
+
+std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoTrackSettings& settings, QString& error) {
+  if (settings.width <= 0 || settings.height <= 0 || settings.width % 2 || settings.height % 2) {
+    error = QStringLiteral("Video size %1×%2 is not a positive even size").arg(settings.width).arg(settings.height);
+    return nullptr;
+  }
+  if (settings.averageBitRate <= 0 || settings.expectedFrameRate <= 0 || settings.maxKeyFrameInterval <= 0) {
+    error = QStringLiteral("Video bit rate, frame rate and key frame interval must be positive");
+    return nullptr;
+  }
+  CodecContextPtr context = openContext(settings, error);
+  if (!context) return nullptr;
 
   FramePtr frame(av_frame_alloc());
   frame->format = AV_PIX_FMT_YUV420P;
@@ -107,37 +119,85 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoTrackSettings& setti
     return nullptr;
   }
   const int64_t frameDuration = av_rescale_q(1, {1, settings.expectedFrameRate}, timeBase);
-  return std::unique_ptr<VideoEncoder>(
-      new VideoEncoder(std::move(context), std::move(frame), PacketPtr(av_packet_alloc()), frameDuration));
+  return std::unique_ptr<VideoEncoder>(new VideoEncoder(settings, std::move(context), std::move(frame),
+                                                        PacketPtr(av_packet_alloc()), frameDuration));
 }
 
-VideoEncoder::VideoEncoder(CodecContextPtr context, FramePtr frame, PacketPtr packet, int64_t frameDuration)
-    : context_(std::move(context)), frame_(std::move(frame)), packet_(std::move(packet)), frameDuration_(frameDuration) {}
+VideoEncoder::VideoEncoder(const VideoTrackSettings& settings, CodecContextPtr context, FramePtr frame,
+                           PacketPtr packet, int64_t frameDuration)
+    : settings_(settings),
+      context_(std::move(context)),
+      frame_(std::move(frame)),
+      packet_(std::move(packet)),
+      frameDuration_(frameDuration) {}
 
 uint32_t VideoEncoder::codecTag() const {
   return context_->codec_id == AV_CODEC_ID_HEVC ? MKTAG('h', 'v', 'c', '1') : 0;
 }
 
-int VideoEncoder::encode(const PixelBuffer& picture, int64_t pts, const PacketSink& sink) {
+int VideoEncoder::convert(const PixelBuffer& picture, int64_t pts) {
   // The encoders copy their input, so this is the same buffer every time.
   if (const int writable = av_frame_make_writable(frame_.get()); writable < 0) return writable;
   libyuv::ARGBToI420(picture.data(), picture.bytesPerRow(), frame_->data[0], frame_->linesize[0], frame_->data[1],
                      frame_->linesize[1], frame_->data[2], frame_->linesize[2], picture.width(), picture.height());
   frame_->pts = pts;
-  return encodeFrame(context_.get(), frame_.get(), packet_.get(), withDuration(sink));
+  return 0;
+}
+
+int VideoEncoder::encode(const PixelBuffer& picture, int64_t pts, const PacketSink& sink) {
+  if (const int converted = convert(picture, pts); converted < 0) return converted;
+  stillSealed_ = false;
+  return encodeFrame(context_.get(), frame_.get(), packet_.get(), onTrack(sink));
+}
+
+int VideoEncoder::encodeStill(const PixelBuffer& picture, int64_t pts, const PacketSink& sink) {
+  if (stillSealed_) return repeatStill(pts, sink);
+  if (const int converted = convert(picture, pts); converted < 0) return converted;
+  stillPacket_.reset();
+  const PacketSink track = onTrack(sink);
+  const PacketSink keepKeyFrame = [this, pts, &track](AVPacket* packet) {
+    if (packet->pts == pts && (packet->flags & AV_PKT_FLAG_KEY)) stillPacket_.reset(av_packet_clone(packet));
+    return track(packet);
+  };
+  frame_->pict_type = AV_PICTURE_TYPE_I;
+  int result = encodeFrame(context_.get(), frame_.get(), packet_.get(), keepKeyFrame);
+  frame_->pict_type = AV_PICTURE_TYPE_NONE;
+  if (result >= 0) result = encodeFrame(context_.get(), nullptr, packet_.get(), keepKeyFrame);
+  if (result < 0) return result;
+  QString error;
+  CodecContextPtr fresh = openContext(settings_, error);
+  if (!fresh) return AVERROR(ENOMEM);
+  context_ = std::move(fresh);
+  // Without a key frame to repeat, the next still call ends a stream again.
+  stillSealed_ = stillPacket_ != nullptr;
+  return 0;
+}
+
+int VideoEncoder::repeatStill(int64_t pts, const PacketSink& sink) {
+  const PacketPtr copy(av_packet_clone(stillPacket_.get()));
+  if (!copy) return AVERROR(ENOMEM);
+  copy->pts = pts;
+  copy->dts = pts;
+  copy->duration = 0;
+  return onTrack(sink)(copy.get());
 }
 
 int VideoEncoder::flush(const PacketSink& sink) {
-  return encodeFrame(context_.get(), nullptr, packet_.get(), withDuration(sink));
+  return encodeFrame(context_.get(), nullptr, packet_.get(), onTrack(sink));
 }
 
-// The encoders leave packet durations unset, and MP4 gives a sample without
-// one no length: the last frame of each fragment and of the file would
-// vanish. A frame lasts until the next one; the nominal rate is the best
-// guess for the frames where that is not known yet.
-PacketSink VideoEncoder::withDuration(const PacketSink& sink) const {
+// What every packet needs before the track takes it. The encoders leave
+// durations unset, and MP4 gives a sample without one no length: the last
+// frame of each fragment and of the file would vanish; a frame lasts until
+// the next one, and the nominal rate is the best guess where that is not
+// known yet. A stream opened after a still picture starts its decode times
+// before its first picture (the B-frame delay), which can reach back before
+// what the previous stream wrote: the track's decode times must keep rising.
+PacketSink VideoEncoder::onTrack(const PacketSink& sink) {
   return [this, &sink](AVPacket* packet) {
     if (packet->duration <= 0) packet->duration = frameDuration_;
+    if (lastDts_ != AV_NOPTS_VALUE && packet->dts <= lastDts_) packet->dts = lastDts_ + 1;
+    lastDts_ = packet->dts;
     return sink(packet);
   };
 }

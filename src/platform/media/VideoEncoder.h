@@ -29,15 +29,29 @@ class VideoEncoder {
 
   // `picture` must have the track's size; `pts` is in timeBase.
   int encode(const PixelBuffer& picture, int64_t pts, const PacketSink& sink);
+  // `picture`, the last one encoded, still shows at `pts`: the screen stands
+  // still. The encoder holds a second or so of frames for its look-ahead,
+  // which a still screen would never push out, so the first call after an
+  // encode() ends the encoder's stream with the picture as a key frame and
+  // opens a fresh one for the pictures to come; later calls only write that
+  // key frame's packet again. A still screen costs no encoding that way.
+  int encodeStill(const PixelBuffer& picture, int64_t pts, const PacketSink& sink);
   // Drains the frames the encoder still holds; no encode() after it.
   int flush(const PacketSink& sink);
 
  private:
-  VideoEncoder(CodecContextPtr context, FramePtr frame, PacketPtr packet, int64_t frameDuration);
-  PacketSink withDuration(const PacketSink& sink) const;
+  VideoEncoder(const VideoTrackSettings& settings, CodecContextPtr context, FramePtr frame, PacketPtr packet,
+               int64_t frameDuration);
+  int convert(const PixelBuffer& picture, int64_t pts);
+  int repeatStill(int64_t pts, const PacketSink& sink);
+  PacketSink onTrack(const PacketSink& sink);
 
+  const VideoTrackSettings settings_;
   CodecContextPtr context_;
   FramePtr frame_;  // reused: a fresh buffer per picture costs page faults
   PacketPtr packet_;
+  PacketPtr stillPacket_;    // the key frame of the still picture, once sealed
+  bool stillSealed_ = false;  // nothing encoded since stillPacket_
+  int64_t lastDts_ = AV_NOPTS_VALUE;
   const int64_t frameDuration_;
 };

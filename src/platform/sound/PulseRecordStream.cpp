@@ -23,6 +23,7 @@ bool PulseRecordStream::startOnce(QString& error) {
   }
   started_ = true;
   connection_ = PulseConnection::open(server_, connectLimit, error);
+  reachedServer_ = connection_ != nullptr;
   if (connection_ && openRecording(error)) return true;
   release();
   return false;

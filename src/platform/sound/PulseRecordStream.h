@@ -25,6 +25,8 @@ class PulseRecordStream {
   bool startOnce(QString& error);
   // Releases the recording, then the connection; nothing when not connected.
   void release();
+  // Whether startOnce got an answer from the server, successful or not.
+  bool reachedServer() const { return reachedServer_; }
 
   // With connection_ open, without the loop's lock.
   virtual bool openRecording(QString& error) = 0;
@@ -38,4 +40,5 @@ class PulseRecordStream {
   const QString server_;
   const QString what_;
   bool started_ = false;
+  bool reachedServer_ = false;
 };

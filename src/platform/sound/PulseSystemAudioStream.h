@@ -32,6 +32,7 @@ class PulseSystemAudioStream : public SystemAudioStream, private PulseRecordStre
 
   // Once per stream.
   bool start(QString& error) override;
+  bool reachedServer() const override { return PulseRecordStream::reachedServer(); }
   void stop() override;
 
  private:

@@ -19,6 +19,8 @@ class SystemAudioStream {
   // Begins delivering buffers; false with a reason when recording cannot
   // start. The first sound may take a moment to come: start early.
   virtual bool start(QString& error) = 0;
+  // After a failed start: whether the sound server answered at all.
+  virtual bool reachedServer() const = 0;
   // Stops and waits until no buffer is delivered any more: no handler runs
   // once it returns. It may be called from a handler.
   virtual void stop() = 0;

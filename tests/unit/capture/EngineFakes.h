@@ -23,24 +23,38 @@ struct AudioStreamState {
   SystemAudioCapture::StopHandler onStop;
   bool started = false;
   bool stopped = false;
+  std::optional<QString> refusal;  // the stream does not start, for this reason
+  bool serverAnswers = true;
 };
 
 struct FakeAudioStream : SystemAudioStream {
   std::shared_ptr<AudioStreamState> state;
 
-  bool start(QString&) override {
+  bool start(QString& error) override {
+    if (state->refusal) {
+      error = *state->refusal;
+      return false;
+    }
     state->started = true;
     return true;
   }
+  bool reachedServer() const override { return state->serverAnswers; }
   void stop() override { state->stopped = true; }
 };
 
 struct FakeSystemAudio : SystemAudioCapture {
   std::vector<std::shared_ptr<AudioStreamState>> streams;
+  std::optional<QString> refusal;  // new streams do not start
+  bool serverAnswers = true;
 
   std::unique_ptr<SystemAudioStream> createStream(SerialQueue& queue, BufferHandler onBuffer, StopHandler onStop) override {
     auto stream = std::make_unique<FakeAudioStream>();
-    stream->state = std::make_shared<AudioStreamState>(AudioStreamState{&queue, std::move(onBuffer), std::move(onStop)});
+    stream->state = std::make_shared<AudioStreamState>();
+    stream->state->queue = &queue;
+    stream->state->onBuffer = std::move(onBuffer);
+    stream->state->onStop = std::move(onStop);
+    stream->state->refusal = refusal;
+    stream->state->serverAnswers = serverAnswers;
     streams.push_back(stream->state);
     return stream;
   }
@@ -59,6 +73,7 @@ struct WriterLog {
   double fragmentInterval = 0;
   std::optional<MediaTime> sessionStart;
   std::vector<MediaTime> videoTimes;
+  std::vector<MediaTime> unchangedVideoTimes;
   std::vector<MediaTime> audioTimes;
   bool finished = false;
   bool cancelled = false;
@@ -86,6 +101,12 @@ struct FakeWriter : MediaFileWriter {
   bool appendVideo(const PixelBufferRef&, MediaTime pts) override {
     log->videoTimes.push_back(pts);
     return true;
+  }
+  // Asked about every unchanged tick; like the real writer most of the time,
+  // it writes nothing for one.
+  bool appendUnchangedVideo(MediaTime pts) override {
+    log->unchangedVideoTimes.push_back(pts);
+    return false;
   }
   bool isAudioReadyForMoreData() const override { return true; }
   bool appendAudio(const AudioSampleBuffer& buffer) override {

@@ -4,6 +4,7 @@
 #include "capture/RecordingEngine.h"
 #include "core/ScreenCoordConverter.h"
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -39,10 +40,13 @@ class RecordingEngineTest : public ::testing::Test {
     auto compositorFake = std::make_unique<FakeCompositor>();
     compositor = compositorFake.get();
     components.compositor = std::move(compositorFake);
-    engine = std::make_unique<RecordingEngine>(RecordingEngine::Platform{screens, sound, writers}, std::move(components));
+    engine = std::make_unique<RecordingEngine>(
+        RecordingEngine::Platform{screens, sound, writers, [this] { return at(clockSeconds.load()); }},
+        std::move(components));
     engine->onBlackScreenWarningChanged = [this](bool on) { blackWarnings.push_back(on); };
     engine->onStreamUnexpectedStop = [this](const QString& reason) { unexpectedStops.push_back(reason); };
     engine->onSystemAudioMeter = [this](float level, const std::vector<double>&) { meterLevels.push_back(level); };
+    engine->onSystemAudioLost = [this](const QString& reason) { soundLosses.push_back(reason); };
   }
 
   static void spinUntil(const std::function<bool()>& done) { ASSERT_TRUE(::spinUntil(done)); }
@@ -115,7 +119,10 @@ class RecordingEngineTest : public ::testing::Test {
   std::unique_ptr<RecordingEngine> engine;
   std::vector<bool> blackWarnings;
   std::vector<QString> unexpectedStops;
+  std::vector<QString> soundLosses;
   std::vector<float> meterLevels;
+  // The capture clock: still while a test does not move it.
+  std::atomic<double> clockSeconds{0.0};
 };
 
 }  // namespace
@@ -126,7 +133,7 @@ TEST_F(RecordingEngineTest, aRecordingWritesFramesAndAudioFromItsFirstFrame) {
   const auto& log = *writers.logs.front();
   EXPECT_EQ(log.video->width, 1920);
   EXPECT_EQ(log.video->averageBitRate, 7'879'680);
-  EXPECT_EQ(log.fragmentInterval, 5.0);
+  EXPECT_EQ(log.fragmentInterval, 1.0);
   EXPECT_EQ(video()->configuration.width, 1920);
 
   audioAt(9.9);  // before the first frame: mixed, never written
@@ -232,7 +239,7 @@ TEST_F(RecordingEngineTest, audioOnlyFileNeedsNoPictureAndStartsWithItsFirstAudi
   EXPECT_TRUE(screens.streams.empty());
   const auto& log = *writers.logs.front();
   EXPECT_FALSE(log.video);
-  EXPECT_EQ(log.fragmentInterval, 0.0);
+  EXPECT_EQ(log.fragmentInterval, 1.0);  // a killed audio recording keeps its sound too
   audioAt(3.0);
   audioAt(3.01);
   spinUntil([&] { return log.audioTimes.size() == 2; });
@@ -474,4 +481,95 @@ TEST_F(RecordingEngineTest, anAudioOnlyRecordingRefusesAnAttachedBroadcast) {
   EXPECT_FALSE(engine->attachLiveBroadcastToRunningSession(LiveStreamConfig{}));
   EXPECT_TRUE(engine->isLiveBroadcastRunning());
   stop();
+}
+
+TEST_F(RecordingEngineTest, unchangedTicksHoldTheStillPictureInsteadOfEncodingIt) {
+  ASSERT_FALSE(start(fileRequest()));
+  const auto& log = *writers.logs.front();
+  frameAt(1.0);
+  frameAt(1.5, VideoFrame::Status::idle);
+  frameAt(2.0, VideoFrame::Status::idle);
+  EXPECT_EQ(log.videoTimes, (std::vector<MediaTime>{at(1.0)}));
+  EXPECT_EQ(log.unchangedVideoTimes, (std::vector<MediaTime>{at(1.5), at(2.0)}));
+  pause(true);
+  frameAt(2.5, VideoFrame::Status::idle);
+  EXPECT_EQ(log.unchangedVideoTimes.size(), 2u);  // a paused file takes nothing
+}
+
+TEST_F(RecordingEngineTest, aStillScreenUnderTheWebcamIsComposedAndEncodedAfterAll) {
+  struct StillCamera : WebcamFrameSource {
+    std::optional<QImage> latestCameraImage() override { return QImage(8, 8, QImage::Format_ARGB32); }
+    void start() override {}
+    void stop() override {}
+  };
+  RecordingEngine::Components components;
+  components.webcam = std::make_unique<StillCamera>();
+  auto compositorFake = std::make_unique<FakeCompositor>();
+  compositor = compositorFake.get();
+  components.compositor = std::move(compositorFake);
+  engine = std::make_unique<RecordingEngine>(RecordingEngine::Platform{screens, sound, writers}, std::move(components));
+  RecordingEngine::VisualOptions options;
+  options.webcamEnabled = true;
+  engine->updateLiveVisualOptions(options);
+  ASSERT_FALSE(start(fileRequest()));
+  frameAt(1.0);
+  frameAt(1.5, VideoFrame::Status::idle);
+  EXPECT_EQ(compositor->calls, 2);
+  EXPECT_EQ(writers.logs.front()->videoTimes, (std::vector<MediaTime>{at(1.0), at(1.5)}));
+}
+
+TEST_F(RecordingEngineTest, silenceKeepsTheSoundTrackRunningWhileTheSoundServerSendsNothing) {
+  clockSeconds = 10.0;
+  ASSERT_FALSE(start(fileRequest()));
+  const auto& log = *writers.logs.front();
+  frameAt(10.0);
+  clockSeconds = 10.3;  // a short quiet spell is no silence yet
+  spinFor(std::chrono::milliseconds(250));
+  settle();
+  EXPECT_TRUE(log.audioTimes.empty());
+
+  clockSeconds = 12.0;
+  spinUntil([&] {
+    settle();
+    return !log.audioTimes.empty();
+  });
+  // From the session's start, up to just before now.
+  EXPECT_EQ(log.audioTimes.front(), at(10.0));
+  audioAt(11.95);  // real sound comes again and takes over
+  const size_t afterRealSound = log.audioTimes.size();
+  spinFor(std::chrono::milliseconds(250));
+  settle();
+  EXPECT_EQ(log.audioTimes.size(), afterRealSound);
+}
+
+TEST_F(RecordingEngineTest, losingTheSoundServerKeepsTheSessionAndSaysSoOnce) {
+  ASSERT_FALSE(start(fileRequest()));
+  auto* sound = audio();
+  sound->queue->async([sound] { sound->onStop(u"Connection terminated"_s); });
+  sound->queue->async([sound] { sound->onStop(u"again"_s); });
+  settle();
+  spinUntil([&] { return !soundLosses.empty(); });
+  spinBriefly();
+  EXPECT_EQ(soundLosses, (std::vector<QString>{u"Connection terminated"_s}));
+  EXPECT_TRUE(unexpectedStops.empty());
+  frameAt(1.0);
+  EXPECT_EQ(writers.logs.front()->videoTimes.size(), 1u);  // the picture goes on
+  EXPECT_EQ(stop(), u"/videos/a.mp4"_s);
+}
+
+TEST_F(RecordingEngineTest, withoutASoundServerOnlyARecordingWithoutSoundStarts) {
+  sound.refusal = u"PulseAudio server not reachable: Connection refused"_s;
+  sound.serverAnswers = false;
+  engine->configureAudio(true, false, std::nullopt);
+  const std::optional<AppError> refused = start(fileRequest());
+  ASSERT_TRUE(refused);
+  EXPECT_TRUE(refused->message.contains(u"The sound server is not answering"_s) ||
+              refused->message.contains(u"사운드 서버가 응답하지 않아"_s))
+      << refused->message.toStdString();
+  EXPECT_TRUE(writers.logs.front()->cancelled);
+
+  engine->configureAudio(false, false, std::nullopt);
+  ASSERT_FALSE(start(fileRequest()));
+  frameAt(1.0);
+  EXPECT_EQ(stop(), u"/videos/a.mp4"_s);
 }
