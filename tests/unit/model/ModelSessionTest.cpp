@@ -179,3 +179,14 @@ TEST_F(SessionControl, aFailedStartResetsItsMarkersAndBringsTheMonitorBack) {
 }
 
 }  // namespace
+
+TEST_F(SessionControl, aSoundServerThatGoesAwayIsToldOnceAndTheRecordingGoesOn) {
+  auto& model = openModel();
+  ASSERT_TRUE(startRecording());
+  auto stream = harness.systemAudio.streams.back();
+  stream->queue->async([stream] { stream->onStop(u"Connection terminated"_s); });
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.statusToastMessage().has_value(); }));
+  EXPECT_EQ(toast(), u"The sound server stopped answering. Recording goes on without sound."_s);
+  ModelHarness::spin(50);
+  EXPECT_EQ(model.recordingState(), RecordingState::recording);
+}

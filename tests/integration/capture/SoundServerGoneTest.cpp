@@ -1,10 +1,12 @@
 // Without a sound server the picture can still be recorded, as long as no
-// sound is asked for; asking for sound says why it cannot be had.
+// sound is asked for; asking for sound says why it cannot be had. A server
+// that goes away mid-recording leaves silence, not a hole or an end.
 #include "EventLoopWait.h"
 #include "RecordingTest.h"
 #include "core/Localization.h"
 #include "core/ScreenCoordConverter.h"
 #include "media/MediaProbe.h"
+#include "sound/PrivatePulseDaemon.h"
 
 #include <QDir>
 
@@ -31,6 +33,18 @@ class NoSoundServer : public RecordingTest {
   }
 };
 
+// Picture and sound both last as long as the recording ran.
+void expectPictureAndSoundLast(const QString& path, double recorded) {
+  ASSERT_TRUE(probeMovie(path));
+  EXPECT_NEAR(decodeVideo(path).lastFrameTime, recorded, durationTolerance);
+  const std::vector<float> sound = decodeAudioChannel(path, 0);
+  EXPECT_NEAR(static_cast<double>(sound.size()) / 48'000, recorded, durationTolerance);
+}
+
+double secondsSince(std::chrono::steady_clock::time_point began) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+}
+
 }  // namespace
 
 TEST_F(NoSoundServer, recordsThePictureWhenNoSoundIsAskedFor) {
@@ -39,21 +53,37 @@ TEST_F(NoSoundServer, recordsThePictureWhenNoSoundIsAskedFor) {
   display().sync();
   EngineHarness engine(deadServer());
   engine.engine().configureAudio(false, false, std::nullopt);
-  double recorded = 0;
   const QString path = pathFor(u"picture-only.mp4"_s);
   ASSERT_FALSE(engine.start(request(u"picture-only.mp4"_s)));
   const auto began = std::chrono::steady_clock::now();
   spinFor(3s);
-  recorded = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  const double recorded = secondsSince(began);
   ASSERT_EQ(engine.stop(), path);
 
-  const std::optional<ProbedMovie> movie = probeMovie(path);
-  ASSERT_TRUE(movie);
-  EXPECT_NEAR(decodeVideo(path).lastFrameTime, recorded, durationTolerance);
-  // The sound track is there, silent, and as long as the picture.
+  expectPictureAndSoundLast(path, recorded);
   const std::vector<float> sound = decodeAudioChannel(path, 0);
-  EXPECT_NEAR(static_cast<double>(sound.size()) / 48'000, recorded, durationTolerance);
-  EXPECT_EQ(rootMeanSquare(sound, 0, sound.size()), 0.0);
+  EXPECT_EQ(rootMeanSquare(sound, 0, sound.size()), 0.0) << "the sound track is silent";
+}
+
+TEST_F(NoSoundServer, aServerThatGoesAwayMidRecordingLeavesSilenceAndIsReportedOnce) {
+  REQUIRE_TEST_SERVICE("xvfb");
+  display().createWindow(stillArea, 0x3070c0);
+  display().sync();
+  PrivatePulseDaemon server;
+  ASSERT_TRUE(server.isRunning());
+  EngineHarness engine(server.server());
+  std::vector<QString> losses;
+  engine.engine().onSystemAudioLost = [&losses](const QString& reason) { losses.push_back(reason); };
+  const QString path = pathFor(u"server-gone.mp4"_s);
+  ASSERT_FALSE(engine.start(request(u"server-gone.mp4"_s)));
+  const auto began = std::chrono::steady_clock::now();
+  spinFor(2s);
+  server.kill();
+  spinFor(3s);
+  const double recorded = secondsSince(began);
+  ASSERT_EQ(engine.stop(), path) << "the session went on and saved its file";
+  EXPECT_EQ(losses.size(), 1u);
+  expectPictureAndSoundLast(path, recorded);
 }
 
 TEST_F(NoSoundServer, refusesARecordingWithSoundAndSaysTheServerIsNotAnswering) {
