@@ -143,6 +143,43 @@ TEST_F(MediaFileWriterFile, aStillPictureLastsToItsRepeatAndALonePictureStillPla
   }
 }
 
+// A still stretch between two moving ones: the still picture ends the
+// encoder's stream as a key frame and is written again later as it is; the
+// moving pictures after it come from a fresh stream. Every picture decodes.
+TEST_F(MediaFileWriterFile, aStillStretchIsWrittenWithoutEncodingAndMotionAfterItPlays) {
+  constexpr int frameRate = 30;
+  auto writer = create(QStringLiteral("still-between.mp4"));
+  ASSERT_TRUE(writer);
+  writer->setMovieFragmentInterval(1);
+  ASSERT_TRUE(writer->addVideoInput(videoSettingsFor(RecordingPlan{})));
+  ASSERT_TRUE(writer->startWriting());
+  const MediaTime origin = MediaTime::hostTimeNow();
+  writer->startSession(origin);
+  const auto at = [&](int tick) { return origin + MediaTime(tick, frameRate); };
+  const auto appendMoving = [&](int tick) {
+    auto picture = std::make_shared<PixelBuffer>(320, 240);
+    paintPattern(*picture, tick);
+    ASSERT_TRUE(waitFor([&] { return writer->isVideoReadyForMoreData(); }));
+    ASSERT_TRUE(writer->appendVideo(picture, at(tick)));
+  };
+  for (int tick = 0; tick < 30; ++tick) appendMoving(tick);
+  int stillWrites = 0;
+  for (int tick = 30; tick < 150; ++tick) {
+    ASSERT_TRUE(waitFor([&] { return writer->isVideoReadyForMoreData(); }));
+    stillWrites += writer->appendUnchangedVideo(at(tick));
+  }
+  // The picture again two seconds after the last one written, then every two.
+  EXPECT_EQ(stillWrites, 2);
+  for (int tick = 150; tick < 180; ++tick) appendMoving(tick);
+  ASSERT_TRUE(finishWriting(*writer));
+  ASSERT_EQ(writer->status(), Status::completed) << writer->errorDescription().value_or(QString()).toStdString();
+
+  const QString path = root() + QStringLiteral("/still-between.mp4");
+  const DecodedVideo video = decodeVideo(path);
+  EXPECT_EQ(video.frames, 30 + stillWrites + 30);
+  EXPECT_NEAR(video.lastFrameTime, 179.0 / frameRate, 0.01);
+}
+
 TEST_F(MediaFileWriterFile, finishingWithoutSamplesGivesAnEmptyMovie) {
   auto writer = create(QStringLiteral("empty.mp4"));
   ASSERT_TRUE(writer);
