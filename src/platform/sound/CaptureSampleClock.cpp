@@ -2,14 +2,26 @@
 
 #include <algorithm>
 
-CaptureSampleClock::CaptureSampleClock(int32_t sampleRate, std::chrono::milliseconds tolerance)
-    : sampleRate_(sampleRate), toleranceFrames_(tolerance.count() * sampleRate / 1000) {}
+CaptureSampleClock::CaptureSampleClock(int32_t sampleRate, std::chrono::milliseconds tolerance,
+                                       std::chrono::milliseconds confirmation)
+    : sampleRate_(sampleRate),
+      toleranceFrames_(tolerance.count() * sampleRate / 1000),
+      confirmationFrames_(confirmation.count() * sampleRate / 1000) {}
 
 CaptureSampleClock::Placement CaptureSampleClock::place(MediaTime estimatedStart, int frameCount) {
   const int64_t estimate = estimatedStart.convertedTo(sampleRate_).value();
-  if (!anchored_ || estimate - nextFrame_ > toleranceFrames_) {
+  if (!anchored_) {
     nextFrame_ = estimate;
     anchored_ = true;
+  } else if (const int64_t wallAhead = estimate - nextFrame_; wallAhead > toleranceFrames_) {
+    leastAhead_ = aheadForFrames_ == 0 ? wallAhead : std::min(leastAhead_, wallAhead);
+    aheadForFrames_ += frameCount;
+    if (aheadForFrames_ >= confirmationFrames_) {
+      nextFrame_ += leastAhead_;
+      aheadForFrames_ = 0;
+    }
+  } else {
+    aheadForFrames_ = 0;
   }
   const int64_t ahead = nextFrame_ - estimate;
   const int skipped = ahead > toleranceFrames_ ? static_cast<int>(std::min<int64_t>(ahead, frameCount)) : 0;

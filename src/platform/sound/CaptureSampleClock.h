@@ -15,7 +15,12 @@
 // block is stamped where the count says, unless the two disagree by more
 // than `tolerance`:
 //  - the wall clock is ahead: samples were lost (a dropout, a suspended or
-//    moved source). The count re-anchors at the estimate, leaving a gap;
+//    moved source), but only when it stays ahead for `confirmation` of
+//    audio. A block read late (the reading thread was held up, the server's
+//    timing was stale) comes with an estimate tens of milliseconds late
+//    while no sample is missing; re-anchoring there would stamp all the
+//    audio after it that much late. Once lasting, the count moves on by the
+//    least that the estimates were ahead meanwhile, leaving a gap;
 //  - the count is ahead: more samples came than time passed (a device clock
 //    faster than the system's). The block's samples that the count has
 //    already covered are skipped, so times never go back.
@@ -24,7 +29,8 @@
 class CaptureSampleClock {
  public:
   explicit CaptureSampleClock(int32_t sampleRate,
-                              std::chrono::milliseconds tolerance = std::chrono::milliseconds(50));
+                              std::chrono::milliseconds tolerance = std::chrono::milliseconds(50),
+                              std::chrono::milliseconds confirmation = std::chrono::milliseconds(200));
 
   struct Placement {
     MediaTime presentationTime;  // of the first sample kept, in 1/sampleRate
@@ -35,6 +41,11 @@ class CaptureSampleClock {
  private:
   const int32_t sampleRate_;
   const int64_t toleranceFrames_;
+  const int64_t confirmationFrames_;
   bool anchored_ = false;
   int64_t nextFrame_ = 0;  // the count's time of the next sample, in 1/sampleRate
+  // Since the estimates ran ahead of the count: the frames since, and the
+  // least they were ahead.
+  int64_t aheadForFrames_ = 0;
+  int64_t leastAhead_ = 0;
 };

@@ -42,6 +42,11 @@ MediaTime AnimatedWindow::turnWhite() {
   return MediaTime::hostTimeNow();
 }
 
+void AnimatedWindow::animateAgain() {
+  std::lock_guard lock(paintMutex_);
+  white_ = false;
+}
+
 void AnimatedWindow::animate() {
   const auto width = static_cast<uint16_t>(rect_.width());
   const auto height = static_cast<uint16_t>(rect_.height());

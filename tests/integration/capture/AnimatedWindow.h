@@ -31,6 +31,8 @@ class AnimatedWindow {
   // Stops the animation and fills the window white; returns once the X
   // server has done so, with that moment on the capture's clock.
   MediaTime turnWhite();
+  // Takes up the animation again after turnWhite().
+  void animateAgain();
 
  private:
   void animate();

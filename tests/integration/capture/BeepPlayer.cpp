@@ -49,6 +49,7 @@ std::optional<MediaTime> BeepPlayer::beep() {
   if (!stream_) return std::nullopt;
   std::unique_lock lock(mutex_);
   beepWanted_ = true;
+  beepStart_.reset();  // an earlier beep's
   answered_.wait_for(lock, std::chrono::seconds(2), [this] { return beepStart_ || failed_; });
   return beepStart_;
 }

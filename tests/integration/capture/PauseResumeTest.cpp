@@ -46,13 +46,7 @@ TEST_F(RecordingTest, aPauseIsLeftOutOfTheFileAndThePictureMovesOnAcrossIt) {
 
   const RecordedMovie movie = RecordedMovie::read(path);
   ASSERT_GE(movie.pictures.size(), 30u);
-  double stillSince = movie.pictures.front().time;
-  for (size_t i = 1; i < movie.pictures.size(); ++i) {
-    const RecordedMovie::Picture& previous = movie.pictures[i - 1];
-    const RecordedMovie::Picture& picture = movie.pictures[i];
-    EXPECT_LE(picture.time - previous.time, longestGap)
-        << "no picture between " << previous.time << " s and " << picture.time << " s";
-    if (meanDifference(previous.image, picture.image) > stillDifference) stillSince = picture.time;
-    EXPECT_LE(picture.time - stillSince, longestGap) << "the picture stood still from " << stillSince << " s";
+  for (const PictureHalt& halt : haltsOfMovingPicture(movie.pictures, longestGap, stillDifference)) {
+    ADD_FAILURE() << halt;
   }
 }

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -48,7 +49,8 @@ double secondsOf(const AVFrame* frame, AVRational timeBase) {
 // Decodes both streams in one pass over the file.
 class Decoder {
  public:
-  Decoder(AVFormatContext* format, RecordedMovie& movie) : format_(format), movie_(movie) {
+  Decoder(AVFormatContext* format, QSize pictureSize, RecordedMovie& movie)
+      : format_(format), pictureSize_(pictureSize), movie_(movie) {
     video_ = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     audio_ = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (video_ >= 0) videoCodec_ = openDecoder(format->streams[video_]);
@@ -82,10 +84,13 @@ class Decoder {
 
   void takePicture(double time) {
     const AVFrame* frame = frame_.get();
-    QImage image(frame->width, frame->height, QImage::Format_RGB32);
+    const QSize size = pictureSize_.isValid() ? pictureSize_ : QSize(frame->width, frame->height);
+    QImage image(size, QImage::Format_RGB32);
+    // Unscaled pictures keep every pixel as decoded.
+    const int filter = size == QSize(frame->width, frame->height) ? SWS_POINT : SWS_AREA;
     scaler_.reset(sws_getCachedContext(scaler_.release(), frame->width, frame->height,
-                                       static_cast<AVPixelFormat>(frame->format), frame->width, frame->height,
-                                       AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr));
+                                       static_cast<AVPixelFormat>(frame->format), size.width(), size.height(),
+                                       AV_PIX_FMT_BGRA, filter, nullptr, nullptr, nullptr));
     uint8_t* planes[] = {image.bits()};
     const int strides[] = {static_cast<int>(image.bytesPerLine())};
     sws_scale(scaler_.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
@@ -104,6 +109,7 @@ class Decoder {
   }
 
   AVFormatContext* format_;
+  const QSize pictureSize_;
   RecordedMovie& movie_;
   int video_ = -1;
   int audio_ = -1;
@@ -119,18 +125,20 @@ int channelDistance(QRgb a, QRgb b) {
 
 }  // namespace
 
-RecordedMovie RecordedMovie::read(const QString& path) {
+RecordedMovie RecordedMovie::read(const QString& path, QSize pictureSize) {
   RecordedMovie movie;
   AVFormatContext* opened = nullptr;
   if (avformat_open_input(&opened, QFile::encodeName(path).constData(), nullptr, nullptr) < 0) return movie;
   const std::unique_ptr<AVFormatContext, FormatClose> format(opened);
   if (avformat_find_stream_info(opened, nullptr) < 0) return movie;
-  Decoder(opened, movie).run();
+  Decoder(opened, pictureSize, movie).run();
   return movie;
 }
 
-double RecordedMovie::firstSoundAbove(float threshold) const {
-  for (size_t i = 0; i < sound.size(); ++i) {
+double RecordedMovie::firstSoundAbove(float threshold, double from) const {
+  const double skipped = std::ceil((from - soundStart) * soundRate);
+  const size_t first = skipped > 0 ? static_cast<size_t>(skipped) : 0;
+  for (size_t i = first; i < sound.size(); ++i) {
     if (std::abs(sound[i]) > threshold) return soundStart + static_cast<double>(i) / soundRate;
   }
   return -1;
@@ -165,4 +173,34 @@ int countNear(const QImage& image, QRgb colour, int tolerance) {
     for (int x = 0; x < image.width(); ++x) count += channelDistance(image.pixel(x, y), colour) <= tolerance;
   }
   return count;
+}
+
+std::ostream& operator<<(std::ostream& out, const PictureHalt& halt) {
+  return out << (halt.noPicture ? "no picture" : "the picture stood still") << " from " << halt.from << " s to "
+             << halt.to << " s";
+}
+
+std::vector<PictureHalt> haltsOfMovingPicture(const std::vector<RecordedMovie::Picture>& pictures, double longest,
+                                              double stillDifference,
+                                              const std::function<bool(const QImage&)>& stillOnPurpose) {
+  std::vector<PictureHalt> halts;
+  if (pictures.empty()) return halts;
+  double stillSince = pictures.front().time;
+  for (size_t i = 1; i < pictures.size(); ++i) {
+    const RecordedMovie::Picture& previous = pictures[i - 1];
+    const RecordedMovie::Picture& picture = pictures[i];
+    const bool resting = stillOnPurpose && stillOnPurpose(previous.image);
+    if (!resting && picture.time - previous.time > longest) halts.push_back({previous.time, picture.time, true});
+    if (resting || meanDifference(previous.image, picture.image) > stillDifference) {
+      stillSince = picture.time;
+    } else if (picture.time - stillSince > longest) {
+      // One halt for the whole still stretch, however many pictures it has.
+      if (!halts.empty() && !halts.back().noPicture && halts.back().from == stillSince) {
+        halts.back().to = picture.time;
+      } else {
+        halts.push_back({stillSince, picture.time, false});
+      }
+    }
+  }
+  return halts;
 }

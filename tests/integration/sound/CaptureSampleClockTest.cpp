@@ -32,17 +32,38 @@ TEST(CaptureSampleClock, stampsByCountingSamplesThroughJitter) {
   EXPECT_EQ(third.skippedFrames, 0);
 }
 
-TEST(CaptureSampleClock, reanchorsWhenTheWallClockRunsAheadOfTheCount) {
+TEST(CaptureSampleClock, reanchorsOnceTheWallClockStaysAheadOfTheCount) {
   CaptureSampleClock clock(rate);
   clock.place(at(0), 480);
 
-  // 100 ms of samples never came.
-  const auto afterDropout = clock.place(at(110), 480);
-  const auto next = clock.place(at(120), 480);
+  // 100 ms of samples never came: the count goes on until 200 ms of blocks
+  // have all said so, the least of them by 95 ms.
+  for (int block = 0; block < 19; ++block) {
+    const double jitter = block == 7 ? -5 : 0;
+    ASSERT_EQ(clock.place(at(110 + 10 * block + jitter), 480).presentationTime, at(10 + 10 * block)) << block;
+  }
+  const auto reanchored = clock.place(at(300), 480);
+  const auto next = clock.place(at(310), 480);
 
-  EXPECT_EQ(afterDropout.presentationTime, at(110));
-  EXPECT_EQ(afterDropout.skippedFrames, 0);
-  EXPECT_EQ(next.presentationTime, at(120));
+  EXPECT_EQ(reanchored.presentationTime, at(295));
+  EXPECT_EQ(reanchored.skippedFrames, 0);
+  EXPECT_EQ(next.presentationTime, at(305));
+}
+
+TEST(CaptureSampleClock, aBlockReadLateLeavesTheCountWhereItWas) {
+  CaptureSampleClock clock(rate);
+  clock.place(at(0), 480);
+
+  // The reading thread was held up: one block's estimate is 60 ms late,
+  // while no sample is missing.
+  const auto late = clock.place(at(10 + 60), 480);
+  const auto next = clock.place(at(20), 480);
+  // Nor do late blocks now and then add up to a lasting lead.
+  const auto laterStill = clock.place(at(30 + 60), 480);
+
+  EXPECT_EQ(late.presentationTime, at(10));
+  EXPECT_EQ(next.presentationTime, at(20));
+  EXPECT_EQ(laterStill.presentationTime, at(30));
 }
 
 TEST(CaptureSampleClock, skipsSamplesTheCountAlreadyCoveredWhenItRunsAhead) {
