@@ -19,6 +19,7 @@ constexpr double meterInterval = 0.05;
 
 void RecordingEngine::handleRecordingFrame(const VideoFrame& frame, uint64_t generation) {
   if (!writer_.isCaptureSessionActive || generation != writer_.generation) return;
+  countCaptureDrops(frame);
   const MediaTime pts = frame.presentationTime;
   if (!pts.isValid() || !passPauseGate(pts, false, nullptr)) return;
   const MediaTime fileTime = pts - writer_.accumulatedPauseOffset;
@@ -115,8 +116,7 @@ void RecordingEngine::handleVideoBuffer(const VideoFrame& frame, MediaTime fileT
 
   if (live) components_.liveCoordinator->submitVideoPixelBuffer(output, liveTime);
 
-  if (!w.isWritingSessionActive || w.isPausedInternal || !w.writer || !w.hasVideoInput ||
-      w.writer->status() != MediaFileWriter::Status::writing) {
+  if (!w.isWritingSessionActive || w.isPausedInternal || !w.writer || !w.hasVideoInput || !fileStillWriting()) {
     return;
   }
   if (!w.hasStartedWriterSession) {
@@ -125,7 +125,10 @@ void RecordingEngine::handleVideoBuffer(const VideoFrame& frame, MediaTime fileT
     w.hasStartedWriterSession = true;
   }
   if (w.lastVideoAdjustedPTS.isValid() && fileTime <= w.lastVideoAdjustedPTS) return;
-  if (!w.writer->isVideoReadyForMoreData()) return;
+  if (!w.writer->isVideoReadyForMoreData()) {
+    ++w.droppedFrames;
+    return;
+  }
   if (w.writer->appendVideo(output, fileTime)) {
     w.lastVideoAdjustedPTS = fileTime;
     w.lastVideoFrame = output;
@@ -137,7 +140,7 @@ void RecordingEngine::handleAudioBuffer(const AudioSampleBuffer& buffer, MediaTi
   const Options options = optionsSnapshot();
   const bool audioAllowed = !(options.visual.privacyShieldOn && options.visual.muteAudioDuringShield);
 
-  const bool writerWriting = w.writer && w.writer->status() == MediaFileWriter::Status::writing;
+  const bool writerWriting = fileStillWriting();
   // A file without a picture begins with its first audio buffer.
   if (!w.hasVideoInput && w.isWritingSessionActive && !w.isPausedInternal && !w.hasStartedWriterSession &&
       writerWriting) {

@@ -43,6 +43,7 @@ std::variant<OpenedWriter, AppError> open(MediaFileWriterFactory& factory, const
   // needs the picture.
   if (!options.audioOnly && !isAudioOnly(options.format)) {
     opened.writer->setMovieFragmentInterval(movieFragmentIntervalSeconds);
+    opened.inFragments = true;
     if (!opened.writer->addVideoInput(videoSettings(options))) {
       opened.writer->cancelWriting();
       return AppError{u"Brivora"_s, -20, u"비디오 인코더 트랙을 구성할 수 없습니다."_s};

@@ -28,6 +28,8 @@ struct OpenedWriter {
   std::unique_ptr<MediaFileWriter> writer;
   bool hasVideoInput = false;
   bool hasAudioInput = false;
+  // Written in movie fragments: a file cut off plays up to its last one.
+  bool inFragments = false;
 };
 
 inline constexpr double movieFragmentIntervalSeconds = 5.0;
