@@ -225,6 +225,9 @@ void AppViewModel::wireEngineCallbacks() {
                           "Stream interrupted; saving safely (" + message + ")"));
     model->stopActiveRecording(true);
   };
+  engine_.onFileWriteFailure = [model](const RecordingEngine::FileWriteFailure& failure) {
+    if (model) model->endSessionAfterFileFailure({failure.file, failure.keptPlayable});
+  };
   engine_.onLiveStatusUpdate = [model](const LiveSignalQuality& quality, int kbps) {
     if (!model) return;
     model->setLiveSignalQuality(quality);
