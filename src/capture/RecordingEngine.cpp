@@ -226,12 +226,15 @@ void RecordingEngine::endSession() {
 std::optional<QString> RecordingEngine::finishFile() {
   writer_.isCaptureSessionActive = false;
   writer_.isWritingSessionActive = false;
+  lastSessionDroppedFrames_ = writer_.droppedFrames;
   const auto location = writer_.currentOutputURL;
   if (!writer_.writer) {
     writer_ = {};
     return std::nullopt;
   }
-  if (writer_.hasStartedWriterSession && writer_.writer->status() == MediaFileWriter::Status::writing) {
+  // A writer that failed since the last sample, or while finishing, is
+  // reported here; its file is left as it is and not given as finished.
+  if (writer_.hasStartedWriterSession && fileStillWriting()) {
     holdLastPictureToTheEnd();
     if (writer_.hasVideoInput) writer_.writer->markVideoFinished();
     if (writer_.hasAudioInput) writer_.writer->markAudioFinished();
@@ -241,6 +244,7 @@ std::optional<QString> RecordingEngine::finishFile() {
     writer_.writer->finishWriting([finished] { finished->set_value(); });
     finished->get_future().wait();
     const bool completed = writer_.writer->status() == MediaFileWriter::Status::completed;
+    reportIfFileFailed();
     writer_ = {};
     return completed ? location : std::nullopt;
   }

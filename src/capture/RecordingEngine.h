@@ -75,7 +75,13 @@ class RecordingEngine : public QObject {
   void startRecording(const RecordingSessionRequest& request,
                       std::function<void(std::optional<AppError>)> completion);
   // The finished file's path, or none (nothing written, or finishing failed).
+  // A file whose writer failed is never given here: it was not finished, and
+  // onFileWriteFailure has named it.
   void stopRecording(std::function<void(std::optional<QString>)> completion);
+  // Changed pictures of the last stopped session that never reached its
+  // file: the writer was not ready for them, or the capture skipped them
+  // because the writer queue fell behind. Set before the stop's completion runs.
+  int droppedFramesOfLastSession() const { return lastSessionDroppedFrames_.load(); }
   void setPaused(bool paused);
 
   // Audio options and the idle monitor.
@@ -130,6 +136,15 @@ class RecordingEngine : public QObject {
   // window-mode annotations are drawn into its new frame from the next frame on.
   void updateActiveWindowFrame(const QRectF& windowAppKitFrame);
 
+  // The session's file stopped taking samples by itself (a full disk, an I/O
+  // error). It stays where it is, never removed.
+  struct FileWriteFailure {
+    QString file;
+    // Written in movie fragments, it plays up to its last complete one;
+    // a plain file gets its index only at the end and cannot be read.
+    bool keptPlayable = false;
+  };
+
   // Reports, always on the main thread.
   MeterCallback onSystemAudioMeter;
   MeterCallback onMicAudioMeter;
@@ -138,6 +153,8 @@ class RecordingEngine : public QObject {
   // The system's sound stopped coming during a session (the sound server
   // went away); the session goes on with silence. Once per session.
   std::function<void(const QString&)> onSystemAudioLost;
+  // Once per session, before the stop's completion when both come.
+  std::function<void(const FileWriteFailure&)> onFileWriteFailure;
   std::function<void(const LiveSignalQuality&, int kbps)> onLiveStatusUpdate;
 
  private:
@@ -167,6 +184,9 @@ class RecordingEngine : public QObject {
     std::unique_ptr<MediaFileWriter> writer;
     bool hasVideoInput = false;
     bool hasAudioInput = false;
+    bool fileFailureReported = false;
+    // Changed pictures that the file should have had and lost.
+    int droppedFrames = 0;
     std::optional<QString> currentOutputURL;
     CaptureTargetMode captureMode = CaptureTargetMode::area;
     bool isAudioOnlyRecording = false;
@@ -226,7 +246,7 @@ class RecordingEngine : public QObject {
   enum class SoundOrigin { server, silenceFill };
   void handleRecordingAudio(const AudioSampleBuffer& buffer, uint64_t generation, SoundOrigin origin);
   void handleVideoBuffer(const VideoFrame& frame, MediaTime fileTime, MediaTime liveTime);
-  bool fileTakesVideo() const;
+  bool fileTakesVideo();
   void holdStillPicture(MediaTime fileTime);
   void handleAudioBuffer(const AudioSampleBuffer& buffer, MediaTime fileTime, MediaTime liveTime);
   bool passPauseGate(MediaTime pts, bool isAudio, const AudioSampleBuffer* audio);
@@ -236,6 +256,9 @@ class RecordingEngine : public QObject {
   void fillSilence(uint64_t generation);
   void reportStreamStop(uint64_t generation, const QString& reason);
   void reportSystemAudioLost(const QString& reason);
+  bool fileStillWriting();
+  void reportIfFileFailed();
+  void countCaptureDrops(const VideoFrame& frame);
 
   Options optionsSnapshot() const;
   bool liveRunning() const;
@@ -260,6 +283,7 @@ class RecordingEngine : public QObject {
   std::atomic<uint64_t> sessionGeneration_{0};
   std::atomic<bool> unexpectedStopReported_{false};
   std::atomic<bool> systemAudioLossReported_{false};
+  std::atomic<int> lastSessionDroppedFrames_{0};
   std::atomic<double> lastSysMeterUIUpdate_{0.0};
 
   // Declared last: destroyed first, so no queued task outlives the state.

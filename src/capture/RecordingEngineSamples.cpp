@@ -19,6 +19,7 @@ constexpr double meterInterval = 0.05;
 
 void RecordingEngine::handleRecordingFrame(const VideoFrame& frame, uint64_t generation) {
   if (!writer_.isCaptureSessionActive || generation != writer_.generation) return;
+  countCaptureDrops(frame);
   const MediaTime pts = frame.presentationTime;
   if (!pts.isValid() || !passPauseGate(pts, false, nullptr)) return;
   const MediaTime fileTime = pts - writer_.accumulatedPauseOffset;
@@ -147,17 +148,19 @@ void RecordingEngine::handleVideoBuffer(const VideoFrame& frame, MediaTime fileT
     w.hasStartedWriterSession = true;
   }
   if (w.lastVideoAdjustedPTS.isValid() && fileTime <= w.lastVideoAdjustedPTS) return;
-  if (!w.writer->isVideoReadyForMoreData()) return;
+  if (!w.writer->isVideoReadyForMoreData()) {
+    ++w.droppedFrames;
+    return;
+  }
   if (w.writer->appendVideo(output, fileTime)) {
     w.lastVideoAdjustedPTS = fileTime;
     w.lastVideoFrame = output;
   }
 }
 
-bool RecordingEngine::fileTakesVideo() const {
+bool RecordingEngine::fileTakesVideo() {
   const WriterState& w = writer_;
-  return w.isWritingSessionActive && !w.isPausedInternal && w.writer && w.hasVideoInput &&
-         w.writer->status() == MediaFileWriter::Status::writing;
+  return w.isWritingSessionActive && !w.isPausedInternal && w.writer && w.hasVideoInput && fileStillWriting();
 }
 
 // Nothing changed on screen: the writer decides when the picture must be
@@ -173,7 +176,7 @@ void RecordingEngine::handleAudioBuffer(const AudioSampleBuffer& buffer, MediaTi
   const Options options = optionsSnapshot();
   const bool audioAllowed = !(options.visual.privacyShieldOn && options.visual.muteAudioDuringShield);
 
-  const bool writerWriting = w.writer && w.writer->status() == MediaFileWriter::Status::writing;
+  const bool writerWriting = fileStillWriting();
   // A file without a picture begins with its first audio buffer.
   if (!w.hasVideoInput && w.isWritingSessionActive && !w.isPausedInternal && !w.hasStartedWriterSession &&
       writerWriting) {

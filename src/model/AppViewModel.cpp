@@ -231,6 +231,9 @@ void AppViewModel::wireEngineCallbacks() {
                           "The sound server stopped answering. Recording goes on without sound."),
                      6.5);
   };
+  engine_.onFileWriteFailure = [model](const RecordingEngine::FileWriteFailure& failure) {
+    if (model) model->endSessionAfterFileFailure({failure.file, failure.keptPlayable});
+  };
   engine_.onLiveStatusUpdate = [model](const LiveSignalQuality& quality, int kbps) {
     if (!model) return;
     model->setLiveSignalQuality(quality);

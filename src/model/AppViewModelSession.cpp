@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +20,24 @@ namespace {
 constexpr double sessionToastSeconds = 3.4;
 constexpr double lowSpaceRefusalSeconds = 5.0;
 constexpr double missingFileToastSeconds = 4.5;
+constexpr double failedFileToastSeconds = 6.5;
+
+// What the saved-file toast adds when pictures were lost on the way.
+QString droppedFramesSentence(int count) {
+  const QString number = QString::number(count);
+  return ::tr(u"프레임 "_s + number + u"개가 누락되었습니다."_s,
+              count == 1 ? u"1 frame was dropped."_s : number + u" frames were dropped."_s);
+}
+
+QString failedFileText(const QString& path, bool keptPlayable) {
+  const QString name = u"“"_s + QFileInfo(path).fileName() + u"”"_s;
+  const QString stopped = ::tr(u"⚠️ 녹화 파일을 더 이상 쓸 수 없어(디스크 공간 부족 또는 쓰기 오류) 녹화를 멈췄습니다. "_s,
+                               u"⚠️ The recording stopped: its file could not be written any more (disk full or a "
+                               u"write error). "_s);
+  return stopped + (keptPlayable ? ::tr(u"그때까지 녹화된 영상은 "_s + name + u"에 남아 있습니다."_s,
+                                        u"What was recorded until then is kept in "_s + name + u"."_s)
+                                 : ::tr(name + u" 파일은 완성하지 못했습니다."_s, name + u" could not be completed."_s));
+}
 
 }  // namespace
 
@@ -233,11 +252,15 @@ void AppViewModel::stopRecordingSession(bool markScheduleCompleted, const std::o
 }
 
 void AppViewModel::finishStop(const StoppedSession& stopped, const std::optional<QString>& file) {
+  const std::optional<FailedFile> failed = std::exchange(sessionFileFailure_, std::nullopt);
   lastStopLostItsFile_ = !file && stopped.expectedFile;
   if (stopped.markScheduleCompleted && stopped.slotID) markSlotCompletedToday(*stopped.slotID);
   resetAfterSession();
   if (file) {
-    publishSavedRecording(stopped, *file);
+    publishSavedRecording(stopped, *file, engine_.droppedFramesOfLastSession());
+  } else if (failed) {
+    showToast(failedFileText(failed->path, failed->keptPlayable), failedFileToastSeconds);
+    refreshMediaLibrary();
   } else if (stopped.expectedFile) {
     if (stopped.notice) {
       showToast(stopped.notice->failed, stopped.notice->seconds);
@@ -247,6 +270,18 @@ void AppViewModel::finishStop(const StoppedSession& stopped, const std::optional
                 missingFileToastSeconds);
     }
   }
+}
+
+// A writer fails only after it has taken samples, well into a session; the
+// engine reports it before it answers the stop that follows.
+void AppViewModel::endSessionAfterFileFailure(const FailedFile& failed) {
+  if (recordingState_ != RecordingState::recording && recordingState_ != RecordingState::paused &&
+      recordingState_ != RecordingState::stopping) {
+    return;
+  }
+  sessionFileFailure_ = failed;
+  // Like the file's own stop: a scheduled class is not recorded again into a full disk.
+  stopActiveRecording(true);
 }
 
 void AppViewModel::markSlotCompletedToday(const QUuid& slotID) {
@@ -279,20 +314,21 @@ void AppViewModel::resetAfterSession() {
   updateSleepGuardState();
 }
 
-void AppViewModel::publishSavedRecording(const StoppedSession& stopped, const QString& file) {
-  const auto publish = [model = QPointer<AppViewModel>(this), stopped, file](SavedMediaItem::Kind kind,
-                                                                             std::optional<QImage> thumbnail) {
+void AppViewModel::publishSavedRecording(const StoppedSession& stopped, const QString& file, int droppedFrames) {
+  const auto publish = [model = QPointer<AppViewModel>(this), stopped, file, droppedFrames](
+                           SavedMediaItem::Kind kind, std::optional<QImage> thumbnail) {
     if (!model) return;
     const SavedMediaItem item(file, kind, std::move(thumbnail), stopped.durationText);
     model->setLatestSavedItem(item);
     model->refreshMediaLibrary();
+    const QString dropped = droppedFrames > 0 ? u" — "_s + droppedFramesSentence(droppedFrames) : QString();
     if (stopped.notice) {
-      model->showToast(stopped.notice->saved, stopped.notice->seconds);
+      model->showToast(stopped.notice->saved + dropped, stopped.notice->seconds);
     } else if (!model->isAISoundAutoArmed_) {
       const QString saved = kind == SavedMediaItem::Kind::audio
                                 ? ::tr(u"음성 파일(.m4a) 저장 완료: "_s, u"Audio (.m4a) saved: "_s)
                                 : ::tr(u"영상 저장 완료: "_s, u"Video saved: "_s);
-      model->showToast(saved + item.filename(), sessionToastSeconds);
+      model->showToast(saved + item.filename() + dropped, sessionToastSeconds);
     }
   };
   if (QFileInfo(file).suffix().toLower() == u"m4a"_s) {

@@ -55,6 +55,10 @@ struct VideoFrame {
   PixelBufferRef pixels;  // may be empty for statuses other than complete
   MediaTime presentationTime;  // on the monotonic clock the audio sources use too
   Status status = Status::complete;
+  // Changed pictures the capture skipped since the frame before, because
+  // the consumer fell behind or the capture did; the ticks of a still
+  // screen never count.
+  uint32_t droppedBefore = 0;
 };
 
 // A running capture of the picture.

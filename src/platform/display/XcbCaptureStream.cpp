@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <pthread.h>
 
@@ -75,22 +76,33 @@ void XcbCaptureStream::run() {
       return;
     }
     if (!session_->isReady()) continue;
+    // A tick passed over loses a picture only when there was a newer one
+    // than the last delivered: a still screen loses nothing.
+    const bool changed = !last_ || session_->hasChanged();
+    if (changed) droppedSinceLastFrame_ += static_cast<uint32_t>(ticks - 1);
     if (delivery_->pending() >= queueDepth_) {
-      ++skippedTicks_;
+      skipTick(changed);
       continue;
     }
-    if (last_ && !session_->hasChanged()) {
-      delivery_->deliverFrame({last_, MediaTime::hostTimeNow(), VideoFrame::Status::idle});
+    if (!changed) {
+      delivery_->deliverFrame(
+          {last_, MediaTime::hostTimeNow(), VideoFrame::Status::idle, std::exchange(droppedSinceLastFrame_, 0)});
       continue;
     }
     PixelBufferRef buffer = pool_->take();
     if (!buffer) {
-      ++skippedTicks_;
+      skipTick(changed);
       continue;
     }
     const MediaTime grabTime = MediaTime::hostTimeNow();
     if (!session_->render(*buffer)) continue;
     last_ = buffer;
-    delivery_->deliverFrame({std::move(buffer), grabTime, VideoFrame::Status::complete});
+    delivery_->deliverFrame(
+        {std::move(buffer), grabTime, VideoFrame::Status::complete, std::exchange(droppedSinceLastFrame_, 0)});
   }
+}
+
+void XcbCaptureStream::skipTick(bool changed) {
+  ++skippedTicks_;
+  if (changed) ++droppedSinceLastFrame_;
 }

@@ -14,7 +14,8 @@ class FrameTicker;
 // interval it delivers a fresh picture (`complete`) or, when neither the
 // picture nor the pointer changed, the last one again as `idle`. A tick is
 // skipped while `queueDepth` frames still wait in the queue or every pooled
-// buffer is in use; the count is logged when the stream stops.
+// buffer is in use; the count is logged when the stream stops, and the next
+// frame tells how many of the ticks passed over had a changed picture.
 class XcbCaptureStream final : public VideoCaptureStream {
  public:
   XcbCaptureStream(const CaptureFilter& filter, const CaptureConfiguration& configuration, SerialQueue& queue,
@@ -26,6 +27,7 @@ class XcbCaptureStream final : public VideoCaptureStream {
 
  private:
   void run();
+  void skipTick(bool changed);
 
   const CaptureFilter filter_;
   const CaptureConfiguration configuration_;
@@ -36,6 +38,7 @@ class XcbCaptureStream final : public VideoCaptureStream {
   std::shared_ptr<PixelBufferPool> pool_;
   PixelBufferRef last_;
   uint64_t skippedTicks_ = 0;
+  uint32_t droppedSinceLastFrame_ = 0;
   bool started_ = false;
   std::thread thread_;
 };

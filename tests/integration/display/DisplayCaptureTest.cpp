@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <future>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -142,6 +144,52 @@ TEST_F(DisplayCapture, aStillScreenGivesIdleFramesUntilSomethingChangesThere) {
   }
   ASSERT_TRUE(changed);
   EXPECT_EQ(rgbAt(*frames[*changed].pixels, 50, 50), 0xaabbccu);
+}
+
+// A consumer that falls behind: the next frame counts the ticks that found
+// no room, but only those that had a new picture to lose.
+TEST_F(DisplayCapture, theNextFrameCountsTheChangedPicturesSkippedWhileTheConsumerFellBehind) {
+  REQUIRE_TEST_SERVICE("xvfb");
+  const xcb_window_t inside = x.createWindow(QRect(820, 620, 100, 100), 0x112233);
+  CaptureConfiguration configuration = nativeConfiguration(QRect(800, 600, 200, 200));
+  configuration.minimumFrameInterval = 1.0 / 20;
+  configuration.queueDepth = 2;
+  FrameRecorder recorder;
+  SerialQueue queue("display capture test");
+  QString error;
+  const auto stream = recorder.startStream(service, filter, configuration, queue, error);
+  ASSERT_TRUE(stream) << error.toStdString();
+  ASSERT_TRUE(recorder.waitForFrames(2));
+  // Holds the consumer for about twelve ticks while `meanwhile` runs.
+  const auto fallBehind = [&](const std::function<void()>& meanwhile) {
+    std::promise<void> release;
+    queue.async([held = release.get_future().share()] { held.wait(); });
+    meanwhile();
+    release.set_value();
+    const size_t before = recorder.frames().size();
+    return recorder.waitForFrames(before + 4);
+  };
+  const auto droppedSince = [&](size_t first) {
+    const std::vector<VideoFrame> frames = recorder.frames();
+    uint32_t dropped = 0;
+    for (size_t i = first; i < frames.size(); ++i) dropped += frames[i].droppedBefore;
+    return dropped;
+  };
+
+  size_t first = recorder.frames().size();
+  ASSERT_TRUE(fallBehind([] { std::this_thread::sleep_for(600ms); }));
+  EXPECT_EQ(droppedSince(first), 0u) << "a still screen lost pictures";
+
+  first = recorder.frames().size();
+  ASSERT_TRUE(fallBehind([&] {
+    for (uint32_t step = 1; step <= 12; ++step) {
+      x.setColour(inside, 0x112233 + step * 0x0a0a0a);
+      std::this_thread::sleep_for(50ms);
+    }
+  }));
+  // Twelve ticks with a new picture each, two of them taken into the queue.
+  EXPECT_GE(droppedSince(first), 6u);
+  EXPECT_LE(droppedSince(first), 12u);
 }
 
 TEST_F(DisplayCapture, showsThePointerOnlyWhenAsked) {

@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,13 @@ TEST_F(ModelRecording, recordsPausesResumesAndStopsIntoAFileThatPlays) {
   EXPECT_TRUE(item.url.endsWith(u".mp4"_s));
   ASSERT_TRUE(item.thumbnail);
   EXPECT_FALSE(item.thumbnail->isNull());
-  EXPECT_EQ(toast(), u"Video saved: "_s + QFileInfo(item.url).fileName());
+  // A busy machine may drop pictures; the toast then counts them.
+  const QString saved = u"Video saved: "_s + QFileInfo(item.url).fileName();
+  ASSERT_TRUE(toast().startsWith(saved)) << toast().toStdString();
+  const QRegularExpressionMatch dropped =
+      QRegularExpression(u"^ — (\\d+) frames? (was|were) dropped\\.$"_s).match(toast().mid(saved.size()));
+  EXPECT_TRUE(toast() == saved || dropped.hasMatch()) << toast().toStdString();
+  const int droppedFrames = dropped.hasMatch() ? dropped.captured(1).toInt() : 0;
   EXPECT_TRUE(spinUntil(
       [&] {
         const auto& entries = model.libraryEntries();
@@ -95,7 +102,12 @@ TEST_F(ModelRecording, recordsPausesResumesAndStopsIntoAFileThatPlays) {
   EXPECT_TRUE(probed->first(AVMEDIA_TYPE_AUDIO)) << "system audio is on by default";
   EXPECT_NEAR(probed->duration, recorded, lengthTolerance);
   const DecodedVideo decoded = decodeVideo(item.url);
-  EXPECT_GE(decoded.frames, static_cast<int>(recorded * model.fps() * 0.8));
+  // Every tick of the busy window had a new picture: what the file lacks,
+  // the count accounts for, and no more.
+  EXPECT_GE(decoded.frames + droppedFrames, static_cast<int>(recorded * model.fps() * 0.8))
+      << droppedFrames << " dropped";
+  EXPECT_LE(decoded.frames + droppedFrames, static_cast<int>(recorded * model.fps() * 1.1))
+      << droppedFrames << " dropped";
   EXPECT_NEAR(decoded.lastFrameTime, recorded, lengthTolerance);
 }
 

@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -65,8 +66,16 @@ struct FakeSystemAudio : SystemAudioCapture {
   }
 };
 
-// What a writer was asked to do; outlives the writer so tests can read it.
+// What a writer was asked to do, and what a test makes it do next; outlives
+// the writer so tests can read it.
 struct WriterLog {
+  // False: the video input reports not ready, as a writer whose encoder fell behind.
+  std::atomic<bool> videoReady{true};
+  // The next append fails the writer, as a full disk would.
+  std::atomic<bool> failNextAppend{false};
+  // Finishing fails the writer instead of completing it.
+  bool failWhileFinishing = false;
+
   QString path;
   std::optional<VideoTrackSettings> video;
   bool audioInput = false;
@@ -83,7 +92,6 @@ struct FakeWriter : MediaFileWriter {
   std::shared_ptr<WriterLog> log;
   Status state = Status::unknown;
   bool refuseVideo = false;
-  bool videoReady = true;
 
   void setMovieFragmentInterval(double seconds) override { log->fragmentInterval = seconds; }
   bool addVideoInput(const VideoTrackSettings& settings) override {
@@ -97,8 +105,9 @@ struct FakeWriter : MediaFileWriter {
     return true;
   }
   void startSession(MediaTime t) override { log->sessionStart = t; }
-  bool isVideoReadyForMoreData() const override { return videoReady; }
+  bool isVideoReadyForMoreData() const override { return state == Status::writing && log->videoReady; }
   bool appendVideo(const PixelBufferRef&, MediaTime pts) override {
+    if (failsNow()) return false;
     log->videoTimes.push_back(pts);
     return true;
   }
@@ -108,24 +117,36 @@ struct FakeWriter : MediaFileWriter {
     log->unchangedVideoTimes.push_back(pts);
     return false;
   }
-  bool isAudioReadyForMoreData() const override { return true; }
+  bool isAudioReadyForMoreData() const override { return state == Status::writing; }
   bool appendAudio(const AudioSampleBuffer& buffer) override {
+    if (failsNow()) return false;
     log->audioTimes.push_back(buffer.presentationTime);
     return true;
   }
   void markVideoFinished() override {}
   void markAudioFinished() override {}
   void finishWriting(std::function<void()> completion) override {
-    state = Status::completed;
-    log->finished = true;
+    if (state == Status::writing) state = log->failWhileFinishing ? Status::failed : Status::completed;
+    log->finished = state == Status::completed;
     completion();
   }
+  // As the real writer: a writer that has ended keeps its outcome.
   void cancelWriting() override {
+    if (state != Status::unknown && state != Status::writing) return;
     state = Status::cancelled;
     log->cancelled = true;
   }
   Status status() const override { return state; }
-  std::optional<QString> errorDescription() const override { return std::nullopt; }
+  std::optional<QString> errorDescription() const override {
+    if (state != Status::failed) return std::nullopt;
+    return QStringLiteral("No space left on device");
+  }
+
+ private:
+  bool failsNow() {
+    if (state == Status::writing && log->failNextAppend) state = Status::failed;
+    return state != Status::writing;
+  }
 };
 
 struct FakeWriterFactory : MediaFileWriterFactory {

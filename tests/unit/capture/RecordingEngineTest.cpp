@@ -47,6 +47,9 @@ class RecordingEngineTest : public ::testing::Test {
     engine->onStreamUnexpectedStop = [this](const QString& reason) { unexpectedStops.push_back(reason); };
     engine->onSystemAudioMeter = [this](float level, const std::vector<double>&) { meterLevels.push_back(level); };
     engine->onSystemAudioLost = [this](const QString& reason) { soundLosses.push_back(reason); };
+    engine->onFileWriteFailure = [this](const RecordingEngine::FileWriteFailure& failure) {
+      fileFailures.push_back(failure);
+    };
   }
 
   static void spinUntil(const std::function<bool()>& done) { ASSERT_TRUE(::spinUntil(done)); }
@@ -81,8 +84,8 @@ class RecordingEngineTest : public ::testing::Test {
     if (!screens.streams.empty()) video()->queue->sync([] {});
   }
 
-  void frameAt(double seconds, VideoFrame::Status status = VideoFrame::Status::complete) {
-    VideoFrame frame{std::make_shared<PixelBuffer>(64, 64), at(seconds), status};
+  void frameAt(double seconds, VideoFrame::Status status = VideoFrame::Status::complete, uint32_t droppedBefore = 0) {
+    VideoFrame frame{std::make_shared<PixelBuffer>(64, 64), at(seconds), status, droppedBefore};
     auto* stream = video();
     stream->queue->async([stream, frame] { stream->onFrame(frame); });
     settle();
@@ -123,6 +126,7 @@ class RecordingEngineTest : public ::testing::Test {
   std::vector<float> meterLevels;
   // The capture clock: still while a test does not move it.
   std::atomic<double> clockSeconds{0.0};
+  std::vector<RecordingEngine::FileWriteFailure> fileFailures;
 };
 
 }  // namespace
@@ -408,6 +412,111 @@ TEST_F(RecordingEngineTest, aStreamThatStopsByItselfIsReportedOnce) {
   settle();
   spinBriefly();
   EXPECT_EQ(unexpectedStops.size(), 1u);
+}
+
+TEST_F(RecordingEngineTest, aWriterThatFailsMidSessionIsReportedOnceAndItsFileIsNeverGivenAsFinished) {
+  ASSERT_FALSE(start(fileRequest()));
+  auto& log = *writers.logs.front();
+  frameAt(10.0);
+  audioAt(10.01);
+  log.failNextAppend = true;  // the disk is full from here on
+  frameAt(10.033);
+  audioAt(10.05);
+  frameAt(10.066);
+  spinBriefly();
+  ASSERT_EQ(fileFailures.size(), 1u);
+  EXPECT_EQ(fileFailures[0].file, u"/videos/a.mp4"_s);
+  EXPECT_TRUE(fileFailures[0].keptPlayable);  // written in fragments
+
+  EXPECT_EQ(stop(), std::nullopt);
+  spinBriefly();
+  EXPECT_EQ(fileFailures.size(), 1u);
+  EXPECT_FALSE(log.finished);
+  EXPECT_EQ(log.videoTimes, (std::vector<MediaTime>{at(10.0)}));
+  EXPECT_EQ(log.audioTimes, (std::vector<MediaTime>{at(10.01)}));
+
+  // The next session starts clean and reports its own failure again.
+  ASSERT_FALSE(start(fileRequest()));
+  frameAt(20.0);
+  writers.logs.back()->failNextAppend = true;
+  frameAt(20.033);
+  frameAt(20.066);
+  spinBriefly();
+  EXPECT_EQ(fileFailures.size(), 2u);
+}
+
+TEST_F(RecordingEngineTest, aFailureThatOnlyTheStopComesUponIsReportedBeforeItsAnswer) {
+  struct Case {
+    const char* name;
+    VideoFileFormat format;
+    bool failsOnLastSample;  // else while finishing
+    bool keptPlayable;
+  };
+  const Case cases[] = {
+      {"the last picture fails", VideoFileFormat::mp4, true, true},
+      {"finishing fails", VideoFileFormat::mov, false, true},
+      {"an audio file fails", VideoFileFormat::m4a, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fileFailures.clear();
+    ASSERT_FALSE(start(fileRequest(c.format)));
+    auto& log = *writers.logs.back();
+    const bool audioOnly = c.format == VideoFileFormat::m4a;
+    audioOnly ? audioAt(1.0) : frameAt(1.0);
+    if (c.failsOnLastSample) {
+      log.failNextAppend = true;
+      audioOnly ? audioAt(1.1) : frameAt(1.1);
+    } else {
+      log.failWhileFinishing = true;
+    }
+    bool stopped = false;
+    bool failureCameFirst = false;
+    engine->stopRecording([&](std::optional<QString> file) {
+      EXPECT_EQ(file, std::nullopt);
+      failureCameFirst = fileFailures.size() == 1;
+      stopped = true;
+    });
+    spinUntil([&] { return stopped; });
+    EXPECT_TRUE(failureCameFirst);
+    ASSERT_EQ(fileFailures.size(), 1u);
+    EXPECT_EQ(fileFailures[0].file, u"/videos/a."_s + rawValue(c.format));
+    EXPECT_EQ(fileFailures[0].keptPlayable, c.keptPlayable);
+  }
+}
+
+// Only changed pictures count: the capture's own skips that it reports with
+// the next frame, and pictures the writer was not ready for. Unchanged ticks,
+// paused stretches and a session without a file lose nothing.
+TEST_F(RecordingEngineTest, picturesThatNeverReachTheFileAreCountedPerSession) {
+  ASSERT_FALSE(start(fileRequest()));
+  auto& log = *writers.logs.front();
+  frameAt(1.0, VideoFrame::Status::complete, 2);
+  frameAt(1.1, VideoFrame::Status::idle, 1);
+  log.videoReady = false;
+  frameAt(1.2);
+  frameAt(1.3, VideoFrame::Status::idle);  // nothing new to lose
+  frameAt(1.4);
+  log.videoReady = true;
+  pause(true);
+  frameAt(1.5, VideoFrame::Status::complete, 5);
+  pause(false);
+  frameAt(1.6);
+  EXPECT_EQ(log.videoTimes.size(), 2u);
+  EXPECT_EQ(stop(), u"/videos/a.mp4"_s);
+  EXPECT_EQ(engine->droppedFramesOfLastSession(), 5);
+
+  ASSERT_FALSE(start(fileRequest()));
+  frameAt(2.0);
+  EXPECT_EQ(stop(), u"/videos/a.mp4"_s);
+  EXPECT_EQ(engine->droppedFramesOfLastSession(), 0);
+
+  RecordingSessionRequest liveOnly;
+  liveOnly.mode = CaptureTargetMode::fullScreen;
+  ASSERT_FALSE(start(liveOnly));
+  frameAt(3.0, VideoFrame::Status::complete, 4);
+  stop();
+  EXPECT_EQ(engine->droppedFramesOfLastSession(), 0);
 }
 
 TEST_F(RecordingEngineTest, audioConfiguration) {

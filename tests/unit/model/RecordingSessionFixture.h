@@ -58,7 +58,9 @@ class RecordingSessionFixture : public IsolatedEnvironment {
 
   // One picture into the running session's capture stream; it starts the file.
   void deliverFrame(double seconds, int width = 64, int height = 64) {
-    VideoFrame frame{std::make_shared<PixelBuffer>(width, height), MediaTime::fromSeconds(seconds, 1'000'000'000)};
+    deliverFrame({std::make_shared<PixelBuffer>(width, height), MediaTime::fromSeconds(seconds, 1'000'000'000)});
+  }
+  void deliverFrame(const VideoFrame& frame) {
     auto stream = harness.screenCapture.streams.back();
     stream->queue->async([stream, frame] { stream->onFrame(frame); });
     stream->queue->sync([] {});

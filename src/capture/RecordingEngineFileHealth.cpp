@@ -1,0 +1,43 @@
+// How the session's file fares, seen from the writer queue: a writer that
+// failed by itself, and the pictures the file lost.
+#include "capture/RecordingEngine.h"
+
+#include "core/MainQueue.h"
+
+#include <QtDebug>
+
+// Where the sample path asks whether the file takes samples, a writer found
+// failed is reported too.
+bool RecordingEngine::fileStillWriting() {
+  if (!writer_.writer) return false;
+  reportIfFileFailed();
+  return writer_.writer->status() == MediaFileWriter::Status::writing;
+}
+
+// A full disk or an I/O error ends the writer by itself. Told once, so the
+// session ends instead of recording into nothing; what was written stays.
+void RecordingEngine::reportIfFileFailed() {
+  WriterState& w = writer_;
+  if (w.fileFailureReported || !w.writer || !w.currentOutputURL ||
+      w.writer->status() != MediaFileWriter::Status::failed) {
+    return;
+  }
+  w.fileFailureReported = true;
+  qWarning() << "recording: the file stopped taking samples:"
+             << w.writer->errorDescription().value_or(QStringLiteral("no reason given"));
+  // Every file is written in fragments: once it took samples, it plays up
+  // to its last whole one.
+  const FileWriteFailure failure{*w.currentOutputURL, w.hasStartedWriterSession};
+  MainQueue::post(this, [this, failure] {
+    if (onFileWriteFailure) onFileWriteFailure(failure);
+  });
+}
+
+// Changed pictures the capture skipped before this frame; a paused file
+// loses nothing.
+void RecordingEngine::countCaptureDrops(const VideoFrame& frame) {
+  WriterState& w = writer_;
+  if (w.isWritingSessionActive && w.hasVideoInput && !w.isPausedInternal) {
+    w.droppedFrames += static_cast<int>(frame.droppedBefore);
+  }
+}
