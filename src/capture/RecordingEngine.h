@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -73,6 +74,14 @@ class RecordingEngine : public QObject {
   // The finished file's path, or none (nothing written, or finishing failed).
   void stopRecording(std::function<void(std::optional<QString>)> completion);
   void setPaused(bool paused);
+
+  // For a process that is being ended and whose main thread will run no
+  // more: from any thread but the engine's, finishes the session that runs
+  // or is being started, or waits for the stop under way, at most `limit`.
+  // The file that session finished, or none (it wrote none, finishing
+  // failed, or the limit passed). Nothing is reported on the main thread and
+  // no idle monitor starts.
+  std::optional<QString> finishForExit(std::chrono::milliseconds limit);
 
   // Audio options and the idle monitor.
   void configureAudio(bool systemEnabled, bool micEnabled, const std::optional<QString>& micDeviceID);
@@ -193,6 +202,7 @@ class RecordingEngine : public QObject {
   // Control queue steps.
   std::optional<AppError> runStart(const RecordingSessionRequest& request);
   std::optional<QString> runStop();
+  std::optional<QString> finishSession();
   std::variant<QImage, AppError> runScreenshot(const ScreenshotRequest& request);
   void runStartIdleMonitor(bool forceRestart);
   void runStopIdleMonitor();
@@ -231,6 +241,9 @@ class RecordingEngine : public QObject {
   // Control queue only.
   std::unique_ptr<VideoCaptureStream> sessionVideo_;
   bool sessionRunning_ = false;
+  // What the latest stop since the latest start finished, for an exit that
+  // comes before the main thread has heard of it.
+  std::optional<QString> lastStoppedFile_;
   std::unique_ptr<SystemAudioStream> systemAudio_;
   std::atomic<AudioRoute> audioRoute_{AudioRoute::off};
   std::atomic<uint64_t> systemAudioGeneration_{0};
