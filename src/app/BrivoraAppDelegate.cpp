@@ -12,6 +12,7 @@
 #include "app/WorkspacePanels.h"
 #include "core/MainQueue.h"
 #include "model/AppViewModel.h"
+#include "platform/display/DisplayConnectionLoss.h"
 #include "platform/input/XInputKeyMonitor.h"
 #include "platform/system/DetachedAppRelauncher.h"
 #include "platform/system/QtApplicationQuit.h"
@@ -22,6 +23,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWindow>
+
+#include <cstdio>
 
 BrivoraAppDelegate::BrivoraAppDelegate(QObject* parent)
     : QObject(parent),
@@ -181,6 +184,14 @@ void BrivoraAppDelegate::requestQuit() { quit_->quit(); }
 
 void BrivoraAppDelegate::handleTerminationSignal() {
   if (vm_) vm_->emergencyFinalizeAndExit();
+}
+
+void BrivoraAppDelegate::handleDisplayConnectionLost() {
+  // Not the user's choice, whether or not the recording was saved.
+  constexpr int exitStatusDisplayLost = 1;
+  const QString message = vm_->finishRecordingForLostDisplay();
+  std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+  DisplayConnectionLoss::endProcess(exitStatusDisplayLost);
 }
 
 void BrivoraAppDelegate::applicationWillTerminate() {

@@ -40,6 +40,11 @@ class BrivoraAppDelegate : public QObject {
   // SIGTERM or SIGINT arrived: finish a running recording, then exit with 0.
   void handleTerminationSignal();
 
+  // The process is being ended because the display server went away, and
+  // the event loop runs no more: finish a running recording, say so on
+  // stderr and end at once with a non-zero status.
+  [[noreturn]] void handleDisplayConnectionLost();
+
   AppViewModel& model() const { return *vm_; }
 
  private:

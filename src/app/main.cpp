@@ -1,6 +1,7 @@
 // The program: one running instance per user, the application delegate and
 // the Qt event loop.
 #include "app/BrivoraAppDelegate.h"
+#include "platform/display/DisplayConnectionLoss.h"
 #include "platform/system/LocalSocketSingleInstance.h"
 #include "platform/system/TerminationSignals.h"
 
@@ -32,5 +33,9 @@ int main(int argc, char** argv) {
                    [&delegate] { delegate.handleTerminationSignal(); });
   instance.onActivationRequested = [&delegate] { delegate.handleReopen(); };
   delegate.applicationDidFinishLaunching();
+  // Qt would end the process with exit(1) when the connection to the X
+  // server breaks; the recording is finished and the process ended here
+  // instead.
+  DisplayConnectionLoss displayLoss([&delegate] { delegate.handleDisplayConnectionLost(); });
   return QApplication::exec();
 }

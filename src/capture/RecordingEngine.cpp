@@ -79,6 +79,7 @@ void RecordingEngine::startRecording(const RecordingSessionRequest& request,
 }
 
 std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest& request) {
+  lastStoppedFile_.reset();
   const bool audioOnlyMinimalVideo = request.isAudioOnlyMinimalVideo();
   const int captureFPS = audioOnlyMinimalVideo ? 2 : request.fps;
 
@@ -202,14 +203,20 @@ void RecordingEngine::stopRecording(std::function<void(std::optional<QString>)> 
 }
 
 std::optional<QString> RecordingEngine::runStop() {
-  if (components_.liveCoordinator) components_.liveCoordinator->stopBroadcast();
-  endSession();
-  std::optional<QString> location;
-  writerQueue_.sync([&] { location = finishFile(); });
+  const auto location = finishSession();
   MainQueue::post(this, [this] {
     if (onBlackScreenWarningChanged) onBlackScreenWarningChanged(false);
   });
   runStartIdleMonitor(false);
+  return location;
+}
+
+std::optional<QString> RecordingEngine::finishSession() {
+  if (components_.liveCoordinator) components_.liveCoordinator->stopBroadcast();
+  endSession();
+  std::optional<QString> location;
+  writerQueue_.sync([&] { location = finishFile(); });
+  lastStoppedFile_ = location;
   return location;
 }
 
@@ -270,6 +277,15 @@ void RecordingEngine::holdLastPictureToTheEnd() {
 void RecordingEngine::cancelAndDropWriter() {
   if (writer_.writer) writer_.writer->cancelWriting();
   writer_ = {};
+}
+
+// MARK: exit
+
+std::optional<QString> RecordingEngine::finishForExit(std::chrono::milliseconds limit) {
+  // Queued behind a start or a stop under way, so it finishes what they leave.
+  const auto finished = controlQueue_.syncWithin<std::optional<QString>>(
+      limit, [this] { return sessionRunning_ ? finishSession() : lastStoppedFile_; });
+  return finished.value_or(std::nullopt);
 }
 
 // MARK: pause

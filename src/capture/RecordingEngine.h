@@ -23,6 +23,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -83,6 +84,14 @@ class RecordingEngine : public QObject {
   // because the writer queue fell behind. Set before the stop's completion runs.
   int droppedFramesOfLastSession() const { return lastSessionDroppedFrames_.load(); }
   void setPaused(bool paused);
+
+  // For a process that is being ended and whose main thread will run no
+  // more: from any thread but the engine's, finishes the session that runs
+  // or is being started, or waits for the stop under way, at most `limit`.
+  // The file that session finished, or none (it wrote none, finishing
+  // failed, or the limit passed). Nothing is reported on the main thread and
+  // no idle monitor starts.
+  std::optional<QString> finishForExit(std::chrono::milliseconds limit);
 
   // Audio options and the idle monitor.
   void configureAudio(bool systemEnabled, bool micEnabled, const std::optional<QString>& micDeviceID);
@@ -226,6 +235,7 @@ class RecordingEngine : public QObject {
   // Control queue steps.
   std::optional<AppError> runStart(const RecordingSessionRequest& request);
   std::optional<QString> runStop();
+  std::optional<QString> finishSession();
   std::variant<QImage, AppError> runScreenshot(const ScreenshotRequest& request);
   void runStartIdleMonitor(bool forceRestart);
   void runStopIdleMonitor();
@@ -276,6 +286,9 @@ class RecordingEngine : public QObject {
   std::unique_ptr<VideoCaptureStream> sessionVideo_;
   bool sessionRunning_ = false;
   std::unique_ptr<RepeatingTimer> silenceTicker_;
+  // What the latest stop since the latest start finished, for an exit that
+  // comes before the main thread has heard of it.
+  std::optional<QString> lastStoppedFile_;
   std::unique_ptr<SystemAudioStream> systemAudio_;
   std::atomic<AudioRoute> audioRoute_{AudioRoute::off};
   std::atomic<uint64_t> systemAudioGeneration_{0};

@@ -421,6 +421,11 @@ class AppViewModel : public QObject {
   void requestSafeQuit();
   void shutdownBeforeQuit();
   void emergencyFinalizeAndExit();
+  // The display server went away and the event loop will run no more; on
+  // whichever thread met the loss: finishes a recording under way without
+  // the main thread, within the quit's wait limit, and gives the words that
+  // tell the user so and name the file.
+  QString finishRecordingForLostDisplay();
 
   // Scheduler and sound trigger.
   void updateSleepGuardState();

@@ -1,6 +1,7 @@
 // The ways out of the program: a quit that finishes a running recording
-// first, the release of what must not outlive the process, and the exit on a
-// termination or interrupt signal.
+// first, the release of what must not outlive the process, the exit on a
+// termination or interrupt signal, and the end when the display server goes
+// away.
 #include "model/AppViewModel.h"
 
 #include "capture/RecordingEngine.h"
@@ -61,6 +62,18 @@ void AppViewModel::emergencyFinalizeAndExit() {
     shutdownBeforeQuit();
     quit_.exitProcess(fileLost ? exitStatusFileLost : 0);
   });
+}
+
+QString AppViewModel::finishRecordingForLostDisplay() {
+  const QString lost = ::tr("디스플레이 서버와의 연결이 끊어져 프로그램을 종료합니다.",
+                            "The connection to the display server was lost; the program ends.");
+  if (recordingState_ == RecordingState::idle) return lost;
+  if (const auto file = engine_.finishForExit(quitWaitLimit)) {
+    return lost + u'\n' + ::tr("녹화 파일을 저장했습니다: %1", "The recording was saved: %1").arg(*file);
+  }
+  // A broadcast alone leaves no file behind.
+  if (!sessionWritesFile_) return lost;
+  return lost + u'\n' + ::tr("녹화를 마무리하지 못했습니다.", "The recording could not be finished.");
 }
 
 void AppViewModel::finishRecordingThen(std::function<void(bool fileLost)> end) {

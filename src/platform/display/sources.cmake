@@ -3,6 +3,7 @@ target_sources(brivora_platform PRIVATE
   display/CaptureSource.cpp display/CaptureSource.h
   display/CompositingWatch.h
   display/CursorOverlay.cpp display/CursorOverlay.h
+  display/DisplayConnectionLoss.cpp display/DisplayConnectionLoss.h
   display/DamageWatch.cpp display/DamageWatch.h
   display/DisplayServerProbe.h
   display/DisplaySource.cpp display/DisplaySource.h

@@ -8,12 +8,12 @@
 #include <optional>
 #include <vector>
 
-// The test display's top-level windows as the X server stacks them, read on
-// the test's own connection. Without a window manager the program's windows
-// are children of the root.
+// The test display's (or the named display's, ":N") top-level windows as the
+// X server stacks them, read on the test's own connection. Without a window
+// manager the program's windows are children of the root.
 class DisplayWindows {
  public:
-  DisplayWindows();
+  explicit DisplayWindows(const QString& display = {});
   ~DisplayWindows();
 
   DisplayWindows(const DisplayWindows&) = delete;

@@ -9,9 +9,12 @@
 #include "IsolatedEnvironment.h"
 
 #include "core/Localization.h"
+#include "core/ScheduleSlot.h"
 #include "core/SettingsStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QTime>
 
 #include <chrono>
 #include <functional>
@@ -20,6 +23,8 @@
 // machine; these are limits against hanging, not measurements.
 inline constexpr std::chrono::milliseconds startLimit{30'000};
 inline constexpr std::chrono::milliseconds exitLimit{30'000};
+
+inline const QString termsWindowTitle = AppBrand::fullName + QStringLiteral(" — Terms of Use & Copyright Notice");
 
 inline bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
   return spinUntil(done, limit);
@@ -42,6 +47,42 @@ class ProgramFixture : public IsolatedEnvironment {
   void writeSettings(const std::function<void(SettingsStore&)>& write) {
     SettingsStore settings(settingsFile());
     write(settings);
+  }
+
+  // Settings under which the program records into `saveFolder` as soon as
+  // it has started: the terms accepted and an armed timetable with a slot
+  // that is running now. False when too little of today is left for one.
+  bool recordAtStart(const QString& saveFolder) {
+    const QTime now = QTime::currentTime();
+    const int minute = now.hour() * 60 + now.minute();
+    ScheduleSlot slot;
+    slot.title = QStringLiteral("Program test");
+    slot.startHour = std::max(minute - 1, 0) / 60;
+    slot.startMinute = std::max(minute - 1, 0) % 60;
+    slot.endHour = std::min(minute + 30, 24 * 60 - 1) / 60;
+    slot.endMinute = std::min(minute + 30, 24 * 60 - 1) % 60;
+    if (slot.endTotalMinutes() <= minute) return false;
+    writeSettings([&](SettingsStore& settings) {
+      settings.setBool(QStringLiteral("Brivora.eulaAccepted.v2"), true);
+      settings.setString(QStringLiteral("Brivora.saveDirPath.v1"), saveFolder);
+      settings.setData(QStringLiteral("Brivora.scheduleSlots.v1"), encodeScheduleSlots({slot}));
+      settings.setBool(QStringLiteral("Brivora.isScheduleArmed"), true);
+    });
+    return true;
+  }
+
+  // The first recording that appears in `folder` within the start limit;
+  // empty when none does.
+  static QString waitForMovieIn(const QString& folder) {
+    QString movie;
+    waitUntil(
+        [&] {
+          const QFileInfoList found = QDir(folder).entryInfoList({QStringLiteral("*.mp4")}, QDir::Files);
+          if (!found.isEmpty()) movie = found.first().filePath();
+          return !movie.isEmpty();
+        },
+        startLimit);
+    return movie;
   }
 
   std::optional<xcb_window_t> waitForWindowTitled(const QString& title) {

@@ -4,13 +4,13 @@
 
 using namespace Qt::StringLiterals;
 
-ProgramProcess::ProgramProcess() : process_(std::make_unique<QProcess>()) {
+ProgramProcess::ProgramProcess(const QString& display) : process_(std::make_unique<QProcess>()) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   // The test process itself runs offscreen; the program needs the X server.
   environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+  if (!display.isEmpty()) environment.insert(u"DISPLAY"_s, display);
   environment.insert(u"BRIVORA_TEST_CAMERA"_s, u"1"_s);
   process_->setProcessEnvironment(environment);
-  process_->setProcessChannelMode(QProcess::MergedChannels);
   process_->start(QStringLiteral(BRIVORA_PROGRAM), {});
   process_->waitForStarted();
 }
@@ -38,6 +38,16 @@ bool ProgramProcess::exitedNormallyWith(int status) const {
 }
 
 QString ProgramProcess::output() {
-  output_ += QString::fromLocal8Bit(process_->readAll());
-  return output_;
+  collectOutput();
+  return standardOutput_ + errorOutput_;
+}
+
+QString ProgramProcess::errorOutput() {
+  collectOutput();
+  return errorOutput_;
+}
+
+void ProgramProcess::collectOutput() {
+  standardOutput_ += QString::fromLocal8Bit(process_->readAllStandardOutput());
+  errorOutput_ += QString::fromLocal8Bit(process_->readAllStandardError());
 }

@@ -6,12 +6,13 @@
 #include <chrono>
 #include <memory>
 
-// The program as a user starts it: its own binary, on the test display, with
-// the test's sound server and bus, in the test's temporary home (inherited
-// from the test process). A process still running at the end is killed.
+// The program as a user starts it: its own binary, on the test display (or
+// the one named, ":N"), with the test's sound server and bus, in the test's
+// temporary home (inherited from the test process). A process still running
+// at the end is killed.
 class ProgramProcess {
  public:
-  ProgramProcess();
+  explicit ProgramProcess(const QString& display = {});
   ~ProgramProcess();
 
   ProgramProcess(const ProgramProcess&) = delete;
@@ -25,8 +26,13 @@ class ProgramProcess {
   bool exitedNormallyWith(int status) const;
   // What it wrote to stdout and stderr, for failure messages.
   QString output();
+  // What it wrote to stderr.
+  QString errorOutput();
 
  private:
+  void collectOutput();
+
   std::unique_ptr<QProcess> process_;
-  QString output_;
+  QString standardOutput_;
+  QString errorOutput_;
 };

@@ -6,12 +6,6 @@
 #include "display/TestDisplay.h"
 #include "media/MediaProbe.h"
 
-#include "core/ScheduleSlot.h"
-
-#include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
-
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -20,8 +14,6 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
-
-const QString termsWindowTitle = AppBrand::fullName + u" — Terms of Use & Copyright Notice"_s;
 
 class ProgramTest : public ProgramFixture {
  protected:
@@ -60,49 +52,13 @@ TEST_F(ProgramTest, aSecondLaunchBringsTheRunningOneToTheFrontAndEndsWithStatusZ
   EXPECT_TRUE(first.isRunning());
 }
 
-// A slot of today's timetable that is running now, so the armed scheduler
-// starts a recording as soon as the program has started.
-ScheduleSlot slotRunningNow() {
-  const QTime now = QTime::currentTime();
-  const int minute = now.hour() * 60 + now.minute();
-  ScheduleSlot slot;
-  slot.title = u"Signal test"_s;
-  slot.startHour = std::max(minute - 1, 0) / 60;
-  slot.startMinute = std::max(minute - 1, 0) % 60;
-  slot.endHour = std::min(minute + 30, 24 * 60 - 1) / 60;
-  slot.endMinute = std::min(minute + 30, 24 * 60 - 1) % 60;
-  return slot;
-}
-
-QStringList moviesIn(const QString& folder) {
-  QStringList found;
-  for (const QFileInfo& file : QDir(folder).entryInfoList({u"*.mp4"_s}, QDir::Files)) found << file.filePath();
-  return found;
-}
-
 TEST_F(ProgramTest, sigtermDuringARecordingFinishesTheFileAndEndsWithStatusZero) {
-  const ScheduleSlot slot = slotRunningNow();
-  if (slot.endTotalMinutes() <= QTime::currentTime().hour() * 60 + QTime::currentTime().minute()) {
-    GTEST_SKIP() << "no scheduled minute is left today";
-  }
   const QString saveFolder = root() + u"/recordings"_s;
-  writeSettings([&](SettingsStore& settings) {
-    settings.setBool(u"Brivora.eulaAccepted.v2"_s, true);
-    settings.setString(u"Brivora.saveDirPath.v1"_s, saveFolder);
-    settings.setData(u"Brivora.scheduleSlots.v1"_s, encodeScheduleSlots({slot}));
-    settings.setBool(u"Brivora.isScheduleArmed"_s, true);
-  });
+  if (!recordAtStart(saveFolder)) GTEST_SKIP() << "no scheduled minute is left today";
 
   ProgramProcess program;
-  QString movie;
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        const QStringList found = moviesIn(saveFolder);
-        if (!found.isEmpty()) movie = found.first();
-        return !movie.isEmpty();
-      },
-      startLimit))
-      << program.output().toStdString();
+  const QString movie = waitForMovieIn(saveFolder);
+  ASSERT_FALSE(movie.isEmpty()) << program.output().toStdString();
   // Let the recording run for a moment, so that it has pictures and sound.
   waitUntil([] { return false; }, 2s);
   ASSERT_TRUE(program.isRunning()) << program.output().toStdString();

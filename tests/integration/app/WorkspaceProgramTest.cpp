@@ -22,8 +22,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString termsWindowTitle = AppBrand::fullName + u" — Terms of Use & Copyright Notice"_s;
-
 bool xdotool(const QStringList& arguments) { return QProcess::execute(u"xdotool"_s, arguments) == 0; }
 
 bool clickAt(const QPoint& point) {

@@ -12,7 +12,8 @@ constexpr int barStep = 4;  // pixels per repaint: 400 px/s
 
 }  // namespace
 
-AnimatedWindow::AnimatedWindow(const QRect& rect) : rect_(rect), connection_(xcb_connect(nullptr, nullptr)) {
+AnimatedWindow::AnimatedWindow(const QRect& rect, const QString& display)
+    : rect_(rect), connection_(xcb_connect(display.isEmpty() ? nullptr : qPrintable(display), nullptr)) {
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
   window_ = xcb_generate_id(connection_);
   xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, static_cast<int16_t>(rect.x()),

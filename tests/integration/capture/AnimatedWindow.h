@@ -3,6 +3,7 @@
 #include "core/MediaTime.h"
 
 #include <QRect>
+#include <QString>
 
 #include <xcb/xcb.h>
 
@@ -14,13 +15,14 @@
 // A window that keeps changing like a busy application's: on a thread and an
 // X connection of its own, it repaints every 10 ms with a grey bar sliding
 // across a dark background, so no two captured frames are alike and the
-// picture stays dark on average. Shown on top, and painted, when made.
+// picture stays dark on average. Shown on top, and painted, when made: on
+// the test display, or on the one named (":N").
 class AnimatedWindow {
  public:
   static constexpr uint32_t background = 0x202020;
   static constexpr uint32_t bar = 0x909090;
 
-  explicit AnimatedWindow(const QRect& rect);
+  explicit AnimatedWindow(const QRect& rect, const QString& display = {});
   ~AnimatedWindow();
 
   AnimatedWindow(const AnimatedWindow&) = delete;

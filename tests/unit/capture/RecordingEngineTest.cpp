@@ -682,3 +682,45 @@ TEST_F(RecordingEngineTest, withoutASoundServerOnlyARecordingWithoutSoundStarts)
   frameAt(1.0);
   EXPECT_EQ(stop(), u"/videos/a.mp4"_s);
 }
+
+// The finish for a process that is being ended: called without the event
+// loop running, as the main thread will not run it again.
+
+TEST_F(RecordingEngineTest, anExitFinishEndsTheRunningSessionWithoutTheMainThreadAndStartsNoIdleMonitor) {
+  ASSERT_FALSE(start(fileRequest()));
+  frameAt(10.0);
+  audioAt(10.5);
+  spinBriefly();
+  blackWarnings.clear();
+  meterLevels.clear();
+
+  EXPECT_EQ(engine->finishForExit(std::chrono::seconds(5)), u"/videos/a.mp4"_s);
+  EXPECT_TRUE(writers.logs.front()->finished);
+
+  // Past the meter's interval: an idle monitor would report this sound.
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  audioAt(11.0);
+  spinBriefly();
+  EXPECT_TRUE(meterLevels.empty());
+  EXPECT_TRUE(blackWarnings.empty());
+}
+
+TEST_F(RecordingEngineTest, anExitFinishDuringAStopGivesTheFileThatStopFinished) {
+  ASSERT_FALSE(start(fileRequest()));
+  frameAt(10.0);
+  bool reported = false;
+  engine->stopRecording([&](std::optional<QString>) { reported = true; });
+
+  EXPECT_EQ(engine->finishForExit(std::chrono::seconds(5)), u"/videos/a.mp4"_s);
+  EXPECT_FALSE(reported);
+}
+
+TEST_F(RecordingEngineTest, anExitFinishAfterAFailedStartGivesNoFileNotTheOneBefore) {
+  ASSERT_FALSE(start(fileRequest()));
+  frameAt(10.0);
+  ASSERT_EQ(stop(), u"/videos/a.mp4"_s);
+  screens.nextStreamStartSucceeds = false;
+  engine->startRecording(fileRequest(), {});
+
+  EXPECT_EQ(engine->finishForExit(std::chrono::seconds(5)), std::nullopt);
+}

@@ -1,7 +1,8 @@
 // Quitting: at once when nothing is recorded, after finishing the file when
 // the user confirms, never while a file is being started or finished; and
 // the signal path that finishes the file and exits with status 0, or with a
-// failure when the file could not be finished, at the latest after a bound.
+// failure when the file could not be finished, at the latest after a bound;
+// and the finish when the display server went away.
 #include "IsolatedEnvironment.h"
 #include "ModelHarness.h"
 #include "RecordingSessionFixture.h"
@@ -290,6 +291,42 @@ TEST_F(QuitDuringASession, anEngineThatNeverAnswersIsGivenUpAfterTheBound) {
     EXPECT_EQ(exitStatuses(), std::vector{1});
     EXPECT_EQ(harness.quit.terminations, 1);
   }
+}
+
+// The display server went away: the recording is finished without the
+// event loop, which runs no more, and the words for the user name the file.
+const QString displayLost = u"The connection to the display server was lost; the program ends."_s;
+
+TEST_F(QuitDuringASession, aLostDisplayWhileIdleOnlySaysSo) {
+  auto& model = openModel();
+  EXPECT_EQ(model.finishRecordingForLostDisplay(), displayLost);
+  EXPECT_TRUE(harness.writers.logs.empty());
+}
+
+TEST_F(QuitDuringASession, aLostDisplayFinishesTheRecordingAndNamesTheFile) {
+  auto& model = openModel();
+  ASSERT_TRUE(startRecording());
+  deliverFrame(1.0);
+  EXPECT_EQ(model.finishRecordingForLostDisplay(),
+            displayLost + u"\nThe recording was saved: "_s + harness.writers.logs.back()->path);
+  EXPECT_TRUE(harness.writers.logs.back()->finished);
+}
+
+TEST_F(QuitDuringASession, aLostDisplayDuringTheSessionsOwnStopNamesTheFileThatStopFinished) {
+  auto& model = openModel();
+  ASSERT_TRUE(startRecording());
+  deliverFrame(1.0);
+  model.stopActiveRecording();
+  ASSERT_EQ(model.recordingState(), RecordingState::stopping);
+  EXPECT_EQ(model.finishRecordingForLostDisplay(),
+            displayLost + u"\nThe recording was saved: "_s + harness.writers.logs.back()->path);
+}
+
+TEST_F(QuitDuringASession, aLostDisplayWhoseRecordingCannotBeFinishedSaysSo) {
+  auto& model = openModel();
+  // Without a picture the writer has nothing to finish and is cancelled.
+  ASSERT_TRUE(startRecording());
+  EXPECT_EQ(model.finishRecordingForLostDisplay(), displayLost + u"\nThe recording could not be finished."_s);
 }
 
 }  // namespace
