@@ -53,7 +53,7 @@ CaptureSession::~CaptureSession() = default;
 std::optional<QString> CaptureSession::processEvents() {
   while (xcb_generic_event_t* event = xcb_poll_for_event(connection_->get())) {
     const XcbReply<xcb_generic_event_t> owned(event);
-    source_->handleEvent(*event);
+    if (!cursor_ || !cursor_->handleEvent(*event)) source_->handleEvent(*event);
   }
   if (connection_->hasFailed()) return QStringLiteral("The connection to the X server was lost.");
   return source_->endReason();

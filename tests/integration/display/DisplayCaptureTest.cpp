@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -187,6 +188,36 @@ TEST_F(DisplayCapture, aMovingPointerMakesACompleteFrame) {
   ASSERT_TRUE(moved);
   EXPECT_TRUE(isFilledWith(*frames[*moved].pixels, QRect(26, 26, 48, 48), 0x0000aa));
   EXPECT_GT(countOtherThan(*frames[*moved].pixels, QRect(126, 126, 48, 48), 0x0000aa), 20);
+}
+
+// The pointer's shape and place are asked for only when the server tells of
+// a move: a mouse's move must show in the next frames, long before the
+// occasional check that catches warps.
+TEST_F(DisplayCapture, aMouseMoveShowsInTheNextFrames) {
+  REQUIRE_TEST_SERVICE("xvfb");
+  x.createWindow(QRect(600, 600, 200, 200), 0x0000aa);
+  x.movePointer(650, 650);
+  CaptureConfiguration configuration = nativeConfiguration(QRect(600, 600, 200, 200));
+  configuration.showsCursor = true;
+  configuration.minimumFrameInterval = 1.0 / 100;
+  FrameRecorder recorder;
+  SerialQueue queue("display capture test");
+  QString error;
+  const auto stream = recorder.startStream(service, filter, configuration, queue, error);
+  ASSERT_TRUE(stream) << error.toStdString();
+  ASSERT_TRUE(recorder.waitForFrames(3));
+
+  x.movePointer(750, 750);
+  const size_t afterMove = recorder.frames().size();
+  ASSERT_TRUE(recorder.waitForFrames(afterMove + 2));
+
+  // The frame being made as the move came may still show the old place.
+  const std::vector<VideoFrame> frames = recorder.frames();
+  const bool shown = std::any_of(frames.begin() + afterMove, frames.begin() + afterMove + 2, [](const VideoFrame& f) {
+    return f.status == VideoFrame::Status::complete &&
+           countOtherThan(*f.pixels, QRect(126, 126, 48, 48), 0x0000aa) > 20;
+  });
+  EXPECT_TRUE(shown);
 }
 
 TEST_F(DisplayCapture, followsTheDisplayWhenRandrResizesIt) {
