@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -114,6 +115,51 @@ TEST_F(DisplayCapture, differentAspectRatiosGiveBlackBars) {
   EXPECT_TRUE(isFilledWith(*image, QRect(0, 0, 400, 87), black));
   EXPECT_TRUE(isFilledWith(*image, QRect(0, 87, 400, 225), 0x66cc33, scalingTolerance));
   EXPECT_TRUE(isFilledWith(*image, QRect(0, 312, 400, 88), black));
+}
+
+// The server writes each picture straight into a frame: never into one that
+// is still held downstream.
+TEST_F(DisplayCapture, aHeldFrameKeepsItsPictureWhileLaterOnesCome) {
+  REQUIRE_TEST_SERVICE("xvfb");
+  const xcb_window_t window = x.createWindow(QRect(800, 600, 200, 200), 0x112233);
+  // The first picture stays held all along; the later ones go as they come.
+  std::mutex mutex;
+  PixelBufferRef first;
+  PixelBufferRef latest;
+  SerialQueue queue("display capture test");
+  const auto stream = service.createStream(
+      filter, nativeConfiguration(QRect(800, 600, 200, 200)), queue,
+      [&](const VideoFrame& frame) {
+        if (frame.status != VideoFrame::Status::complete || !frame.pixels) return;
+        std::lock_guard lock(mutex);
+        if (!first) first = frame.pixels;
+        latest = frame.pixels;
+      },
+      [](const QString&) {});
+  QString error;
+  ASSERT_TRUE(stream->start(error)) << error.toStdString();
+  const auto latestShows = [&](uint32_t rgb) {
+    for (int i = 0; i < 300; ++i) {
+      {
+        std::lock_guard lock(mutex);
+        if (latest && isFilledWith(*latest, QRect(0, 0, 200, 200), rgb)) return true;
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    return false;
+  };
+  ASSERT_TRUE(latestShows(0x112233));
+
+  // More pictures than the stream has frames.
+  for (int i = 0; i < 12; ++i) {
+    const uint32_t rgb = 0x204060u + static_cast<uint32_t>(i) * 0x0a0a0au;
+    x.setColour(window, rgb);
+    ASSERT_TRUE(latestShows(rgb)) << "picture " << i;
+  }
+  stream->stop();
+
+  std::lock_guard lock(mutex);
+  EXPECT_TRUE(isFilledWith(*first, QRect(0, 0, 200, 200), 0x112233));
 }
 
 TEST_F(DisplayCapture, aStillScreenGivesIdleFramesUntilSomethingChangesThere) {
