@@ -254,12 +254,24 @@ TEST_F(DisplayCapture, aMouseMoveShowsInTheNextFrames) {
   ASSERT_TRUE(recorder.waitForFrames(3));
 
   x.movePointer(750, 750);
-  const size_t afterMove = recorder.frames().size();
-  ASSERT_TRUE(recorder.waitForFrames(afterMove + 2));
+  // The server has sent the move by now: a tick that reads its events after
+  // this shows it, and a frame stamped after it comes from such a tick or
+  // from the one before it.
+  const MediaTime moved = MediaTime::hostTimeNow();
+  const auto stampedAfterMove = [&](const std::vector<VideoFrame>& frames) {
+    return static_cast<size_t>(std::count_if(frames.begin(), frames.end(), [&](const VideoFrame& f) {
+      return f.presentationTime > moved;
+    }));
+  };
+  for (size_t wanted = recorder.frames().size() + 1; stampedAfterMove(recorder.frames()) < 2; ++wanted) {
+    ASSERT_TRUE(recorder.waitForFrames(wanted));
+  }
 
-  // The frame being made as the move came may still show the old place.
   const std::vector<VideoFrame> frames = recorder.frames();
-  const bool shown = std::any_of(frames.begin() + afterMove, frames.begin() + afterMove + 2, [](const VideoFrame& f) {
+  const auto firstAfter = std::find_if(frames.begin(), frames.end(), [&](const VideoFrame& f) {
+    return f.presentationTime > moved;
+  });
+  const bool shown = std::any_of(firstAfter, firstAfter + 2, [](const VideoFrame& f) {
     return f.status == VideoFrame::Status::complete &&
            countOtherThan(*f.pixels, QRect(126, 126, 48, 48), 0x0000aa) > 20;
   });
