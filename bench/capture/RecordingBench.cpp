@@ -144,8 +144,8 @@ struct Run {
 };
 
 void printHeader() {
-  std::printf("%-28s %8s %8s %9s %8s %8s %9s %14s\n", "run", "cpu/s", "steady/s", "peak MiB", "frames", "expected",
-              "missing", "missing(span)");
+  std::printf("%-28s %8s %8s %9s %9s %8s %8s %9s %14s\n", "run", "cpu/s", "steady/s", "ms/frame", "peak MiB",
+              "frames", "expected", "missing", "missing(span)");
 }
 
 void print(const Run& run) {
@@ -155,9 +155,12 @@ void print(const Run& run) {
   if (run.engine) {
     std::snprintf(steady, sizeof steady, "%.3f", run.engine->windowCpuSeconds() / run.engine->windowSeconds);
   }
-  std::printf("%-28s %8.3f %8s %9.1f %8d %8d %9d %14d\n", run.name.c_str(), run.cpuPerSecond(), steady,
-              static_cast<double>(run.peakKiB) / 1024, run.file.frames, expected, expected - run.file.frames,
-              expectedInSpan - run.file.frames);
+  // CPU per picture in the file: what compares when a loaded machine made
+  // one pipeline lose more pictures than the other.
+  const double perFrame = run.file.frames > 0 ? run.cpuSeconds * 1000 / run.file.frames : 0;
+  std::printf("%-28s %8.3f %8s %9.1f %9.1f %8d %8d %9d %14d\n", run.name.c_str(), run.cpuPerSecond(), steady,
+              perFrame, static_cast<double>(run.peakKiB) / 1024, run.file.frames, expected,
+              expected - run.file.frames, expectedInSpan - run.file.frames);
   std::fflush(stdout);
 }
 
@@ -274,9 +277,10 @@ int compare(double seconds, const std::set<std::string>& chosen) {
 
   std::printf("\n");
   for (const auto& [engine, ffmpeg] : moving) {
-    if (engine.engine && ffmpeg.cpuSeconds > 0) {
-      std::printf("%s: the engine's CPU per recorded second is %.2f of FFmpeg's\n", engine.name.c_str(),
-                  engine.cpuPerSecond() / ffmpeg.cpuPerSecond());
+    if (engine.engine && ffmpeg.cpuSeconds > 0 && engine.file.frames > 0 && ffmpeg.file.frames > 0) {
+      std::printf("%s: the engine's CPU per recorded second is %.2f of FFmpeg's, per picture %.2f\n",
+                  engine.name.c_str(), engine.cpuPerSecond() / ffmpeg.cpuPerSecond(),
+                  (engine.cpuSeconds / engine.file.frames) / (ffmpeg.cpuSeconds / ffmpeg.file.frames));
     }
   }
   for (const auto& [engine, ffmpeg] : moving) printStagesOf(engine);
