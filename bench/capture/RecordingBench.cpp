@@ -1,18 +1,23 @@
 // What recording a 1920x1080 screen costs: the engine against FFmpeg's own
-// x11grab and libx264 at the same preset and bit rate, on the same moving
-// content, at 30 and 60 fps, and the engine on a still screen. For each run:
-// CPU seconds per recorded second, peak memory, and the frames the file lacks
-// against the frame rate (over the time recorded, and over the span between
-// its first and last frame, which leaves out the start's delay).
+// x11grab and libx264 (or libx265) at the same preset and bit rate, on the
+// same moving content, at 30 and 60 fps, and the engine on a still screen.
+// For each run: CPU seconds per recorded second (from the start to the
+// finished file, and for the engine also over the steady part of the
+// recording alone), peak memory, and the frames the file lacks against the
+// frame rate (over the time recorded, and over the span between its first
+// and last frame, which leaves out the start's delay). For each engine run
+// it then shows where its CPU went while it recorded, stage by stage.
 //
-//   recording_bench [seconds]      (10 by default)
+//   recording_bench [seconds] [moving30 moving60 still hevc30 ...]
 //
-// Needs DISPLAY at 1920x1080 with nothing else on it and a PulseAudio server
-// (scripts/test-services gives both). Each run is a child process of its own,
-// so its peak memory is its own; `taskset -c 0,1 recording_bench` gives the
-// two-core figures.
+// Ten seconds and every run by default. Needs DISPLAY at 1920x1080 with
+// nothing else on it and a PulseAudio server with nothing playing
+// (scripts/test-services gives both). Each run is a child process of its
+// own, so its peak memory is its own; `taskset -c 0,1 recording_bench`
+// gives the two-core figures.
 #include "RecordingBenchEngineRun.h"
 #include "RecordingBenchPattern.h"
+#include "RecordingBenchStages.h"
 #include "capture/RecordingFileSetup.h"
 
 #include <QFile>
@@ -20,15 +25,19 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -120,37 +129,65 @@ FileFrames framesIn(const std::string& path, int fps) {
 }
 
 struct Run {
-  Run(std::string name, int fps) : name(std::move(name)), fps(fps) {}
+  Run(std::string name, int fps, bool hevc = false) : name(std::move(name)), fps(fps), hevc(hevc) {}
 
   std::string name;
   int fps;
+  bool hevc;
   double cpuSeconds = 0;
   double recordedSeconds = 0;
   long peakKiB = 0;
   FileFrames file;
+  std::optional<EngineReport> engine;  // the engine's own account of itself
+
+  double cpuPerSecond() const { return cpuSeconds / recordedSeconds; }
 };
+
+void printHeader() {
+  std::printf("%-28s %8s %8s %9s %9s %8s %8s %9s %14s\n", "run", "cpu/s", "steady/s", "ms/frame", "peak MiB",
+              "frames", "expected", "missing", "missing(span)");
+}
 
 void print(const Run& run) {
   const auto expected = static_cast<int>(std::lround(run.fps * run.recordedSeconds));
   const auto expectedInSpan = static_cast<int>(std::lround(run.fps * run.file.span));
-  std::printf("%-28s %8.3f %9.1f %8d %8d %9d %14d\n", run.name.c_str(), run.cpuSeconds / run.recordedSeconds,
-              static_cast<double>(run.peakKiB) / 1024, run.file.frames, expected, expected - run.file.frames,
-              expectedInSpan - run.file.frames);
+  char steady[16] = "-";
+  if (run.engine) {
+    std::snprintf(steady, sizeof steady, "%.3f", run.engine->windowCpuSeconds() / run.engine->windowSeconds);
+  }
+  // CPU per picture in the file: what compares when a loaded machine made
+  // one pipeline lose more pictures than the other.
+  const double perFrame = run.file.frames > 0 ? run.cpuSeconds * 1000 / run.file.frames : 0;
+  std::printf("%-28s %8.3f %8s %9.1f %9.1f %8d %8d %9d %14d\n", run.name.c_str(), run.cpuPerSecond(), steady,
+              perFrame, static_cast<double>(run.peakKiB) / 1024, run.file.frames, expected,
+              expected - run.file.frames, expectedInSpan - run.file.frames);
   std::fflush(stdout);
+}
+
+// The cores this process may run on: what FFmpeg's x265 must be told, as
+// the engine tells its own.
+int usableCores() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  return sched_getaffinity(0, sizeof cores, &cores) == 0 ? std::max(1, CPU_COUNT(&cores)) : 1;
 }
 
 bool engineRun(Run& run, double seconds, const QTemporaryDir& folder) {
   // The writer never replaces a file.
   const std::string path = folder.filePath(QStringLiteral("engine.mp4")).toStdString();
   std::remove(path.c_str());
-  const Child child = spawn({self, "--engine", std::to_string(run.fps), std::to_string(seconds), path},
-                            folder.filePath(QStringLiteral("engine.out")).toStdString());
+  const Child child =
+      spawn({self, "--engine", std::to_string(run.fps), std::to_string(seconds), path, run.hevc ? "hevc" : "h264"},
+            folder.filePath(QStringLiteral("engine.out")).toStdString());
   const Finished finished = waitFor(child);
-  if (!finished.succeeded ||
-      std::sscanf(finished.output.c_str(), "cpu %lf recorded %lf", &run.cpuSeconds, &run.recordedSeconds) != 2) {
+  EngineReport report;
+  if (!finished.succeeded || !parseEngineReport(finished.output, report)) {
     std::fprintf(stderr, "%s failed\n", run.name.c_str());
     return false;
   }
+  run.cpuSeconds = report.cpuSeconds;
+  run.recordedSeconds = report.recordedSeconds;
+  run.engine = report;
   run.peakKiB = finished.peakKiB;
   run.file = framesIn(path, run.fps);
   return true;
@@ -160,14 +197,21 @@ bool ffmpegRun(Run& run, double seconds, const QTemporaryDir& folder) {
   const std::string path = folder.filePath(QStringLiteral("ffmpeg.mp4")).toStdString();
   const char* display = std::getenv("DISPLAY");
   const auto bitRate = RecordingFileSetup::averageBitRate(1920, 1080);
-  const Child child = spawn({"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "x11grab", "-framerate",
-                             std::to_string(run.fps), "-video_size", "1920x1080", "-i", display ? display : ":0",
-                             // Every grabbed picture as it came, none duplicated
-                             // to fill a constant rate: its frames count as the
-                             // engine's do.
-                             "-fps_mode", "passthrough", "-c:v", "libx264", "-preset", "veryfast", "-b:v",
-                             std::to_string(bitRate), "-t", std::to_string(seconds), path},
-                            folder.filePath(QStringLiteral("ffmpeg.out")).toStdString());
+  // The presets the engine uses for each codec.
+  const std::vector<std::string> codec =
+      run.hevc ? std::vector<std::string>{"-c:v", "libx265", "-preset", "ultrafast", "-x265-params",
+                                          "pools=" + std::to_string(usableCores()) + ":log-level=error"}
+               : std::vector<std::string>{"-c:v", "libx264", "-preset", "veryfast"};
+  std::vector<std::string> arguments{"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "x11grab",
+                                     "-framerate", std::to_string(run.fps), "-video_size", "1920x1080", "-i",
+                                     display ? display : ":0",
+                                     // Every grabbed picture as it came, none duplicated
+                                     // to fill a constant rate: its frames count as the
+                                     // engine's do.
+                                     "-fps_mode", "passthrough"};
+  arguments.insert(arguments.end(), codec.begin(), codec.end());
+  arguments.insert(arguments.end(), {"-b:v", std::to_string(bitRate), "-t", std::to_string(seconds), path});
+  const Child child = spawn(arguments, folder.filePath(QStringLiteral("ffmpeg.out")).toStdString());
   const Finished finished = waitFor(child);
   if (!finished.succeeded) {
     std::fprintf(stderr, "%s failed\n", run.name.c_str());
@@ -192,28 +236,55 @@ bool waitUntilReady(const Child& pattern) {
   return false;
 }
 
-int compare(double seconds) {
+// Both pipelines on the moving pattern; false when one of them failed.
+bool compareMoving(Run& engine, Run& ffmpeg, double seconds, const QTemporaryDir& folder) {
+  const bool engineRan = engineRun(engine, seconds, folder);
+  if (engineRan) print(engine);
+  const bool ffmpegRan = ffmpegRun(ffmpeg, seconds, folder);
+  if (ffmpegRan) print(ffmpeg);
+  return engineRan && ffmpegRan;
+}
+
+void printStagesOf(const Run& run) {
+  if (run.engine) printStages(run.name, *run.engine, run.fps, run.file.frames / run.recordedSeconds);
+}
+
+int compare(double seconds, const std::set<std::string>& chosen) {
+  const auto wanted = [&chosen](const char* run) { return chosen.empty() || chosen.count(run) != 0; };
   const QTemporaryDir folder;
-  const Child pattern = spawn({self, "--pattern"}, folder.filePath(QStringLiteral("pattern.out")).toStdString());
-  if (!waitUntilReady(pattern)) {
-    std::fprintf(stderr, "the moving pattern did not come up (is DISPLAY set?)\n");
-    return 1;
+  std::vector<std::pair<Run, Run>> moving;
+  if (wanted("moving30")) moving.emplace_back(Run{"engine moving 30 fps", 30}, Run{"ffmpeg moving 30 fps", 30});
+  if (wanted("moving60")) moving.emplace_back(Run{"engine moving 60 fps", 60}, Run{"ffmpeg moving 60 fps", 60});
+  if (wanted("hevc30")) {
+    moving.emplace_back(Run{"engine moving 30 fps HEVC", 30, true}, Run{"ffmpeg moving 30 fps HEVC", 30, true});
   }
-  std::printf("%-28s %8s %9s %8s %8s %9s %14s\n", "run", "cpu/s", "peak MiB", "frames", "expected", "missing",
-              "missing(span)");
   bool allRan = true;
-  for (const int fps : {30, 60}) {
-    Run engine{"engine moving " + std::to_string(fps) + " fps", fps};
-    if ((allRan &= engineRun(engine, seconds, folder))) print(engine);
-    Run ffmpeg{"ffmpeg moving " + std::to_string(fps) + " fps", fps};
-    if ((allRan &= ffmpegRun(ffmpeg, seconds, folder))) print(ffmpeg);
+  printHeader();
+  if (!moving.empty()) {
+    const Child pattern = spawn({self, "--pattern"}, folder.filePath(QStringLiteral("pattern.out")).toStdString());
+    if (!waitUntilReady(pattern)) {
+      std::fprintf(stderr, "the moving pattern did not come up (is DISPLAY set?)\n");
+      return 1;
+    }
+    for (auto& [engine, ffmpeg] : moving) allRan &= compareMoving(engine, ffmpeg, seconds, folder);
+    kill(pattern.pid, SIGTERM);
+    waitpid(pattern.pid, nullptr, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
-  kill(pattern.pid, SIGTERM);
-  waitpid(pattern.pid, nullptr, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   // A still screen sends no new pictures: its frame counts say nothing.
   Run still{"engine still 30 fps", 30};
-  if ((allRan &= engineRun(still, seconds, folder))) print(still);
+  if (wanted("still") && (allRan &= engineRun(still, seconds, folder))) print(still);
+
+  std::printf("\n");
+  for (const auto& [engine, ffmpeg] : moving) {
+    if (engine.engine && ffmpeg.cpuSeconds > 0 && engine.file.frames > 0 && ffmpeg.file.frames > 0) {
+      std::printf("%s: the engine's CPU per recorded second is %.2f of FFmpeg's, per picture %.2f\n",
+                  engine.name.c_str(), engine.cpuPerSecond() / ffmpeg.cpuPerSecond(),
+                  (engine.cpuSeconds / engine.file.frames) / (ffmpeg.cpuSeconds / ffmpeg.file.frames));
+    }
+  }
+  for (const auto& [engine, ffmpeg] : moving) printStagesOf(engine);
+  printStagesOf(still);
   return allRan ? 0 : 1;
 }
 
@@ -222,12 +293,21 @@ int compare(double seconds) {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "--pattern") return runMovingPattern() ? 0 : 1;
-  if (mode == "--engine" && argc == 5) {
+  if (mode == "--engine" && argc == 6) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int appArgc = 1;
     QGuiApplication app(appArgc, argv);
-    return recordWithEngine(std::atoi(argv[2]), std::atof(argv[3]), QString::fromLocal8Bit(argv[4]));
+    return recordWithEngine(std::atoi(argv[2]), std::atof(argv[3]), QString::fromLocal8Bit(argv[4]),
+                            std::string(argv[5]) == "hevc");
   }
-  const double seconds = argc > 1 ? std::atof(argv[1]) : 10;
-  return compare(seconds > 0 ? seconds : 10);
+  double seconds = 10;
+  std::set<std::string> chosen;
+  for (int i = 1; i < argc; ++i) {
+    if (const double given = std::atof(argv[i]); given > 0) {
+      seconds = given;
+    } else {
+      chosen.insert(argv[i]);
+    }
+  }
+  return compare(seconds, chosen);
 }

@@ -1,15 +1,24 @@
 #include "RecordingBenchEngineRun.h"
 
 #include "EngineHarness.h"
-#include "EventLoopWait.h"
+#include "RecordingBenchThreads.h"
 
+#include <QEventLoop>
 #include <QElapsedTimer>
+#include <QTimer>
 
+#include <libyuv/convert_from_argb.h>
 #include <sys/resource.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
+
+constexpr int width = 1920;
+constexpr int height = 1080;
 
 double cpuSeconds() {
   rusage usage{};
@@ -18,9 +27,40 @@ double cpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+double threadCpuNow() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+// Runs the event loop as the program does, asleep until something comes.
+void runEventLoopFor(double seconds) {
+  if (seconds <= 0) return;
+  QEventLoop loop;
+  QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// The same libyuv call the video encoder makes for every picture, on a
+// picture with detail in it, timed on this thread's own clock.
+double conversionMilliseconds() {
+  std::vector<uint8_t> picture(static_cast<size_t>(width) * height * 4);
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
+  std::vector<uint8_t> y(static_cast<size_t>(width) * height);
+  std::vector<uint8_t> u(y.size() / 4);
+  std::vector<uint8_t> v(y.size() / 4);
+  constexpr int rounds = 30;
+  const double before = threadCpuNow();
+  for (int i = 0; i < rounds; ++i) {
+    libyuv::ARGBToI420(picture.data(), width * 4, y.data(), width, u.data(), width / 2, v.data(), width / 2, width,
+                       height);
+  }
+  return (threadCpuNow() - before) * 1000 / rounds;
+}
+
 }  // namespace
 
-int recordWithEngine(int fps, double seconds, const QString& path) {
+int recordWithEngine(int fps, double seconds, const QString& path, bool hevc) {
   EngineHarness harness;
   if (!harness.startIdleMonitor()) {
     std::fprintf(stderr, "the system sound never came\n");
@@ -29,6 +69,7 @@ int recordWithEngine(int fps, double seconds, const QString& path) {
   RecordingSessionRequest request;
   request.mode = CaptureTargetMode::fullScreen;
   request.fps = fps;
+  request.useHEVC = hevc;
   request.outputURL = path;
   const double cpuBefore = cpuSeconds();
   if (const auto error = harness.start(request)) {
@@ -37,12 +78,25 @@ int recordWithEngine(int fps, double seconds, const QString& path) {
   }
   QElapsedTimer clock;
   clock.start();
-  spinFor(std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
+  const double warmUp = std::min(1.0, seconds / 4);
+  runEventLoopFor(warmUp);
+  const auto windowStart = threadCpuSeconds();
+  QElapsedTimer window;
+  window.start();
+  runEventLoopFor(seconds - warmUp);
+  const auto windowEnd = threadCpuSeconds();
+  const double windowSeconds = static_cast<double>(window.nsecsElapsed()) / 1e9;
   const double recorded = static_cast<double>(clock.nsecsElapsed()) / 1e9;
   if (!harness.stop()) {
     std::fprintf(stderr, "the recording did not finish\n");
     return 1;
   }
   std::printf("cpu %.3f recorded %.3f\n", cpuSeconds() - cpuBefore, recorded);
+  std::printf("window %.3f\n", windowSeconds);
+  for (const auto& [name, spent] : windowEnd) {
+    const auto before = windowStart.find(name);
+    std::printf("thread %.4f %s\n", spent - (before == windowStart.end() ? 0.0 : before->second), name.c_str());
+  }
+  std::printf("convert %.3f\n", conversionMilliseconds());
   return 0;
 }

@@ -3,8 +3,13 @@
 #include <QString>
 
 // Records the whole screen with the engine on the real platform for about
-// `seconds` at `fps` into `path`, and prints what the recording cost this
-// process from the start to the finished file:
-//   cpu <seconds> recorded <seconds>
+// `seconds` at `fps` into `path` (HEVC or H.264), and prints what it cost
+// this process:
+//   cpu <seconds> recorded <seconds>      from the start to the finished file
+//   window <seconds>                      the steady part: from a second in
+//                                         to just before the stop
+//   thread <cpu seconds> <name>           each thread name's share of it
+//   convert <milliseconds>                one frame's BGRA to I420, as the
+//                                         encoder converts it
 // Returns the process's exit code.
-int recordWithEngine(int fps, double seconds, const QString& path);
+int recordWithEngine(int fps, double seconds, const QString& path, bool hevc);

@@ -3,6 +3,7 @@
 #include "platform/display/CursorOverlay.h"
 #include "platform/display/DisplaySource.h"
 #include "platform/display/FrameFitting.h"
+#include "platform/display/SharedFrames.h"
 #include "platform/display/WindowSource.h"
 #include "platform/display/XcbConnection.h"
 #include "platform/display/XcbReply.h"
@@ -38,14 +39,16 @@ std::unique_ptr<CaptureSession> CaptureSession::open(const CaptureFilter& filter
   }
   if (!source) return nullptr;
   xcb_flush(connection->get());
-  return std::unique_ptr<CaptureSession>(
-      new CaptureSession(std::move(connection), std::move(source), configuration.showsCursor));
+  return std::unique_ptr<CaptureSession>(new CaptureSession(std::move(connection), std::move(source), configuration));
 }
 
 CaptureSession::CaptureSession(std::unique_ptr<XcbConnection> connection, std::unique_ptr<CaptureSource> source,
-                               bool showsCursor)
-    : connection_(std::move(connection)), source_(std::move(source)) {
-  if (showsCursor) cursor_ = std::make_unique<CursorOverlay>(*connection_);
+                               const CaptureConfiguration& configuration)
+    : connection_(std::move(connection)),
+      source_(std::move(source)),
+      frames_(std::make_unique<SharedFrames>(*connection_)),
+      frameSize_(configuration.width, configuration.height) {
+  if (configuration.showsCursor) cursor_ = std::make_unique<CursorOverlay>(*connection_);
 }
 
 CaptureSession::~CaptureSession() = default;
@@ -53,7 +56,7 @@ CaptureSession::~CaptureSession() = default;
 std::optional<QString> CaptureSession::processEvents() {
   while (xcb_generic_event_t* event = xcb_poll_for_event(connection_->get())) {
     const XcbReply<xcb_generic_event_t> owned(event);
-    source_->handleEvent(*event);
+    if (!cursor_ || !cursor_->handleEvent(*event)) source_->handleEvent(*event);
   }
   if (connection_->hasFailed()) return QStringLiteral("The connection to the X server was lost.");
   return source_->endReason();
@@ -80,14 +83,23 @@ bool CaptureSession::hasChanged() {
   return cursor_->hasChangedOver(source_->rootArea());
 }
 
+std::unique_ptr<PixelBuffer> CaptureSession::makeFrame() {
+  return frames_->make(frameSize_.width(), frameSize_.height());
+}
+
 bool CaptureSession::render(PixelBuffer& frame) {
-  const std::optional<SourcePicture> picture = source_->grab();
+  std::optional<GrabTarget> target;
+  if (const std::optional<xcb_shm_seg_t> segment = frames_->segmentOf(frame)) {
+    target = GrabTarget{*segment, frame.data(), QSize(frame.width(), frame.height())};
+  }
+  const std::optional<SourcePicture> picture = source_->grab(target);
   if (!picture) return false;
   if (cursor_) {
     cursor_->update();
     const QRect area = source_->rootArea();
     if (!area.isEmpty()) cursor_->drawOnto(picture->pixels, QRect(area.topLeft(), picture->size));
   }
-  drawFitted(picture->pixels, picture->size, frame);
+  // Grabbed into the frame itself: it is done.
+  if (picture->pixels != frame.data()) drawFitted(picture->pixels, picture->size, frame);
   return true;
 }

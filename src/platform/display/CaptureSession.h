@@ -2,6 +2,7 @@
 
 #include "platform/display/ScreenCapture.h"
 
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -10,6 +11,7 @@
 class CaptureSource;
 class CursorOverlay;
 class PixelBuffer;
+class SharedFrames;
 class XcbConnection;
 
 // One capture on an X connection of its own: the source of the picture, the
@@ -33,15 +35,23 @@ class CaptureSession {
   // Whether the picture or the pointer over it may have changed since the
   // last render.
   bool hasChanged();
+  // A frame of the configured size for render(): one the server writes into
+  // directly where it can.
+  std::unique_ptr<PixelBuffer> makeFrame();
   // Draws the picture as it is now into the frame; false when it cannot be
-  // read this time.
+  // read this time. A picture of the frame's size grabbed straight into a
+  // frame of makeFrame() keeps the server's fourth byte, which is undefined;
+  // in any other frame it is opaque.
   bool render(PixelBuffer& frame);
 
  private:
-  CaptureSession(std::unique_ptr<XcbConnection> connection, std::unique_ptr<CaptureSource> source, bool showsCursor);
+  CaptureSession(std::unique_ptr<XcbConnection> connection, std::unique_ptr<CaptureSource> source,
+                 const CaptureConfiguration& configuration);
 
   // Declared first so that it is closed last.
   std::unique_ptr<XcbConnection> connection_;
   std::unique_ptr<CaptureSource> source_;
   std::unique_ptr<CursorOverlay> cursor_;  // none when the pointer is not shown
+  std::unique_ptr<SharedFrames> frames_;
+  const QSize frameSize_;
 };

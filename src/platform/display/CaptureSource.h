@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <cstdint>
@@ -12,8 +13,15 @@
 class XcbConnection;
 
 // A grabbed picture: BGRX rows of size.width() * 4 bytes, owned by the
-// source and valid until its next grab.
+// source and valid until its next grab, or in the target it was grabbed into.
 struct SourcePicture {
+  uint8_t* pixels = nullptr;
+  QSize size;
+};
+
+// Shared memory that the server can write a picture into directly: a frame's.
+struct GrabTarget {
+  xcb_shm_seg_t segment = XCB_NONE;
   uint8_t* pixels = nullptr;
   QSize size;
 };
@@ -35,8 +43,9 @@ class CaptureSource {
   virtual bool isReady() const = 0;
   // Whether the picture may differ from the last grab.
   virtual bool hasChanged() const = 0;
-  // The picture as it is now; none when it cannot be read this time.
-  virtual std::optional<SourcePicture> grab() = 0;
+  // The picture as it is now; none when it cannot be read this time. It
+  // lands in the target when one is given and the picture has its size.
+  virtual std::optional<SourcePicture> grab(const std::optional<GrabTarget>& target) = 0;
   // Where the picture lies on the root now; empty when unknown.
   virtual QRect rootArea() = 0;
 };

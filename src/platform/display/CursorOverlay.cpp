@@ -2,12 +2,45 @@
 
 #include "platform/display/XcbConnection.h"
 
+#include <xcb/xinput.h>
+
 #include <algorithm>
 
-CursorOverlay::CursorOverlay(XcbConnection& connection) : connection_(connection) {}
+namespace {
+
+struct RawMotionMask {
+  xcb_input_event_mask_t head;
+  uint32_t bits;
+};
+
+}  // namespace
+
+CursorOverlay::CursorOverlay(XcbConnection& connection)
+    : connection_(connection), toldOfChanges_(connection.hasXFixes() && connection.hasXInput2()) {
+  if (!toldOfChanges_) return;
+  xcb_connection_t* c = connection.get();
+  xcb_xfixes_select_cursor_input(c, connection.root(), XCB_XFIXES_CURSOR_NOTIFY_MASK_DISPLAY_CURSOR);
+  RawMotionMask mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_MOTION};
+  xcb_input_xi_select_events(c, connection.root(), 1, &mask.head);
+}
+
+bool CursorOverlay::handleEvent(const xcb_generic_event_t& event) {
+  if (!toldOfChanges_) return false;
+  const uint8_t type = event.response_type & 0x7f;
+  const bool newShape = type == connection_.xfixesEventBase() + XCB_XFIXES_CURSOR_NOTIFY;
+  const bool moved = type == XCB_GE_GENERIC &&
+                     reinterpret_cast<const xcb_ge_generic_event_t&>(event).extension == connection_.xinputOpcode();
+  mayHaveChanged_ = mayHaveChanged_ || newShape || moved;
+  return newShape || moved;
+}
 
 void CursorOverlay::update() {
   if (!connection_.hasXFixes()) return;
+  const Clock::time_point now = Clock::now();
+  if (toldOfChanges_ && !mayHaveChanged_ && now < nextWarpCheck_) return;
+  // Changes from here on are in the answer or tell again.
+  mayHaveChanged_ = false;
+  nextWarpCheck_ = now + warpCheckInterval;
   xcb_connection_t* c = connection_.get();
   if (auto image = replyTo(xcb_xfixes_get_cursor_image_reply, c, xcb_xfixes_get_cursor_image(c))) {
     image_ = std::move(image);

@@ -7,6 +7,7 @@
 
 #include <xcb/xfixes.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -16,12 +17,24 @@ class XcbConnection;
 // an image, so its shape and position come from XFixes (premultiplied ARGB,
 // placed by its hotspot) and it is blended in before the picture is scaled,
 // so it scales with the picture.
+//
+// Asking for them costs a round trip, which a still screen would pay at
+// every frame; so they are asked for only when the server said the pointer
+// may have changed: XFixes tells of a new shape, XInput 2 of every move of a
+// pointing device. A warp moves no device and is told by nothing, so the
+// pointer is also asked for every `warpCheckInterval`. Without those
+// extensions it is asked for every time.
 class CursorOverlay {
  public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::milliseconds warpCheckInterval{250};
+
   explicit CursorOverlay(XcbConnection& connection);
 
-  // Reads the pointer's shape and position as they are now; keeps the last
-  // ones when that fails.
+  // Takes the event if it tells of the pointer; false for other events.
+  bool handleEvent(const xcb_generic_event_t& event);
+  // Reads the pointer's shape and position as they are now if they may have
+  // changed since the last reading; keeps the last ones when that fails.
   void update();
   // Whether the pointer over `area` (root coordinates) differs from the last
   // drawing: it moved, changed shape, came or left.
@@ -41,6 +54,9 @@ class CursorOverlay {
   std::optional<Placement> placementOver(const QRect& area) const;
 
   XcbConnection& connection_;
+  const bool toldOfChanges_;
+  bool mayHaveChanged_ = true;
+  Clock::time_point nextWarpCheck_;
   XcbReply<xcb_xfixes_get_cursor_image_reply_t> image_;
   std::optional<Placement> drawn_;
 };

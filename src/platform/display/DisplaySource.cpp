@@ -71,7 +71,7 @@ bool DisplaySource::isReady() const {
   return repaintWait_.isOver(damage_.lastChange()) || !compositor_.coversAnything(area_);
 }
 
-std::optional<SourcePicture> DisplaySource::grab() {
+std::optional<SourcePicture> DisplaySource::grab(const std::optional<GrabTarget>& target) {
   if (endReason_) return std::nullopt;
   if (layoutChanged_) {
     layoutChanged_ = false;
@@ -87,7 +87,7 @@ std::optional<SourcePicture> DisplaySource::grab() {
     }
   }
   damage_.markRead();
-  uint8_t* pixels = compositor_.grab(area_);
+  uint8_t* pixels = compositor_.grab(area_, target && target->size == area_.size() ? target : std::nullopt);
   if (!pixels) return std::nullopt;
   return SourcePicture{pixels, area_.size()};
 }

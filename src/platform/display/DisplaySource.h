@@ -31,7 +31,7 @@ class DisplaySource final : public CaptureSource {
   // area: without that the root is right at once.
   bool isReady() const override;
   bool hasChanged() const override { return damage_.hasChanged() || layoutChanged_; }
-  std::optional<SourcePicture> grab() override;
+  std::optional<SourcePicture> grab(const std::optional<GrabTarget>& target) override;
   QRect rootArea() override { return area_; }
 
  private:

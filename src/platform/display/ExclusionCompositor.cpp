@@ -32,10 +32,11 @@ bool ExclusionCompositor::redirect() {
   return true;
 }
 
-uint8_t* ExclusionCompositor::grab(const QRect& area) {
+uint8_t* ExclusionCompositor::grab(const QRect& area, const std::optional<GrabTarget>& target) {
   // The second slot takes the parts read from the other windows.
   grabber_.reserve(area.width(), area.height(), filter_.leavesWindowsOut() ? 2 : 1);
-  uint8_t* canvas = grabber_.grab(connection_.root(), area, 0);
+  uint8_t* canvas = target ? grabber_.grabInto(connection_.root(), area, target->segment, target->pixels)
+                           : grabber_.grab(connection_.root(), area, 0);
   if (!canvas || !filter_.leavesWindowsOut()) return canvas;
 
   const std::set<xcb_window_t> leftOut = leftOutTopLevels();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display/CaptureSource.h"
 #include "platform/display/ScreenCapture.h"
 #include "platform/display/TopLevelWindows.h"
 
@@ -9,6 +10,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -39,9 +41,9 @@ class ExclusionCompositor {
   // when nothing was redirected; without Composite the left-out areas show
   // only the background.
   bool redirect();
-  // The root's `area` without the left-out windows, in the grabber's slot 0;
-  // null when the root cannot be read.
-  uint8_t* grab(const QRect& area);
+  // The root's `area` without the left-out windows, in the target when one
+  // is given, else in the grabber's slot 0; null when the root cannot be read.
+  uint8_t* grab(const QRect& area, const std::optional<GrabTarget>& target);
   // Whether a left-out window lies over the area now.
   bool coversAnything(const QRect& area) const;
 

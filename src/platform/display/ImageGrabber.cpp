@@ -50,7 +50,14 @@ uint8_t* ImageGrabber::grab(xcb_drawable_t drawable, const QRect& area, int slot
       static_cast<size_t>(area.width()) * area.height() * 4 > slotBytes_) {
     return nullptr;
   }
-  return useShm_ ? grabShared(drawable, area, slot) : grabPlain(drawable, area, slot);
+  if (!useShm_) return grabPlain(drawable, area, slot);
+  const auto offset = static_cast<uint32_t>(slot * slotBytes_);
+  return grabShared(drawable, area, segment_, offset, sharedMemory_ + offset);
+}
+
+uint8_t* ImageGrabber::grabInto(xcb_drawable_t drawable, const QRect& area, xcb_shm_seg_t segment, uint8_t* memory) {
+  if (area.isEmpty()) return nullptr;
+  return grabShared(drawable, area, segment, 0, memory);
 }
 
 bool ImageGrabber::attachSegment(size_t bytes) {
@@ -86,16 +93,16 @@ void ImageGrabber::detachSegment() {
   sharedMemory_ = nullptr;
 }
 
-uint8_t* ImageGrabber::grabShared(xcb_drawable_t drawable, const QRect& area, int slot) {
+uint8_t* ImageGrabber::grabShared(xcb_drawable_t drawable, const QRect& area, xcb_shm_seg_t segment,
+                                  uint32_t offset, uint8_t* memory) {
   xcb_connection_t* c = connection_.get();
-  const uint32_t offset = static_cast<uint32_t>(slot * slotBytes_);
   const auto reply =
       replyTo(xcb_shm_get_image_reply, c,
               xcb_shm_get_image(c, drawable, static_cast<int16_t>(area.x()), static_cast<int16_t>(area.y()),
                                 static_cast<uint16_t>(area.width()), static_cast<uint16_t>(area.height()), allPlanes,
-                                XCB_IMAGE_FORMAT_Z_PIXMAP, segment_, offset));
+                                XCB_IMAGE_FORMAT_Z_PIXMAP, segment, offset));
   if (!reply || !hasFourBytesPerPixel(xcb_get_setup(c), reply->depth)) return nullptr;
-  return sharedMemory_ + offset;
+  return memory;
 }
 
 uint8_t* ImageGrabber::grabPlain(xcb_drawable_t drawable, const QRect& area, int slot) {

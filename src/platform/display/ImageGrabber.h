@@ -31,11 +31,15 @@ class ImageGrabber {
   // Null when the drawable is gone, the area is not inside it, or its
   // pixels are not 24 or 32 bits deep.
   uint8_t* grab(xcb_drawable_t drawable, const QRect& area, int slot);
+  // The same into the start of a shared memory segment attached on the
+  // connection, `memory` on our side, big enough for the area.
+  uint8_t* grabInto(xcb_drawable_t drawable, const QRect& area, xcb_shm_seg_t segment, uint8_t* memory);
 
  private:
   bool attachSegment(size_t bytes);
   void detachSegment();
-  uint8_t* grabShared(xcb_drawable_t drawable, const QRect& area, int slot);
+  uint8_t* grabShared(xcb_drawable_t drawable, const QRect& area, xcb_shm_seg_t segment, uint32_t offset,
+                      uint8_t* memory);
   uint8_t* grabPlain(xcb_drawable_t drawable, const QRect& area, int slot);
 
   XcbConnection& connection_;

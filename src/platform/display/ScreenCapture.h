@@ -49,7 +49,8 @@ struct CaptureConfiguration {
 
 // One captured picture. A frame whose content did not change since the last
 // one may come as `idle` with the last picture, so a still screen costs
-// nothing downstream.
+// nothing downstream. A stream's pictures may come straight from the X
+// server, whose fourth byte of each pixel is undefined: read them as BGRX.
 struct VideoFrame {
   enum class Status { complete, idle, blank, suspended, started, stopped };
   PixelBufferRef pixels;  // may be empty for statuses other than complete

@@ -99,7 +99,7 @@ std::optional<QString> WindowSource::endReason() {
   return endReason_;
 }
 
-std::optional<SourcePicture> WindowSource::grab() {
+std::optional<SourcePicture> WindowSource::grab(const std::optional<GrabTarget>& target) {
   if (endReason_) return std::nullopt;
   xcb_connection_t* c = connection_.get();
   if (pixmap_ == XCB_NONE) {
@@ -107,9 +107,15 @@ std::optional<SourcePicture> WindowSource::grab() {
     xcb_composite_name_window_pixmap(c, window_, pixmap_);
   }
   damage_.markRead();
-  grabber_.reserve(size_.width(), size_.height(), 1);
   // The pixmap includes the border; the picture is what lies inside it.
-  uint8_t* pixels = grabber_.grab(pixmap_, QRect(QPoint(border_, border_), size_), 0);
+  const QRect inside(QPoint(border_, border_), size_);
+  uint8_t* pixels = nullptr;
+  if (target && target->size == size_) {
+    pixels = grabber_.grabInto(pixmap_, inside, target->segment, target->pixels);
+  } else {
+    grabber_.reserve(size_.width(), size_.height(), 1);
+    pixels = grabber_.grab(pixmap_, inside, 0);
+  }
   if (!pixels) {
     // Unmapped or resized just now: the events tell which at the next tick.
     dropPixmap();

@@ -23,7 +23,7 @@ class WindowSource final : public CaptureSource {
   std::optional<QString> endReason() override;
   bool isReady() const override { return repaintWait_.isOver(damage_.lastChange()); }
   bool hasChanged() const override { return damage_.hasChanged() || pixmap_ == XCB_NONE; }
-  std::optional<SourcePicture> grab() override;
+  std::optional<SourcePicture> grab(const std::optional<GrabTarget>& target) override;
   QRect rootArea() override;
 
  private:

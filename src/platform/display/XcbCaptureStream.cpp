@@ -47,7 +47,9 @@ bool XcbCaptureStream::start(QString& error) {
     error = QStringLiteral("The system has no timer left for the capture.");
     return false;
   }
-  pool_ = PixelBufferPool::create(configuration_.width, configuration_.height, queueDepth_ + extraBuffers);
+  // Frames the server writes into: a picture of the frame's size needs no copy.
+  pool_ = PixelBufferPool::create(configuration_.width, configuration_.height, queueDepth_ + extraBuffers,
+                                  [session = session_.get()] { return session->makeFrame(); });
   started_ = true;
   thread_ = std::thread([this] { run(); });
   return true;

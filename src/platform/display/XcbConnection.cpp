@@ -7,6 +7,7 @@
 #include <xcb/randr.h>
 #include <xcb/shm.h>
 #include <xcb/xfixes.h>
+#include <xcb/xinput.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -58,7 +59,8 @@ std::vector<xcb_atom_t> XcbConnection::atoms(std::initializer_list<const char*> 
 }
 
 void XcbConnection::negotiateExtensions() {
-  for (xcb_extension_t* extension : {&xcb_shm_id, &xcb_composite_id, &xcb_damage_id, &xcb_xfixes_id, &xcb_randr_id}) {
+  for (xcb_extension_t* extension :
+       {&xcb_shm_id, &xcb_composite_id, &xcb_damage_id, &xcb_xfixes_id, &xcb_randr_id, &xcb_input_id}) {
     xcb_prefetch_extension_data(connection_, extension);
   }
   const auto present = [this](xcb_extension_t* extension) -> const xcb_query_extension_reply_t* {
@@ -68,8 +70,9 @@ void XcbConnection::negotiateExtensions() {
   const bool shm = present(&xcb_shm_id) != nullptr;
   const bool composite = present(&xcb_composite_id) != nullptr;
   const xcb_query_extension_reply_t* damage = present(&xcb_damage_id);
-  const bool xfixes = present(&xcb_xfixes_id) != nullptr;
+  const xcb_query_extension_reply_t* xfixes = present(&xcb_xfixes_id);
   const xcb_query_extension_reply_t* randr = present(&xcb_randr_id);
+  const xcb_query_extension_reply_t* xinput = present(&xcb_input_id);
 
   // The server tracks each client's version of these extensions and refuses
   // their requests until it has been stated; ask for all of them at once.
@@ -78,11 +81,13 @@ void XcbConnection::negotiateExtensions() {
   xcb_damage_query_version_cookie_t damageCookie{};
   xcb_xfixes_query_version_cookie_t xfixesCookie{};
   xcb_randr_query_version_cookie_t randrCookie{};
+  xcb_input_xi_query_version_cookie_t xinputCookie{};
   if (shm) shmCookie = xcb_shm_query_version(connection_);
   if (composite) compositeCookie = xcb_composite_query_version(connection_, 0, 4);
   if (damage) damageCookie = xcb_damage_query_version(connection_, 1, 1);
   if (xfixes) xfixesCookie = xcb_xfixes_query_version(connection_, 5, 0);
   if (randr) randrCookie = xcb_randr_query_version(connection_, 1, 6);
+  if (xinput) xinputCookie = xcb_input_xi_query_version(connection_, 2, 2);
 
   if (shm) hasShm_ = replyTo(xcb_shm_query_version_reply, connection_, shmCookie) != nullptr;
   if (composite) {
@@ -94,11 +99,19 @@ void XcbConnection::negotiateExtensions() {
     hasDamage_ = replyTo(xcb_damage_query_version_reply, connection_, damageCookie) != nullptr;
     damageEventBase_ = damage->first_event;
   }
-  if (xfixes) hasXFixes_ = replyTo(xcb_xfixes_query_version_reply, connection_, xfixesCookie) != nullptr;
+  if (xfixes) {
+    hasXFixes_ = replyTo(xcb_xfixes_query_version_reply, connection_, xfixesCookie) != nullptr;
+    xfixesEventBase_ = xfixes->first_event;
+  }
   if (randr) {
     // Reading the configuration without probing the outputs came with 1.3.
     const auto reply = replyTo(xcb_randr_query_version_reply, connection_, randrCookie);
     hasRandr_ = reply && (reply->major_version > 1 || reply->minor_version >= 3);
     randrEventBase_ = randr->first_event;
+  }
+  if (xinput) {
+    const auto reply = replyTo(xcb_input_xi_query_version_reply, connection_, xinputCookie);
+    hasXInput2_ = reply && reply->major_version >= 2;
+    xinputOpcode_ = xinput->major_opcode;
   }
 }

@@ -36,8 +36,12 @@ class XcbConnection {
   bool hasDamage() const { return hasDamage_; }
   bool hasXFixes() const { return hasXFixes_; }
   bool hasRandr() const { return hasRandr_; }
+  // XInput 2, whose events come as generic events of xinputOpcode().
+  bool hasXInput2() const { return hasXInput2_; }
   uint8_t damageEventBase() const { return damageEventBase_; }
   uint8_t randrEventBase() const { return randrEventBase_; }
+  uint8_t xfixesEventBase() const { return xfixesEventBase_; }
+  uint8_t xinputOpcode() const { return xinputOpcode_; }
 
  private:
   XcbConnection(xcb_connection_t* connection, xcb_window_t root);
@@ -50,6 +54,9 @@ class XcbConnection {
   bool hasDamage_ = false;
   bool hasXFixes_ = false;
   bool hasRandr_ = false;
+  bool hasXInput2_ = false;
   uint8_t damageEventBase_ = 0;
   uint8_t randrEventBase_ = 0;
+  uint8_t xfixesEventBase_ = 0;
+  uint8_t xinputOpcode_ = 0;
 };

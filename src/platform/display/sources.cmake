@@ -21,6 +21,7 @@ target_sources(brivora_platform PRIVATE
   display/ScreenCapture.h
   display/ScreenContent.h
   display/ScreenList.h
+  display/SharedFrames.cpp display/SharedFrames.h
   display/TopLevelWindows.cpp display/TopLevelWindows.h
   display/WindowList.cpp display/WindowList.h
   display/WindowProperties.cpp display/WindowProperties.h

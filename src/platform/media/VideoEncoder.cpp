@@ -19,6 +19,8 @@ int usableCores() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+constexpr int maxX264Threads = 4;
+
 struct EncoderChoice {
   const char* name;
   AVDictionary* options = nullptr;
@@ -43,6 +45,15 @@ EncoderChoice chooseEncoder(const VideoTrackSettings& settings) {
     av_dict_set(&choice.options, "preset", "veryfast", 0);
     av_dict_set(&choice.options, "profile", settings.highProfile ? "high" : "main", 0);
     av_dict_set(&choice.options, "forced-idr", "1", 0);
+    // Left to itself x264 runs 1.5 frame threads per core (12 on 8 cores)
+    // plus as many frames again queued before its lookahead, each thread
+    // and frame some 6 to 10 MiB at 1080p: about 400 MiB, and a fifth more
+    // CPU for the threads' coordination. Four frame threads keep up with
+    // 1080p60 and cost slightly less quality than twelve (frame threads
+    // narrow the motion search); the lookahead run by the caller instead of
+    // a thread of its own changes nothing in the output.
+    av_dict_set(&choice.options, "threads", std::to_string(std::min(usableCores(), maxX264Threads)).c_str(), 0);
+    av_dict_set(&choice.options, "x264-params", "sync-lookahead=0", 0);
   }
   return choice;
 }
@@ -67,7 +78,7 @@ void describeTrack(AVCodecContext* context, const VideoTrackSettings& settings) 
   context->color_trc = AVCOL_TRC_BT709;
   // Parameter sets go into the sample description, as MP4 wants them.
   context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  context->thread_count = 0;  // as many as the encoder likes
+  context->thread_count = 0;  // as many as the encoder likes, unless chooseEncoder says
 }
 
 // The codec context alone, so that a still picture can end one stream and

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -115,6 +117,51 @@ TEST_F(DisplayCapture, differentAspectRatiosGiveBlackBars) {
   EXPECT_TRUE(isFilledWith(*image, QRect(0, 0, 400, 87), black));
   EXPECT_TRUE(isFilledWith(*image, QRect(0, 87, 400, 225), 0x66cc33, scalingTolerance));
   EXPECT_TRUE(isFilledWith(*image, QRect(0, 312, 400, 88), black));
+}
+
+// The server writes each picture straight into a frame: never into one that
+// is still held downstream.
+TEST_F(DisplayCapture, aHeldFrameKeepsItsPictureWhileLaterOnesCome) {
+  REQUIRE_TEST_SERVICE("xvfb");
+  const xcb_window_t window = x.createWindow(QRect(800, 600, 200, 200), 0x112233);
+  // The first picture stays held all along; the later ones go as they come.
+  std::mutex mutex;
+  PixelBufferRef first;
+  PixelBufferRef latest;
+  SerialQueue queue("display capture test");
+  const auto stream = service.createStream(
+      filter, nativeConfiguration(QRect(800, 600, 200, 200)), queue,
+      [&](const VideoFrame& frame) {
+        if (frame.status != VideoFrame::Status::complete || !frame.pixels) return;
+        std::lock_guard lock(mutex);
+        if (!first) first = frame.pixels;
+        latest = frame.pixels;
+      },
+      [](const QString&) {});
+  QString error;
+  ASSERT_TRUE(stream->start(error)) << error.toStdString();
+  const auto latestShows = [&](uint32_t rgb) {
+    for (int i = 0; i < 300; ++i) {
+      {
+        std::lock_guard lock(mutex);
+        if (latest && isFilledWith(*latest, QRect(0, 0, 200, 200), rgb)) return true;
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    return false;
+  };
+  ASSERT_TRUE(latestShows(0x112233));
+
+  // More pictures than the stream has frames.
+  for (int i = 0; i < 12; ++i) {
+    const uint32_t rgb = 0x204060u + static_cast<uint32_t>(i) * 0x0a0a0au;
+    x.setColour(window, rgb);
+    ASSERT_TRUE(latestShows(rgb)) << "picture " << i;
+  }
+  stream->stop();
+
+  std::lock_guard lock(mutex);
+  EXPECT_TRUE(isFilledWith(*first, QRect(0, 0, 200, 200), 0x112233));
 }
 
 TEST_F(DisplayCapture, aStillScreenGivesIdleFramesUntilSomethingChangesThere) {
@@ -235,6 +282,48 @@ TEST_F(DisplayCapture, aMovingPointerMakesACompleteFrame) {
   ASSERT_TRUE(moved);
   EXPECT_TRUE(isFilledWith(*frames[*moved].pixels, QRect(26, 26, 48, 48), 0x0000aa));
   EXPECT_GT(countOtherThan(*frames[*moved].pixels, QRect(126, 126, 48, 48), 0x0000aa), 20);
+}
+
+// The pointer's shape and place are asked for only when the server tells of
+// a move: a mouse's move must show in the next frames, long before the
+// occasional check that catches warps.
+TEST_F(DisplayCapture, aMouseMoveShowsInTheNextFrames) {
+  REQUIRE_TEST_SERVICE("xvfb");
+  x.createWindow(QRect(600, 600, 200, 200), 0x0000aa);
+  x.movePointer(650, 650);
+  CaptureConfiguration configuration = nativeConfiguration(QRect(600, 600, 200, 200));
+  configuration.showsCursor = true;
+  configuration.minimumFrameInterval = 1.0 / 100;
+  FrameRecorder recorder;
+  SerialQueue queue("display capture test");
+  QString error;
+  const auto stream = recorder.startStream(service, filter, configuration, queue, error);
+  ASSERT_TRUE(stream) << error.toStdString();
+  ASSERT_TRUE(recorder.waitForFrames(3));
+
+  x.movePointer(750, 750);
+  // The server has sent the move by now: a tick that reads its events after
+  // this shows it, and a frame stamped after it comes from such a tick or
+  // from the one before it.
+  const MediaTime moved = MediaTime::hostTimeNow();
+  const auto stampedAfterMove = [&](const std::vector<VideoFrame>& frames) {
+    return static_cast<size_t>(std::count_if(frames.begin(), frames.end(), [&](const VideoFrame& f) {
+      return f.presentationTime > moved;
+    }));
+  };
+  for (size_t wanted = recorder.frames().size() + 1; stampedAfterMove(recorder.frames()) < 2; ++wanted) {
+    ASSERT_TRUE(recorder.waitForFrames(wanted));
+  }
+
+  const std::vector<VideoFrame> frames = recorder.frames();
+  const auto firstAfter = std::find_if(frames.begin(), frames.end(), [&](const VideoFrame& f) {
+    return f.presentationTime > moved;
+  });
+  const bool shown = std::any_of(firstAfter, firstAfter + 2, [](const VideoFrame& f) {
+    return f.status == VideoFrame::Status::complete &&
+           countOtherThan(*f.pixels, QRect(126, 126, 48, 48), 0x0000aa) > 20;
+  });
+  EXPECT_TRUE(shown);
 }
 
 TEST_F(DisplayCapture, followsTheDisplayWhenRandrResizesIt) {

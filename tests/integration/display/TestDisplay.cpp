@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <xcb/randr.h>
+#include <xcb/xtest.h>
 
 #include <algorithm>
 #include <cstring>
@@ -179,6 +180,12 @@ QSize TestDisplay::screenSize() {
 
 void TestDisplay::warpPointer(int x, int y) {
   xcb_warp_pointer(connection_, XCB_NONE, root_, 0, 0, 0, 0, static_cast<int16_t>(x), static_cast<int16_t>(y));
+  sync();
+}
+
+void TestDisplay::movePointer(int x, int y) {
+  xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, static_cast<int16_t>(x),
+                      static_cast<int16_t>(y), 0);
   sync();
 }
 

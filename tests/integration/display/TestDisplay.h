@@ -41,7 +41,11 @@ class TestDisplay {
   // Changes the screen and its one output to that size through RandR; the
   // first size comes back with the object.
   void setScreenSize(int width, int height);
+  // Puts the pointer there as a request of a program: no device moves.
   void warpPointer(int x, int y);
+  // Moves the pointer there as a mouse would (XTEST), so that the move is an
+  // input event.
+  void movePointer(int x, int y);
   // The window's parent, or none when it does not exist.
   std::optional<xcb_window_t> parentOf(xcb_window_t window);
   // The root's child holding the window: a window manager's frame.

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+// What an engine run reported about itself (see RecordingBenchEngineRun.h).
+struct EngineReport {
+  double cpuSeconds = 0;       // from the start to the finished file
+  double recordedSeconds = 0;
+  double windowSeconds = 0;    // the steady part of the recording
+  std::map<std::string, double> threadSeconds;  // CPU in that window, by thread name
+  double conversionMs = 0;     // BGRA to I420, one frame
+
+  double windowCpuSeconds() const;
+};
+
+// False when the output lacks the figures.
+bool parseEngineReport(const std::string& output, EngineReport& report);
+
+// Prints where the CPU of the steady window went, stage by stage, as a
+// share of one core and per frame interval, and what everything around the
+// encoder costs against the encoder. `encodedPerSecond`: the pictures that
+// went to the encoder, which alone pay for the conversion.
+void printStages(const std::string& run, const EngineReport& report, int fps, double encodedPerSecond);
