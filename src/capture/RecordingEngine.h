@@ -217,6 +217,7 @@ class RecordingEngine : public QObject {
     // paused. The last picture lasts to here.
     MediaTime recordedUntilPTS;
     PixelBufferRef lastVideoFrame;  // held to close a still stretch at the end
+    PixelBufferRef lastSourcePixels;  // the captured picture lastVideoFrame came from
     // Stands in for the sound server while it sends nothing.
     std::optional<SilenceFill> silence;
     bool currentBlackWarningSent = false;

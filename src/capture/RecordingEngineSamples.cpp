@@ -120,8 +120,12 @@ void RecordingEngine::handleVideoBuffer(const VideoFrame& frame, MediaTime fileT
           options.activeWindowAppKitFrame, frame.pixels->width(), frame.pixels->height());
     }
   }
-  // A still screen under the webcam or window-mode drawings is no still picture.
-  if (unchanged && !composition.webcamImage && !composition.windowAnnotationImage) {
+  // An unchanged tick holds the still picture only when its picture is the
+  // one the file has: a change that came during a pause, or that the file
+  // was not ready for, is still to be written. Nor is a still screen under
+  // the webcam or window-mode drawings a still picture.
+  if (unchanged && frame.pixels == w.lastSourcePixels && !composition.webcamImage &&
+      !composition.windowAnnotationImage) {
     holdStillPicture(fileTime);
     return;
   }
@@ -155,6 +159,7 @@ void RecordingEngine::handleVideoBuffer(const VideoFrame& frame, MediaTime fileT
   if (w.writer->appendVideo(output, fileTime)) {
     w.lastVideoAdjustedPTS = fileTime;
     w.lastVideoFrame = output;
+    w.lastSourcePixels = frame.pixels;
   }
 }
 

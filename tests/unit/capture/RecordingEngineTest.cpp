@@ -85,7 +85,9 @@ class RecordingEngineTest : public ::testing::Test {
   }
 
   void frameAt(double seconds, VideoFrame::Status status = VideoFrame::Status::complete, uint32_t droppedBefore = 0) {
-    VideoFrame frame{std::make_shared<PixelBuffer>(64, 64), at(seconds), status, droppedBefore};
+    // As the capture does, an unchanged tick carries the latest picture.
+    if (status != VideoFrame::Status::idle || !latestPicture) latestPicture = std::make_shared<PixelBuffer>(64, 64);
+    VideoFrame frame{latestPicture, at(seconds), status, droppedBefore};
     auto* stream = video();
     stream->queue->async([stream, frame] { stream->onFrame(frame); });
     settle();
@@ -124,6 +126,7 @@ class RecordingEngineTest : public ::testing::Test {
   std::vector<QString> unexpectedStops;
   std::vector<QString> soundLosses;
   std::vector<float> meterLevels;
+  PixelBufferRef latestPicture;  // what the fake capture saw last
   // The capture clock: still while a test does not move it.
   std::atomic<double> clockSeconds{0.0};
   std::vector<RecordingEngine::FileWriteFailure> fileFailures;
@@ -603,6 +606,25 @@ TEST_F(RecordingEngineTest, unchangedTicksHoldTheStillPictureInsteadOfEncodingIt
   pause(true);
   frameAt(2.5, VideoFrame::Status::idle);
   EXPECT_EQ(log.unchangedVideoTimes.size(), 2u);  // a paused file takes nothing
+}
+
+// The capture sends an unchanged tick with its latest picture, which the file
+// may not have: it changed during a pause.
+TEST_F(RecordingEngineTest, aPictureThatChangedDuringAPauseIsWrittenAtTheNextTick) {
+  ASSERT_FALSE(start(fileRequest()));
+  const auto& log = *writers.logs.front();
+  frameAt(1.0);
+  pause(true);
+  const auto changed = std::make_shared<PixelBuffer>(64, 64);
+  auto* stream = video();
+  stream->queue->async([stream, changed] { stream->onFrame({changed, at(2.0), VideoFrame::Status::complete}); });
+  settle();
+  pause(false);
+  stream->queue->async([stream, changed] { stream->onFrame({changed, at(3.0), VideoFrame::Status::idle}); });
+  stream->queue->async([stream, changed] { stream->onFrame({changed, at(3.1), VideoFrame::Status::idle}); });
+  settle();
+  EXPECT_EQ(log.videoTimes.size(), 2u);  // the changed picture, once
+  EXPECT_EQ(log.unchangedVideoTimes.size(), 1u);
 }
 
 TEST_F(RecordingEngineTest, aStillScreenUnderTheWebcamIsComposedAndEncodedAfterAll) {
