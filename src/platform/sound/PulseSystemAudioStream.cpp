@@ -17,11 +17,7 @@ constexpr int32_t sampleRate = 48'000;
 constexpr int channelCount = 2;
 const AudioStreamFormat recordedFormat{sampleRate, channelCount, true, false};
 constexpr size_t frameBytes = channelCount * sizeof(float);
-// Each fragment wakes several threads on its way to the file and costs about
-// as much as a still screen's frame does: 10 ms fragments made the sound
-// half of what a still recording cost. A fragment's time does not depend on
-// its size: it is counted back from the newest sample (see readAvailable).
-constexpr pa_usec_t fragmentUsec = 50'000;
+constexpr pa_usec_t fragmentUsec = 10'000;
 constexpr std::chrono::milliseconds startLimit(2000);
 
 // The server reads this as the monitor of whatever its default sink is now.
@@ -109,6 +105,7 @@ bool PulseSystemAudioStream::openStream() {
   pa_stream_set_read_callback(
       stream_, [](pa_stream*, size_t, void* self) { static_cast<PulseSystemAudioStream*>(self)->readAvailable(); },
       this);
+  // Small fragments keep the estimate of when each one happened tight.
   const pa_buffer_attr buffering = PulseConnection::recordBuffering(fragmentUsec, spec);
   // Without DONT_MOVE the server would carry a stream on the default source
   // along when the default source changes: onto a newly plugged microphone

@@ -111,7 +111,7 @@ TEST(PulseSystemAudioCapture, stampsBuffersBySampleCountCloseToTheMonotonicClock
   ASSERT_TRUE(recording.error.isEmpty()) << recording.error.toStdString();
 
   const Buffers& buffers = recording.buffers;
-  ASSERT_GE(buffers.size(), 8u);
+  ASSERT_GE(buffers.size(), 50u);
   int reanchored = 0;
   for (size_t i = 0; i < buffers.size(); ++i) {
     const MediaTime pts = buffers[i].buffer.presentationTime;
@@ -259,12 +259,12 @@ TEST(PulseSystemAudioCapture, deliversNothingOnceStoppedOrDestroyed) {
   bool stoppedItself = false;  // only touched on the queue
   int afterOwnStop = 0;
   SerialQueue queue("test.sound");
-  // Slower than the 50 ms the buffers come in: tasks pile up on the queue,
+  // Slower than the 10 ms the buffers come in: tasks pile up on the queue,
   // so some are still waiting when the streams end.
   const auto slowHandler = [&](const AudioSampleBuffer&) {
     if (ended) ++afterEnd;
     ++delivered;
-    std::this_thread::sleep_for(70ms);
+    std::this_thread::sleep_for(15ms);
   };
   const auto ignoreStop = [](const QString&) {};
   PulseSystemAudioCapture capture;
