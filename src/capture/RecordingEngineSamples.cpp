@@ -153,7 +153,8 @@ void RecordingEngine::handleVideoBuffer(const VideoFrame& frame, MediaTime fileT
   }
   if (w.lastVideoAdjustedPTS.isValid() && fileTime <= w.lastVideoAdjustedPTS) return;
   if (!w.writer->isVideoReadyForMoreData()) {
-    ++w.droppedFrames;
+    // An unchanged tick only tries again a picture already counted.
+    if (!unchanged) ++w.droppedFrames;
     return;
   }
   if (w.writer->appendVideo(output, fileTime)) {

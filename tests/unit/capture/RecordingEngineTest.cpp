@@ -147,16 +147,16 @@ TEST_F(RecordingEngineTest, aRecordingWritesFramesAndAudioFromItsFirstFrame) {
   frameAt(10.0);
   audioAt(10.01);
   frameAt(10.0);  // not later than the last frame
-  frameAt(10.033, VideoFrame::Status::idle);
+  frameAt(10.033, VideoFrame::Status::idle);  // carries that picture, which the file lacks
   frameAt(10.066);
   EXPECT_EQ(log.sessionStart, at(10.0));
-  EXPECT_EQ(log.videoTimes, (std::vector<MediaTime>{at(10.0), at(10.066)}));
+  EXPECT_EQ(log.videoTimes, (std::vector<MediaTime>{at(10.0), at(10.033), at(10.066)}));
   EXPECT_EQ(log.audioTimes, (std::vector<MediaTime>{at(10.01)}));
   audioAt(12.0);  // the screen stands still to the end
 
   EXPECT_EQ(stop(), u"/videos/a.mp4"_s);
   // The last picture is written again where the sound ends, so it lasts.
-  EXPECT_EQ(log.videoTimes, (std::vector<MediaTime>{at(10.0), at(10.066), at(12.0)}));
+  EXPECT_EQ(log.videoTimes, (std::vector<MediaTime>{at(10.0), at(10.033), at(10.066), at(12.0)}));
   EXPECT_TRUE(log.finished);
   EXPECT_TRUE(video()->stopped);
 }

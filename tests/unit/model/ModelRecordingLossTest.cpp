@@ -109,10 +109,11 @@ TEST_F(RecordingLoss, theSavedToastCountsTheDroppedPicturesOnlyWhenThereWereAny)
   model.dismissQuickPreview();
   L10n::setCurrent(AppLanguage::en);
   ASSERT_TRUE(startRecording());
-  deliverFrame(3.0);
+  const auto still = std::make_shared<PixelBuffer>(64, 64);
+  deliverFrame({still, MediaTime::fromSeconds(3.0, 1'000'000'000), VideoFrame::Status::complete, 0});
   writer().videoReady = false;
-  deliverFrame({std::make_shared<PixelBuffer>(64, 64), MediaTime::fromSeconds(3.1, 1'000'000'000),
-                VideoFrame::Status::idle, 1});
+  // As the capture does, the unchanged tick carries the picture it had.
+  deliverFrame({still, MediaTime::fromSeconds(3.1, 1'000'000'000), VideoFrame::Status::idle, 1});
   model.stopActiveRecording();
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.latestSavedItem().has_value(); }));
   EXPECT_EQ(toast(), u"Video saved: "_s + writtenName() + u" — 1 frame was dropped."_s);
