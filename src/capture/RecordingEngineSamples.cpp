@@ -124,7 +124,9 @@ void RecordingEngine::handleVideoBuffer(const VideoFrame& frame, MediaTime fileT
   // one the file has: a change that came during a pause, or that the file
   // was not ready for, is still to be written. Nor is a still screen under
   // the webcam or window-mode drawings a still picture.
-  if (unchanged && frame.pixels == w.lastSourcePixels && !composition.webcamImage &&
+  // Under the shield every tick is composed, so a still screen that the
+  // shield goes up over is never held as it was.
+  if (unchanged && frame.pixels == w.lastSourcePixels && !visual.privacyShieldOn && !composition.webcamImage &&
       !composition.windowAnnotationImage) {
     holdStillPicture(fileTime);
     return;
