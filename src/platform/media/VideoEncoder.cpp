@@ -37,14 +37,10 @@ EncoderChoice chooseEncoder(const VideoTrackSettings& settings) {
     av_dict_set(&choice.options, "preset", "ultrafast", 0);
     const std::string params = "pools=" + std::to_string(usableCores()) + ":log-level=error";
     av_dict_set(&choice.options, "x265-params", params.c_str(), 0);
-    // A key frame asked for must not lean on what came before: a still
-    // picture's key frame is written again on its own.
-    av_dict_set(&choice.options, "forced-idr", "1", 0);
   } else {
     choice.name = "libx264";
     av_dict_set(&choice.options, "preset", "veryfast", 0);
     av_dict_set(&choice.options, "profile", settings.highProfile ? "high" : "main", 0);
-    av_dict_set(&choice.options, "forced-idr", "1", 0);
     // Left to itself x264 runs 1.5 frame threads per core (12 on 8 cores)
     // plus as many frames again queued before its lookahead, each thread
     // and frame some 6 to 10 MiB at 1080p: about 400 MiB, and a fifth more
@@ -55,6 +51,9 @@ EncoderChoice chooseEncoder(const VideoTrackSettings& settings) {
     av_dict_set(&choice.options, "threads", std::to_string(std::min(usableCores(), maxX264Threads)).c_str(), 0);
     av_dict_set(&choice.options, "x264-params", "sync-lookahead=0", 0);
   }
+  // A key frame asked for must not lean on what came before: a still
+  // picture's key frame is written again on its own.
+  av_dict_set(&choice.options, "forced-idr", "1", 0);
   return choice;
 }
 
