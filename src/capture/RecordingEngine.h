@@ -145,15 +145,6 @@ class RecordingEngine : public QObject {
   // window-mode annotations are drawn into its new frame from the next frame on.
   void updateActiveWindowFrame(const QRectF& windowAppKitFrame);
 
-  // The session's file stopped taking samples by itself (a full disk, an I/O
-  // error). It stays where it is, never removed.
-  struct FileWriteFailure {
-    QString file;
-    // Written in movie fragments, it plays up to its last complete one;
-    // a plain file gets its index only at the end and cannot be read.
-    bool keptPlayable = false;
-  };
-
   // Reports, always on the main thread.
   MeterCallback onSystemAudioMeter;
   MeterCallback onMicAudioMeter;
@@ -162,8 +153,12 @@ class RecordingEngine : public QObject {
   // The system's sound stopped coming during a session (the sound server
   // went away); the session goes on with silence. Once per session.
   std::function<void(const QString&)> onSystemAudioLost;
-  // Once per session, before the stop's completion when both come.
-  std::function<void(const FileWriteFailure&)> onFileWriteFailure;
+  // The session's file stopped taking samples by itself (a full disk, an I/O
+  // error). A writer fails only on samples it took, and every file is
+  // written in fragments: the file stays where it is and plays up to its
+  // last whole fragment. Once per session, before the stop's completion when
+  // both come.
+  std::function<void(const QString& file)> onFileWriteFailure;
   std::function<void(const LiveSignalQuality&, int kbps)> onLiveStatusUpdate;
 
  private:

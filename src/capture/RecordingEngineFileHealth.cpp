@@ -25,11 +25,8 @@ void RecordingEngine::reportIfFileFailed() {
   w.fileFailureReported = true;
   qWarning() << "recording: the file stopped taking samples:"
              << w.writer->errorDescription().value_or(QStringLiteral("no reason given"));
-  // Every file is written in fragments: once it took samples, it plays up
-  // to its last whole one.
-  const FileWriteFailure failure{*w.currentOutputURL, w.hasStartedWriterSession};
-  MainQueue::post(this, [this, failure] {
-    if (onFileWriteFailure) onFileWriteFailure(failure);
+  MainQueue::post(this, [this, file = *w.currentOutputURL] {
+    if (onFileWriteFailure) onFileWriteFailure(file);
   });
 }
 

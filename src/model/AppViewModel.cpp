@@ -231,8 +231,8 @@ void AppViewModel::wireEngineCallbacks() {
                           "The sound server stopped answering. Recording goes on without sound."),
                      6.5);
   };
-  engine_.onFileWriteFailure = [model](const RecordingEngine::FileWriteFailure& failure) {
-    if (model) model->endSessionAfterFileFailure({failure.file, failure.keptPlayable});
+  engine_.onFileWriteFailure = [model](const QString& file) {
+    if (model) model->endSessionAfterFileFailure(file);
   };
   engine_.onLiveStatusUpdate = [model](const LiveSignalQuality& quality, int kbps) {
     if (!model) return;

@@ -670,12 +670,8 @@ class AppViewModel : public QObject {
   // The running session's file stopped taking samples (a full disk, an I/O
   // error): the session ends, and its stop names the file in place of the
   // usual toasts. Kept from the report until that stop.
-  struct FailedFile {
-    QString path;
-    bool keptPlayable = false;
-  };
-  void endSessionAfterFileFailure(const FailedFile& failed);
-  std::optional<FailedFile> sessionFileFailure_;
+  void endSessionAfterFileFailure(const QString& file);
+  std::optional<QString> sessionFailedFile_;
   // A start is on its way from its first check until the engine has answered
   // or the start was refused; every other start (the live start too) is
   // refused meanwhile, so two engine starts never overlap.

@@ -29,14 +29,14 @@ QString droppedFramesSentence(int count) {
               count == 1 ? u"1 frame was dropped."_s : number + u" frames were dropped."_s);
 }
 
-QString failedFileText(const QString& path, bool keptPlayable) {
+// The file is written in fragments: what was recorded plays up to the last
+// one that reached the disk.
+QString failedFileText(const QString& path) {
   const QString name = u"“"_s + QFileInfo(path).fileName() + u"”"_s;
-  const QString stopped = ::tr(u"⚠️ 녹화 파일을 더 이상 쓸 수 없어(디스크 공간 부족 또는 쓰기 오류) 녹화를 멈췄습니다. "_s,
-                               u"⚠️ The recording stopped: its file could not be written any more (disk full or a "
-                               u"write error). "_s);
-  return stopped + (keptPlayable ? ::tr(u"그때까지 녹화된 영상은 "_s + name + u"에 남아 있습니다."_s,
-                                        u"What was recorded until then is kept in "_s + name + u"."_s)
-                                 : ::tr(name + u" 파일은 완성하지 못했습니다."_s, name + u" could not be completed."_s));
+  return ::tr(u"⚠️ 녹화 파일을 더 이상 쓸 수 없어(디스크 공간 부족 또는 쓰기 오류) 녹화를 멈췄습니다. "
+              u"그때까지 녹화된 영상은 "_s + name + u"에 남아 있습니다."_s,
+              u"⚠️ The recording stopped: its file could not be written any more (disk full or a write error). "
+              u"What was recorded until then is kept in "_s + name + u"."_s);
 }
 
 }  // namespace
@@ -252,14 +252,14 @@ void AppViewModel::stopRecordingSession(bool markScheduleCompleted, const std::o
 }
 
 void AppViewModel::finishStop(const StoppedSession& stopped, const std::optional<QString>& file) {
-  const std::optional<FailedFile> failed = std::exchange(sessionFileFailure_, std::nullopt);
+  const std::optional<QString> failed = std::exchange(sessionFailedFile_, std::nullopt);
   lastStopLostItsFile_ = !file && stopped.expectedFile;
   if (stopped.markScheduleCompleted && stopped.slotID) markSlotCompletedToday(*stopped.slotID);
   resetAfterSession();
   if (file) {
     publishSavedRecording(stopped, *file, engine_.droppedFramesOfLastSession());
   } else if (failed) {
-    showToast(failedFileText(failed->path, failed->keptPlayable), failedFileToastSeconds);
+    showToast(failedFileText(*failed), failedFileToastSeconds);
     refreshMediaLibrary();
   } else if (stopped.expectedFile) {
     if (stopped.notice) {
@@ -274,12 +274,12 @@ void AppViewModel::finishStop(const StoppedSession& stopped, const std::optional
 
 // A writer fails only after it has taken samples, well into a session; the
 // engine reports it before it answers the stop that follows.
-void AppViewModel::endSessionAfterFileFailure(const FailedFile& failed) {
+void AppViewModel::endSessionAfterFileFailure(const QString& file) {
   if (recordingState_ != RecordingState::recording && recordingState_ != RecordingState::paused &&
       recordingState_ != RecordingState::stopping) {
     return;
   }
-  sessionFileFailure_ = failed;
+  sessionFailedFile_ = file;
   // Like the file's own stop: a scheduled class is not recorded again into a full disk.
   stopActiveRecording(true);
 }

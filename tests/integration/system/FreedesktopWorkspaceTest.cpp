@@ -77,7 +77,10 @@ TEST_F(DesktopOpener, filesAndFoldersGoToTheDesktopsOpener) {
   EXPECT_TRUE(workspace.openFile(u"/srv/수업 녹화/clip.mp4"_s));
   EXPECT_TRUE(workspace.openFolder(u"/srv/수업 녹화"_s));
 
-  EXPECT_EQ(opened(2), (QStringList{u"/srv/수업 녹화/clip.mp4"_s, u"/srv/수업 녹화"_s}));
+  // Each open is a process of its own: they may write in either order.
+  QStringList lines = opened(2);
+  lines.sort();
+  EXPECT_EQ(lines, (QStringList{u"/srv/수업 녹화"_s, u"/srv/수업 녹화/clip.mp4"_s}));
 }
 
 TEST_F(DesktopOpener, withoutAnOpenerNothingOpens) {

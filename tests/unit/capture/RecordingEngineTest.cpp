@@ -47,9 +47,7 @@ class RecordingEngineTest : public ::testing::Test {
     engine->onStreamUnexpectedStop = [this](const QString& reason) { unexpectedStops.push_back(reason); };
     engine->onSystemAudioMeter = [this](float level, const std::vector<double>&) { meterLevels.push_back(level); };
     engine->onSystemAudioLost = [this](const QString& reason) { soundLosses.push_back(reason); };
-    engine->onFileWriteFailure = [this](const RecordingEngine::FileWriteFailure& failure) {
-      fileFailures.push_back(failure);
-    };
+    engine->onFileWriteFailure = [this](const QString& file) { fileFailures.push_back(file); };
   }
 
   static void spinUntil(const std::function<bool()>& done) { ASSERT_TRUE(::spinUntil(done)); }
@@ -129,7 +127,7 @@ class RecordingEngineTest : public ::testing::Test {
   PixelBufferRef latestPicture;  // what the fake capture saw last
   // The capture clock: still while a test does not move it.
   std::atomic<double> clockSeconds{0.0};
-  std::vector<RecordingEngine::FileWriteFailure> fileFailures;
+  std::vector<QString> fileFailures;
 };
 
 }  // namespace
@@ -428,8 +426,7 @@ TEST_F(RecordingEngineTest, aWriterThatFailsMidSessionIsReportedOnceAndItsFileIs
   frameAt(10.066);
   spinBriefly();
   ASSERT_EQ(fileFailures.size(), 1u);
-  EXPECT_EQ(fileFailures[0].file, u"/videos/a.mp4"_s);
-  EXPECT_TRUE(fileFailures[0].keptPlayable);  // written in fragments
+  EXPECT_EQ(fileFailures[0], u"/videos/a.mp4"_s);
 
   EXPECT_EQ(stop(), std::nullopt);
   spinBriefly();
@@ -453,12 +450,11 @@ TEST_F(RecordingEngineTest, aFailureThatOnlyTheStopComesUponIsReportedBeforeItsA
     const char* name;
     VideoFileFormat format;
     bool failsOnLastSample;  // else while finishing
-    bool keptPlayable;
   };
   const Case cases[] = {
-      {"the last picture fails", VideoFileFormat::mp4, true, true},
-      {"finishing fails", VideoFileFormat::mov, false, true},
-      {"an audio file fails", VideoFileFormat::m4a, true, true},
+      {"the last picture fails", VideoFileFormat::mp4, true},
+      {"finishing fails", VideoFileFormat::mov, false},
+      {"an audio file fails", VideoFileFormat::m4a, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -483,8 +479,7 @@ TEST_F(RecordingEngineTest, aFailureThatOnlyTheStopComesUponIsReportedBeforeItsA
     spinUntil([&] { return stopped; });
     EXPECT_TRUE(failureCameFirst);
     ASSERT_EQ(fileFailures.size(), 1u);
-    EXPECT_EQ(fileFailures[0].file, u"/videos/a."_s + rawValue(c.format));
-    EXPECT_EQ(fileFailures[0].keptPlayable, c.keptPlayable);
+    EXPECT_EQ(fileFailures[0], u"/videos/a."_s + rawValue(c.format));
   }
 }
 
