@@ -4,6 +4,7 @@
 
 #include <QPointF>
 
+#include <cstdint>
 #include <functional>
 
 class QWindow;
@@ -22,6 +23,9 @@ class CaptureOverlaySurface {
   virtual void orderOut() = 0;
   // Brings the overlay forward with the keyboard, for Escape.
   virtual void makeKeyAndOrderFront() = 0;
+  // Right below `sibling`, a top-level window: the overlay bypasses the
+  // window manager, so the shell places it among its panels itself.
+  virtual void stackBelow(uint32_t sibling) = 0;
   virtual QWindow& window() = 0;
 
   // The pointer's global location (flipped), while picking.

@@ -122,6 +122,7 @@ void CaptureOverlays::syncOverlayInteractivity() {
                                                         model_.isPickingWindowActively(),
                                                         secondaryWindowKey_ && secondaryWindowKey_(),
                                                         isDraggingAreaFrame_});
+  overlaysFloat_ = rule.overlaysShown && rule.level > PanelStack::normalLevel;
   for (Entry& entry : entries_) {
     CaptureOverlaySurface& surface = *entry.surface;
     if (!rule.overlaysShown) {
@@ -140,10 +141,13 @@ void CaptureOverlays::syncOverlayInteractivity() {
   }
 }
 
-void CaptureOverlays::keepGrabStripsBelowPanels() {
-  if (!grabHandles_) return;
-  if (const auto lowest = stack_.lowestTopLevelAbove(PanelStack::floatingPanelLevel - 1))
-    grabHandles_->stackRaisedStripsBelow(*lowest);
+void CaptureOverlays::keepBelowPanels() {
+  const auto lowest = stack_.lowestTopLevelAbove(PanelStack::floatingPanelLevel - 1);
+  if (!lowest) return;
+  if (overlaysFloat_) {
+    for (Entry& entry : entries_) entry.surface->stackBelow(*lowest);
+  }
+  if (grabHandles_) grabHandles_->stackRaisedStripsBelow(*lowest);
 }
 
 void CaptureOverlays::orderFrontRegardless() {

@@ -39,9 +39,10 @@ class CaptureOverlays : public QObject {
   // The overlay rule.
   void syncOverlayInteractivity();
   void orderFrontRegardless();
-  // Puts the area's grab strips back below the panels after the panel stack
-  // raised them: the strips bypass the window manager.
-  void keepGrabStripsBelowPanels();
+  // Puts the floating overlays and the area's grab strips back below the
+  // panels after the panel stack raised them: they bypass the window
+  // manager. The strips end up above the overlays.
+  void keepBelowPanels();
   // Every overlay lets the mouse through and leaves the screen, until the
   // overlay rule brings them back.
   void orderOut();
@@ -80,4 +81,6 @@ class CaptureOverlays : public QObject {
   std::vector<Entry> entries_;
   std::unique_ptr<AreaGrabHandlesController> grabHandles_;
   bool isDraggingAreaFrame_ = false;
+  // The overlay rule last shown them above normal windows.
+  bool overlaysFloat_ = false;
 };

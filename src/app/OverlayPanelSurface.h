@@ -20,6 +20,7 @@ class OverlayPanelSurface final : public CaptureOverlaySurface {
   void orderFrontRegardless() override { panel_.orderFrontRegardless(); }
   void orderOut() override { panel_.orderOut(); }
   void makeKeyAndOrderFront() override { panel_.makeKeyAndOrderFront(); }
+  void stackBelow(uint32_t sibling) override { panel_.stackBelow(sibling); }
   QWindow& window() override { return panel_; }
 
  private:

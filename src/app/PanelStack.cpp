@@ -1,5 +1,6 @@
 #include "app/PanelStack.h"
 
+#include "platform/display/OwnWindowRegistry.h"
 #include "platform/display/PanelWindowHints.h"
 #include "platform/display/WindowStacking.h"
 
@@ -62,7 +63,23 @@ void PanelStack::restackIfOutOfOrder() {
   for (const Entry& e : floatingByLevel()) {
     floating.push_back({stacking_.topLevelOf(static_cast<uint32_t>(e.window->winId())), e.level});
   }
-  if (!isInOrder(stacking_.stackingOrder(), floating)) restack();
+  std::vector<uint32_t> order = stacking_.stackingOrder();
+  // Our other windows (pop-ups, catchers, grab strips) are placed by whoever
+  // shows them.
+  std::erase_if(order, [&](uint32_t window) {
+    return OwnWindowRegistry::shared().contains(window) &&
+           std::none_of(floating.begin(), floating.end(), [&](const Placed& p) { return p.topLevel == window; });
+  });
+  if (isInOrder(order, floating)) {
+    orderLeftAsItWas_.clear();
+    return;
+  }
+  // A window manager may keep a window where it is, whatever it is asked
+  // (one it takes for full-screen, say): asking again at every report of
+  // the same order would never end.
+  if (order == orderLeftAsItWas_) return;
+  orderLeftAsItWas_ = order;
+  restack();
 }
 
 bool PanelStack::isInOrder(const std::vector<uint32_t>& bottomToTop, const std::vector<Placed>& floating) {

@@ -64,4 +64,6 @@ class PanelStack : public QObject {
 
   WindowStacking& stacking_;
   std::vector<Entry> entries_;
+  // The order out of place that the last restack started from.
+  std::vector<uint32_t> orderLeftAsItWas_;
 };

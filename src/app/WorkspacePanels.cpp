@@ -57,17 +57,17 @@ void WorkspacePanels::connectPresentationOverlay() {
   overlay.paletteSymbolSource = paletteSymbolsFromIconTable();
   connect(&overlay, &PresentationOverlayController::paletteWindowCreated, this,
           [this](QWindow* palette) { stack_.setLevel(*palette, drawingPaletteLevel); });
-  // The canvases, the catcher that takes the mouse for drawing and the
-  // area's grab strips bypass the window manager, which therefore cannot
-  // keep them below the control bar and the badge (and the canvases below
-  // the capture overlays): they are put back there after every raise, so
-  // that the bar always takes its clicks.
+  // The capture overlays, the canvases, the catcher that takes the mouse
+  // for drawing and the area's grab strips bypass the window manager, which
+  // therefore cannot keep them below the control bar and the badge (and the
+  // canvases below the capture overlays): they are put back there after
+  // every raise, so that the bar always takes its clicks.
   connect(&overlay, &PresentationOverlayController::drawingWindowsRaised, this, [this] { stack_.restack(); });
   connect(&stack_, &PanelStack::restacked, this, [this] {
+    overlays_.keepBelowPanels();
+    // Then the drawing windows below the lowest of the overlays and panels.
     if (const auto lowest = stack_.lowestTopLevelAbove(PanelStack::annotationCanvasLevel))
       model_.presentationOverlay().stackDrawingWindowsBelow(*lowest);
-    // Then the grab strips, so that they end up above the drawing windows.
-    overlays_.keepGrabStripsBelowPanels();
   });
   // New canvases: they take their level, and the capture must keep the new
   // windows in the picture instead of the old ones.

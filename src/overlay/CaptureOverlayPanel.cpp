@@ -17,8 +17,11 @@
 
 namespace {
 
+// It bypasses the window manager: one would take a frameless window the
+// size of a screen for a full-screen one and keep it above the control bar.
 constexpr Qt::WindowFlags panelFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                                       Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput;
+                                       Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput |
+                                       Qt::X11BypassWindowManagerHint;
 
 QPointF flipped(const QPointF& rootPoint) {
   return {rootPoint.x(), ScreenCoordConverter::primaryScreenHeight() - rootPoint.y()};
@@ -79,6 +82,11 @@ void CaptureOverlayPanel::orderOut() {
 void CaptureOverlayPanel::makeKeyAndOrderFront() {
   orderFrontRegardless();
   if (canBecomeKey()) requestActivate();
+}
+
+void CaptureOverlayPanel::stackBelow(uint32_t sibling) {
+  PanelWindowHints::stackBelowNow(*this, sibling);
+  syncCatcher();
 }
 
 void CaptureOverlayPanel::syncCatcher() {

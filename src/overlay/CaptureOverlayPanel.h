@@ -35,6 +35,9 @@ class CaptureOverlayPanel final : public QRasterWindow {
   void setPickingWindowMode(bool picking);
   bool canBecomeKey() const { return isPickingWindowMode_; }
 
+  // Right below `sibling` (a top-level window), its catcher right above it.
+  void stackBelow(uint32_t sibling);
+
   bool ignoresMouseEvents() const { return ignoresMouseEvents_; }
   void setIgnoresMouseEvents(bool ignores);
 

@@ -13,8 +13,9 @@ class WindowStacking : public QObject {
  public:
   using QObject::QObject;
 
-  // The shown top-level windows, bottom to top. Pop-ups that bypass the
-  // window manager (menus, tooltips) are left out: they belong on top.
+  // The shown top-level windows, bottom to top. Other programs' windows that
+  // bypass the window manager (menus, tooltips) are left out: they belong on
+  // top. Ours are in: some of them are kept among the panels.
   virtual std::vector<uint32_t> stackingOrder() = 0;
   // The top-level window that holds `window`: the window manager's frame
   // around it, or the window itself.

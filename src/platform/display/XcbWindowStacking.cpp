@@ -1,5 +1,6 @@
 #include "platform/display/XcbWindowStacking.h"
 
+#include "platform/display/OwnWindowRegistry.h"
 #include "platform/display/XcbConnection.h"
 #include "platform/display/XcbReply.h"
 
@@ -36,7 +37,8 @@ std::vector<uint32_t> XcbWindowStacking::stackingOrder() {
   std::vector<uint32_t> shown;
   for (int i = 0; i < count; ++i) {
     const auto attributes = replyTo(xcb_get_window_attributes_reply, c, cookies[i]);
-    if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && !attributes->override_redirect) {
+    if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+        (!attributes->override_redirect || OwnWindowRegistry::shared().contains(children[i]))) {
       shown.push_back(children[i]);
     }
   }

@@ -102,6 +102,11 @@ TEST_F(WindowManagerProgramTest, aNormalWindowClickedToTheFrontStaysBelowTheCont
 
   EXPECT_TRUE(waitUntil([&] { return windows.isAbove(*bar, other); }, startLimit)) << programOutput().toStdString();
   EXPECT_TRUE(workspace.controlBar());
+  // The capture area's overlay too: it bypasses the window manager.
+  const auto overlays = workspace.captureOverlays();
+  ASSERT_EQ(overlays.size(), 1u);
+  EXPECT_TRUE(waitUntil([&] { return windows.isAbove(overlays[0], other) && windows.isAbove(*bar, overlays[0]); },
+                        startLimit));
 }
 
 TEST_F(WindowManagerProgramTest, whileDrawingTheControlBarStillTakesItsClicks) {
@@ -139,7 +144,11 @@ TEST_F(WindowManagerProgramTest, theAreasGrabStripsNeverTakeTheControlBarsClicks
                        QString::number(barCentre.x()), QString::number(barCentre.y()), u"mouseup"_s, u"1"_s}));
   ASSERT_TRUE(waitUntil([&] { return stripAt(barCentre) && !stripAt(edge); }, startLimit));
 
-  EXPECT_TRUE(waitUntil([&] { return windowTakingClicksAt(barCentre) == windows.topLevelOf(*bar); }, startLimit));
+  const auto barTakesTheClick = [&] { return windowTakingClicksAt(barCentre) == windows.topLevelOf(*bar); };
+  EXPECT_TRUE(waitUntil(barTakesTheClick, startLimit));
+  // And keeps them once the window manager has settled what it was asked.
+  spinFor(std::chrono::seconds(1));
+  EXPECT_TRUE(barTakesTheClick());
 }
 
 }  // namespace
