@@ -47,6 +47,7 @@ class SecureSecretsVault;
 class ShortcutManager;
 class SleepGuard;
 class SpeakerVolume;
+class StreamKeyring;
 class SystemSpeakerVolumeController;
 
 // The one observable state object of the application: every view reads its
@@ -530,7 +531,8 @@ class AppViewModel : public QObject {
   QRectF activeCaptureFocusRect() const;
 
   // Settings persistence.
-  void saveLiveStreamConfig();
+  void saveLiveStreamConfig(const LiveStreamConfig& before);
+  void writeLiveSettingsValue();
   void saveWatermarkConfig();
 
   // Start-up gate.
@@ -546,6 +548,7 @@ class AppViewModel : public QObject {
   MicrophoneDevices& microphones_;
   std::unique_ptr<SystemSpeakerVolumeController> speakerVolume_;
   std::unique_ptr<SecureSecretsVault> secretsVault_;
+  std::unique_ptr<StreamKeyring> streamKeys_;
 
   std::unique_ptr<PermissionManager> permissionManager_;
   std::unique_ptr<ShortcutManager> shortcutManager_;
