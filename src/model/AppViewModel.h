@@ -584,7 +584,9 @@ class AppViewModel : public QObject {
   bool blackScreenWarning_{false};
   std::optional<QString> statusToastMessage_;
   int fps_{30};
-  bool useHEVC_{true};
+  // H.264 unless the user chose otherwise: HEVC here is x265 in software,
+  // which does not keep up with 1080p in real time on a small machine.
+  bool useHEVC_{false};
   QString saveDirectoryURL_;
   bool useDateSubfolder_{false};
   QString fileNamePrefix_{QStringLiteral("수업녹화")};

@@ -60,6 +60,7 @@ TEST_F(ModelLaunch, firstLaunchStartsFromTheDefaults) {
 
   EXPECT_EQ(model.areaRect(), QRectF(202, 126, 1037, 648));
   EXPECT_EQ(model.fps(), 30);
+  EXPECT_FALSE(model.useHEVC());  // H.264: software HEVC falls behind at 1080p
   EXPECT_EQ(model.fileNamePrefix(), u"수업녹화"_s);
   EXPECT_DOUBLE_EQ(model.recordingMicVolume(), 1.15);
   EXPECT_NEAR(model.macMasterSpeakerVolume(), 0.6, 1e-6);  // the fake speaker's volume
@@ -88,9 +89,12 @@ TEST_F(ModelLaunch, storedSettingsAreAppliedOnlyWhenTheyPassTheirCheck) {
   const auto threshold = [](const AppViewModel& m) { return QString::number(m.aiSoundThreshold()); };
   const auto timeout = [](const AppViewModel& m) { return QString::number(m.aiSilenceTimeoutSeconds()); };
   const auto hold = [](const AppViewModel& m) { return QString::number(m.aiTriggerHoldSeconds()); };
+  const auto hevc = [](const AppViewModel& m) { return m.useHEVC() ? u"true"_s : u"false"_s; };
   const StoredRow rows[] = {
       {"Brivora.fps", u"45"_s, fps, u"30"_s, u"45"_s},
       {"Brivora.fps", u"60"_s, fps, u"60"_s, u"60"_s},
+      {"Brivora.useHEVC", u"true"_s, hevc, u"true"_s, u"true"_s},
+      {"Brivora.useHEVC", u"false"_s, hevc, u"false"_s, u"false"_s},
       {"Brivora.nextSequenceNumber", u"0"_s, sequence, u"1"_s, u"1"_s},
       {"Brivora.nextSequenceNumber", u"-5"_s, sequence, u"1"_s, u"1"_s},
       {"Brivora.nextSequenceNumber", u"17"_s, sequence, u"17"_s, u"17"_s},
