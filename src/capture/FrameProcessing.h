@@ -34,8 +34,10 @@ class FrameCompositing {
  public:
   virtual ~FrameCompositing() = default;
   // A new buffer with everything drawn; the source itself when there is
-  // nothing to draw; none when drawing was needed but not possible (the
-  // caller then decides what to do with the source frame).
+  // nothing to draw, or when the frame is too small to draw on; none when
+  // drawing was needed but not possible (the caller then decides what to do
+  // with the source frame), and always none for a frame the privacy shield
+  // cannot cover.
   virtual PixelBufferRef processFrameIfNeeded(const PixelBufferRef& source, const CompositionOptions& options) = 0;
 };
 

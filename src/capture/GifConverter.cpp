@@ -1,9 +1,13 @@
 #include "capture/GifConverter.h"
 
+#include "core/FreeFileNames.h"
 #include "platform/media/GifWriter.h"
+#include "platform/media/ReservedFile.h"
 #include "platform/media/VideoFrameReader.h"
 
-#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QUuid>
 
 #include <algorithm>
 #include <cmath>
@@ -26,17 +30,30 @@ Result convert(const QString& videoPath, const Limits& limits) {
   const int fps = limits.fps;
   const int64_t count = frameCount(clipSeconds(limits.maxDurationSeconds, reader.durationSeconds()), fps);
   const QSize size = fittedSize(reader.uprightSize(), QSizeF(limits.maxWidth, limits.maxWidth));
-  const QString gifPath = gifPathBeside(videoPath);
-  QFile::remove(gifPath);  // whatever stays in the way makes creating the GIF fail below
+  const AppError cannotCreate{errorDomain, -1, u"GIF 파일 생성기를 초기화할 수 없습니다."_s};
+  const QFileInfo wanted(gifPathBeside(videoPath));
+  // Written under a hidden name of its own and named only once complete, so
+  // that a half-written or failed GIF never shows and no file of the user's
+  // is ever replaced. Until then the reservation removes it again.
+  QString error;
+  const auto partial = ReservedFile::reserve(
+      QDir(wanted.path()).filePath(u'.' + QUuid::createUuid().toString(QUuid::WithoutBraces) + u".gif.part"_s),
+      error);
+  if (!partial) return cannotCreate;
 
-  const auto result = GifWriter::write(gifPath, count, 1.0 / fps, [&](int64_t index) {
+  const auto result = GifWriter::write(partial->path(), count, 1.0 / fps, [&](int64_t index) {
     return reader.frameAt(frameTime(index, fps), frameTimeTolerance, size);
   });
   switch (result) {
     case GifWriter::Result::written:
-      return gifPath;
+      if (auto gifPath =
+              FreeFileNames::moveToFirstFreeCopy(partial->path(), wanted.path(), wanted.completeBaseName(), u"gif"_s)) {
+        partial->keep();  // now under the GIF's name
+        return *gifPath;
+      }
+      return cannotCreate;
     case GifWriter::Result::cannotCreate:
-      return AppError{errorDomain, -1, u"GIF 파일 생성기를 초기화할 수 없습니다."_s};
+      return cannotCreate;
     case GifWriter::Result::cannotFinish:
       break;
   }

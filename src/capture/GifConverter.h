@@ -31,11 +31,13 @@ struct Limits {
 using Result = std::variant<QString, AppError>;  // the GIF's path, or why not
 
 // Samples the first seconds of the video at `fps` into `<base name>.gif` in
-// the video's folder, replacing a file of that name. Runs on the thread pool
-// and calls `completion` on the main thread. Errors: the reading error of the
-// video (readErrorDomain); -1 when the GIF file cannot be created; -2 when it
-// cannot be finished, for instance when not one picture could be taken, and
-// then no file is left behind.
+// the video's folder, or the first free `<base name>_(n).gif` when that name
+// is taken: no file is ever replaced. Runs on the thread pool and calls
+// `completion` on the main thread with the path really written. Errors: the
+// reading error of the video (readErrorDomain); -1 when the GIF file cannot
+// be created or given a free name; -2 when it cannot be finished, for
+// instance when not one picture could be taken. A failed conversion leaves
+// no file behind.
 void convertVideoToGIF(const QString& videoPath, const Limits& limits, std::function<void(Result)> completion);
 
 // The rules of a conversion, apart so that they can be checked without a video.
@@ -46,7 +48,8 @@ double clipSeconds(double maxDurationSeconds, double videoDurationSeconds);
 int64_t frameCount(double clipSeconds, int fps);
 // When picture `index` is taken: index / fps, on a 1/600 s grid.
 double frameTime(int64_t index, int fps);
-// The video's path with its last extension replaced by "gif".
+// The GIF's first choice of name: the video's path with its last extension
+// replaced by "gif".
 QString gifPathBeside(const QString& videoPath);
 // `picture` scaled down, never up, to fit into `box`, keeping its shape.
 QSize fittedSize(QSize picture, QSizeF box);

@@ -9,7 +9,8 @@
 
 namespace {
 
-// Below this size a frame is passed on as it came.
+// Below this size nothing is drawn: a frame is passed on as it came, or not
+// at all under the shield.
 constexpr int smallestComposedSide = 64;
 // Well above four: room for the frames that the file writer and the live
 // encoder may still hold, so that a composed frame is seldom refused.
@@ -39,7 +40,10 @@ PixelBufferRef VideoFrameCompositor::processFrameIfNeeded(const PixelBufferRef& 
   if (!source || !needsDrawing(options)) return source;
   const int width = source->width();
   const int height = source->height();
-  if (width < smallestComposedSide || height < smallestComposedSide) return source;
+  if (width < smallestComposedSide || height < smallestComposedSide) {
+    // The shield must cover everything, or the frame must not go out.
+    return options.isPrivacyShieldOn ? nullptr : source;
+  }
   PixelBufferRef output = takeOutputBuffer(width, height);
   if (!output) return nullptr;
 

@@ -9,15 +9,19 @@ QString serviceName() { return QString::fromUtf16(SecureSecretsVault::service); 
 SecureSecretsVault::SecureSecretsVault(PasswordStore& store) : store_(store) {}
 
 bool SecureSecretsVault::save(const QString& secret, const QString& account) {
-  deleteSecret(account);
-  if (secret.isEmpty()) return true;
+  const PasswordStore::Status removed = store_.clear(serviceName(), account);
+  if (secret.isEmpty()) return removed != PasswordStore::Status::unavailable;
   return store_.store(serviceName(), account, secret) == PasswordStore::Status::ok;
 }
 
-std::optional<QString> SecureSecretsVault::read(const QString& account) {
+SecureSecretsVault::Reading SecureSecretsVault::read(const QString& account) {
   QString secret;
-  if (store_.lookup(serviceName(), account, secret) != PasswordStore::Status::ok) return std::nullopt;
-  return secret;
+  switch (store_.lookup(serviceName(), account, secret)) {
+    case PasswordStore::Status::ok: return {Reading::State::found, secret};
+    case PasswordStore::Status::notFound: return {Reading::State::absent, {}};
+    case PasswordStore::Status::unavailable: break;
+  }
+  return {Reading::State::unknown, {}};
 }
 
 void SecureSecretsVault::deleteSecret(const QString& account) { store_.clear(serviceName(), account); }

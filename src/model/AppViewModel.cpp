@@ -11,6 +11,7 @@
 #include "core/SettingsStore.h"
 #include "core/SleepGuard.h"
 #include "model/ModelDefaults.h"
+#include "model/StreamKeyring.h"
 #include "overlay/PresentationOverlayController.h"
 #include "platform/display/ScreenList.h"
 #include "ui/LegalConsentStore.h"
@@ -39,6 +40,7 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
       microphones_(services.microphones),
       speakerVolume_(std::make_unique<SystemSpeakerVolumeController>(services.speaker)),
       secretsVault_(std::make_unique<SecureSecretsVault>(services.passwords)),
+      streamKeys_(std::make_unique<StreamKeyring>(*secretsVault_)),
       permissionManager_(std::move(services.permissionManager)),
       shortcutManager_(std::make_unique<ShortcutManager>()),
       legalConsentStore_(std::make_unique<LegalConsentStore>()),
@@ -137,21 +139,15 @@ void AppViewModel::restoreLiveConfig() {
     // The user's address is kept as stored, RTMPS included: rewriting it to
     // plain RTMP would send the stream key unencrypted.
     LiveStreamConfig config = *decoded;
-    // Keys of older versions still sit in the JSON: move them to the keyring.
-    if (!config.primaryStreamKey.isEmpty()) secretsVault_->save(config.primaryStreamKey, QStringLiteral("primaryStreamKey"));
-    if (!config.secondaryStreamKey.isEmpty()) {
-      secretsVault_->save(config.secondaryStreamKey, QStringLiteral("secondaryStreamKey"));
-    }
-    if (auto key = secretsVault_->read(QStringLiteral("primaryStreamKey"))) config.primaryStreamKey = *key;
-    if (auto key = secretsVault_->read(QStringLiteral("secondaryStreamKey"))) config.secondaryStreamKey = *key;
+    const bool keysMoved = streamKeys_->restore(config);
     liveConfig_ = config;
-    saveLiveStreamConfig();
+    // A key the keyring did not take stays in the settings value until it does.
+    if (keysMoved) writeLiveSettingsValue();
     syncLiveVisualOptions();
     return;
   }
   LiveStreamConfig config;
-  config.primaryStreamKey = secretsVault_->read(QStringLiteral("primaryStreamKey")).value_or(QString());
-  config.secondaryStreamKey = secretsVault_->read(QStringLiteral("secondaryStreamKey")).value_or(QString());
+  streamKeys_->restore(config);
   liveConfig_ = config;
   if (stored) {
     // What cannot be read stays stored untouched until the user changes
@@ -160,7 +156,7 @@ void AppViewModel::restoreLiveConfig() {
                    "The saved live settings could not be read; using the defaults."),
               4.5);
   } else {
-    saveLiveStreamConfig();
+    writeLiveSettingsValue();
   }
   syncLiveVisualOptions();
 }

@@ -47,6 +47,7 @@ class SecureSecretsVault;
 class ShortcutManager;
 class SleepGuard;
 class SpeakerVolume;
+class StreamKeyring;
 class SystemSpeakerVolumeController;
 
 // The one observable state object of the application: every view reads its
@@ -535,7 +536,8 @@ class AppViewModel : public QObject {
   QRectF activeCaptureFocusRect() const;
 
   // Settings persistence.
-  void saveLiveStreamConfig();
+  void saveLiveStreamConfig(const LiveStreamConfig& before);
+  void writeLiveSettingsValue();
   void saveWatermarkConfig();
 
   // Start-up gate.
@@ -551,6 +553,7 @@ class AppViewModel : public QObject {
   MicrophoneDevices& microphones_;
   std::unique_ptr<SystemSpeakerVolumeController> speakerVolume_;
   std::unique_ptr<SecureSecretsVault> secretsVault_;
+  std::unique_ptr<StreamKeyring> streamKeys_;
 
   std::unique_ptr<PermissionManager> permissionManager_;
   std::unique_ptr<ShortcutManager> shortcutManager_;
@@ -586,7 +589,9 @@ class AppViewModel : public QObject {
   bool blackScreenWarning_{false};
   std::optional<QString> statusToastMessage_;
   int fps_{30};
-  bool useHEVC_{true};
+  // H.264 unless the user chose otherwise: HEVC here is x265 in software,
+  // which does not keep up with 1080p in real time on a small machine.
+  bool useHEVC_{false};
   QString saveDirectoryURL_;
   bool useDateSubfolder_{false};
   QString fileNamePrefix_{QStringLiteral("수업녹화")};

@@ -6,6 +6,7 @@
 #include "capture/RecordingEngine.h"
 #include "capture/RecordingSessionRequest.h"
 #include "core/DiskSpaceGuard.h"
+#include "model/StreamKeyring.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -48,6 +49,20 @@ RecordingSessionRequest standaloneLiveRequest(const AppViewModel& model, const s
 }  // namespace
 
 void AppViewModel::startLiveBroadcast() {
+  if (!hasPrimaryStreamKey(liveConfig_) && streamKeys_->isPrimaryKeyUnknown()) {
+    // The keyring did not answer at launch; it may have been unlocked since.
+    LiveStreamConfig config = liveConfig_;
+    const bool known = streamKeys_->readUnknownKeys(config);
+    if (config != liveConfig_) setLiveConfig(config);
+    if (!known) {
+      showToast(::tr(u"키체인이 응답하지 않아 스트림 키를 읽을 수 없습니다. "
+                     u"키체인 잠금을 해제한 뒤 다시 시도해 주세요."_s,
+                     u"The keyring did not answer, so the stream key could not be read. "
+                     u"Unlock the keyring and try again."_s),
+                liveToastSeconds);
+      return;
+    }
+  }
   if (!hasPrimaryStreamKey(liveConfig_)) {
     if (onRequestOpenLiveSetupWindow) onRequestOpenLiveSetupWindow();
     showToast(::tr(u"먼저 방송 플랫폼과 스트림 키를 1회 입력해 주세요!"_s,

@@ -3,8 +3,8 @@
 #include "model/AppViewModel.h"
 
 #include "capture/RecordingEngine.h"
-#include "core/SecureSecretsVault.h"
 #include "core/SettingsStore.h"
+#include "model/StreamKeyring.h"
 #include "overlay/PresentationOverlayController.h"
 
 namespace {
@@ -65,8 +65,9 @@ void AppViewModel::setNextSequenceNumber(int value) {
 }
 
 void AppViewModel::setLiveConfig(const LiveStreamConfig& value) {
+  const LiveStreamConfig before = liveConfig_;
   publish(liveConfig_, value, &AppViewModel::liveConfigChanged);
-  saveLiveStreamConfig();
+  saveLiveStreamConfig(before);
   syncLiveVisualOptions();
 }
 
@@ -81,17 +82,18 @@ void AppViewModel::setIsPrivacyShieldActive(bool value) {
   syncLiveVisualOptions();
 }
 
-void AppViewModel::saveLiveStreamConfig() {
-  // Stream keys live in the keyring only; the settings file gets blanks.
-  const bool primaryStored = secretsVault_->save(liveConfig_.primaryStreamKey, QStringLiteral("primaryStreamKey"));
-  const bool secondaryStored =
-      secretsVault_->save(liveConfig_.secondaryStreamKey, QStringLiteral("secondaryStreamKey"));
-  if (!primaryStored || !secondaryStored) {
+void AppViewModel::saveLiveStreamConfig(const LiveStreamConfig& before) {
+  if (!streamKeys_->keep(before, liveConfig_)) {
     // Without this the key would silently be gone at the next launch.
     showToast(::tr("스트림 키를 키체인에 저장하지 못했습니다. 다음 실행 때 다시 입력해 주세요.",
                    "The stream key could not be saved in the keyring; enter it again after the next launch."),
               4.5);
   }
+  writeLiveSettingsValue();
+}
+
+// Stream keys live in the keyring only; the settings file gets blanks.
+void AppViewModel::writeLiveSettingsValue() {
   LiveStreamConfig blanked = liveConfig_;
   blanked.primaryStreamKey.clear();
   blanked.secondaryStreamKey.clear();

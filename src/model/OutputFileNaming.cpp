@@ -1,5 +1,6 @@
 #include "model/OutputFileNaming.h"
 
+#include "core/FreeFileNames.h"
 #include "core/Localization.h"
 
 #include <QDir>
@@ -82,23 +83,7 @@ QString cleanedSlotTitle(const QString& title) {
   return cleaned.isEmpty() ? defaultSlotTitle : cleaned;
 }
 
-// A broken symbolic link counts as taken: writing through it would create or
-// replace its target.
-bool isTaken(const QString& path) {
-  const QFileInfo info(path);
-  return info.exists() || info.isSymLink();
-}
-
 QString pathIn(const QString& folder, const QString& name) { return QDir(folder).filePath(name); }
-
-// base.ext, else base_(2).ext, base_(3).ext, ... whichever is free first.
-QString firstFreeCopy(const QString& folder, const QString& base, const QString& extension) {
-  QString candidate = pathIn(folder, base + u'.' + extension);
-  for (int copy = 2; isTaken(candidate); ++copy) {
-    candidate = pathIn(folder, base + u"_("_s + QString::number(copy) + u")."_s + extension);
-  }
-  return candidate;
-}
 
 int sequenceStart(const NamingSettings& settings) {
   return std::max(settings.nextSequenceNumber, firstSequenceNumber);
@@ -122,7 +107,7 @@ OutputDestination firstFreeSequenceName(const QString& folder, const NamingSetti
     return pathIn(folder, sequenceBaseName(settings.pattern, prefix, date, n) + u'.' + extension);
   };
   int n = sequenceStart(settings);
-  while (isTaken(candidate(n))) ++n;
+  while (FreeFileNames::isTaken(candidate(n))) ++n;
   return {candidate(n), folder, n + 1};
 }
 
@@ -187,17 +172,17 @@ std::variant<OutputDestination, AppError> makeOutputVideoPath(const NamingSettin
     const QString timeTag = trigger.scheduledSlot->safeFilenameTimeTag();
     const QString base = dateFirst ? texts.date + u'_' + title + u'_' + prefix + u'_' + timeTag
                                    : prefix + u'_' + texts.date + u'_' + title + u'_' + timeTag;
-    return OutputDestination{firstFreeCopy(folder, base, extension), folder, std::nullopt};
+    return OutputDestination{FreeFileNames::firstFreeCopy(folder, base, extension), folder, std::nullopt};
   }
   if (trigger.isAITriggered) {
     const QString clipTag = u"AI자동"_s + QString::asprintf("%02d", trigger.aiClipSequenceNumber) + u"회차"_s;
     const QString base = dateFirst ? texts.date + u'_' + clipTag + u'_' + prefix + u'_' + texts.time
                                    : prefix + u'_' + clipTag + u'_' + texts.date + u'_' + texts.time;
-    return OutputDestination{firstFreeCopy(folder, base, extension), folder, std::nullopt};
+    return OutputDestination{FreeFileNames::firstFreeCopy(folder, base, extension), folder, std::nullopt};
   }
   if (settings.pattern == FileNamingPattern::prefixDateTime) {
     const QString base = prefix + u'_' + texts.date + u'_' + texts.time;
-    return OutputDestination{firstFreeCopy(folder, base, extension), folder, std::nullopt};
+    return OutputDestination{FreeFileNames::firstFreeCopy(folder, base, extension), folder, std::nullopt};
   }
   return firstFreeSequenceName(folder, settings, prefix, texts.date, extension);
 }
@@ -209,7 +194,7 @@ std::variant<OutputDestination, AppError> makeOutputScreenshotPath(const NamingS
   if (const auto* error = std::get_if<AppError>(&folderOrError)) return *error;
   const QString& folder = std::get<QString>(folderOrError);
   const QString base = sanitizedPrefix(settings.fileNamePrefix) + u"_캡처_"_s + texts.stamp;
-  return OutputDestination{firstFreeCopy(folder, base, rawValue(format)), folder, std::nullopt};
+  return OutputDestination{FreeFileNames::firstFreeCopy(folder, base, rawValue(format)), folder, std::nullopt};
 }
 
 QString previewVideoFilenameExample(const NamingSettings& settings, VideoFileFormat format, const QDateTime& now) {

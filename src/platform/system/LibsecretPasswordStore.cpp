@@ -32,6 +32,22 @@ Status failed(GError* error) {
   return Status::unavailable;
 }
 
+// Every item of the service and account, locked ones included: libsecret's
+// own lookup and clear pass over an item that stays locked (no unlock prompt,
+// or one refused) as if there were none, and a launch that took "none" for
+// an answer would go on to erase the key. A locked item is unlocked first
+// where the keyring can ask the user.
+GList* matchingItems(const QByteArray& service, const QByteArray& account, int flags, GCancellable* cancellable,
+                     GError** error) {
+  GHashTable* attributes =
+      secret_attributes_build(&schema, "service", service.constData(), "account", account.constData(), nullptr);
+  GList* items = secret_service_search_sync(
+      nullptr, &schema, attributes, static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK | flags),
+      cancellable, error);
+  g_hash_table_unref(attributes);
+  return items;
+}
+
 // Runs `call` on the queue and waits at most `limit`. The cancellable is
 // shared with the task so that it outlives a caller who gave up.
 template <typename R>
@@ -70,12 +86,20 @@ Status LibsecretPasswordStore::lookup(const QString& service, const QString& acc
       queue_, timeout_,
       [service = service.toUtf8(), account = account.toUtf8()](GCancellable* cancellable) {
         GError* error = nullptr;
-        gchar* found = secret_password_lookup_sync(&schema, cancellable, &error, "service", service.constData(),
-                                                   "account", account.constData(), nullptr);
+        GList* items = matchingItems(service, account, SECRET_SEARCH_LOAD_SECRETS, cancellable, &error);
         if (error) return Answer{failed(error), {}};
-        if (!found) return Answer{Status::notFound, {}};
-        Answer answer{Status::ok, QString::fromUtf8(found)};
-        secret_password_free(found);
+        // Items whose secret did not come stayed locked.
+        Answer answer{items ? Status::unavailable : Status::notFound, {}};
+        for (GList* item = items; item; item = item->next) {
+          if (SecretValue* value = secret_item_get_secret(SECRET_ITEM(item->data))) {
+            gsize length = 0;
+            const gchar* bytes = secret_value_get(value, &length);
+            answer = {Status::ok, QString::fromUtf8(bytes, static_cast<qsizetype>(length))};
+            secret_value_unref(value);
+            break;
+          }
+        }
+        g_list_free_full(items, g_object_unref);
         return answer;
       },
       Answer{Status::unavailable, {}});
@@ -88,11 +112,15 @@ Status LibsecretPasswordStore::clear(const QString& service, const QString& acco
       queue_, timeout_,
       [service = service.toUtf8(), account = account.toUtf8()](GCancellable* cancellable) {
         GError* error = nullptr;
-        const gboolean removed = secret_password_clear_sync(&schema, cancellable, &error, "service",
-                                                            service.constData(), "account", account.constData(),
-                                                            nullptr);
+        GList* items = matchingItems(service, account, SECRET_SEARCH_NONE, cancellable, &error);
         if (error) return failed(error);
-        return removed ? Status::ok : Status::notFound;
+        Status status = items ? Status::ok : Status::notFound;
+        for (GList* item = items; item && status == Status::ok; item = item->next) {
+          // A locked item refuses to go.
+          if (!secret_item_delete_sync(SECRET_ITEM(item->data), cancellable, &error)) status = failed(error);
+        }
+        g_list_free_full(items, g_object_unref);
+        return status;
       },
       Status::unavailable);
 }

@@ -8,7 +8,9 @@
 // PasswordStore over libsecret (the freedesktop Secret Service, such as
 // gnome-keyring). An item is matched by its "service" and "account"
 // attributes only and is created in the default collection. clear() removes
-// every matching item and answers notFound when there was none.
+// every matching item and answers notFound when there was none. An item that
+// stays locked (the user refused or could not be asked to unlock it) makes
+// lookup() and clear() answer unavailable, never notFound.
 //
 // A keyring call can block for as long as an unlock prompt stays open or a
 // hung service keeps silent. Each call therefore runs libsecret's blocking

@@ -159,9 +159,20 @@ class GifAndThumbnail : public IsolatedEnvironment {
 
   static QString source(const QString& name) { return sources_->filePath(name); }
 
-  // A copy of a source video in this test's folder, where its GIF goes.
+  // Everything in the test's folder, hidden entries and broken links too.
+  QStringList entriesOfFolder() const {
+    const auto everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    return QDir(folder()).entryList(everything, QDir::Name);
+  }
+
+  // This test's own folder, where the copies of the videos and their GIFs go.
+  QString folder() const {
+    QDir(root()).mkpath(u"videos"_s);
+    return root() + u"/videos"_s;
+  }
+
   QString copyOf(const QString& sourceName, const QString& name) {
-    const QString path = root() + u'/' + name;
+    const QString path = folder() + u'/' + name;
     EXPECT_TRUE(QFile::copy(source(sourceName), path));
     return path;
   }
@@ -201,7 +212,7 @@ TEST_F(GifAndThumbnail, threeSecondVideoGivesThirtyFramesATenthOfASecondEachLoop
   const auto outcome = convert(video);
   EXPECT_TRUE(outcome.onMainThread);
   const QString gif = gifOf(outcome);
-  EXPECT_EQ(gif, root() + u"/lecture.final.gif"_s);
+  EXPECT_EQ(gif, folder() + u"/lecture.final.gif"_s);
 
   const GifInfo info = probeGif(gif);
   EXPECT_EQ(info.format, u"gif"_s);
@@ -211,15 +222,26 @@ TEST_F(GifAndThumbnail, threeSecondVideoGivesThirtyFramesATenthOfASecondEachLoop
   EXPECT_EQ(loopCount(gif), 0);
 }
 
-TEST_F(GifAndThumbnail, olderGifOfTheSameNameIsReplaced) {
+// What another program or an earlier export left there stays as it was, a
+// broken link included (writing through it would create its target).
+TEST_F(GifAndThumbnail, takenNamesAreKeptAndTheGifGetsTheFirstFreeOne) {
   const QString video = copyOf(u"one.mp4"_s, u"clip.mp4"_s);
-  QFile older(root() + u"/clip.gif"_s);
+  QFile older(folder() + u"/clip.gif"_s);
   ASSERT_TRUE(older.open(QIODevice::WriteOnly));
   older.write("an older file of that name");
   older.close();
+  ASSERT_TRUE(QDir(folder()).mkdir(u"clip_(2).gif"_s));
+  ASSERT_TRUE(QFile::link(folder() + u"/nowhere.gif"_s, folder() + u"/clip_(3).gif"_s));
 
-  EXPECT_EQ(gifOf(convert(video)), older.fileName());
-  EXPECT_EQ(probeGif(older.fileName()).frameDelays.size(), 10);
+  const QString gif = gifOf(convert(video));
+
+  EXPECT_EQ(gif, folder() + u"/clip_(4).gif"_s);
+  EXPECT_EQ(probeGif(gif).frameDelays.size(), 10);
+  ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+  EXPECT_EQ(older.readAll(), "an older file of that name");
+  EXPECT_FALSE(QFile::exists(folder() + u"/nowhere.gif"_s));
+  EXPECT_EQ(entriesOfFolder(), (QStringList{u"clip.gif"_s, u"clip.mp4"_s, u"clip_(2).gif"_s, u"clip_(3).gif"_s,
+                                          u"clip_(4).gif"_s}));
 }
 
 // The pictures are taken at 0.0, 0.1, … s and drawn with a palette made for
@@ -297,25 +319,34 @@ TEST_F(GifAndThumbnail, rotatedVideoGivesAnUprightGif) {
   EXPECT_FALSE(red(170, 310));
 }
 
-TEST_F(GifAndThumbnail, gifThatCannotBeCreatedFailsWithMinusOne) {
-  const QString video = copyOf(u"one.mp4"_s, u"blocked.mp4"_s);
-  // A folder in the GIF's place can neither be removed as a file nor written.
-  ASSERT_TRUE(QDir(root()).mkdir(u"blocked.gif"_s));
+// A name of 255 bytes is taken, and every further name of the series would
+// be longer than a file name may be: the finished GIF has nowhere to go.
+TEST_F(GifAndThumbnail, gifWithoutAFreeNameFailsWithMinusOneAndLeavesNothing) {
+  const QString base(251, u'v');
+  const QString video = copyOf(u"one.mp4"_s, base + u".mp4"_s);
+  QFile taken(folder() + u'/' + base + u".gif"_s);
+  ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+  taken.write("kept");
+  taken.close();
+
   EXPECT_EQ(errorOf(convert(video)),
             (AppError{u"Brivora.GifConverter"_s, -1, u"GIF 파일 생성기를 초기화할 수 없습니다."_s}));
+  ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
+  EXPECT_EQ(taken.readAll(), "kept");
+  EXPECT_EQ(entriesOfFolder(), (QStringList{base + u".gif"_s, base + u".mp4"_s}));
 }
 
-TEST_F(GifAndThumbnail, fileWithoutPicturesFailsWithMinusTwo) {
+TEST_F(GifAndThumbnail, fileWithoutPicturesFailsWithMinusTwoAndLeavesNothing) {
   const QString audio = copyOf(u"sound.m4a"_s, u"sound.m4a"_s);
   EXPECT_EQ(errorOf(convert(audio)), (AppError{u"Brivora.GifConverter"_s, -2, u"GIF 저장 마무리에 실패했습니다."_s}));
-  EXPECT_FALSE(QFile::exists(root() + u"/sound.gif"_s));
+  EXPECT_EQ(entriesOfFolder(), QStringList{u"sound.m4a"_s});
 }
 
 TEST_F(GifAndThumbnail, missingVideoFailsWithTheReadingError) {
-  const auto outcome = convert(root() + u"/missing.mp4"_s);
+  const auto outcome = convert(folder() + u"/missing.mp4"_s);
   EXPECT_TRUE(outcome.onMainThread);
   EXPECT_EQ(errorOf(outcome), (AppError{u"FFmpeg"_s, -ENOENT, u"No such file or directory"_s}));
-  EXPECT_FALSE(QFile::exists(root() + u"/missing.gif"_s));
+  EXPECT_FALSE(QFile::exists(folder() + u"/missing.gif"_s));
 }
 
 TEST_F(GifAndThumbnail, unreadableVideoFailsWithTheReadingError) {
@@ -323,7 +354,7 @@ TEST_F(GifAndThumbnail, unreadableVideoFailsWithTheReadingError) {
   EXPECT_EQ(error.domain, u"FFmpeg"_s);
   EXPECT_LT(error.code, 0);
   EXPECT_EQ(error.message, u"Invalid data found when processing input"_s);
-  EXPECT_FALSE(QFile::exists(root() + u"/broken.gif"_s));
+  EXPECT_FALSE(QFile::exists(folder() + u"/broken.gif"_s));
 }
 
 TEST_F(GifAndThumbnail, thumbnailFitsInto480By320KeepingTheShape) {

@@ -51,7 +51,6 @@ void ModelOverlayTest::SetUp() {
   display_.warpPointer(1900, 1060);
   real_ = std::make_unique<RealServicesModel>(root() + u"/Recordings"_s, quit_);
   ASSERT_TRUE(real_->waitUntilUnlocked());
-  model().setUseHEVC(false);
 }
 
 void ModelOverlayTest::TearDown() {

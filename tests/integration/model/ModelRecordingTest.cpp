@@ -46,7 +46,6 @@ TEST_F(ModelRecording, recordsPausesResumesAndStopsIntoAFileThatPlays) {
   AppViewModel& model = real.model();
   ASSERT_TRUE(real.waitUntilUnlocked());
   model.setTargetMode(CaptureTargetMode::fullScreen);
-  model.setUseHEVC(false);
   const auto state = [&] { return model.recordingState(); };
   const auto toast = [&] { return model.statusToastMessage().value_or(QString()); };
 
@@ -99,6 +98,7 @@ TEST_F(ModelRecording, recordsPausesResumesAndStopsIntoAFileThatPlays) {
   const std::optional<ProbedMovie> probed = probeMovie(item.url);
   ASSERT_TRUE(probed);
   ASSERT_TRUE(probed->first(AVMEDIA_TYPE_VIDEO));
+  EXPECT_EQ(probed->first(AVMEDIA_TYPE_VIDEO)->codec, "h264") << "H.264 by default";
   EXPECT_TRUE(probed->first(AVMEDIA_TYPE_AUDIO)) << "system audio is on by default";
   EXPECT_NEAR(probed->duration, recorded, lengthTolerance);
   const DecodedVideo decoded = decodeVideo(item.url);

@@ -55,14 +55,14 @@ class SecretsUnavailableTest : public IsolatedEnvironment {
 
 }  // namespace
 
-TEST_F(SecretsUnavailableTest, withoutABusSaveFailsAtOnceAndReadFindsNothing) {
+TEST_F(SecretsUnavailableTest, withoutABusSaveFailsAtOnceAndReadKnowsNothing) {
   useSessionBusAt(root() + u"/no-bus"_s);
   LibsecretPasswordStore store;
   SecureSecretsVault vault(store);
   QElapsedTimer elapsed;
   elapsed.start();
   EXPECT_FALSE(vault.save(u"live_abc"_s, u"primaryStreamKey"_s));
-  EXPECT_EQ(vault.read(u"primaryStreamKey"_s), std::nullopt);
+  EXPECT_EQ(vault.read(u"primaryStreamKey"_s).state, SecureSecretsVault::Reading::State::unknown);
   QString secret;
   EXPECT_EQ(store.lookup(u"com.brivora.secrets.v2"_s, u"primaryStreamKey"_s, secret),
             PasswordStore::Status::unavailable);
@@ -88,7 +88,7 @@ TEST_F(SecretsUnavailableTest, aBusThatNeverAnswersCostsOnlyTheTimeout) {
     // The cancelled call must not hold up the next ones behind it.
     SecureSecretsVault vault(store);
     EXPECT_FALSE(vault.save(u"live_abc"_s, u"primaryStreamKey"_s));
-    EXPECT_EQ(vault.read(u"primaryStreamKey"_s), std::nullopt);
+    EXPECT_EQ(vault.read(u"primaryStreamKey"_s).state, SecureSecretsVault::Reading::State::unknown);
     elapsed.restart();
   }
   // Destroying the store joins its queue, so every hung call has ended.

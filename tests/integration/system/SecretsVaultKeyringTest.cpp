@@ -22,6 +22,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString vaultService = QString::fromUtf16(SecureSecretsVault::service);
+using Reading = SecureSecretsVault::Reading;
 
 // The keyring's own view, independent of the store under test: the labels of
 // all items whose attributes name the vault's service and this account,
@@ -101,7 +102,7 @@ TEST_P(SecretsVaultRoundTripTest, readReturnsExactlyTheSavedText) {
   REQUIRE_TEST_SERVICE("keyring");
   const QString name = uniqueAccount(u"roundTrip"_s);
   ASSERT_TRUE(vault_.save(GetParam().text, name));
-  EXPECT_EQ(vault_.read(name), GetParam().text);
+  EXPECT_EQ(vault_.read(name).secret, GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(SecretsVault, SecretsVaultRoundTripTest, ::testing::ValuesIn(savedTexts()),
@@ -119,7 +120,7 @@ TEST_F(SecretsVaultKeyringTest, savingAgainReplacesTheEarlierKey) {
   const QString name = uniqueAccount(u"replaced"_s);
   ASSERT_TRUE(vault_.save(u"first_key"_s, name));
   ASSERT_TRUE(vault_.save(u"second_key"_s, name));
-  EXPECT_EQ(vault_.read(name), u"second_key"_s);
+  EXPECT_EQ(vault_.read(name).secret, u"second_key"_s);
   EXPECT_EQ(labelsOfItems(name).size(), 1);
 }
 
@@ -128,7 +129,7 @@ TEST_F(SecretsVaultKeyringTest, savingAnEmptyKeyRemovesTheItem) {
   const QString name = uniqueAccount(u"emptied"_s);
   ASSERT_TRUE(vault_.save(u"live_abc"_s, name));
   EXPECT_TRUE(vault_.save(u""_s, name));
-  EXPECT_EQ(vault_.read(name), std::nullopt);
+  EXPECT_EQ(vault_.read(name).state, Reading::State::absent);
   EXPECT_TRUE(labelsOfItems(name).isEmpty());
 }
 
@@ -137,10 +138,10 @@ TEST_F(SecretsVaultKeyringTest, anAccountNeverSavedReadsAsNothingAndDeletingItCh
   const QString kept = uniqueAccount(u"kept"_s);
   const QString neverSaved = uniqueAccount(u"neverSaved"_s);
   ASSERT_TRUE(vault_.save(u"live_kept"_s, kept));
-  EXPECT_EQ(vault_.read(neverSaved), std::nullopt);
+  EXPECT_EQ(vault_.read(neverSaved).state, Reading::State::absent);
   vault_.deleteSecret(neverSaved);
-  EXPECT_EQ(vault_.read(neverSaved), std::nullopt);
-  EXPECT_EQ(vault_.read(kept), u"live_kept"_s);
+  EXPECT_EQ(vault_.read(neverSaved).state, Reading::State::absent);
+  EXPECT_EQ(vault_.read(kept).secret, u"live_kept"_s);
 }
 
 TEST_F(SecretsVaultKeyringTest, aMissingItemIsNotFoundRatherThanUnavailable) {
@@ -158,11 +159,11 @@ TEST_F(SecretsVaultKeyringTest, primaryAndSecondaryStreamKeysAreIndependent) {
   const QString secondary = account(u"secondaryStreamKey"_s);
   ASSERT_TRUE(vault_.save(u"live_primary"_s, primary));
   ASSERT_TRUE(vault_.save(u"live_secondary"_s, secondary));
-  EXPECT_EQ(vault_.read(primary), u"live_primary"_s);
-  EXPECT_EQ(vault_.read(secondary), u"live_secondary"_s);
+  EXPECT_EQ(vault_.read(primary).secret, u"live_primary"_s);
+  EXPECT_EQ(vault_.read(secondary).secret, u"live_secondary"_s);
   vault_.deleteSecret(primary);
-  EXPECT_EQ(vault_.read(primary), std::nullopt);
-  EXPECT_EQ(vault_.read(secondary), u"live_secondary"_s);
+  EXPECT_EQ(vault_.read(primary).state, Reading::State::absent);
+  EXPECT_EQ(vault_.read(secondary).secret, u"live_secondary"_s);
 }
 
 // Items are matched by service and account alone, so one written under
@@ -181,7 +182,7 @@ TEST_F(SecretsVaultKeyringTest, findsAnItemWrittenUnderAnotherSchemaName) {
                              &error, "service", vaultService.toUtf8().constData(), "account",
                              name.toUtf8().constData(), nullptr);
   ASSERT_EQ(error, nullptr) << error->message;
-  EXPECT_EQ(vault_.read(name), u"live_foreign"_s);
+  EXPECT_EQ(vault_.read(name).secret, u"live_foreign"_s);
   vault_.deleteSecret(name);
   EXPECT_TRUE(labelsOfItems(name).isEmpty());
 }

@@ -64,21 +64,40 @@ TEST(VideoFrameCompositor, nothingToDrawReturnsTheSourceItself) {
   }
 }
 
-TEST(VideoFrameCompositor, framesUnder64PixelsPassUnchanged) {
-  struct Row {
-    int width, height;
-    bool composed;
-  };
-  const Row rows[] = {{63, 720, false}, {1280, 63, false}, {63, 63, false}, {64, 64, true}};
+struct SmallFrameRow {
+  int width, height;
+  bool composed;
+};
+const SmallFrameRow smallFrameRows[] = {{63, 720, false}, {1280, 63, false}, {63, 63, false}, {64, 64, true}};
+
+TEST(VideoFrameCompositor, framesUnder64PixelsPassUnchangedWithoutTheShield) {
   VideoFrameCompositor compositor;
   CompositionOptions options;
-  options.isPrivacyShieldOn = true;
-  for (const Row& row : rows) {
+  options.watermarkConfig = textWatermark();
+  for (const SmallFrameRow& row : smallFrameRows) {
     SCOPED_TRACE(testing::Message() << row.width << 'x' << row.height);
     const PixelBufferRef source = filledFrame(row.width, row.height, grey);
     const PixelBufferRef output = compositor.processFrameIfNeeded(source, options);
     ASSERT_TRUE(output);
     EXPECT_EQ(output == source, !row.composed);
+  }
+}
+
+// A frame the shield cannot cover must never go out: the engine drops it.
+TEST(VideoFrameCompositor, underTheShieldFramesUnder64PixelsAreWithheld) {
+  VideoFrameCompositor compositor;
+  CompositionOptions options;
+  options.isPrivacyShieldOn = true;
+  for (const SmallFrameRow& row : smallFrameRows) {
+    SCOPED_TRACE(testing::Message() << row.width << 'x' << row.height);
+    const PixelBufferRef source = filledFrame(row.width, row.height, grey);
+    const PixelBufferRef output = compositor.processFrameIfNeeded(source, options);
+    if (row.composed) {
+      ASSERT_TRUE(output);
+      EXPECT_NE(output, source);
+    } else {
+      EXPECT_FALSE(output);
+    }
   }
 }
 

@@ -60,6 +60,7 @@ TEST_F(ModelLaunch, firstLaunchStartsFromTheDefaults) {
 
   EXPECT_EQ(model.areaRect(), QRectF(202, 126, 1037, 648));
   EXPECT_EQ(model.fps(), 30);
+  EXPECT_FALSE(model.useHEVC());  // H.264: software HEVC falls behind at 1080p
   EXPECT_EQ(model.fileNamePrefix(), u"수업녹화"_s);
   EXPECT_DOUBLE_EQ(model.recordingMicVolume(), 1.15);
   EXPECT_NEAR(model.macMasterSpeakerVolume(), 0.6, 1e-6);  // the fake speaker's volume
@@ -88,9 +89,12 @@ TEST_F(ModelLaunch, storedSettingsAreAppliedOnlyWhenTheyPassTheirCheck) {
   const auto threshold = [](const AppViewModel& m) { return QString::number(m.aiSoundThreshold()); };
   const auto timeout = [](const AppViewModel& m) { return QString::number(m.aiSilenceTimeoutSeconds()); };
   const auto hold = [](const AppViewModel& m) { return QString::number(m.aiTriggerHoldSeconds()); };
+  const auto hevc = [](const AppViewModel& m) { return m.useHEVC() ? u"true"_s : u"false"_s; };
   const StoredRow rows[] = {
       {"Brivora.fps", u"45"_s, fps, u"30"_s, u"45"_s},
       {"Brivora.fps", u"60"_s, fps, u"60"_s, u"60"_s},
+      {"Brivora.useHEVC", u"true"_s, hevc, u"true"_s, u"true"_s},
+      {"Brivora.useHEVC", u"false"_s, hevc, u"false"_s, u"false"_s},
       {"Brivora.nextSequenceNumber", u"0"_s, sequence, u"1"_s, u"1"_s},
       {"Brivora.nextSequenceNumber", u"-5"_s, sequence, u"1"_s, u"1"_s},
       {"Brivora.nextSequenceNumber", u"17"_s, sequence, u"17"_s, u"17"_s},
@@ -145,6 +149,78 @@ TEST_F(ModelLaunch, theKeyringWinsOverAKeyInTheJson) {
   settings().setData(u"Brivora.liveConfig.v1"_s, stored.encoded());
 
   EXPECT_EQ(harness.build().liveConfig().primaryStreamKey, u"from-keyring"_s);
+}
+
+const std::pair primaryItem{u"com.brivora.secrets.v2"_s, u"primaryStreamKey"_s};
+const std::pair secondaryItem{u"com.brivora.secrets.v2"_s, u"secondaryStreamKey"_s};
+
+// Writing back what was just read can only lose it, when the read went wrong.
+TEST_F(ModelLaunch, aLaunchOnlyReadsTheKeyring) {
+  harness.passwords.items[primaryItem] = u"live-abc"_s;
+  harness.passwords.items[secondaryItem] = u"live-def"_s;
+  settings().setData(u"Brivora.liveConfig.v1"_s, LiveStreamConfig().encoded());
+
+  const auto& model = harness.build();
+
+  EXPECT_EQ(model.liveConfig().primaryStreamKey, u"live-abc"_s);
+  EXPECT_EQ(model.liveConfig().secondaryStreamKey, u"live-def"_s);
+  EXPECT_EQ(harness.passwords.stores, 0);
+  EXPECT_EQ(harness.passwords.clears, 0);
+}
+
+// A keyring that did not answer in time (locked, its unlock prompt still open)
+// and answers later: the blanks that stand in for the keys are never written.
+TEST_F(ModelLaunch, keysTheKeyringDidNotGiveAtLaunchAreNeverErased) {
+  harness.passwords.items[primaryItem] = u"live-abc"_s;
+  harness.passwords.items[secondaryItem] = u"live-def"_s;
+  harness.passwords.unansweredLookups = 2;
+  for (const bool storedBefore : {false, true}) {
+    SCOPED_TRACE(storedBefore ? "live settings stored" : "first launch");
+    if (storedBefore) settings().setData(u"Brivora.liveConfig.v1"_s, LiveStreamConfig().encoded());
+    ModelHarness launch;
+    launch.passwords = harness.passwords;
+    auto& model = launch.build();
+    EXPECT_TRUE(model.liveConfig().primaryStreamKey.isEmpty());
+
+    LiveStreamConfig config = model.liveConfig();
+    config.privacyShieldTitle = u"Back soon"_s;
+    model.setLiveConfig(config);
+
+    EXPECT_EQ(launch.passwords.items, harness.passwords.items);
+    EXPECT_EQ(launch.passwords.stores, 0);
+    EXPECT_EQ(launch.passwords.clears, 0);
+  }
+}
+
+TEST_F(ModelLaunch, aKeyTheUserGivesOrClearsAfterASilentLaunchIsWritten) {
+  harness.passwords.items[primaryItem] = u"live-abc"_s;
+  harness.passwords.items[secondaryItem] = u"live-def"_s;
+  harness.passwords.unansweredLookups = 2;
+  auto& model = harness.build();
+
+  LiveStreamConfig config = model.liveConfig();
+  config.primaryStreamKey = u"live-new"_s;
+  model.setLiveConfig(config);
+  EXPECT_EQ(harness.passwords.items.at(primaryItem), u"live-new"_s);
+  config.primaryStreamKey.clear();
+  model.setLiveConfig(config);
+  EXPECT_FALSE(harness.passwords.items.contains(primaryItem));
+  EXPECT_EQ(harness.passwords.items.at(secondaryItem), u"live-def"_s);
+}
+
+// Until the keyring holds it, the settings value is the key's only copy.
+TEST_F(ModelLaunch, aKeyInTheStoredJsonStaysThereWhileTheKeyringRefusesIt) {
+  LiveStreamConfig stored;
+  stored.primaryStreamKey = u"live-old"_s;
+  settings().setData(u"Brivora.liveConfig.v1"_s, stored.encoded());
+  harness.passwords.available = false;
+
+  const auto& model = harness.build();
+
+  EXPECT_EQ(model.liveConfig().primaryStreamKey, u"live-old"_s);
+  const auto written = LiveStreamConfig::decode(*settings().data(u"Brivora.liveConfig.v1"_s));
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written->primaryStreamKey, u"live-old"_s);
 }
 
 TEST_F(ModelLaunch, anRtmpsAddressIsKeptAsTheUserStoredIt) {

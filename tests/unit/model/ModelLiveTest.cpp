@@ -87,7 +87,52 @@ class LiveBroadcastModel : public IsolatedEnvironment {
   AppLanguage language_ = AppLanguage::ko;
 };
 
+// The keyring was locked or slow at launch (an unlock prompt still open), so
+// the stream keys are not known yet.
+class LiveAfterASilentKeyring : public LiveBroadcastModel {
+ protected:
+  void SetUp() override {
+    harness.passwords.items[{u"com.brivora.secrets.v2"_s, u"primaryStreamKey"_s}] = u"live-abc"_s;
+    harness.passwords.unansweredLookups = 2;  // both keys at launch
+    LiveBroadcastModel::SetUp();
+  }
+};
+
 }  // namespace
+
+TEST_F(LiveAfterASilentKeyring, goingLiveAsksTheKeyringAgainAndGoesLiveWithTheKey) {
+  ASSERT_TRUE(model().liveConfig().primaryStreamKey.isEmpty());
+  LiveStreamConfig config = model().liveConfig();
+  config.recordLocalBackupWhileLive = false;
+  model().setLiveConfig(config);
+
+  model().startLiveBroadcast();
+
+  EXPECT_EQ(model().liveConfig().primaryStreamKey, u"live-abc"_s);
+  EXPECT_EQ(setupWindowRequests, 0);
+  ASSERT_TRUE(waitForState(RecordingState::recording));
+  EXPECT_TRUE(model().isLiveStreaming());
+  model().stopLiveBroadcast();
+  ASSERT_TRUE(waitForState(RecordingState::idle));
+  EXPECT_EQ(harness.passwords.stores, 0);
+  EXPECT_EQ(harness.passwords.clears, 0);
+}
+
+// Sending the user to paste a key would be wrong: the key is there, locked.
+TEST_F(LiveAfterASilentKeyring, aKeyringStillSilentIsToldAndNothingStarts) {
+  harness.passwords.unansweredLookups = 1;
+
+  model().startLiveBroadcast();
+  ModelHarness::spin();
+
+  EXPECT_EQ(setupWindowRequests, 0);
+  ASSERT_TRUE(model().statusToastMessage().has_value());
+  EXPECT_TRUE(model().statusToastMessage()->contains(u"Unlock the keyring"_s))
+      << model().statusToastMessage()->toStdString();
+  EXPECT_EQ(model().recordingState(), RecordingState::idle);
+  EXPECT_EQ(engineStarts(), 0u);
+  EXPECT_EQ(harness.passwords.items.at({u"com.brivora.secrets.v2"_s, u"primaryStreamKey"_s}), u"live-abc"_s);
+}
 
 TEST_F(LiveBroadcastModel, aBlankKeyOpensTheSetupAndStartsNothing) {
   for (const QString& key : {QString(), u" \t\n "_s}) {

@@ -117,6 +117,29 @@ TEST_F(ModelGif, theQuickPreviewVideoBecomesAGifBesideIt) {
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return libraryLists(gif); }));
 }
 
+// The toast and the preview name the file really written, not the one that
+// was already there.
+TEST_F(ModelGif, besideAnExistingGifTheNewOneIsNamedWhereItWasWritten) {
+  L10n::setCurrent(AppLanguage::en);
+  auto& model = buildWatchedModel();
+  const QString video = makeVideo(saveFolder + u"/lecture.mp4"_s);
+  QFile older(saveFolder + u"/lecture.gif"_s);
+  ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+  older.write("made earlier");
+  older.close();
+
+  model.convertArbitraryVideoToGIF(video);
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !model.isConvertingGIF(); }));
+
+  const QString gif = saveFolder + u"/lecture_(2).gif"_s;
+  ASSERT_TRUE(model.latestSavedItem().has_value());
+  EXPECT_EQ(model.latestSavedItem()->url, gif);
+  EXPECT_EQ(toasts(), QStringList{u"Saved HQ GIF: lecture_(2).gif"_s});
+  EXPECT_EQ(QImage(gif).size(), QSize(160, 120));
+  ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+  EXPECT_EQ(older.readAll(), "made earlier");
+}
+
 TEST_F(ModelGif, aFailedConversionIsToldAndKeepsThePreview) {
   L10n::setCurrent(AppLanguage::ko);
   auto& model = buildWatchedModel();

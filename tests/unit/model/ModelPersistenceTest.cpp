@@ -33,7 +33,7 @@ TEST_F(ModelPersistence, everyWriteNotifiesAndStoresAlsoAnEqualValue) {
   const PersistedRow rows[] = {
       {"Brivora.fps", &AppViewModel::fpsChanged, [](AppViewModel& m) { m.setFps(m.fps()); }, u"30"_s},
       {"Brivora.useHEVC", &AppViewModel::useHEVCChanged, [](AppViewModel& m) { m.setUseHEVC(m.useHEVC()); },
-       u"true"_s},
+       u"false"_s},
       {"Brivora.useDateSubfolder", &AppViewModel::useDateSubfolderChanged,
        [](AppViewModel& m) { m.setUseDateSubfolder(m.useDateSubfolder()); }, u"false"_s},
       {"Brivora.fileNamePrefix", &AppViewModel::fileNamePrefixChanged,
