@@ -72,6 +72,17 @@ TEST_F(PermissionGuideWindowTest, TheMainButtonFollowsThePermissionAndReportsAFa
   EXPECT_FALSE(shown(guide, "screenButtons"));
 }
 
+// The failed check sends the user to a button the guide really shows.
+TEST_F(PermissionGuideWindowTest, AFailedCheckNamesTheRelaunchButtonInKorean) {
+  SecondaryWindow* guide = lockedGuide();
+  model->setLanguage(AppLanguage::ko);
+  click(guide, "mainButton");
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return shown(guide, "feedbackBox"); }));
+  EXPECT_EQ(text(guide, "feedbackText"),
+            u"아직 1번 '화면 및 컴퓨터 소리 녹음' 권한이 완료되지 않았습니다. X11 데스크톱 세션에서 실행 중인지 확인하신 뒤 [앱 다시 시작]을 눌러주세요!"_s);
+  EXPECT_TRUE(text(guide, "relaunchButton").endsWith(u"앱 다시 시작"_s));
+}
+
 TEST_F(PermissionGuideWindowTest, AWaylandOnlySessionIsToldItNeedsX11) {
   harness.permissions.display->access = {DisplayServerAccess::State::waylandOnly, {}};
   acceptTerms();
