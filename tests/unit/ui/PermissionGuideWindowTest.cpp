@@ -97,21 +97,38 @@ TEST_F(PermissionGuideWindowTest, TheMicrophoneRowFollowsItsStatus) {
   SecondaryWindow* guide = lockedGuide();
   model->setLanguage(AppLanguage::en);
   struct Case {
-    bool soundServerAnswers;
+    VoiceInput voice;
     bool granted;
+    QString reason;
   };
-  for (const Case& c : {Case{false, false}, Case{true, true}}) {
-    harness.permissions.sound->serverAnswers = c.soundServerAnswers;
+  for (const Case& c :
+       {Case{VoiceInput::noServer, false,
+             u"The sound server (PulseAudio or PipeWire) does not answer, so the microphone cannot be used."_s},
+        Case{VoiceInput::noMicrophone, false,
+             u"There is no microphone to record. Connect one, or turn on an input device in the sound settings."_s},
+        Case{VoiceInput::available, true, {}}}) {
+    harness.permissions.sound->input = c.voice;
     model->permissionManager().refreshPermissions();
     ModelHarness::spin();
     EXPECT_EQ(shown(guide, "micGranted"), c.granted);
     EXPECT_EQ(shown(guide, "micButton"), !c.granted);
+    EXPECT_EQ(shown(guide, "micUnavailableText"), !c.granted);
     if (!c.granted) {
       EXPECT_EQ(text(guide, "micButton"), u"Open Sound Settings"_s);
+      EXPECT_EQ(text(guide, "micUnavailableText"), c.reason);
     }
     EXPECT_EQ(item(guide, "micStateSymbol")->property("name").toString(),
               c.granted ? u"checkmark.seal.fill"_s : u"mic.circle.fill"_s);
   }
+}
+
+TEST_F(PermissionGuideWindowTest, WhyTheMicrophoneIsMissingFollowsTheLanguage) {
+  harness.permissions.sound->input = VoiceInput::noMicrophone;
+  SecondaryWindow* guide = lockedGuide();
+  model->setLanguage(AppLanguage::ko);
+  ModelHarness::spin();
+  EXPECT_EQ(text(guide, "micUnavailableText"),
+            u"녹음할 마이크가 없습니다. 마이크를 연결하거나 소리 설정에서 입력 장치를 켜 주세요."_s);
 }
 
 TEST_F(PermissionGuideWindowTest, UnlockedTheGuideOffersCloseWhichClearsTheFlag) {
