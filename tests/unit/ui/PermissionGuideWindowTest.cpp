@@ -2,6 +2,8 @@
 
 #include "app/PermissionManager.h"
 
+#include <QtMath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -27,7 +29,7 @@ TEST_F(PermissionGuideWindowTest, TheModelsFlagShowsTheGuideAndHidesTheWorkspace
   ASSERT_NE(guide, nullptr);
   EXPECT_TRUE(guide->isVisible());
   EXPECT_EQ(guide->title(), AppBrand::fullName + ::tr(u" 권한 안내"_s, u" Permissions"_s));
-  EXPECT_EQ(guide->size(), QSize(640, 460));
+  EXPECT_EQ(guide->width(), 640);
   EXPECT_GE(overlayHides, 1);
   EXPECT_GE(controlBarHides, 1);
 }
@@ -70,6 +72,43 @@ TEST_F(PermissionGuideWindowTest, TheMainButtonFollowsThePermissionAndReportsAFa
   EXPECT_EQ(text(guide, "mainButton"), u"All Ready — Start "_s + AppBrand::shortName + u"!"_s);
   EXPECT_TRUE(shown(guide, "screenGranted"));
   EXPECT_FALSE(shown(guide, "screenButtons"));
+}
+
+// Nothing of the guide is cut off, and no empty band is left below it: its
+// height follows what it shows, in every state and language.
+TEST_F(PermissionGuideWindowTest, TheWindowIsAsTallAsItsContentInEveryStateAndLanguage) {
+  harness.permissions.sound->input = VoiceInput::noServer;
+  SecondaryWindow* guide = lockedGuide();
+  const auto expectFitted = [&](const std::string& state) {
+    ModelHarness::spin();
+    EXPECT_EQ(guide->width(), 640) << state;
+    EXPECT_EQ(guide->height(), qCeil(guide->rootObject()->implicitHeight())) << state;
+    for (const char* bottom : {"mainButton", "quitButton", "feedbackBox"}) {
+      const QQuickItem* found = item(guide, bottom);
+      if (!found || !found->isVisible()) continue;
+      EXPECT_LE(found->mapToScene({0, found->height()}).y(), guide->height()) << state << " " << bottom;
+    }
+  };
+  for (const AppLanguage language : {AppLanguage::ko, AppLanguage::en}) {
+    const std::string name = rawValue(language).toStdString();
+    model->permissionManager().setGuideFeedbackMessage({});
+    model->setLanguage(language);
+    expectFitted(name + " locked");
+    click(guide, "mainButton");
+    ASSERT_TRUE(ModelHarness::spinUntil([&] { return shown(guide, "feedbackBox"); }));
+    expectFitted(name + " locked, check failed");
+  }
+
+  const int lockedHeight = guide->height();
+  harness.permissions.sound->input = VoiceInput::available;
+  model->permissionManager().refreshPermissions();
+  model->permissionManager().setHasScreenPermission(true);
+  model->permissionManager().setGuideFeedbackMessage({});
+  for (const AppLanguage language : {AppLanguage::ko, AppLanguage::en}) {
+    model->setLanguage(language);
+    expectFitted(rawValue(language).toStdString() + " ready");
+  }
+  EXPECT_LT(guide->height(), lockedHeight);
 }
 
 // The failed check sends the user to a button the guide really shows.
