@@ -47,9 +47,14 @@ void PermissionManager::setVoiceInput(VoiceInput input) {
 
 QString PermissionManager::microphoneUnavailableReason() const { return PermissionTexts::voiceUnavailable(voiceInput_); }
 
-void PermissionManager::setScreenUnavailableReason(const QString& reason) {
-  screenUnavailableReason_ = reason;
+void PermissionManager::setScreenProbe(const DisplayServerAccess& access, bool testCaptureFailed) {
+  screenAccess_ = access;
+  testCaptureFailed_ = testCaptureFailed;
   emit screenUnavailableReasonChanged();
+}
+
+QString PermissionManager::screenUnavailableReason() const {
+  return testCaptureFailed_ ? PermissionTexts::testCaptureFailed() : PermissionTexts::screenUnavailable(screenAccess_);
 }
 
 void PermissionManager::refreshPermissions() {
@@ -59,7 +64,7 @@ void PermissionManager::refreshPermissions() {
 
 bool PermissionManager::preflightScreenCapture() {
   const DisplayServerAccess access = services_.display->probe();
-  setScreenUnavailableReason(PermissionTexts::screenUnavailable(access));
+  setScreenProbe(access, false);
   return access.isReachable();
 }
 
@@ -68,8 +73,7 @@ void PermissionManager::verifyScreenPermissionDeep(ResultHandler onResult) {
     const DisplayServerAccess access = display->probe();
     const bool captured = access.isReachable() && canCaptureTestImage(*capture);
     MainQueue::post(this, [this, access, captured, onResult] {
-      setScreenUnavailableReason(access.isReachable() && !captured ? PermissionTexts::testCaptureFailed()
-                                                                   : PermissionTexts::screenUnavailable(access));
+      setScreenProbe(access, access.isReachable() && !captured);
       setHasScreenPermission(captured);
       if (onResult) onResult(captured);
     });
@@ -90,8 +94,8 @@ void PermissionManager::requestAndOpenScreenSettings() {
 bool PermissionManager::openScreenCaptureSystemSettings() {
   // No settings panel brings back a display that is missing or silent: say
   // what stands in the way instead.
-  if (!screenUnavailableReason_.isEmpty()) {
-    setGuideFeedbackMessage(screenUnavailableReason_);
+  if (const QString reason = screenUnavailableReason(); !reason.isEmpty()) {
+    setGuideFeedbackMessage(reason);
     return false;
   }
   if (services_.settings->open(DesktopSettings::Panel::privacy)) return true;

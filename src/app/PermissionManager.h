@@ -2,6 +2,7 @@
 
 #include "app/PermissionServices.h"
 #include "core/SerialQueue.h"
+#include "platform/display/DisplayServerProbe.h"
 #include "platform/sound/SoundServerProbe.h"
 
 #include <QObject>
@@ -9,7 +10,6 @@
 
 #include <functional>
 
-struct DisplayServerAccess;
 
 // The one holder of the screen and microphone permission state. On X11
 // "screen permission" means the X display answers and a test picture of it
@@ -46,8 +46,9 @@ class PermissionManager : public QObject {
   void setGuideFeedbackMessage(const QString& message);
   // Why the screen cannot be recorded (no X display, a Wayland-only session,
   // a display that does not answer, a failed test capture), as the latest
-  // probe found; empty when nothing stands in the way.
-  QString screenUnavailableReason() const { return screenUnavailableReason_; }
+  // probe found, in the interface language; empty when nothing stands in the
+  // way.
+  QString screenUnavailableReason() const;
   // Why no voice can be recorded (no sound server, no microphone), as the
   // latest probe found, in the interface language; empty when one can.
   QString microphoneUnavailableReason() const;
@@ -91,14 +92,17 @@ class PermissionManager : public QObject {
  private:
   bool requestScreenCapture();
   void setVoiceInput(VoiceInput input);
-  void setScreenUnavailableReason(const QString& reason);
+  void setScreenProbe(const DisplayServerAccess& access, bool testCaptureFailed);
 
   const PermissionServices services_;
   bool hasScreenPermission_ = false;
   MicrophoneAuthorization micStatus_ = MicrophoneAuthorization::notDetermined;
   VoiceInput voiceInput_ = VoiceInput::noServer;
   QString guideFeedbackMessage_;
-  QString screenUnavailableReason_;
+  // What the latest screen probe found, kept rather than its text, so the
+  // reason follows the language.
+  DisplayServerAccess screenAccess_;
+  bool testCaptureFailed_ = false;
   // Last, so it is stopped first and no probe outlives the rest.
   SerialQueue probes_{"com.brivora.permission.probe"};
 };

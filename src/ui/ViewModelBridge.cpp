@@ -21,6 +21,7 @@ ViewModelBridge::ViewModelBridge(AppViewModel& model, std::function<void()> quit
           &ViewModelBridge::screenUnavailableReasonChanged);
   connect(&manager, &PermissionManager::micStatusChanged, this, &ViewModelBridge::microphoneUnavailableReasonChanged);
   connect(&model_, &AppViewModel::appLanguageChanged, this, &ViewModelBridge::microphoneUnavailableReasonChanged);
+  connect(&model_, &AppViewModel::appLanguageChanged, this, &ViewModelBridge::screenUnavailableReasonChanged);
 }
 
 PermissionManager& ViewModelBridge::permissions() const { return model_.permissionManager(); }

@@ -45,8 +45,8 @@ class ViewModelBridge : public QObject {
   // Denied or restricted: asking again cannot help, only the settings can.
   bool isMicRefused() const;
   QString guideFeedbackMessage() const;
+  // Both in the current language.
   QString screenUnavailableReason() const;
-  // In the current language.
   QString microphoneUnavailableReason() const;
   QObject* model() const;
 

@@ -130,6 +130,9 @@ TEST_F(PermissionGuideWindowTest, AWaylandOnlySessionIsToldItNeedsX11) {
   ASSERT_NE(guide, nullptr);
   ASSERT_TRUE(shown(guide, "screenUnavailableText"));
   EXPECT_TRUE(text(guide, "screenUnavailableText").contains(u"X11 session"_s));
+  // The guide's own language switch changes the reason too.
+  model->setLanguage(AppLanguage::ko);
+  EXPECT_TRUE(text(guide, "screenUnavailableText").contains(u"X11 세션"_s)) << text(guide, "screenUnavailableText").toStdString();
 }
 
 TEST_F(PermissionGuideWindowTest, TheMicrophoneRowFollowsItsStatus) {
