@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 # Walks a freshly started program through its workspace like a user and saves a PNG of each
 # view on the way: the terms accepted, the control bar full and collapsed, each drawer, the
-# status badge while recording, the toast after the save, the volume mixer window.
+# permission guide without and with a microphone, the status badge while recording, the toast
+# after the save, the volume mixer window. In the "locked" tour the program cannot reach the
+# X display it probes: it shows the terms, then the permission guide before and after its check.
 # Started by scripts/screenshots, which provides the X display, the window manager, the
 # compositing manager, the tray host and the accessibility bus.
 #
-#   screenshot-tour.py <language: ko|en> <output folder>
+#   screenshot-tour.py <language: ko|en> <output folder> [locked]
 #
 # Buttons are found through the accessibility tree by their names (label or help text) and
 # clicked with xdotool, so the clicks go through the X server as a user's would.
@@ -20,6 +22,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 LANGUAGE, OUT = sys.argv[1], sys.argv[2]
+LOCKED = sys.argv[3:] == ["locked"]
 KO = LANGUAGE == "ko"
 MARGIN = 16  # around a window, so its rounded corners and fills show against the desktop
 
@@ -167,7 +170,8 @@ def accept_terms():
     terms = wait_for(lambda: frame_titled("Terms", "이용약관"), "terms window")
     press(lambda: terms, "language segment", tr("한글", "ENG"))
     terms = wait_for(lambda: frame_titled("Terms", "이용약관"), "terms window")
-    save("terms", terms)
+    if not LOCKED:
+        save("terms", terms)
     for box in [a for a in descendants(terms) if a.get_role_name() == "check box"]:
         click(box)
     press(lambda: terms, "accept button", tr("모두 동의", "Accept &"))
@@ -204,6 +208,42 @@ def tour_recording():
     save("toast-saved", toast)
 
 
+def guide():
+    return frame_titled("권한 안내", "Permissions")
+
+
+def pactl(*arguments):
+    return subprocess.run(["pactl", *arguments], check=True, capture_output=True, text=True).stdout.strip()
+
+
+def tour_guide():
+    # The test sound server has no microphone: turning it on opens the guide, which says so.
+    press(control_bar, "microphone drawer button", tr("마이크 2단 메뉴", "2nd-tier Microphone bar"))
+    press(control_bar, "microphone switch", tr("마이크 꺼짐 (소음 차단)", "Mic OFF (Muted)"))
+    save("guide-no-microphone", wait_for(guide, "permission guide"))
+    # With one plugged in, asking again finds it and everything is ready.
+    sink = pactl("load-module", "module-null-sink", "sink_name=screenshot_mic_air")
+    source = pactl("load-module", "module-remap-source", "master=screenshot_mic_air.monitor",
+                   "source_name=screenshot_mic", "source_properties=device.description=Microphone")
+    try:
+        press(guide, "microphone button", tr("소리 설정 열기", "Open Sound Settings"))
+        time.sleep(1)
+        save("guide-ready", guide())
+        press(guide, "close button", tr("창 닫기", "Close"))
+    finally:
+        pactl("unload-module", source)
+        pactl("unload-module", sink)
+    press(control_bar, "drawer close button", tr("2단 메뉴 접기", "Collapse 2nd-tier bar"))
+
+
+def tour_locked_guide():
+    save("guide-locked", wait_for(guide, "permission guide"))
+    press(guide, "check button", tr("1·2번 권한 완료 확인하고 시작하기", "Verify Permissions & Start"))
+    time.sleep(2)
+    save("guide-locked-checked", guide())
+    press(guide, "quit button", tr("앱 종료", "Quit"))
+
+
 def tour_mixer_window():
     tray = subprocess.run(["xdotool", "search", "--class", "trayer"], capture_output=True, text=True).stdout.split()
     if not tray:
@@ -223,10 +263,14 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     wait_for(program, "program on the accessibility bus", limit=30)
     accept_terms()
+    if LOCKED:
+        tour_locked_guide()
+        return
     bar = wait_for(control_bar, "control bar")
     time.sleep(1)
     save("bar-full", bar)
     tour_drawers()
+    tour_guide()
     tour_collapsed()
     tour_mixer_window()
     tour_recording()

@@ -19,7 +19,7 @@ constexpr std::array<uint16_t, 20> functionKeyCodes = {122, 120, 99,  118, 96,  
 
 const std::pair<uint16_t, QString>* namedKey(uint16_t keyCode) {
   static const std::array<std::pair<uint16_t, QString>, 23> names = {{
-      {36, u"Return"_s}, {48, u"Tab"_s},   {49, u"Space"_s},  {51, u"\u232B"_s},  {122, u"F1"_s},  {120, u"F2"_s},
+      {36, u"Return"_s}, {48, u"Tab"_s},   {49, u"Space"_s},  {51, u"Backspace"_s},  {122, u"F1"_s},  {120, u"F2"_s},
       {99, u"F3"_s},     {118, u"F4"_s},   {96, u"F5"_s},     {97, u"F6"_s},      {98, u"F7"_s},   {100, u"F8"_s},
       {101, u"F9"_s},    {109, u"F10"_s},  {103, u"F11"_s},   {111, u"F12"_s},    {105, u"F13"_s}, {107, u"F14"_s},
       {113, u"F15"_s},   {123, u"\u2190"_s}, {124, u"\u2192"_s}, {125, u"\u2193"_s}, {126, u"\u2191"_s},
@@ -37,12 +37,7 @@ QByteArray jsonString(const QString& text) {
 }  // namespace
 
 QString KeyCombo::displayString() const {
-  QString text;
-  if (modifierRawValue & ModifierFlag::control) text += u"⌃"_s;
-  if (modifierRawValue & ModifierFlag::option) text += u"⌥"_s;
-  if (modifierRawValue & ModifierFlag::shift) text += u"⇧"_s;
-  if (modifierRawValue & ModifierFlag::command) text += u"⌘"_s;
-  return text + readableKeyName(keyCode, keyCharacter);
+  return ModifierFlag::labelPrefix(modifierRawValue) + readableKeyName(keyCode, keyCharacter);
 }
 
 QString KeyCombo::readableKeyName(uint16_t keyCode, const QString& fallbackChar) {

@@ -19,7 +19,7 @@ struct KeyCombo {
   static constexpr uint16_t escapeKeyCode = 53;
 
   uint64_t modifiers() const { return modifierRawValue & ModifierFlag::mask; }
-  // The text every view shows for the combination, e.g. ⌃⌥⇧⌘A.
+  // The text every view shows for the combination, e.g. Ctrl+Alt+Shift+Super+A.
   QString displayString() const;
   static QString readableKeyName(uint16_t keyCode, const QString& fallbackChar);
   // F1 to F20.

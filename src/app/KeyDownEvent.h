@@ -12,6 +12,17 @@ inline constexpr uint64_t option = 0x80000;  // Alt
 inline constexpr uint64_t command = 0x100000;  // Super
 // The four flags a shortcut consists of; Caps Lock and any other flag are no part of it.
 inline constexpr uint64_t mask = shift | control | option | command;
+
+// The modifiers among `flags` as this desktop writes them, each followed by
+// a plus, always in the order Ctrl, Alt, Shift, Super: "Ctrl+Shift+".
+inline QString labelPrefix(uint64_t flags) {
+  QString text;
+  if (flags & control) text += QStringLiteral("Ctrl+");
+  if (flags & option) text += QStringLiteral("Alt+");
+  if (flags & shift) text += QStringLiteral("Shift+");
+  if (flags & command) text += QStringLiteral("Super+");
+  return text;
+}
 }  // namespace ModifierFlag
 
 // One key press as the key monitors hand it over: the key's virtual key code

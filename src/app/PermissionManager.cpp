@@ -6,7 +6,6 @@
 #include "platform/display/DisplayServerProbe.h"
 #include "platform/system/AppRelauncher.h"
 #include "platform/system/DesktopSettings.h"
-#include "platform/sound/SoundServerProbe.h"
 
 #include <utility>
 
@@ -36,33 +35,37 @@ void PermissionManager::setGuideFeedbackMessage(const QString& message) {
   emit guideFeedbackMessageChanged();
 }
 
-void PermissionManager::setMicStatus(MicrophoneAuthorization status) {
-  micStatus_ = status;
+void PermissionManager::setVoiceInput(VoiceInput input) {
+  // Linux asks no permission per application: any client that the sound
+  // server accepts may record. Without a server or an input nothing can be
+  // recorded until the user acts, which counts as refused; "not determined"
+  // never comes back, as there is nobody to ask.
+  voiceInput_ = input;
+  micStatus_ = input == VoiceInput::available ? MicrophoneAuthorization::authorized : MicrophoneAuthorization::denied;
   emit micStatusChanged();
 }
 
-void PermissionManager::setScreenUnavailableReason(const QString& reason) {
-  screenUnavailableReason_ = reason;
+QString PermissionManager::microphoneUnavailableReason() const { return PermissionTexts::voiceUnavailable(voiceInput_); }
+
+void PermissionManager::setScreenProbe(const DisplayServerAccess& access, bool testCaptureFailed) {
+  screenAccess_ = access;
+  testCaptureFailed_ = testCaptureFailed;
   emit screenUnavailableReasonChanged();
+}
+
+QString PermissionManager::screenUnavailableReason() const {
+  return testCaptureFailed_ ? PermissionTexts::testCaptureFailed() : PermissionTexts::screenUnavailable(screenAccess_);
 }
 
 void PermissionManager::refreshPermissions() {
   if (preflightScreenCapture()) setHasScreenPermission(true);
-  setMicStatus(readMicrophoneAuthorization());
+  setVoiceInput(services_.sound->voiceInput());
 }
 
 bool PermissionManager::preflightScreenCapture() {
   const DisplayServerAccess access = services_.display->probe();
-  setScreenUnavailableReason(PermissionTexts::screenUnavailable(access));
+  setScreenProbe(access, false);
   return access.isReachable();
-}
-
-PermissionManager::MicrophoneAuthorization PermissionManager::readMicrophoneAuthorization() const {
-  // Linux asks no permission per application: any client that the sound
-  // server accepts may record. A server that does not answer counts as
-  // refused, since nothing can be recorded until the user acts; "not
-  // determined" never comes back, as there is nobody to ask.
-  return services_.sound->answers() ? MicrophoneAuthorization::authorized : MicrophoneAuthorization::denied;
 }
 
 void PermissionManager::verifyScreenPermissionDeep(ResultHandler onResult) {
@@ -70,8 +73,7 @@ void PermissionManager::verifyScreenPermissionDeep(ResultHandler onResult) {
     const DisplayServerAccess access = display->probe();
     const bool captured = access.isReachable() && canCaptureTestImage(*capture);
     MainQueue::post(this, [this, access, captured, onResult] {
-      setScreenUnavailableReason(access.isReachable() && !captured ? PermissionTexts::testCaptureFailed()
-                                                                   : PermissionTexts::screenUnavailable(access));
+      setScreenProbe(access, access.isReachable() && !captured);
       setHasScreenPermission(captured);
       if (onResult) onResult(captured);
     });
@@ -92,8 +94,8 @@ void PermissionManager::requestAndOpenScreenSettings() {
 bool PermissionManager::openScreenCaptureSystemSettings() {
   // No settings panel brings back a display that is missing or silent: say
   // what stands in the way instead.
-  if (!screenUnavailableReason_.isEmpty()) {
-    setGuideFeedbackMessage(screenUnavailableReason_);
+  if (const QString reason = screenUnavailableReason(); !reason.isEmpty()) {
+    setGuideFeedbackMessage(reason);
     return false;
   }
   if (services_.settings->open(DesktopSettings::Panel::privacy)) return true;
@@ -103,11 +105,12 @@ bool PermissionManager::openScreenCaptureSystemSettings() {
 
 void PermissionManager::requestMicrophonePermission(ResultHandler onResult) {
   probes_.async([this, sound = services_.sound, onResult = std::move(onResult)] {
-    const bool answers = sound->answers();
-    MainQueue::post(this, [this, answers, onResult] {
-      setMicStatus(answers ? MicrophoneAuthorization::authorized : MicrophoneAuthorization::denied);
-      if (!answers) openMicrophoneSystemSettings();
-      if (onResult) onResult(answers);
+    const VoiceInput input = sound->voiceInput();
+    MainQueue::post(this, [this, input, onResult] {
+      setVoiceInput(input);
+      const bool ready = input == VoiceInput::available;
+      if (!ready) openMicrophoneSystemSettings();
+      if (onResult) onResult(ready);
     });
   });
 }

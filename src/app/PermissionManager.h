@@ -2,17 +2,19 @@
 
 #include "app/PermissionServices.h"
 #include "core/SerialQueue.h"
+#include "platform/display/DisplayServerProbe.h"
+#include "platform/sound/SoundServerProbe.h"
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
 
-struct DisplayServerAccess;
 
 // The one holder of the screen and microphone permission state. On X11
 // "screen permission" means the X display answers and a test picture of it
-// can be taken; "microphone permission" means the sound server answers.
+// can be taken; "microphone permission" means the sound server answers and
+// has an input that is not the monitor of an output.
 // Nothing here shows a window: results reach the user through the published
 // properties and through the desktop's settings. Main thread only; the
 // probes that may block run on a queue of their own and answer on the main
@@ -23,6 +25,7 @@ class PermissionManager : public QObject {
   Q_PROPERTY(MicrophoneAuthorization micStatus READ micStatus NOTIFY micStatusChanged)
   Q_PROPERTY(QString guideFeedbackMessage READ guideFeedbackMessage WRITE setGuideFeedbackMessage NOTIFY guideFeedbackMessageChanged)
   Q_PROPERTY(QString screenUnavailableReason READ screenUnavailableReason NOTIFY screenUnavailableReasonChanged)
+  Q_PROPERTY(QString microphoneUnavailableReason READ microphoneUnavailableReason NOTIFY micStatusChanged)
  public:
   // The raw values are those the permission guide reads.
   enum class MicrophoneAuthorization { notDetermined = 0, restricted = 1, denied = 2, authorized = 3 };
@@ -43,8 +46,12 @@ class PermissionManager : public QObject {
   void setGuideFeedbackMessage(const QString& message);
   // Why the screen cannot be recorded (no X display, a Wayland-only session,
   // a display that does not answer, a failed test capture), as the latest
-  // probe found; empty when nothing stands in the way.
-  QString screenUnavailableReason() const { return screenUnavailableReason_; }
+  // probe found, in the interface language; empty when nothing stands in the
+  // way.
+  QString screenUnavailableReason() const;
+  // Why no voice can be recorded (no sound server, no microphone), as the
+  // latest probe found, in the interface language; empty when one can.
+  QString microphoneUnavailableReason() const;
 
   // Re-reads both permissions without asking anyone. Never takes the screen
   // permission away.
@@ -84,15 +91,18 @@ class PermissionManager : public QObject {
 
  private:
   bool requestScreenCapture();
-  MicrophoneAuthorization readMicrophoneAuthorization() const;
-  void setMicStatus(MicrophoneAuthorization status);
-  void setScreenUnavailableReason(const QString& reason);
+  void setVoiceInput(VoiceInput input);
+  void setScreenProbe(const DisplayServerAccess& access, bool testCaptureFailed);
 
   const PermissionServices services_;
   bool hasScreenPermission_ = false;
   MicrophoneAuthorization micStatus_ = MicrophoneAuthorization::notDetermined;
+  VoiceInput voiceInput_ = VoiceInput::noServer;
   QString guideFeedbackMessage_;
-  QString screenUnavailableReason_;
+  // What the latest screen probe found, kept rather than its text, so the
+  // reason follows the language.
+  DisplayServerAccess screenAccess_;
+  bool testCaptureFailed_ = false;
   // Last, so it is stopped first and no probe outlives the rest.
   SerialQueue probes_{"com.brivora.permission.probe"};
 };

@@ -35,6 +35,20 @@ QString noScreenSettings() {
             u"This desktop has no screen-recording permission settings: in an X11 session the screen can be recorded without one."_s);
 }
 
+QString voiceUnavailable(VoiceInput input) {
+  switch (input) {
+    case VoiceInput::available:
+      return {};
+    case VoiceInput::noServer:
+      return tr(u"소리 서버(PulseAudio 또는 PipeWire)가 응답하지 않아 마이크를 쓸 수 없습니다."_s,
+                u"The sound server (PulseAudio or PipeWire) does not answer, so the microphone cannot be used."_s);
+    case VoiceInput::noMicrophone:
+      return tr(u"녹음할 마이크가 없습니다. 마이크를 연결하거나 소리 설정에서 입력 장치를 켜 주세요."_s,
+                u"There is no microphone to record. Connect one, or turn on an input device in the sound settings."_s);
+  }
+  return {};
+}
+
 QString noSoundSettings() {
   return tr(u"소리 설정을 열 수 없습니다. 소리 서버(PulseAudio 또는 PipeWire)가 실행 중인지, 마이크가 연결되어 있는지 확인해 주세요."_s,
             u"Could not open the sound settings. Check that the sound server (PulseAudio or PipeWire) is running and a microphone is connected."_s);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/DisplayServerProbe.h"
+#include "platform/sound/SoundServerProbe.h"
 
 #include <QString>
 
@@ -13,6 +14,8 @@ QString screenUnavailable(const DisplayServerAccess& access);
 QString testCaptureFailed();
 // There are no screen-recording settings to open.
 QString noScreenSettings();
+// Why no voice can be recorded; empty when a microphone is there.
+QString voiceUnavailable(VoiceInput input);
 // There are no sound settings to open.
 QString noSoundSettings();
 // The reset step, which has nothing to reset on X11.

@@ -39,7 +39,14 @@ const std::array<Entry, 7>& entries() {
         .fitsContentWidth = true},
        {u" — 사운드 볼륨 분리 믹서"_s, u" — Audio Volume Mixer"_s},
        {u" — 음량 믹서"_s, u" — Volume Mixer"_s}},
-      {{u"PermissionGuideView.qml"_s, {640, 460}, false, false, false, false},
+      // As tall as what it shows: its rows grow with the reasons and the
+      // feedback it gives, and shrink again once everything is ready.
+      {{.rootView = u"PermissionGuideView.qml"_s,
+        .contentSize = {640, 0},
+        .fitsContentHeight = true,
+        .miniaturizable = false,
+        .resizable = false,
+        .dark = false},
        {u" 권한 안내"_s, u" Permissions"_s},
        {u" 권한 안내"_s, u" Permissions"_s}},
   }};

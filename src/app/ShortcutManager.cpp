@@ -71,8 +71,8 @@ void ShortcutManager::loadOrResetDefaults(bool save) {
   setBindings(defaultBindings());
   if (save) {
     persist();
-    setValidationNotice(::tr(u"모든 단축키가 기본값(⌥R, ⌥P, ⌥S, ⌥A)으로 초기화되었습니다."_s,
-                             u"All shortcuts have been reset to defaults (⌥R, ⌥P, ⌥S, ⌥A)."_s));
+    setValidationNotice(::tr(u"모든 단축키가 기본값(Alt+R, Alt+P, Alt+S, Alt+A)으로 초기화되었습니다."_s,
+                             u"All shortcuts have been reset to defaults (Alt+R, Alt+P, Alt+S, Alt+A)."_s));
   }
 }
 
@@ -97,8 +97,8 @@ bool ShortcutManager::tryAssign(const KeyDownEvent& event, ShortcutAction action
   }
   if ((event.modifierFlags & typingSafeModifiers) == 0 && !KeyCombo::isFunctionKey(event.keyCode)) {
     setValidationNotice(::tr(
-        u"필기 중 오작동 방지를 위해 F1~F12 기능키를 누르시거나, Option(⌥)·Command(⌘)·Control(⌃) 키와 함께 눌러주세요!"_s,
-        u"Press F1–F12 or hold Option(⌥) / Command(⌘) / Control(⌃) to avoid accidental triggers while typing!"_s));
+        u"필기 중 오작동 방지를 위해 F1~F12 기능키를 누르시거나, Alt·Super·Ctrl 키와 함께 눌러주세요!"_s,
+        u"Press F1–F12 or hold Alt / Super / Ctrl to avoid accidental triggers while typing!"_s));
     emit alertSoundRequested();
     return true;
   }

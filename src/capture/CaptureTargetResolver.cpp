@@ -1,5 +1,6 @@
 #include "capture/CaptureTargetResolver.h"
 
+#include "core/Localization.h"
 #include "core/ScreenCoordConverter.h"
 
 #include <QSize>
@@ -85,7 +86,9 @@ const WindowInfo* findWindow(const ShareableContent& content, std::optional<uint
 }  // namespace
 
 AppError noDisplayError() {
-  return {u"Brivora"_s, -30, u"캡처 가능한 디스플레이를 찾을 수 없습니다. 화면 녹화 권한을 확인해 주세요."_s};
+  return {u"Brivora"_s, -30,
+          tr(u"캡처할 수 있는 디스플레이를 찾을 수 없습니다. X 디스플레이가 응답하는지 확인해 주세요."_s,
+             u"No display can be captured. Check that the X display answers."_s)};
 }
 
 QSize finalPixelSize(double rawWidth, double rawHeight) {

@@ -51,6 +51,7 @@ bool isKorean();
 QString tr(const QString& ko, const QString& en);
 
 namespace AppBrand {
-inline const QString fullName = QStringLiteral("Solvane for Mac");
-inline const QString shortName = QStringLiteral("Solvane for Mac");
+// The name carries no platform.
+inline const QString fullName = QStringLiteral("Solvane");
+inline const QString shortName = QStringLiteral("Solvane");
 }  // namespace AppBrand

@@ -1,12 +1,14 @@
 #include "core/SleepGuard.h"
 
+#include "core/Localization.h"
+
 #include "platform/system/PowerManagement.h"
 
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
 
-const QString SleepGuard::defaultReason = u"Solvane for Mac 녹화 및 예약 대기 중 화면 잠금·절전 방지"_s;
+const QString SleepGuard::defaultReason = AppBrand::fullName + u" 녹화 및 예약 대기 중 화면 잠금·절전 방지"_s;
 
 SleepGuard::SleepGuard(PowerManagement& power, QObject* parent) : QObject(parent), power_(power) {}
 

@@ -60,7 +60,8 @@ void AppViewModel::toggleMicrophone() {
     if (!granted) {
       model->setShowPermissionGuide(true);
       if (model->onRequestOpenPermissionWindow) model->onRequestOpenPermissionWindow();
-      model->showToast(QStringLiteral("마이크 권한을 허용해 주세요."));
+      // Linux has no microphone permission to allow: say what is missing.
+      model->showToast(model->permissionManager_->microphoneUnavailableReason());
       return;
     }
     model->setAvailableMics(MicrophoneCapturer::availableMicrophones(model->microphones_));

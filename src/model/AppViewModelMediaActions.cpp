@@ -45,7 +45,8 @@ void AppViewModel::takeScreenshot() {
     model->engine_.captureScreenshot(request, [model, destination](std::variant<QImage, AppError> result) {
       if (!model) return;
       if (const auto* error = std::get_if<AppError>(&result)) {
-        model->showToast(u"캡처 실패: "_s + error->message, savedMediaToastSeconds);
+        // The reason comes in the interface language: so does what leads it in.
+        model->showToast(::tr(u"캡처 실패: "_s, u"Screenshot failed: "_s) + error->message, savedMediaToastSeconds);
         return;
       }
       const SavedMediaItem item(destination, SavedMediaItem::Kind::screenshot, std::get<QImage>(result), std::nullopt);

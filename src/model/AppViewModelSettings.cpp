@@ -85,7 +85,7 @@ void AppViewModel::setIsPrivacyShieldActive(bool value) {
 void AppViewModel::saveLiveStreamConfig(const LiveStreamConfig& before) {
   if (!streamKeys_->keep(before, liveConfig_)) {
     // Without this the key would silently be gone at the next launch.
-    showToast(::tr("스트림 키를 키체인에 저장하지 못했습니다. 다음 실행 때 다시 입력해 주세요.",
+    showToast(::tr("스트림 키를 키링에 저장하지 못했습니다. 다음 실행 때 다시 입력해 주세요.",
                    "The stream key could not be saved in the keyring; enter it again after the next launch."),
               4.5);
   }

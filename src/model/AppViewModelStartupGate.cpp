@@ -51,7 +51,7 @@ void AppViewModel::refreshPermissionsAndMonitor(std::function<void()> done) {
     if (!model) return;
     if (!verified) {
       model->permissionManager_->setGuideFeedbackMessage(::tr(
-          "아직 1번 '화면 및 컴퓨터 소리 녹음' 권한이 완료되지 않았습니다. X11 데스크톱 세션에서 실행 중인지 확인하신 뒤 [스위치 켠 후 앱 다시 시작]을 눌러주세요!",
+          "아직 1번 '화면 및 컴퓨터 소리 녹음' 권한이 완료되지 않았습니다. X11 데스크톱 세션에서 실행 중인지 확인하신 뒤 [앱 다시 시작]을 눌러주세요!",
           "Step 1 (screen & system audio recording) isn't allowed yet. Make sure this runs in an X11 desktop session, then click [Relaunch App]."));
       if (done) done();
       return;

@@ -121,13 +121,27 @@ AppError folderError(const QString& folder, const QString& reason) {
                       reason + u')'};
 }
 
+// The system's reason in the interface language for the failures a user
+// can act on; any other keeps the system's own words.
+QString failureReason(const std::error_code& failure) {
+  if (failure == std::errc::not_a_directory || failure == std::errc::file_exists) {
+    return tr(u"폴더 자리에 같은 이름의 파일이 있음"_s, u"a file is in the folder's place"_s);
+  }
+  if (failure == std::errc::permission_denied || failure == std::errc::operation_not_permitted) {
+    return tr(u"권한 없음"_s, u"permission denied"_s);
+  }
+  if (failure == std::errc::read_only_file_system) return tr(u"읽기 전용 디스크"_s, u"read-only disk"_s);
+  if (failure == std::errc::no_space_on_device) return tr(u"디스크 공간 부족"_s, u"no space left on the disk"_s);
+  return QString::fromLocal8Bit(failure.message());
+}
+
 std::variant<QString, AppError> createdFolder(const QString& folder) {
   // A relative folder would land wherever the program happens to run.
   if (!QDir::isAbsolutePath(folder)) return folderError(folder, tr(u"절대 경로가 아님"_s, u"not an absolute path"_s));
   std::error_code failure;
   std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), failure);
   if (!QFileInfo(folder).isDir()) {
-    const QString reason = failure ? QString::fromLocal8Bit(failure.message()) : tr(u"폴더가 아님"_s, u"not a folder"_s);
+    const QString reason = failure ? failureReason(failure) : tr(u"폴더가 아님"_s, u"not a folder"_s);
     return folderError(folder, reason);
   }
   return folder;

@@ -1,7 +1,5 @@
 #include "overlay/KeystrokeText.h"
 
-#include <QStringList>
-
 #include <array>
 #include <utility>
 
@@ -14,7 +12,7 @@ constexpr uint16_t deleteKey = 51;
 
 // Keys shown by name, by virtual key code.
 constexpr std::array<std::pair<uint16_t, const char16_t*>, 21> namedKeys{{
-    {36, u"⏎ Return"}, {48, u"⇥ Tab"}, {49, u"Space"}, {51, u"⌫ Delete"}, {53, u"⎋ ESC"},
+    {36, u"⏎ Return"}, {48, u"⇥ Tab"}, {49, u"Space"}, {51, u"⌫ Backspace"}, {53, u"⎋ ESC"},
     {122, u"F1"},      {120, u"F2"},   {99, u"F3"},    {118, u"F4"},       {96, u"F5"},
     {97, u"F6"},       {98, u"F7"},    {100, u"F8"},   {101, u"F9"},       {109, u"F10"},
     {103, u"F11"},     {111, u"F12"},  {123, u"←"},    {124, u"→"},        {125, u"↓"},
@@ -41,13 +39,7 @@ std::optional<QString> formatSafeShortcutHUD(const KeyDownEvent& event) {
     if (event.charactersIgnoringModifiers.isEmpty()) return std::nullopt;
     name = event.charactersIgnoringModifiers.toUpper();
   }
-  QStringList parts;
-  if (flags & ModifierFlag::control) parts << QStringLiteral("⌃");
-  if (flags & ModifierFlag::option) parts << QStringLiteral("⌥");
-  if (flags & ModifierFlag::shift) parts << QStringLiteral("⇧");
-  if (flags & ModifierFlag::command) parts << QStringLiteral("⌘");
-  parts << *name;
-  return parts.join(u' ');
+  return ModifierFlag::labelPrefix(flags) + *name;
 }
 
 }  // namespace KeystrokeText

@@ -37,7 +37,7 @@ AudioMixerDrawerState::AudioMixerDrawerState(QObject* parent)
           VolumeCardState::MutedValue::word)),
       // The speaker is never assigned: its setter also sets the output device.
       speaker_(new VolumeCardState(
-          *this, {u"맥 스피커"_s, u"Mac Speaker"_s},
+          *this, {u"스피커"_s, u"Speaker"_s},
           {&AppViewModel::macMasterSpeakerVolume, &AppViewModel::setMacMasterSpeakerVolume, 1.0}, speakerPresets)) {}
 
 bool AudioMixerDrawerState::listensToWindow() const {
@@ -57,8 +57,8 @@ bool AudioMixerDrawerState::offersWindowPick() const {
 QString AudioMixerDrawerState::pickWindowText() const { return ::tr(u"창 선택으로 전환"_s, u"Pick Window"_s); }
 
 QString AudioMixerDrawerState::isolationHint() const {
-  return ::tr(u"전체·영역 모드에선 우측 '맥 스피커'를 줄이세요 (녹화 음량은 유지됨)"_s,
-              u"In Area/Full mode, lower 'Mac Speaker' on the right (Rec Volume stays 100%)"_s);
+  return ::tr(u"전체·영역 모드에선 우측 '스피커'를 줄이세요 (녹화 음량은 유지됨)"_s,
+              u"In Area/Full mode, lower 'Speaker' on the right (Rec Volume stays 100%)"_s);
 }
 
 QString AudioMixerDrawerState::speakerSymbol() const {

@@ -54,12 +54,12 @@ AudioMixerWindowState::AudioMixerWindowState(QObject* parent)
           {&AppViewModel::lectureListenVolume, &AppViewModel::setLectureListenVolume, 1.0}, listeningPresets)),
       // The speaker is never assigned: its setter also sets the output device.
       speaker_(new VolumeCardState(
-          *this, {u"3. 맥 스피커 (맥북 전체 외부 출력 조절)"_s, u"3. Mac Speaker (System Master Output)"_s},
+          *this, {u"3. 스피커 (기본 출력 장치 전체 음량 조절)"_s, u"3. Speaker (Default Output Volume)"_s},
           {&AppViewModel::macMasterSpeakerVolume, &AppViewModel::setMacMasterSpeakerVolume, 1.0}, speakerPresets)) {}
 
 QString AudioMixerWindowState::title() const {
-  return ::tr(u"음량 믹서 (녹화 음량 · 창 청취음 · 맥 스피커)"_s,
-              u"Volume Mixer (Rec Volume · App Listen · Mac Speaker)"_s);
+  return ::tr(u"음량 믹서 (녹화 음량 · 창 청취음 · 스피커)"_s,
+              u"Volume Mixer (Rec Volume · App Listen · Speaker)"_s);
 }
 
 QString AudioMixerWindowState::subtitle() const {

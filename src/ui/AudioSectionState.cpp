@@ -41,8 +41,8 @@ QString AudioSectionState::mixerCaption() const {
 }
 
 QString AudioSectionState::mixerHelp() const {
-  return ::tr(u"클릭하면 하단에 2단 음량 믹서(녹화 음량 · 창 청취음 · 맥 스피커) 슬라이더가 펼쳐집니다"_s,
-              u"Open 2nd-tier Volume Mixer (Rec Volume · App Listen · Mac Speaker)"_s);
+  return ::tr(u"클릭하면 하단에 2단 음량 믹서(녹화 음량 · 창 청취음 · 스피커) 슬라이더가 펼쳐집니다"_s,
+              u"Open 2nd-tier Volume Mixer (Rec Volume · App Listen · Speaker)"_s);
 }
 
 bool AudioSectionState::micOn() const { return model() && model()->isMicEnabled(); }

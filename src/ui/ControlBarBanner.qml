@@ -1,8 +1,8 @@
 import QtQuick
 import Brivora.Ui
 
-// The row above the bar's card: the black-screen warning with a way to the
-// screen-capture settings, else the model's status message, else nothing.
+// The row above the bar's card: the black-screen warning, else the model's
+// status message, else nothing.
 Item {
     id: banner
     required property ControlBarState frame
@@ -39,28 +39,6 @@ Item {
             font.pixelSize: 12
             font.weight: Font.DemiBold
             color: "white"
-        }
-        PlainButton {
-            objectName: "openSettingsButton"
-            anchors.verticalCenter: parent.verticalCenter
-            implicitWidth: settingsLabel.implicitWidth + 14
-            implicitHeight: settingsLabel.implicitHeight + 6
-            background: Rectangle {
-                radius: 5
-                color: BarPalette.systemOrange
-            }
-            contentItem: Item {
-                Text {
-                    id: settingsLabel
-                    objectName: "label"
-                    anchors.centerIn: parent
-                    text: banner.frame.openSettingsText
-                    font.pixelSize: 11
-                    font.weight: Font.DemiBold
-                    color: "white"
-                }
-            }
-            onClicked: banner.frame.openScreenSettings()
         }
     }
 

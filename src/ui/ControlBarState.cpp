@@ -1,6 +1,5 @@
 #include "ui/ControlBarState.h"
 
-#include "app/PermissionManager.h"
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
 
@@ -53,11 +52,11 @@ QString ControlBarState::collapseHelp() const {
 }
 
 QString ControlBarState::blackScreenText() const {
-  return ::tr(u"현재 화면이 검게 찍히고 있습니다! 맥 화면 녹화 권한이 꺼졌거나 저작권 보호(DRM) 영상일 수 있습니다."_s,
-              u"Black screen detected! Screen Recording permission may be off or DRM-protected content is playing."_s);
+  // X11 asks no permission to record, so none can be missing: these are
+  // what blacks out a picture here.
+  return ::tr(u"현재 화면이 검게 찍히고 있습니다! 화면이 잠겼거나, 컴포지터가 창 화면을 내주지 않거나, 복사 방지(DRM) 영상일 수 있습니다."_s,
+              u"Black screen detected! The screen may be locked, the compositor may be withholding the window's picture, or the video is copy-protected (DRM)."_s);
 }
-
-QString ControlBarState::openSettingsText() const { return ::tr(u"권한 설정 열기"_s, u"Open Settings"_s); }
 QString ControlBarState::collapseDrawerHelp() const { return ::tr(u"2단 메뉴 접기"_s, u"Collapse 2nd-tier bar"_s); }
 
 void ControlBarState::expand() {
@@ -70,8 +69,4 @@ void ControlBarState::collapse() {
 
 void ControlBarState::closeDrawer() {
   if (model()) model()->setActiveDrawer(ControlDrawerMode::none);
-}
-
-void ControlBarState::openScreenSettings() {
-  if (model()) model()->permissionManager().openScreenCaptureSystemSettings();
 }

@@ -21,7 +21,6 @@ class ControlBarState : public ModelViewState {
   Q_PROPERTY(QString hideText READ hideText NOTIFY changed)
   Q_PROPERTY(QString collapseHelp READ collapseHelp NOTIFY changed)
   Q_PROPERTY(QString blackScreenText READ blackScreenText NOTIFY changed)
-  Q_PROPERTY(QString openSettingsText READ openSettingsText NOTIFY changed)
   Q_PROPERTY(QString collapseDrawerHelp READ collapseDrawerHelp NOTIFY changed)
 
  public:
@@ -42,12 +41,10 @@ class ControlBarState : public ModelViewState {
   QString hideText() const;
   QString collapseHelp() const;
   QString blackScreenText() const;
-  QString openSettingsText() const;
   QString collapseDrawerHelp() const;
 
   Q_INVOKABLE void expand();
   Q_INVOKABLE void collapse();
   // Through the property's setter, so the model's change handling runs.
   Q_INVOKABLE void closeDrawer();
-  Q_INVOKABLE void openScreenSettings();
 };

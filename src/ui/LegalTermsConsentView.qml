@@ -139,7 +139,7 @@ Pane {
                     LegalSection {
                         objectName: "article2"
                         title: view.tr("제2조 (기술적 보호조치(DRM) 존중 고지)", "2. Respect for Digital Rights Management (DRM)")
-                        body: view.tr("• 본 소프트웨어는 운영체제(macOS) 및 콘텐츠 제공자의 기술적 보호조치(FairPlay, HDCP, Widevine 등 DRM)를 우회하거나 무력화하지 않습니다.\n"
+                        body: view.tr("• 본 소프트웨어는 운영체제(Linux) 및 콘텐츠 제공자의 기술적 보호조치(FairPlay, HDCP, Widevine 등 DRM)를 우회하거나 무력화하지 않습니다.\n"
                                       + "• 저작권 보호가 적용된 미디어 재생 시 화면이 검게 보호되는 것은 정상적인 보안 동작입니다.",
                                       "• This software strictly respects all OS and content-provider DRM protections (FairPlay, HDCP, Widevine) and never circumvents technical protection measures.")
                     }

@@ -55,7 +55,7 @@ QString LiveDrawerState::localCopySymbol() const {
 QString LiveDrawerState::localCopyText() const { return ::tr(u"MP4 동시저장"_s, u"Simul-Rec"_s); }
 
 QString LiveDrawerState::localCopyHelp() const {
-  return ::tr(u"라이브 송출과 동시에 내 맥 저장 폴더에도 깨끗한 원본 MP4를 자동 백업합니다"_s,
+  return ::tr(u"라이브 송출과 동시에 내 컴퓨터 저장 폴더에도 깨끗한 원본 MP4를 자동 백업합니다"_s,
               u"Simultaneously save a clean local MP4 copy while streaming"_s);
 }
 

@@ -23,6 +23,9 @@ RowLayout {
         readonly property bool on: microphone.micOn
 
         objectName: "microphoneSwitch"
+        // Its texts are drawn inside: name it by them for screen readers.
+        Accessible.name: microphone.switchTitle
+        Accessible.description: microphone.switchHint
         implicitWidth: switchLabel.implicitWidth + 26
         implicitHeight: 50
         background: Rectangle {

@@ -250,6 +250,16 @@ Pane {
                         wrapMode: Text.Wrap
                         Layout.fillWidth: true
                     }
+                    Label {
+                        objectName: "micUnavailableText"
+                        visible: !view.vm.isMicAuthorized && view.vm.microphoneUnavailableReason !== ""
+                        text: view.vm.microphoneUnavailableReason
+                        color: view.orange
+                        font.bold: true
+                        font.pixelSize: 12
+                        wrapMode: Text.Wrap
+                        Layout.fillWidth: true
+                    }
                 }
                 GrantedCapsule {
                     objectName: "micGranted"

@@ -19,6 +19,9 @@ ViewModelBridge::ViewModelBridge(AppViewModel& model, std::function<void()> quit
           &ViewModelBridge::guideFeedbackMessageChanged);
   connect(&manager, &PermissionManager::screenUnavailableReasonChanged, this,
           &ViewModelBridge::screenUnavailableReasonChanged);
+  connect(&manager, &PermissionManager::micStatusChanged, this, &ViewModelBridge::microphoneUnavailableReasonChanged);
+  connect(&model_, &AppViewModel::appLanguageChanged, this, &ViewModelBridge::microphoneUnavailableReasonChanged);
+  connect(&model_, &AppViewModel::appLanguageChanged, this, &ViewModelBridge::screenUnavailableReasonChanged);
 }
 
 PermissionManager& ViewModelBridge::permissions() const { return model_.permissionManager(); }
@@ -42,6 +45,7 @@ bool ViewModelBridge::isMicRefused() const {
 
 QString ViewModelBridge::guideFeedbackMessage() const { return permissions().guideFeedbackMessage(); }
 QString ViewModelBridge::screenUnavailableReason() const { return permissions().screenUnavailableReason(); }
+QString ViewModelBridge::microphoneUnavailableReason() const { return permissions().microphoneUnavailableReason(); }
 QObject* ViewModelBridge::model() const { return &model_; }
 
 void ViewModelBridge::setLanguage(const QString& languageCode) {

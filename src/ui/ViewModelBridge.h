@@ -27,6 +27,7 @@ class ViewModelBridge : public QObject {
   Q_PROPERTY(bool isMicRefused READ isMicRefused NOTIFY micStatusChanged)
   Q_PROPERTY(QString guideFeedbackMessage READ guideFeedbackMessage NOTIFY guideFeedbackMessageChanged)
   Q_PROPERTY(QString screenUnavailableReason READ screenUnavailableReason NOTIFY screenUnavailableReasonChanged)
+  Q_PROPERTY(QString microphoneUnavailableReason READ microphoneUnavailableReason NOTIFY microphoneUnavailableReasonChanged)
   // The application model itself, for the views' adaptors of it.
   Q_PROPERTY(QObject* model READ model CONSTANT)
  public:
@@ -44,7 +45,9 @@ class ViewModelBridge : public QObject {
   // Denied or restricted: asking again cannot help, only the settings can.
   bool isMicRefused() const;
   QString guideFeedbackMessage() const;
+  // Both in the current language.
   QString screenUnavailableReason() const;
+  QString microphoneUnavailableReason() const;
   QObject* model() const;
 
   // "ko" or "en".
@@ -69,6 +72,7 @@ class ViewModelBridge : public QObject {
   void micStatusChanged();
   void guideFeedbackMessageChanged();
   void screenUnavailableReasonChanged();
+  void microphoneUnavailableReasonChanged();
 
  private:
   PermissionManager& permissions() const;

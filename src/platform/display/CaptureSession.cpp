@@ -1,5 +1,6 @@
 #include "platform/display/CaptureSession.h"
 
+#include "platform/display/CaptureTexts.h"
 #include "platform/display/CursorOverlay.h"
 #include "platform/display/DisplaySource.h"
 #include "platform/display/FrameFitting.h"
@@ -23,9 +24,7 @@ std::unique_ptr<CaptureSession> CaptureSession::open(const CaptureFilter& filter
                                                      const CaptureConfiguration& configuration, QString& error) {
   if (configuration.width <= 0 || configuration.height <= 0 || configuration.width > largestFrameSide ||
       configuration.height > largestFrameSide) {
-    error = QStringLiteral("Cannot capture into frames of %1 x %2 pixels.")
-                .arg(configuration.width)
-                .arg(configuration.height);
+    error = CaptureTexts::frameSizeRefused(configuration.width, configuration.height);
     return nullptr;
   }
   std::unique_ptr<XcbConnection> connection = XcbConnection::open(error);
@@ -58,7 +57,7 @@ std::optional<QString> CaptureSession::processEvents() {
     const XcbReply<xcb_generic_event_t> owned(event);
     if (!cursor_ || !cursor_->handleEvent(*event)) source_->handleEvent(*event);
   }
-  if (connection_->hasFailed()) return QStringLiteral("The connection to the X server was lost.");
+  if (connection_->hasFailed()) return CaptureTexts::connectionLost();
   return source_->endReason();
 }
 

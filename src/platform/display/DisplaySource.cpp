@@ -1,5 +1,6 @@
 #include "platform/display/DisplaySource.h"
 
+#include "platform/display/CaptureTexts.h"
 #include "platform/display/RandrDisplays.h"
 #include "platform/display/XcbConnection.h"
 
@@ -13,10 +14,10 @@ std::unique_ptr<DisplaySource> DisplaySource::open(XcbConnection& connection, ui
     case Location::found:
       break;
     case Location::noDisplay:
-      error = QStringLiteral("Display %1 does not exist.").arg(displayID);
+      error = CaptureTexts::displayMissing();
       return nullptr;
     case Location::outsideDisplay:
-      error = source->outsideMessage();
+      error = CaptureTexts::areaOutsideDisplay();
       return nullptr;
   }
   if (connection.hasRandr()) {
@@ -53,10 +54,6 @@ DisplaySource::Location DisplaySource::locate() {
   return area_.isEmpty() ? Location::outsideDisplay : Location::found;
 }
 
-QString DisplaySource::outsideMessage() const {
-  return QStringLiteral("The area to capture lies outside display %1.").arg(displayID_);
-}
-
 void DisplaySource::handleEvent(const xcb_generic_event_t& event) {
   if (damage_.handle(event)) return;
   const uint8_t type = event.response_type & 0x7f;
@@ -79,10 +76,10 @@ std::optional<SourcePicture> DisplaySource::grab(const std::optional<GrabTarget>
       case Location::found:
         break;
       case Location::noDisplay:
-        endReason_ = QStringLiteral("The recorded display was disconnected.");
+        endReason_ = CaptureTexts::displayDisconnected();
         return std::nullopt;
       case Location::outsideDisplay:
-        endReason_ = outsideMessage();
+        endReason_ = CaptureTexts::areaOutsideDisplay();
         return std::nullopt;
     }
   }

@@ -40,7 +40,6 @@ class DisplaySource final : public CaptureSource {
   enum class Location { found, noDisplay, outsideDisplay };
   // Finds the rectangle to grab on the root.
   Location locate();
-  QString outsideMessage() const;
 
   XcbConnection& connection_;
   const uint32_t displayID_;

@@ -1,5 +1,6 @@
 #include "platform/display/WindowSource.h"
 
+#include "platform/display/CaptureTexts.h"
 #include "platform/display/XcbConnection.h"
 #include "platform/display/XcbReply.h"
 
@@ -20,24 +21,23 @@ std::unique_ptr<WindowSource> WindowSource::open(XcbConnection& connection, xcb_
   const auto attributes = replyTo(xcb_get_window_attributes_reply, c, xcb_get_window_attributes(c, window));
   const auto geometry = replyTo(xcb_get_geometry_reply, c, xcb_get_geometry(c, window));
   if (!attributes || !geometry || window == connection.root()) {
-    error = QStringLiteral("Window %1 does not exist.").arg(window);
+    error = CaptureTexts::windowMissing();
     return nullptr;
   }
   if (attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY) {
-    error = QStringLiteral("Window %1 takes input only and has no picture.").arg(window);
+    error = CaptureTexts::windowWithoutPicture();
     return nullptr;
   }
   if (geometry->depth != 24 && geometry->depth != 32) {
-    error =
-        QStringLiteral("Window %1 has %2-bit pixels, which the capture cannot read.").arg(window).arg(geometry->depth);
+    error = CaptureTexts::windowPixelDepth(geometry->depth);
     return nullptr;
   }
   if (attributes->map_state != XCB_MAP_STATE_VIEWABLE) {
-    error = QStringLiteral("Window %1 is not on screen.").arg(window);
+    error = CaptureTexts::windowNotOnScreen();
     return nullptr;
   }
   if (!connection.hasComposite()) {
-    error = QStringLiteral("The X server lacks the Composite extension, which capturing a window needs.");
+    error = CaptureTexts::noComposite();
     return nullptr;
   }
   std::unique_ptr<WindowSource> source(
@@ -94,7 +94,7 @@ void WindowSource::handleEvent(const xcb_generic_event_t& event) {
 std::optional<QString> WindowSource::endReason() {
   if (mayBeGone_ && !endReason_) {
     mayBeGone_ = false;
-    if (!isViewable(connection_, window_)) endReason_ = QStringLiteral("The recorded window was closed.");
+    if (!isViewable(connection_, window_)) endReason_ = CaptureTexts::windowClosed();
   }
   return endReason_;
 }

@@ -1,6 +1,7 @@
 #include "platform/display/XcbCaptureStream.h"
 
 #include "platform/display/CaptureSession.h"
+#include "platform/display/CaptureTexts.h"
 #include "platform/display/FrameDelivery.h"
 #include "platform/display/FrameTicker.h"
 
@@ -32,19 +33,19 @@ XcbCaptureStream::~XcbCaptureStream() { stop(); }
 
 bool XcbCaptureStream::start(QString& error) {
   if (started_) {
-    error = QStringLiteral("The capture stream was started before.");
+    error = CaptureTexts::startedTwice();
     return false;
   }
   const double interval = configuration_.minimumFrameInterval;
   if (!std::isfinite(interval) || interval <= 0) {
-    error = QStringLiteral("The frame interval must be a positive number of seconds.");
+    error = CaptureTexts::badFrameInterval();
     return false;
   }
   session_ = CaptureSession::open(filter_, configuration_, error);
   if (!session_) return false;
   ticker_ = std::make_unique<FrameTicker>(interval);
   if (!ticker_->isValid()) {
-    error = QStringLiteral("The system has no timer left for the capture.");
+    error = CaptureTexts::noTimerLeft();
     return false;
   }
   // Frames the server writes into: a picture of the frame's size needs no copy.

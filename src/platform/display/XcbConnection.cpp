@@ -1,5 +1,6 @@
 #include "platform/display/XcbConnection.h"
 
+#include "platform/display/CaptureTexts.h"
 #include "platform/display/XcbReply.h"
 
 #include <xcb/composite.h>
@@ -15,21 +16,21 @@
 std::unique_ptr<XcbConnection> XcbConnection::open(QString& error) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
-    error = QStringLiteral("There is no X display to capture: DISPLAY is not set.");
+    error = CaptureTexts::noDisplayVariable();
     return nullptr;
   }
   int screenNumber = 0;
   xcb_connection_t* connection = xcb_connect(display, &screenNumber);
   if (xcb_connection_has_error(connection)) {
     xcb_disconnect(connection);
-    error = QStringLiteral("Cannot connect to the X display %1.").arg(QString::fromLocal8Bit(display));
+    error = CaptureTexts::cannotConnect(QString::fromLocal8Bit(display));
     return nullptr;
   }
   xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
   for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
   if (screens.rem == 0) {
     xcb_disconnect(connection);
-    error = QStringLiteral("The X display %1 has no screen %2.").arg(QString::fromLocal8Bit(display)).arg(screenNumber);
+    error = CaptureTexts::noSuchScreen(QString::fromLocal8Bit(display), screenNumber);
     return nullptr;
   }
   std::unique_ptr<XcbConnection> opened(new XcbConnection(connection, screens.data->root));

@@ -1,6 +1,7 @@
 #include "platform/display/XcbScreenCaptureService.h"
 
 #include "platform/display/CaptureSession.h"
+#include "platform/display/CaptureTexts.h"
 #include "platform/display/RandrDisplays.h"
 #include "platform/display/WindowList.h"
 #include "platform/display/XcbCaptureStream.h"
@@ -11,7 +12,7 @@ std::optional<ShareableContent> XcbScreenCaptureService::shareableContent(QStrin
   if (!connection) return std::nullopt;
   ShareableContent content{listDisplays(*connection), listWindows(*connection)};
   if (connection->hasFailed()) {
-    error = QStringLiteral("The connection to the X server was lost while listing its windows.");
+    error = CaptureTexts::connectionLost();
     return std::nullopt;
   }
   return content;
@@ -30,7 +31,7 @@ PixelBufferRef XcbScreenCaptureService::captureImage(const CaptureFilter& filter
   if (!session || !session->waitUntilReady(error)) return nullptr;
   auto image = std::make_shared<PixelBuffer>(configuration.width, configuration.height);
   if (!session->render(*image)) {
-    error = QStringLiteral("The picture to capture could not be read.");
+    error = CaptureTexts::pictureUnreadable();
     return nullptr;
   }
   return image;

@@ -1,6 +1,7 @@
 target_sources(brivora_platform PRIVATE
   display/CaptureSession.cpp display/CaptureSession.h
   display/CaptureSource.cpp display/CaptureSource.h
+  display/CaptureTexts.cpp display/CaptureTexts.h
   display/CompositingWatch.h
   display/CursorOverlay.cpp display/CursorOverlay.h
   display/DisplayConnectionLoss.cpp display/DisplayConnectionLoss.h

@@ -6,6 +6,8 @@
 
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 pa_usec_t microseconds(std::chrono::milliseconds limit) {
@@ -165,7 +167,7 @@ std::optional<PulseServerInfo> PulseConnection::serverInfo(std::chrono::millisec
       &query);
   if (!await(operation, limit) || !query.answer) {
     const bool timedOut = PA_CONTEXT_IS_GOOD(pa_context_get_state(context_));
-    error = QStringLiteral("PulseAudio did not describe itself: %1")
+    error = tr(u"소리 서버가 자기 정보를 알려 주지 않았습니다 (%1)."_s, u"The sound server did not describe itself (%1)."_s)
                 .arg(timedOut ? noAnswerWithin(limit) : lastError());
     return std::nullopt;
   }

@@ -19,17 +19,23 @@ AudioInputDevice deviceOf(const pa_source_info& info) {
 
 }  // namespace
 
+std::optional<std::vector<AudioInputDevice>> pulseInputs(PulseQuery& query) {
+  PulseConnection::Lock lock(query.connection());
+  PulseRequests& requests = query.requests();
+  return requests.list<pa_source_info>(
+      [&](auto entry, void* data) { return pa_context_get_source_info_list(requests.context(), entry, data); },
+      deviceOf);
+}
+
 PulseMicrophoneDevices::PulseMicrophoneDevices(QString server) : server_(std::move(server)) {}
 
 AudioInputList PulseMicrophoneDevices::inputs() {
   PulseQuery query(server_, answerLimit);
   if (!query.isConnected()) return {};
+  auto all = pulseInputs(query);
+  if (!all) return {};
   PulseConnection::Lock lock(query.connection());
   PulseRequests& requests = query.requests();
-  auto all = requests.list<pa_source_info>(
-      [&](auto entry, void* data) { return pa_context_get_source_info_list(requests.context(), entry, data); },
-      deviceOf);
-  if (!all) return {};
   // The server knows no default input when it has none at all.
   const auto preferred = requests.list<pa_source_info>(
       [&](auto entry, void* data) {

@@ -2,6 +2,12 @@
 
 #include "platform/sound/MicrophoneDevices.h"
 
+class PulseQuery;
+
+// Every input of the server over an open query, in the server's order; none
+// when the server did not list them within the query's budget.
+std::optional<std::vector<AudioInputDevice>> pulseInputs(PulseQuery& query);
+
 // MicrophoneDevices over PulseAudio (or PipeWire's PulseAudio server): its
 // sources, each recorded by a PulseMicrophoneStream.
 class PulseMicrophoneDevices : public MicrophoneDevices {

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The server converts whatever the output plays to this.
@@ -57,11 +59,13 @@ bool PulseSystemAudioStream::openRecording(QString& error) {
   const std::optional<PulseServerInfo> server = connection_->serverInfo(startLimit, error);
   if (!server) return false;
   if (server->defaultSinkName.isEmpty()) {
-    error = QStringLiteral("PulseAudio has no output to record");
+    error = tr(u"소리 서버에 녹음할 출력 장치가 없습니다."_s, u"The sound server has no output to record."_s);
     return false;
   }
   sinkName_ = server->defaultSinkName;
-  const QString cannotRecord = QStringLiteral("Cannot record the output %1: %2").arg(sinkName_);
+  // The server's own reason follows: it tells a missing device from a refusal.
+  const QString cannotRecord =
+      tr(u"출력 장치 %1의 소리를 녹음할 수 없습니다 (%2)."_s, u"Cannot record the output %1 (%2)."_s).arg(sinkName_);
   if (!openStream()) {
     error = cannotRecord.arg(connection_->lastError());
     return false;

@@ -1,5 +1,7 @@
 #include "platform/system/DBusPowerManagement.h"
 
+#include "core/Localization.h"
+
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusUnixFileDescriptor>
@@ -16,8 +18,6 @@ namespace {
 // Every call blocks the main thread: a service that does not answer must not
 // freeze the interface for the bus's default 25 seconds.
 constexpr int callTimeoutMs = 1000;
-
-const QString applicationName = u"Solvane for Mac"_s;
 
 QDBusMessage screenSaverMethod(const QString& method) {
   return QDBusMessage::createMethodCall(u"org.freedesktop.ScreenSaver"_s, u"/org/freedesktop/ScreenSaver"_s,
@@ -42,7 +42,7 @@ DBusPowerManagement::~DBusPowerManagement() {
 
 uint32_t DBusPowerManagement::inhibitIdleDisplaySleep(const QString& reason) {
   QDBusMessage message = screenSaverMethod(u"Inhibit"_s);
-  message << applicationName << reason;
+  message << AppBrand::fullName << reason;
   const QDBusReply<uint> cookie = call(sessionBus_, message);
   if (!cookie.isValid()) return 0;
   return remember({.kind = Inhibition::Kind::display, .cookie = cookie.value()});
@@ -51,7 +51,7 @@ uint32_t DBusPowerManagement::inhibitIdleDisplaySleep(const QString& reason) {
 uint32_t DBusPowerManagement::inhibitIdleSystemSleep(const QString& reason) {
   QDBusMessage message = QDBusMessage::createMethodCall(u"org.freedesktop.login1"_s, u"/org/freedesktop/login1"_s,
                                                         u"org.freedesktop.login1.Manager"_s, u"Inhibit"_s);
-  message << u"idle:sleep"_s << applicationName << reason << u"block"_s;
+  message << u"idle:sleep"_s << AppBrand::fullName << reason << u"block"_s;
   const QDBusReply<QDBusUnixFileDescriptor> reply = call(systemBus_, message);
   if (!reply.isValid()) return 0;
   // Taken out of the reply so that it stays open after the reply is gone.

@@ -1,5 +1,7 @@
 #include "platform/system/LibsecretPasswordStore.h"
 
+#include "core/Localization.h"
+
 // Qt's `signals` keyword would rename a field in GLib's D-Bus headers.
 #pragma push_macro("signals")
 #undef signals
@@ -69,7 +71,7 @@ Status LibsecretPasswordStore::store(const QString& service, const QString& acco
   return callWithin<Status>(
       queue_, timeout_,
       [service = service.toUtf8(), account = account.toUtf8(),
-       label = QStringLiteral("Solvane for Mac — %1").arg(account).toUtf8(),
+       label = (AppBrand::fullName + QStringLiteral(" — ") + account).toUtf8(),
        secret = secret.toUtf8()](GCancellable* cancellable) {
         GError* error = nullptr;
         secret_password_store_sync(&schema, SECRET_COLLECTION_DEFAULT, label.constData(), secret.constData(),

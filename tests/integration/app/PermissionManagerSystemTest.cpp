@@ -1,7 +1,9 @@
 #include "EventLoopWait.h"
 #include "IsolatedEnvironment.h"
+#include "TestMicrophone.h"
 #include "app/PermissionManager.h"
 #include "platform/sound/PulseSoundServerProbe.h"
+#include "platform/system/DesktopSettings.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -92,22 +94,41 @@ TEST_F(PermissionManagerSystemTest, withoutADisplayTheWaylandSessionIsNamed) {
   EXPECT_EQ(verifyDeep(manager), false);
 }
 
-TEST_F(PermissionManagerSystemTest, microphoneIsAllowedWhileTheSoundServerAnswers) {
+// The test server's only input is the monitor of its output: no voice to
+// record until a microphone is plugged in.
+TEST_F(PermissionManagerSystemTest, microphoneIsReadyOnlyWithAnInputThatIsNoMonitor) {
   REQUIRE_TEST_SERVICE("pulseaudio");
-  PermissionManager manager;
-  EXPECT_EQ(manager.micStatus(), PermissionManager::MicrophoneAuthorization::authorized);
+  const auto request = [](PermissionManager& manager) {
+    std::optional<bool> granted;
+    manager.requestMicrophonePermission([&](bool answer) { granted = answer; });
+    EXPECT_TRUE(spinUntil([&] { return granted.has_value(); }, std::chrono::seconds(10)));
+    return granted.value_or(false);
+  };
+  // A refusal opens the sound settings: none of the machine's may start here.
+  struct NoDesktopSettings : DesktopSettings {
+    bool open(Panel) override { return false; }
+  };
+  PermissionServices services = systemPermissionServices();
+  services.settings = std::make_shared<NoDesktopSettings>();
+  PermissionManager manager(services);
+  EXPECT_EQ(manager.micStatus(), PermissionManager::MicrophoneAuthorization::denied);
+  EXPECT_FALSE(manager.microphoneUnavailableReason().isEmpty());
+  EXPECT_FALSE(request(manager));
 
-  std::optional<bool> granted;
-  manager.requestMicrophonePermission([&](bool answer) { granted = answer; });
-  ASSERT_TRUE(spinUntil([&] { return granted.has_value(); }, std::chrono::seconds(10)));
-  EXPECT_TRUE(*granted);
+  TestMicrophone microphone(u"permission_mic"_s);
+  ASSERT_TRUE(microphone.isPlugged());
+  EXPECT_TRUE(request(manager));
   EXPECT_EQ(manager.micStatus(), PermissionManager::MicrophoneAuthorization::authorized);
+  EXPECT_TRUE(manager.microphoneUnavailableReason().isEmpty());
 }
 
-TEST_F(PermissionManagerSystemTest, aSoundServerThatIsNotThereDoesNotAnswer) {
+TEST_F(PermissionManagerSystemTest, theProbeTellsAMissingServerFromAMissingMicrophone) {
   REQUIRE_TEST_SERVICE("pulseaudio");
-  EXPECT_TRUE(PulseSoundServerProbe().answers());
-  EXPECT_FALSE(PulseSoundServerProbe(u"unix:"_s + root() + u"/no-such-socket"_s).answers());
+  EXPECT_EQ(PulseSoundServerProbe().voiceInput(), VoiceInput::noMicrophone);
+  EXPECT_EQ(PulseSoundServerProbe(u"unix:"_s + root() + u"/no-such-socket"_s).voiceInput(), VoiceInput::noServer);
+  TestMicrophone microphone(u"probe_mic"_s);
+  ASSERT_TRUE(microphone.isPlugged());
+  EXPECT_EQ(PulseSoundServerProbe().voiceInput(), VoiceInput::available);
 }
 
 }  // namespace

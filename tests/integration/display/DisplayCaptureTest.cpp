@@ -3,6 +3,7 @@
 #include "TestDisplay.h"
 
 #include "core/SerialQueue.h"
+#include "platform/display/CaptureTexts.h"
 #include "platform/display/XcbScreenCaptureService.h"
 
 #include <gtest/gtest.h>
@@ -400,7 +401,7 @@ TEST_F(DisplayCapture, startFailsForADisplayThatDoesNotExist) {
   QString error;
 
   EXPECT_FALSE(stream->start(error));
-  EXPECT_TRUE(error.contains(QString::number(0x7fff0001))) << error.toStdString();
+  EXPECT_EQ(error, CaptureTexts::displayMissing());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "PaintingWindow.h"
 #include "TestDisplay.h"
 
+#include "core/Localization.h"
 #include "core/SerialQueue.h"
 #include "platform/display/XcbScreenCaptureService.h"
 
@@ -30,7 +31,9 @@ struct WindowCapture : ::testing::Test {
     configuration.showsCursor = false;
     configuration.minimumFrameInterval = 1.0 / 20;
   }
+  void TearDown() override { L10n::setCurrent(languageBefore); }
 
+  const AppLanguage languageBefore = L10n::current();
   TestDisplay x;
   XcbScreenCaptureService service;
   CaptureFilter filter;
@@ -108,6 +111,8 @@ TEST_F(WindowCapture, closingTheWindowEndsTheStreamOnce) {
   ASSERT_TRUE(stream) << error.toStdString();
   ASSERT_TRUE(recorder.waitForFrames(1));
 
+  // The reason reaches a notice as it is: in the interface language.
+  L10n::setCurrent(AppLanguage::ko);
   x.destroy(recorded);
 
   ASSERT_TRUE(recorder.waitForStop());
@@ -115,7 +120,7 @@ TEST_F(WindowCapture, closingTheWindowEndsTheStreamOnce) {
   const size_t framesAtStop = recorder.frames().size();
   std::this_thread::sleep_for(150ms);
   ASSERT_EQ(recorder.stopReasons().size(), 1u);
-  EXPECT_EQ(recorder.stopReasons()[0], u"The recorded window was closed."_s);
+  EXPECT_EQ(recorder.stopReasons()[0], u"녹화하던 창이 닫혔습니다."_s);
   EXPECT_EQ(recorder.frames().size(), framesAtStop);
 }
 
@@ -128,6 +133,7 @@ TEST_F(WindowCapture, unmappingTheWindowEndsTheStream) {
   ASSERT_TRUE(stream) << error.toStdString();
   ASSERT_TRUE(recorder.waitForFrames(1));
 
+  L10n::setCurrent(AppLanguage::en);
   x.unmap(recorded);
 
   ASSERT_TRUE(recorder.waitForStop());
@@ -138,13 +144,15 @@ TEST_F(WindowCapture, startFailsForAWindowThatIsGoneOrNotOnScreen) {
   REQUIRE_TEST_SERVICE("xvfb");
   SerialQueue queue("window capture test");
   x.unmap(recorded);
+  L10n::setCurrent(AppLanguage::en);
   QString error;
   EXPECT_FALSE(service.createStream(filter, configuration, queue, {}, {})->start(error));
-  EXPECT_EQ(error, u"Window %1 is not on screen."_s.arg(recorded));
+  EXPECT_EQ(error, u"The window to record is not on screen (minimised, or on another workspace)."_s);
 
   x.destroy(recorded);
+  L10n::setCurrent(AppLanguage::ko);
   EXPECT_FALSE(service.createStream(filter, configuration, queue, {}, {})->start(error));
-  EXPECT_EQ(error, u"Window %1 does not exist."_s.arg(recorded));
+  EXPECT_EQ(error, u"녹화할 창이 더 이상 없습니다."_s);
   EXPECT_FALSE(service.captureImage(filter, configuration, error));
 }
 

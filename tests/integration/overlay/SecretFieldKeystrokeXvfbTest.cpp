@@ -104,5 +104,5 @@ TEST_F(SecretFieldKeystrokeXvfbTest, shortcutsTypedIntoOurPasswordFieldAreNotSho
   // The same field showing what is typed: its keys show again.
   field->setProperty("echoMode", 0);
   ASSERT_NO_FATAL_FAILURE(type(u"ctrl+v"_s));
-  EXPECT_EQ(overlay->scene().latestKeystrokeLabel, u"⌃ V"_s);
+  EXPECT_EQ(overlay->scene().latestKeystrokeLabel, u"Ctrl+V"_s);
 }

@@ -112,7 +112,7 @@ TEST_F(SecretsVaultKeyringTest, saveReturnsTrueAndLeavesOneLabelledItem) {
   REQUIRE_TEST_SERVICE("keyring");
   const QString name = uniqueAccount(u"stored"_s);
   EXPECT_TRUE(vault_.save(u"live_abc"_s, name));
-  EXPECT_EQ(labelsOfItems(name), QStringList{u"Solvane for Mac — "_s + name});
+  EXPECT_EQ(labelsOfItems(name), QStringList{u"Solvane — "_s + name});
 }
 
 TEST_F(SecretsVaultKeyringTest, savingAgainReplacesTheEarlierKey) {

@@ -25,21 +25,23 @@ TEST(KeyCombo, displayStrings) {
     QString shown;
   };
   const Row rows[] = {
-      {{15, option, u"R"_s}, u"⌥R"_s},
-      {{0, shift | control | option | command, u"a"_s}, u"⌃⌥⇧⌘A"_s},
+      {{15, option, u"R"_s}, u"Alt+R"_s},
+      {{11, option, u"b"_s}, u"Alt+B"_s},
+      {{15, control | shift, u"r"_s}, u"Ctrl+Shift+R"_s},
+      {{0, shift | control | option | command, u"a"_s}, u"Ctrl+Alt+Shift+Super+A"_s},
       {{122, 0, u"x"_s}, u"F1"_s},
-      {{122, command | shift | option | control, u""_s}, u"⌃⌥⇧⌘F1"_s},
-      {{51, command, u""_s}, u"⌘⌫"_s},
-      {{12, command, u"q"_s}, u"⌘Q"_s},
-      {{50, option, u""_s}, u"⌥Key(50)"_s},
+      {{122, command | shift | option | control, u""_s}, u"Ctrl+Alt+Shift+Super+F1"_s},
+      {{51, command, u""_s}, u"Super+Backspace"_s},
+      {{12, command, u"q"_s}, u"Super+Q"_s},
+      {{50, option, u""_s}, u"Alt+Key(50)"_s},
       {{50, 0, u" \n\t"_s}, u"Key(50)"_s},
-      {{106, control, u"f"_s}, u"⌃F"_s},  // F16 has no name of its own
-      {{96, shift, u""_s}, u"⇧F5"_s},
-      {{36, control, u"\r"_s}, u"⌃Return"_s},
-      {{49, option, u" "_s}, u"⌥Space"_s},
-      {{123, command, u""_s}, u"⌘←"_s},
-      {{126, option | capsLock, u""_s}, u"⌥↑"_s},
-      {{24, command, u" ß "_s}, u"⌘SS"_s},
+      {{106, control, u"f"_s}, u"Ctrl+F"_s},  // F16 has no name of its own
+      {{96, shift, u""_s}, u"Shift+F5"_s},
+      {{36, control, u"\r"_s}, u"Ctrl+Return"_s},
+      {{49, option, u" "_s}, u"Alt+Space"_s},
+      {{123, command, u""_s}, u"Super+←"_s},
+      {{126, option | capsLock, u""_s}, u"Alt+↑"_s},
+      {{24, command, u" ß "_s}, u"Super+SS"_s},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(row.combo.displayString(), row.shown) << row.combo.keyCode;
@@ -48,7 +50,7 @@ TEST(KeyCombo, displayStrings) {
 
 TEST(KeyCombo, namedKeys) {
   const std::pair<uint16_t, QString> names[] = {
-      {36, u"Return"_s}, {48, u"Tab"_s},  {49, u"Space"_s}, {51, u"⌫"_s},   {122, u"F1"_s},  {120, u"F2"_s},
+      {36, u"Return"_s}, {48, u"Tab"_s},  {49, u"Space"_s}, {51, u"Backspace"_s},   {122, u"F1"_s},  {120, u"F2"_s},
       {99, u"F3"_s},     {118, u"F4"_s},  {96, u"F5"_s},    {97, u"F6"_s},  {98, u"F7"_s},   {100, u"F8"_s},
       {101, u"F9"_s},    {109, u"F10"_s}, {103, u"F11"_s},  {111, u"F12"_s}, {105, u"F13"_s}, {107, u"F14"_s},
       {113, u"F15"_s},   {123, u"←"_s},   {124, u"→"_s},    {125, u"↓"_s},  {126, u"↑"_s},

@@ -28,8 +28,8 @@ class FakeDisplayServerProbe : public DisplayServerProbe {
 
 class FakeSoundServerProbe : public SoundServerProbe {
  public:
-  bool answers() override { return serverAnswers; }
-  std::atomic<bool> serverAnswers = true;
+  VoiceInput voiceInput() override { return input; }
+  std::atomic<VoiceInput> input = VoiceInput::available;
 };
 
 class FakeDesktopSettings : public DesktopSettings {

@@ -58,22 +58,24 @@ class PermissionManagerTest : public IsolatedEnvironment {
 TEST_F(PermissionManagerTest, creationReadsBothPermissionsWithoutAsking) {
   struct Row {
     State display;
-    bool soundAnswers;
+    VoiceInput voice;
     bool screen;
     Mic mic;
   };
-  for (const Row& row : {Row{State::reachable, true, true, Mic::authorized},
-                         Row{State::unreachable, true, false, Mic::authorized},
-                         Row{State::reachable, false, true, Mic::denied},
-                         Row{State::waylandOnly, false, false, Mic::denied}}) {
+  for (const Row& row : {Row{State::reachable, VoiceInput::available, true, Mic::authorized},
+                         Row{State::unreachable, VoiceInput::available, false, Mic::authorized},
+                         Row{State::reachable, VoiceInput::noServer, true, Mic::denied},
+                         Row{State::reachable, VoiceInput::noMicrophone, true, Mic::denied},
+                         Row{State::waylandOnly, VoiceInput::noServer, false, Mic::denied}}) {
     PermissionFakes system;
     system.display->access.state = row.display;
-    system.sound->serverAnswers = row.soundAnswers;
+    system.sound->input = row.voice;
 
     const PermissionManager manager(system.services());
 
     EXPECT_EQ(manager.hasScreenPermission(), row.screen) << int(row.display);
-    EXPECT_EQ(manager.micStatus(), row.mic) << row.soundAnswers;
+    EXPECT_EQ(manager.micStatus(), row.mic) << int(row.voice);
+    EXPECT_EQ(manager.microphoneUnavailableReason().isEmpty(), row.mic == Mic::authorized) << int(row.voice);
     EXPECT_EQ(manager.screenUnavailableReason().isEmpty(), row.screen);
     EXPECT_TRUE(manager.guideFeedbackMessage().isNull());
     EXPECT_TRUE(system.capture->imageFilters.empty());
@@ -93,7 +95,7 @@ TEST_F(PermissionManagerTest, refreshNeverTakesTheScreenPermissionAway) {
   ASSERT_TRUE(manager.hasScreenPermission());
 
   fakes.display->access.state = State::unreachable;
-  fakes.sound->serverAnswers = false;
+  fakes.sound->input = VoiceInput::noServer;
   manager.refreshPermissions();
 
   EXPECT_TRUE(manager.hasScreenPermission());
@@ -218,15 +220,34 @@ TEST_F(PermissionManagerTest, microphoneRequestFollowsTheSoundServer) {
   EXPECT_EQ(manager.micStatus(), Mic::authorized);
   EXPECT_TRUE(fakes.settings->opened.empty());
 
-  fakes.sound->serverAnswers = false;
+  fakes.sound->input = VoiceInput::noServer;
   EXPECT_EQ(requestMicrophone(manager), false);
   EXPECT_EQ(manager.micStatus(), Mic::denied);
   EXPECT_EQ(fakes.settings->opened, std::vector<Panel>{Panel::sound});
   EXPECT_TRUE(manager.guideFeedbackMessage().isNull());
 }
 
+// A sound server whose only inputs replay its outputs has no voice to
+// record: the microphone is not ready, and the user is told why.
+TEST_F(PermissionManagerTest, aSoundServerWithoutAMicrophoneIsNoReadyMicrophone) {
+  fakes.sound->input = VoiceInput::noMicrophone;
+  PermissionManager manager(fakes.services());
+  EXPECT_EQ(manager.micStatus(), Mic::denied);
+
+  EXPECT_EQ(requestMicrophone(manager), false);
+  EXPECT_EQ(manager.micStatus(), Mic::denied);
+  EXPECT_EQ(fakes.settings->opened, std::vector<Panel>{Panel::sound});
+  EXPECT_EQ(manager.microphoneUnavailableReason(),
+            u"There is no microphone to record. Connect one, or turn on an input device in the sound settings."_s);
+
+  fakes.sound->input = VoiceInput::available;
+  EXPECT_EQ(requestMicrophone(manager), true);
+  EXPECT_EQ(manager.micStatus(), Mic::authorized);
+  EXPECT_TRUE(manager.microphoneUnavailableReason().isEmpty());
+}
+
 TEST_F(PermissionManagerTest, refusedMicrophoneWithoutSoundSettingsSaysWhatToDo) {
-  fakes.sound->serverAnswers = false;
+  fakes.sound->input = VoiceInput::noServer;
   fakes.settings->installed = false;
   PermissionManager manager(fakes.services());
 

@@ -20,9 +20,9 @@ constexpr uint64_t capsLock = 0x10000;
 constexpr uint64_t function = 0x800000;
 
 const QString refusalEn =
-    u"Press F1–F12 or hold Option(⌥) / Command(⌘) / Control(⌃) to avoid accidental triggers while typing!"_s;
+    u"Press F1–F12 or hold Alt / Super / Ctrl to avoid accidental triggers while typing!"_s;
 const QString refusalKo =
-    u"필기 중 오작동 방지를 위해 F1~F12 기능키를 누르시거나, Option(⌥)·Command(⌘)·Control(⌃) 키와 함께 눌러주세요!"_s;
+    u"필기 중 오작동 방지를 위해 F1~F12 기능키를 누르시거나, Alt·Super·Ctrl 키와 함께 눌러주세요!"_s;
 
 class ShortcutManagerTest : public IsolatedEnvironment {
  protected:
@@ -153,12 +153,12 @@ TEST_F(ShortcutManagerTest, resetStoresTheDefaultsAndAnnouncesIt) {
   manager.loadOrResetDefaults(true);
   EXPECT_EQ(manager.bindings(), ShortcutManager::defaultBindings());
   EXPECT_EQ(storedInFile(), encodeShortcutBindings(ShortcutManager::defaultBindings()));
-  EXPECT_EQ(manager.validationNotice(), u"All shortcuts have been reset to defaults (⌥R, ⌥P, ⌥S, ⌥A)."_s);
+  EXPECT_EQ(manager.validationNotice(), u"All shortcuts have been reset to defaults (Alt+R, Alt+P, Alt+S, Alt+A)."_s);
   EXPECT_EQ(manager.recordingAction(), ShortcutAction::takeScreenshot);
 
   L10n::setCurrent(AppLanguage::ko);
   manager.loadOrResetDefaults(true);
-  EXPECT_EQ(manager.validationNotice(), u"모든 단축키가 기본값(⌥R, ⌥P, ⌥S, ⌥A)으로 초기화되었습니다."_s);
+  EXPECT_EQ(manager.validationNotice(), u"모든 단축키가 기본값(Alt+R, Alt+P, Alt+S, Alt+A)으로 초기화되었습니다."_s);
 }
 
 TEST_F(ShortcutManagerTest, escapeEndsTheRecordingAndKeepsTheShortcut) {
@@ -202,10 +202,10 @@ TEST_F(ShortcutManagerTest, acceptedKeysKeepOnlyTheFourModifiers) {
   };
   const Row rows[] = {
       {{96, function, u""_s}, {96, 0, u""_s}, u"F5"_s},
-      {{96, shift | function, u""_s}, {96, shift, u""_s}, u"⇧F5"_s},
+      {{96, shift | function, u""_s}, {96, shift, u""_s}, u"Shift+F5"_s},
       {{90, 0, u"x"_s}, {90, 0, u"x"_s}, u"X"_s},  // F20
-      {{12, command | capsLock, u"q"_s}, {12, command, u"q"_s}, u"⌘Q"_s},
-      {{18, ModifierFlag::control | shift, u"1"_s}, {18, ModifierFlag::control | shift, u"1"_s}, u"⌃⇧1"_s},
+      {{12, command | capsLock, u"q"_s}, {12, command, u"q"_s}, u"Super+Q"_s},
+      {{18, ModifierFlag::control | shift, u"1"_s}, {18, ModifierFlag::control | shift, u"1"_s}, u"Ctrl+Shift+1"_s},
   };
   for (const Row& row : rows) {
     ShortcutManager manager;
@@ -223,7 +223,7 @@ TEST_F(ShortcutManagerTest, theAssignmentNoticeInKorean) {
   L10n::setCurrent(AppLanguage::ko);
   ShortcutManager manager;
   manager.tryAssign({122, option, u""_s}, ShortcutAction::toggleDrawingPalette);
-  EXPECT_EQ(manager.validationNotice(), u"'✏️ 형광펜·레이저 화면 판서 바 열기/닫기' 단축키가 [ ⌥F1 ] 로 설정되었습니다!"_s);
+  EXPECT_EQ(manager.validationNotice(), u"'✏️ 형광펜·레이저 화면 판서 바 열기/닫기' 단축키가 [ Alt+F1 ] 로 설정되었습니다!"_s);
 }
 
 TEST_F(ShortcutManagerTest, anEqualCombinationMovesFromTheActionThatHeldIt) {
@@ -235,14 +235,14 @@ TEST_F(ShortcutManagerTest, anEqualCombinationMovesFromTheActionThatHeldIt) {
   ShortcutBindings expected = defaultsWith(ShortcutAction::togglePause, std::nullopt);
   expected[ShortcutAction::toggleRecord] = {35, command, u"p"_s};
   EXPECT_EQ(manager.bindings(), expected);
-  EXPECT_EQ(manager.validationNotice(), u"Shortcut for 'Start / Stop Recording' set to [ ⌘P ]!"_s);
+  EXPECT_EQ(manager.validationNotice(), u"Shortcut for 'Start / Stop Recording' set to [ Super+P ]!"_s);
   EXPECT_EQ(storedInFile(), encodeShortcutBindings(expected));
 }
 
 TEST_F(ShortcutManagerTest, theRecordedCharacterPlaysNoPartInAConflict) {
   ShortcutManager manager;
   manager.setRecordingAction(ShortcutAction::toggleRecord);
-  // The default ⌥P of the pause action was stored with "P"; a recorded key gives "p".
+  // The default Alt+P of the pause action was stored with "P"; a recorded key gives "p".
   manager.tryAssign({35, option, u"p"_s}, ShortcutAction::toggleRecord);
 
   ShortcutBindings expected = defaultsWith(ShortcutAction::togglePause, std::nullopt);
@@ -282,13 +282,13 @@ TEST_F(ShortcutManagerTest, matchedActionByKeyAndModifiers) {
 
 TEST_F(ShortcutManagerTest, shortcutLabels) {
   ShortcutManager manager;
-  EXPECT_EQ(manager.shortcutLabel(ShortcutAction::toggleRecord), u"⌥R"_s);
-  EXPECT_EQ(manager.shortcutLabel(ShortcutAction::toggleDrawingPalette), u"⌥D"_s);
+  EXPECT_EQ(manager.shortcutLabel(ShortcutAction::toggleRecord), u"Alt+R"_s);
+  EXPECT_EQ(manager.shortcutLabel(ShortcutAction::toggleDrawingPalette), u"Alt+D"_s);
   manager.clearBinding(ShortcutAction::toggleRecord);
   EXPECT_EQ(manager.shortcutLabel(ShortcutAction::toggleRecord), u"None"_s);
   L10n::setCurrent(AppLanguage::ko);
   EXPECT_EQ(manager.shortcutLabel(ShortcutAction::toggleRecord), u"미지정"_s);
-  EXPECT_EQ(manager.shortcutLabel(ShortcutAction::togglePause), u"⌥P"_s);
+  EXPECT_EQ(manager.shortcutLabel(ShortcutAction::togglePause), u"Alt+P"_s);
 }
 
 TEST_F(ShortcutManagerTest, everyWriteNotifiesAlsoOfAnEqualValue) {

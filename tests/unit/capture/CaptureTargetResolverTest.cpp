@@ -1,7 +1,10 @@
 #include "capture/CaptureTargetResolver.h"
+#include "core/Localization.h"
 #include "core/ScreenCoordConverter.h"
 
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -151,11 +154,18 @@ TEST_F(CaptureTargetResolverTest, minimalVideoIsATokenPicture) {
   EXPECT_DOUBLE_EQ(normal.configuration.minimumFrameInterval, 1.0 / 30);
 }
 
-TEST_F(CaptureTargetResolverTest, noDisplayIsAnError) {
-  const auto result = CaptureTargetResolver::resolve(fullScreen(), ShareableContent{}, {}, ownPID);
-  ASSERT_TRUE(std::holds_alternative<AppError>(result));
-  const AppError& error = std::get<AppError>(result);
-  EXPECT_EQ(error.domain, "Brivora");
-  EXPECT_EQ(error.code, -30);
-  EXPECT_EQ(error.message, QStringLiteral("캡처 가능한 디스플레이를 찾을 수 없습니다. 화면 녹화 권한을 확인해 주세요."));
+TEST_F(CaptureTargetResolverTest, noDisplayIsAnErrorInTheInterfaceLanguage) {
+  const AppLanguage before = L10n::current();
+  for (const auto& [language, message] :
+       {std::pair{AppLanguage::ko, u"캡처할 수 있는 디스플레이를 찾을 수 없습니다. X 디스플레이가 응답하는지 확인해 주세요."_s},
+        std::pair{AppLanguage::en, u"No display can be captured. Check that the X display answers."_s}}) {
+    L10n::setCurrent(language);
+    const auto result = CaptureTargetResolver::resolve(fullScreen(), ShareableContent{}, {}, ownPID);
+    ASSERT_TRUE(std::holds_alternative<AppError>(result));
+    const AppError& error = std::get<AppError>(result);
+    EXPECT_EQ(error.domain, "Brivora");
+    EXPECT_EQ(error.code, -30);
+    EXPECT_EQ(error.message, message);
+  }
+  L10n::setCurrent(before);
 }

@@ -2,6 +2,7 @@
 #include "EventLoopWait.h"
 
 #include "capture/RecordingEngine.h"
+#include "core/Localization.h"
 #include "core/ScreenCoordConverter.h"
 
 #include <atomic>
@@ -293,11 +294,13 @@ TEST_F(RecordingEngineTest, failedCaptureStartLeavesNothingRunning) {
 }
 
 TEST_F(RecordingEngineTest, writerErrorsCarryTheirCodes) {
-  writers.refusal = u"a file already exists at /videos/a.mp4"_s;
+  const AppLanguage before = L10n::current();
+  L10n::setCurrent(AppLanguage::ko);
+  writers.refusal = u"Cannot create “/videos/a.mp4”: the folder “/videos” does not exist"_s;
   auto error = start(fileRequest());
   ASSERT_TRUE(error);
   EXPECT_EQ(error->code, -21);
-  EXPECT_EQ(error->message, u"파일 생성 시작 실패: a file already exists at /videos/a.mp4"_s);
+  EXPECT_EQ(error->message, u"파일 생성 시작 실패: 저장 폴더가 없습니다 (/videos)"_s);
 
   writers.refusal.reset();
   writers.refuseVideo = true;
@@ -305,6 +308,7 @@ TEST_F(RecordingEngineTest, writerErrorsCarryTheirCodes) {
   ASSERT_TRUE(error);
   EXPECT_EQ(error->code, -20);
   EXPECT_EQ(error->message, u"비디오 인코더 트랙을 구성할 수 없습니다."_s);
+  L10n::setCurrent(before);
 
   screens.content.displays.clear();
   error = start(fileRequest());

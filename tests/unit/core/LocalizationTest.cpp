@@ -100,6 +100,6 @@ TEST_F(LanguageStoreTest, trPicksByTheProcessLanguage) {
 }
 
 TEST(AppBrand, namesTheProduct) {
-  EXPECT_EQ(AppBrand::fullName, u"Solvane for Mac"_s);
-  EXPECT_EQ(AppBrand::shortName, u"Solvane for Mac"_s);
+  EXPECT_EQ(AppBrand::fullName, u"Solvane"_s);
+  EXPECT_EQ(AppBrand::shortName, u"Solvane"_s);
 }

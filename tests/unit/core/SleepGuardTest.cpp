@@ -26,6 +26,10 @@ TEST(SleepGuard, newGuardIsInactive) {
   EXPECT_EQ(power.activityDeclarations, 0);
 }
 
+TEST(SleepGuard, theReasonNamesTheProduct) {
+  EXPECT_EQ(SleepGuard::defaultReason, u"Solvane 녹화 및 예약 대기 중 화면 잠금·절전 방지"_s);
+}
+
 TEST(SleepGuard, updateTwiceCreatesOneSet) {
   FakePowerManagement power;
   SleepGuard guard(power);

@@ -80,7 +80,8 @@ TEST_F(AudioInputs, grantedMicrophoneStartsOnTheChosenDeviceAndRelistsInputs) {
 }
 
 TEST_F(AudioInputs, refusedMicrophoneOpensTheGuideAndStaysOff) {
-  harness.permissions.sound->serverAnswers = false;
+  harness.permissions.sound->input = VoiceInput::noMicrophone;
+  model().setLanguage(AppLanguage::ko);
   int guideRequests = 0;
   model().onRequestOpenPermissionWindow = [&] { ++guideRequests; };
 
@@ -89,7 +90,7 @@ TEST_F(AudioInputs, refusedMicrophoneOpensTheGuideAndStaysOff) {
   EXPECT_TRUE(model().showPermissionGuide());
   EXPECT_FALSE(model().isMicEnabled());
   EXPECT_TRUE(harness.microphone->starts.empty());
-  EXPECT_EQ(toast(), u"마이크 권한을 허용해 주세요."_s);
+  EXPECT_EQ(toast(), u"녹음할 마이크가 없습니다. 마이크를 연결하거나 소리 설정에서 입력 장치를 켜 주세요."_s);
   EXPECT_FALSE(harness.permissions.settings->opened.empty()) << "the sound settings are offered";
 }
 

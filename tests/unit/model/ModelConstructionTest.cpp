@@ -250,15 +250,18 @@ TEST_F(ModelLaunch, unreadableLiveSettingsStayStoredAndTheUserIsTold) {
 TEST_F(ModelLaunch, aKeyTheKeyringRefusesIsReported) {
   auto& model = harness.build();
   harness.passwords.available = false;
-  LiveStreamConfig config = model.liveConfig();
-  config.primaryStreamKey = u"live-xyz"_s;
+  for (const auto& [language, notice] :
+       {std::pair{AppLanguage::ko, u"스트림 키를 키링에 저장하지 못했습니다. 다음 실행 때 다시 입력해 주세요."_s},
+        std::pair{AppLanguage::en, u"The stream key could not be saved in the keyring; enter it again after the next launch."_s}}) {
+    model.setLanguage(language);
+    LiveStreamConfig config = model.liveConfig();
+    config.primaryStreamKey = u"live-xyz"_s;
 
-  model.setLiveConfig(config);
+    model.setLiveConfig(config);
 
-  EXPECT_EQ(model.liveConfig().primaryStreamKey, u"live-xyz"_s);
-  ASSERT_TRUE(model.statusToastMessage().has_value());
-  EXPECT_TRUE(model.statusToastMessage()->contains(u"keyring"_s) ||
-              model.statusToastMessage()->contains(u"키체인"_s));
+    EXPECT_EQ(model.liveConfig().primaryStreamKey, u"live-xyz"_s);
+    EXPECT_EQ(model.statusToastMessage(), notice);
+  }
 }
 
 TEST_F(ModelLaunch, aStoredWatermarkIsAppliedAndAnUnreadableOneLeftAlone) {

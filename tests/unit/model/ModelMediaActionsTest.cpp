@@ -46,12 +46,14 @@ TEST_F(ModelScreenshot, successPublishesThePictureAndListsItInTheLibrary) {
 TEST_F(ModelScreenshot, failureIsToldAndWritesNothing) {
   auto& model = buildModel();
   harness.screenCapture.imageAvailable = false;
+  model.setLanguage(AppLanguage::en);
+  const qsizetype toastsBefore = toasts().size();
 
   model.takeScreenshot();
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !toasts().isEmpty(); }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return toasts().size() > toastsBefore; }));
 
-  ASSERT_EQ(toasts().size(), 1);
-  EXPECT_TRUE(toasts()[0].startsWith(u"캡처 실패: "_s)) << toasts()[0].toStdString();
+  ASSERT_EQ(toasts().size(), toastsBefore + 1);
+  EXPECT_TRUE(toasts().last().startsWith(u"Screenshot failed: "_s)) << toasts().last().toStdString();
   EXPECT_FALSE(model.latestSavedItem().has_value());
   EXPECT_EQ(savedFiles(), QStringList());
 }

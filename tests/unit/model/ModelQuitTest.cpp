@@ -84,7 +84,7 @@ TEST_F(Quit, confirmedQuitFinishesTheFileThenTerminates) {
     const auto& question = harness.quit.questions.back();
     EXPECT_EQ(question.message, u"Save active recording before quitting?"_s);
     EXPECT_EQ(question.informativeText,
-              u"A recording is currently in progress. Click [Save & Quit] to safely finalize your file before closing Solvane for Mac."_s);
+              u"A recording is currently in progress. Click [Save & Quit] to safely finalize your file before closing Solvane."_s);
     EXPECT_EQ(question.confirmButton, u"Save & Quit"_s);
     EXPECT_EQ(question.cancelButton, u"Cancel"_s);
     EXPECT_EQ(model().recordingState(), RecordingState::stopping);

@@ -103,8 +103,8 @@ TEST_F(StartupGate, aSuccessfulRecheckOpensTheWorkspaceWithAToast) {
   EXPECT_FALSE(model.showPermissionGuide());
   EXPECT_TRUE(model.permissionManager().guideFeedbackMessage().isEmpty());
   EXPECT_TRUE(idleMonitorRuns());
-  const QString expected = ::tr("화면 녹화 권한이 확인되어 Solvane for Mac을 시작합니다!",
-                                "Screen recording allowed — starting Solvane for Mac!");
+  const QString expected = ::tr("화면 녹화 권한이 확인되어 Solvane을 시작합니다!",
+                                "Screen recording allowed — starting Solvane!");
   EXPECT_EQ(model.statusToastMessage(), expected);
 }
 

@@ -311,7 +311,11 @@ TEST_F(OutputFileNamingTest, folderMessageFollowsTheLanguage) {
   underAFile.saveDirectory = root() + u"/blocker/Solvane"_s;
   L10n::setCurrent(AppLanguage::ko);
   const AppError korean = error(makeOutputScreenshotPath(underAFile, ImageFileFormat::png, moment));
-  EXPECT_TRUE(korean.message.startsWith(u"저장 폴더를 만들 수 없습니다: "_s)) << korean.message.toStdString();
+  // The system's reason is English: the common ones are said in the language too.
+  EXPECT_EQ(korean.message, u"저장 폴더를 만들 수 없습니다: "_s + underAFile.saveDirectory + u" (폴더 자리에 같은 이름의 파일이 있음)"_s);
+  L10n::setCurrent(AppLanguage::en);
+  const AppError english = error(makeOutputScreenshotPath(underAFile, ImageFileFormat::png, moment));
+  EXPECT_EQ(english.message, u"Cannot create the save folder: "_s + underAFile.saveDirectory + u" (a file is in the folder's place)"_s);
 }
 
 TEST_F(OutputFileNamingTest, resolvedFolderIsCreatedWithItsParents) {

@@ -117,7 +117,7 @@ TEST(AnnotationScene, expiryDropsByAgeAndKeepsOrder) {
   AnnotationScene scene;
   for (double created : {10.0, 10.3, 10.5}) scene.addClickRipple({.createdAt = created});
   for (double stamp : {9.3, 9.5, 10.6}) scene.laserPoints.push_back({QPointF(), stamp});
-  scene.latestKeystrokeLabel = u"⌘ C"_s;
+  scene.latestKeystrokeLabel = u"Super+C"_s;
   scene.latestKeystrokeTime = 9.4;
 
   scene.removeExpired(10.84);  // ripples older than 0.55, samples older than 1.4, text older than 1.65

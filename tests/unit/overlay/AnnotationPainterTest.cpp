@@ -189,7 +189,7 @@ TEST(AnnotationPainter, theKeystrokeTextFadesAndShowsOnlyWhereTheFocusIs) {
   };
   for (const Row& row : rows) {
     AnnotationScene scene;
-    scene.latestKeystrokeLabel = u"⌘ C"_s;
+    scene.latestKeystrokeLabel = u"Super+C"_s;
     scene.latestKeystrokeTime = now - row.age;
     scene.captureFocusRect = row.focus;
     const QImage image = render(scene);
@@ -200,7 +200,7 @@ TEST(AnnotationPainter, theKeystrokeTextFadesAndShowsOnlyWhereTheFocusIs) {
     EXPECT_EQ(painted > 0, row.drawn) << row.age;
   }
   AnnotationScene fresh;
-  fresh.latestKeystrokeLabel = u"⌘ C"_s;
+  fresh.latestKeystrokeLabel = u"Super+C"_s;
   fresh.latestKeystrokeTime = now;
   // The box's dark fill left of the text, its bottom 46 above the viewport's.
   EXPECT_TRUE(isColour(render(fresh), 100 - 40, 200 - 46 - 20, rgba(0.08, 0.10, 0.15, 0.84), 6));
@@ -221,7 +221,7 @@ TEST(AnnotationPainter, theCoverageHoldsEveryPaintedPixelAndLittleElse) {
   scene.completedStrokes.push_back(stroke(AnnotationStroke::Kind::pen, {{10, 10}, {190, 190}}));
   scene.completedStrokes.push_back(stroke(AnnotationStroke::Kind::arrow, {{20, 150}, {90, 150}}));
   scene.addClickRipple({.point = {150, 60}, .createdAt = now - 0.1});
-  scene.latestKeystrokeLabel = u"⌥ ⌘ ←"_s;
+  scene.latestKeystrokeLabel = u"Alt+Super+←"_s;
   scene.latestKeystrokeTime = now;
   const QImage image = render(scene);
   CoverageSink coverage;

@@ -198,11 +198,11 @@ TEST_F(PresentationOverlayControllerTest, undoRemovesTheLastStrokeAndClearLeaves
   EXPECT_EQ(controller().completedStrokes()[0].kind, AnnotationStroke::Kind::pen);
 
   controller().recordMouseClick({500, 500}, false);
-  controller().recordKeystrokeHUD(u"⌘ C"_s);
+  controller().recordKeystrokeHUD(u"Super+C"_s);
   controller().clearAllDrawings();
   EXPECT_TRUE(controller().completedStrokes().empty());
   EXPECT_EQ(controller().scene().clickRipples.size(), 1u);
-  EXPECT_EQ(controller().scene().latestKeystrokeLabel, u"⌘ C"_s);
+  EXPECT_EQ(controller().scene().latestKeystrokeLabel, u"Super+C"_s);
 }
 
 TEST_F(PresentationOverlayControllerTest, strokesKeepTheOverlayActiveUntilClearedAndSyncedAgain) {
@@ -261,7 +261,7 @@ TEST_F(PresentationOverlayControllerTest, shortcutsShowOnlyWhileTheKeystrokeDisp
   fakes.keyMonitor->deliver({0, 0, u"a"_s});
   EXPECT_FALSE(controller().scene().latestKeystrokeLabel);
   fakes.keyMonitor->deliver({8, ModifierFlag::command, u"c"_s});
-  EXPECT_EQ(controller().scene().latestKeystrokeLabel, u"⌘ C"_s);
+  EXPECT_EQ(controller().scene().latestKeystrokeLabel, u"Super+C"_s);
 
   fakes.advance(1.6);
   controller().tickAnimations();

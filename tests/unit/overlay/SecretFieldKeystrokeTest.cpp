@@ -74,7 +74,7 @@ TEST_F(SecretFieldKeystrokeTest, keysTypedIntoOurPasswordFieldAreNotShown) {
 TEST_F(SecretFieldKeystrokeTest, keysTypedIntoANormalFieldOfOursAreShown) {
   ASSERT_NO_FATAL_FAILURE(focusField(u"Normal"_s));
   pressCommandC();
-  EXPECT_EQ(controller->scene().latestKeystrokeLabel, u"⌘ C"_s);
+  EXPECT_EQ(controller->scene().latestKeystrokeLabel, u"Super+C"_s);
 }
 
 TEST_F(SecretFieldKeystrokeTest, keysShowAgainOnceThePasswordFieldIsGone) {
@@ -82,5 +82,5 @@ TEST_F(SecretFieldKeystrokeTest, keysShowAgainOnceThePasswordFieldIsGone) {
   window.reset();
   QCoreApplication::processEvents();
   pressCommandC();
-  EXPECT_EQ(controller->scene().latestKeystrokeLabel, u"⌘ C"_s);
+  EXPECT_EQ(controller->scene().latestKeystrokeLabel, u"Super+C"_s);
 }

@@ -172,7 +172,7 @@ TEST_F(AudioMixerDrawerTest, AppListenCardFollowsTheModeTheWindowAndTheRecording
     } else {
       EXPECT_EQ(text("isolationHintCard", "cardTitle"), u"App Audio Isolation"_s);
       EXPECT_EQ(text("isolationHintCard", "isolationHint"),
-                u"In Area/Full mode, lower 'Mac Speaker' on the right (Rec Volume stays 100%)"_s);
+                u"In Area/Full mode, lower 'Speaker' on the right (Rec Volume stays 100%)"_s);
     }
   }
 }
@@ -274,15 +274,15 @@ TEST_F(AudioMixerDrawerTest, TextsFollowTheLanguageAtOnce) {
   EXPECT_EQ(text("recordVolumeCard", "cardTitle"), u"녹화 음량"_s);
   EXPECT_EQ(text("isolationHintCard", "cardTitle"), u"창 청취음 분리"_s);
   EXPECT_EQ(text("pickWindowButton", "pickWindowText"), u"창 선택으로 전환"_s);
-  EXPECT_EQ(text("isolationHintCard", "isolationHint"), u"전체·영역 모드에선 우측 '맥 스피커'를 줄이세요 (녹화 음량은 유지됨)"_s);
-  EXPECT_EQ(text("speakerVolumeCard", "cardTitle"), u"맥 스피커"_s);
+  EXPECT_EQ(text("isolationHintCard", "isolationHint"), u"전체·영역 모드에선 우측 '스피커'를 줄이세요 (녹화 음량은 유지됨)"_s);
+  EXPECT_EQ(text("speakerVolumeCard", "cardTitle"), u"스피커"_s);
   EXPECT_EQ(titles("speakerVolumeCard"), QStringList({u"무음"_s, u"20%"_s, u"50%"_s}));
   pickWindow(u"Player"_s);
   settle();
   EXPECT_EQ(text("listenVolumeCard", "cardTitle"), u"창 청취음"_s);
   model->setLanguage(AppLanguage::en);
   settle();
-  EXPECT_EQ(text("speakerVolumeCard", "cardTitle"), u"Mac Speaker"_s);
+  EXPECT_EQ(text("speakerVolumeCard", "cardTitle"), u"Speaker"_s);
   EXPECT_EQ(text("recordVolumeCard", "cardTitle"), u"Rec Volume"_s);
 }
 

@@ -319,7 +319,7 @@ TEST_F(AudioMixerWindowTest, SwitchingTheLanguageRedrawsEveryTextAtOnce) {
     QString title, subtitle, meter, recording, listening, noticeTitle, notice, pick, speaker;
     QStringList recordingChips, speakerChips;
   };
-  const Texts english{u"Volume Mixer (Rec Volume · App Listen · Mac Speaker)"_s,
+  const Texts english{u"Volume Mixer (Rec Volume · App Listen · Speaker)"_s,
                       u"Mute or lower the recorded app in your speakers while recording crystal-clear full audio."_s,
                       u"Rec Input"_s,
                       u"1. Rec Volume (Saved Video Audio · Up to 200% Boost)"_s,
@@ -327,10 +327,10 @@ TEST_F(AudioMixerWindowTest, SwitchingTheLanguageRedrawsEveryTextAtOnce) {
                       u"Available in Window Mode"_s,
                       u"Select a window in [Window] mode to mute or lower only that app in your speakers."_s,
                       u"Pick Window"_s,
-                      u"3. Mac Speaker (System Master Output)"_s,
+                      u"3. Speaker (Default Output Volume)"_s,
                       {u"Default 100%"_s, u"130%"_s, u"160%"_s, u"Max 200%"_s},
                       {u"Mute 0%"_s, u"20%"_s, u"50%"_s}};
-  const Texts korean{u"음량 믹서 (녹화 음량 · 창 청취음 · 맥 스피커)"_s,
+  const Texts korean{u"음량 믹서 (녹화 음량 · 창 청취음 · 스피커)"_s,
                      u"선택한 창 소리만 내 스피커에서 줄이거나 끄면서도, 영상 파일에는 크게 녹음합니다."_s,
                      u"녹음 입력 파형"_s,
                      u"1. 녹화 음량 (영상 파일에 저장될 소리 · 최대 200% 증폭)"_s,
@@ -338,7 +338,7 @@ TEST_F(AudioMixerWindowTest, SwitchingTheLanguageRedrawsEveryTextAtOnce) {
                      u"창 선택 모드에서 작동합니다"_s,
                      u"[창 선택]으로 녹화할 창(Zoom, Chrome 등)을 고르면 그 앱 소리만 내 스피커에서 끌 수 있습니다."_s,
                      u"창 선택하기"_s,
-                     u"3. 맥 스피커 (맥북 전체 외부 출력 조절)"_s,
+                     u"3. 스피커 (기본 출력 장치 전체 음량 조절)"_s,
                      {u"기본 100%"_s, u"130%"_s, u"160%"_s, u"최대 200%"_s},
                      {u"무음 0%"_s, u"20%"_s, u"50%"_s}};
   model->setMacMasterSpeakerVolume(0);

@@ -186,9 +186,10 @@ TEST_F(AudioSectionTest, TheButtonsCallTheModelAlsoWhileRecording) {
 }
 
 TEST_F(AudioSectionTest, HelpTextsFollowTheLanguage) {
-  EXPECT_EQ(help("mixerButton"), u"Open 2nd-tier Volume Mixer (Rec Volume · App Listen · Mac Speaker)"_s);
+  EXPECT_EQ(help("mixerButton"), u"Open 2nd-tier Volume Mixer (Rec Volume · App Listen · Speaker)"_s);
   model->setLanguage(AppLanguage::ko);
   settle();
+  EXPECT_EQ(help("mixerButton"), u"클릭하면 하단에 2단 음량 믹서(녹화 음량 · 창 청취음 · 스피커) 슬라이더가 펼쳐집니다"_s);
   EXPECT_EQ(help("microphoneButton"),
             u"클릭하면 하단에 마이크 2단 메뉴(켜기/끄기 · 마이크 장치 선택 · 마이크 음량 슬라이더)가 열립니다"_s);
   EXPECT_EQ(help("systemAudioButton"), u"클릭하여 컴퓨터 내부 소리 녹음 켜기/끄기"_s);

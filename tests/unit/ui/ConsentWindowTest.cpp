@@ -73,6 +73,13 @@ TEST_F(ConsentWindowTest, ArticleTwoHasOneBulletInEnglishAndTwoInKorean) {
   }
 }
 
+TEST_F(ConsentWindowTest, ArticleTwoNamesThisPlatformsOperatingSystem) {
+  SecondaryWindow* terms = openTerms();
+  model->setLanguage(AppLanguage::ko);
+  const QString body = item(terms, "article2")->property("body").toString();
+  EXPECT_TRUE(body.startsWith(u"• 본 소프트웨어는 운영체제(Linux) 및 콘텐츠 제공자의 기술적 보호조치"_s)) << body.toStdString();
+}
+
 TEST_F(ConsentWindowTest, WithoutConsentTheWindowCannotBeClosedFromItsTitleBar) {
   SecondaryWindow* terms = openTerms();
   EXPECT_FALSE(terms->flags().testFlag(Qt::WindowCloseButtonHint));

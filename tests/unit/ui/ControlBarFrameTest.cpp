@@ -127,24 +127,25 @@ TEST_F(ControlBarFrameTest, TheCapsuleTakesClicksOverItsWholeArea) {
   EXPECT_FALSE(model->isRecordingBarCollapsed());
 }
 
-TEST_F(ControlBarFrameTest, TheBlackScreenBannerOpensTheScreenSettings) {
+// X11 has no screen-recording permission: the banner names what really
+// blacks out a picture here and offers no settings that could not help.
+TEST_F(ControlBarFrameTest, TheBlackScreenBannerNamesTheCausesOfABlackPictureHere) {
   model->setBlackScreenWarning(true);
+  model->setLanguage(AppLanguage::ko);
   settle();
-  click("openSettingsButton");
-  ASSERT_EQ(harness.permissions.settings->opened.size(), 1u);
-  EXPECT_EQ(harness.permissions.settings->opened.front(), DesktopSettings::Panel::privacy);
+  EXPECT_EQ(text("blackScreenBanner", "blackScreenText"),
+            u"현재 화면이 검게 찍히고 있습니다! 화면이 잠겼거나, 컴포지터가 창 화면을 내주지 않거나, 복사 방지(DRM) 영상일 수 있습니다."_s);
+  EXPECT_EQ(item("openSettingsButton"), nullptr);
 }
 
 TEST_F(ControlBarFrameTest, TheTextsFollowTheLanguageAtOnce) {
   struct Case {
     AppLanguage language;
-    QString menu, hide, collapseHelp, expandHelp, openSettings;
+    QString menu, hide, collapseHelp, expandHelp;
   };
   const Case cases[] = {
-      {AppLanguage::ko, u"메뉴"_s, u"접기"_s, u"리모컨 메뉴 전체를 작은 버튼으로 접기"_s, u"리모컨 메뉴 펼치기"_s,
-       u"권한 설정 열기"_s},
-      {AppLanguage::en, u"Menu"_s, u"Hide"_s, u"Collapse the whole control bar"_s, u"Expand the control bar"_s,
-       u"Open Settings"_s}};
+      {AppLanguage::ko, u"메뉴"_s, u"접기"_s, u"리모컨 메뉴 전체를 작은 버튼으로 접기"_s, u"리모컨 메뉴 펼치기"_s},
+      {AppLanguage::en, u"Menu"_s, u"Hide"_s, u"Collapse the whole control bar"_s, u"Expand the control bar"_s}};
   model->setBlackScreenWarning(true);
   for (const Case& c : cases) {
     model->setLanguage(c.language);
@@ -153,10 +154,9 @@ TEST_F(ControlBarFrameTest, TheTextsFollowTheLanguageAtOnce) {
     EXPECT_EQ(text("collapseTile", "caption"), c.hide);
     EXPECT_EQ(help("collapseTile"), c.collapseHelp);
     EXPECT_EQ(help("collapsedMenuButton"), c.expandHelp);
-    EXPECT_EQ(text("openSettingsButton", "label"), c.openSettings);
   }
   EXPECT_EQ(text("blackScreenBanner", "blackScreenText"),
-            u"Black screen detected! Screen Recording permission may be off or DRM-protected content is playing."_s);
+            u"Black screen detected! The screen may be locked, the compositor may be withholding the window's picture, or the video is copy-protected (DRM)."_s);
 }
 
 TEST_F(ControlBarFrameTest, BothFormsRenderWithoutShaderEffects) {

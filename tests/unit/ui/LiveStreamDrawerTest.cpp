@@ -128,7 +128,7 @@ TEST_F(LiveStreamDrawerTest, TheLocalCopyToggleStoresTheWholeConfiguration) {
   model->setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(text("localCopyButton", "label"), u"MP4 동시저장"_s);
-  EXPECT_EQ(help("localCopyButton"), u"라이브 송출과 동시에 내 맥 저장 폴더에도 깨끗한 원본 MP4를 자동 백업합니다"_s);
+  EXPECT_EQ(help("localCopyButton"), u"라이브 송출과 동시에 내 컴퓨터 저장 폴더에도 깨끗한 원본 MP4를 자동 백업합니다"_s);
 }
 
 TEST_F(LiveStreamDrawerTest, TheBroadcastGroupSwitchesToTheStreamingLook) {

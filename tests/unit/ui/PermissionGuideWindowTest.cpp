@@ -2,6 +2,8 @@
 
 #include "app/PermissionManager.h"
 
+#include <QtMath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -27,7 +29,7 @@ TEST_F(PermissionGuideWindowTest, TheModelsFlagShowsTheGuideAndHidesTheWorkspace
   ASSERT_NE(guide, nullptr);
   EXPECT_TRUE(guide->isVisible());
   EXPECT_EQ(guide->title(), AppBrand::fullName + ::tr(u" 권한 안내"_s, u" Permissions"_s));
-  EXPECT_EQ(guide->size(), QSize(640, 460));
+  EXPECT_EQ(guide->width(), 640);
   EXPECT_GE(overlayHides, 1);
   EXPECT_GE(controlBarHides, 1);
 }
@@ -72,6 +74,54 @@ TEST_F(PermissionGuideWindowTest, TheMainButtonFollowsThePermissionAndReportsAFa
   EXPECT_FALSE(shown(guide, "screenButtons"));
 }
 
+// Nothing of the guide is cut off, and no empty band is left below it: its
+// height follows what it shows, in every state and language.
+TEST_F(PermissionGuideWindowTest, TheWindowIsAsTallAsItsContentInEveryStateAndLanguage) {
+  harness.permissions.sound->input = VoiceInput::noServer;
+  SecondaryWindow* guide = lockedGuide();
+  const auto expectFitted = [&](const std::string& state) {
+    ModelHarness::spin();
+    EXPECT_EQ(guide->width(), 640) << state;
+    EXPECT_EQ(guide->height(), qCeil(guide->rootObject()->implicitHeight())) << state;
+    for (const char* bottom : {"mainButton", "quitButton", "feedbackBox"}) {
+      const QQuickItem* found = item(guide, bottom);
+      if (!found || !found->isVisible()) continue;
+      EXPECT_LE(found->mapToScene({0, found->height()}).y(), guide->height()) << state << " " << bottom;
+    }
+  };
+  for (const AppLanguage language : {AppLanguage::ko, AppLanguage::en}) {
+    const std::string name = rawValue(language).toStdString();
+    model->permissionManager().setGuideFeedbackMessage({});
+    model->setLanguage(language);
+    expectFitted(name + " locked");
+    click(guide, "mainButton");
+    ASSERT_TRUE(ModelHarness::spinUntil([&] { return shown(guide, "feedbackBox"); }));
+    expectFitted(name + " locked, check failed");
+  }
+
+  const int lockedHeight = guide->height();
+  harness.permissions.sound->input = VoiceInput::available;
+  model->permissionManager().refreshPermissions();
+  model->permissionManager().setHasScreenPermission(true);
+  model->permissionManager().setGuideFeedbackMessage({});
+  for (const AppLanguage language : {AppLanguage::ko, AppLanguage::en}) {
+    model->setLanguage(language);
+    expectFitted(rawValue(language).toStdString() + " ready");
+  }
+  EXPECT_LT(guide->height(), lockedHeight);
+}
+
+// The failed check sends the user to a button the guide really shows.
+TEST_F(PermissionGuideWindowTest, AFailedCheckNamesTheRelaunchButtonInKorean) {
+  SecondaryWindow* guide = lockedGuide();
+  model->setLanguage(AppLanguage::ko);
+  click(guide, "mainButton");
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return shown(guide, "feedbackBox"); }));
+  EXPECT_EQ(text(guide, "feedbackText"),
+            u"아직 1번 '화면 및 컴퓨터 소리 녹음' 권한이 완료되지 않았습니다. X11 데스크톱 세션에서 실행 중인지 확인하신 뒤 [앱 다시 시작]을 눌러주세요!"_s);
+  EXPECT_TRUE(text(guide, "relaunchButton").endsWith(u"앱 다시 시작"_s));
+}
+
 TEST_F(PermissionGuideWindowTest, AWaylandOnlySessionIsToldItNeedsX11) {
   harness.permissions.display->access = {DisplayServerAccess::State::waylandOnly, {}};
   acceptTerms();
@@ -80,27 +130,47 @@ TEST_F(PermissionGuideWindowTest, AWaylandOnlySessionIsToldItNeedsX11) {
   ASSERT_NE(guide, nullptr);
   ASSERT_TRUE(shown(guide, "screenUnavailableText"));
   EXPECT_TRUE(text(guide, "screenUnavailableText").contains(u"X11 session"_s));
+  // The guide's own language switch changes the reason too.
+  model->setLanguage(AppLanguage::ko);
+  EXPECT_TRUE(text(guide, "screenUnavailableText").contains(u"X11 세션"_s)) << text(guide, "screenUnavailableText").toStdString();
 }
 
 TEST_F(PermissionGuideWindowTest, TheMicrophoneRowFollowsItsStatus) {
   SecondaryWindow* guide = lockedGuide();
   model->setLanguage(AppLanguage::en);
   struct Case {
-    bool soundServerAnswers;
+    VoiceInput voice;
     bool granted;
+    QString reason;
   };
-  for (const Case& c : {Case{false, false}, Case{true, true}}) {
-    harness.permissions.sound->serverAnswers = c.soundServerAnswers;
+  for (const Case& c :
+       {Case{VoiceInput::noServer, false,
+             u"The sound server (PulseAudio or PipeWire) does not answer, so the microphone cannot be used."_s},
+        Case{VoiceInput::noMicrophone, false,
+             u"There is no microphone to record. Connect one, or turn on an input device in the sound settings."_s},
+        Case{VoiceInput::available, true, {}}}) {
+    harness.permissions.sound->input = c.voice;
     model->permissionManager().refreshPermissions();
     ModelHarness::spin();
     EXPECT_EQ(shown(guide, "micGranted"), c.granted);
     EXPECT_EQ(shown(guide, "micButton"), !c.granted);
+    EXPECT_EQ(shown(guide, "micUnavailableText"), !c.granted);
     if (!c.granted) {
       EXPECT_EQ(text(guide, "micButton"), u"Open Sound Settings"_s);
+      EXPECT_EQ(text(guide, "micUnavailableText"), c.reason);
     }
     EXPECT_EQ(item(guide, "micStateSymbol")->property("name").toString(),
               c.granted ? u"checkmark.seal.fill"_s : u"mic.circle.fill"_s);
   }
+}
+
+TEST_F(PermissionGuideWindowTest, WhyTheMicrophoneIsMissingFollowsTheLanguage) {
+  harness.permissions.sound->input = VoiceInput::noMicrophone;
+  SecondaryWindow* guide = lockedGuide();
+  model->setLanguage(AppLanguage::ko);
+  ModelHarness::spin();
+  EXPECT_EQ(text(guide, "micUnavailableText"),
+            u"녹음할 마이크가 없습니다. 마이크를 연결하거나 소리 설정에서 입력 장치를 켜 주세요."_s);
 }
 
 TEST_F(PermissionGuideWindowTest, UnlockedTheGuideOffersCloseWhichClearsTheFlag) {

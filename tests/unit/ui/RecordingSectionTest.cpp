@@ -167,12 +167,12 @@ TEST_F(RecordingSectionTest, TooltipsNameTheCurrentShortcutsInBothLanguages) {
   const QString shot = model->shortcutManager().shortcutLabel(ShortcutAction::takeScreenshot);
   EXPECT_EQ(help("recordButton"), u"Start recording immediately ("_s + record + u")"_s);
   EXPECT_EQ(help("screenshotTile"), u"Capture crisp screenshot ("_s + shot + u")"_s);
-  EXPECT_EQ(help("quitTile"), u"Quit Solvane for Mac (prompts to save if recording is active)"_s);
+  EXPECT_EQ(help("quitTile"), u"Quit Solvane (prompts to save if recording is active)"_s);
 
   model->setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(help("recordButton"), u"선택한 화면과 소리 설정으로 즉시 녹화를 시작합니다 ("_s + record + u")"_s);
-  EXPECT_EQ(help("quitTile"), u"Solvane for Mac 종료 (녹화 중이면 안전 저장 확인 창이 뜹니다)"_s);
+  EXPECT_EQ(help("quitTile"), u"Solvane 종료 (녹화 중이면 안전 저장 확인 창이 뜹니다)"_s);
   EXPECT_EQ(text("settingsTile", "caption"), u"설정"_s);
   EXPECT_EQ(text("quitTile", "caption"), u"종료"_s);
 
