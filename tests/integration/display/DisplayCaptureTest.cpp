@@ -32,9 +32,19 @@ struct DisplayCapture : ::testing::Test {
     filter.displayID = *display;
   }
 
+  // Starts a stream of the display into `recorder`; null, with the reason
+  // as a failure, when it does not start.
+  std::unique_ptr<VideoCaptureStream> start(FrameRecorder& recorder, const CaptureConfiguration& configuration) {
+    QString error;
+    auto stream = recorder.startStream(service, filter, configuration, captureQueue, error);
+    EXPECT_TRUE(stream) << error.toStdString();
+    return stream;
+  }
+
   TestDisplay x;
   XcbScreenCaptureService service;
   CaptureFilter filter;
+  SerialQueue captureQueue{"display capture test"};
 };
 
 TEST_F(DisplayCapture, aWindowShowsInItsColourAtItsPlaceScaledToTheFrame) {
@@ -46,10 +56,8 @@ TEST_F(DisplayCapture, aWindowShowsInItsColourAtItsPlaceScaledToTheFrame) {
   configuration.showsCursor = false;
   configuration.minimumFrameInterval = 1.0 / 10;
   FrameRecorder recorder;
-  SerialQueue queue("display capture test");
-  QString error;
-  const auto stream = recorder.startStream(service, filter, configuration, queue, error);
-  ASSERT_TRUE(stream) << error.toStdString();
+  const auto stream = start(recorder, configuration);
+  ASSERT_TRUE(stream);
 
   ASSERT_TRUE(recorder.waitForFrames(1));
   const VideoFrame first = recorder.frames().front();
@@ -68,10 +76,8 @@ TEST_F(DisplayCapture, framesComeAtTheFrameRateWithRisingTimes) {
   CaptureConfiguration configuration = nativeConfiguration(QRect(0, 0, 320, 180));
   configuration.minimumFrameInterval = 1.0 / 10;
   FrameRecorder recorder;
-  SerialQueue queue("display capture test");
-  QString error;
-  const auto stream = recorder.startStream(service, filter, configuration, queue, error);
-  ASSERT_TRUE(stream) << error.toStdString();
+  const auto stream = start(recorder, configuration);
+  ASSERT_TRUE(stream);
 
   std::this_thread::sleep_for(1s);
   stream->stop();
@@ -170,11 +176,8 @@ TEST_F(DisplayCapture, aStillScreenGivesIdleFramesUntilSomethingChangesThere) {
   const xcb_window_t inside = x.createWindow(QRect(820, 620, 100, 100), 0x112233);
   const xcb_window_t outside = x.createWindow(QRect(1500, 100, 100, 100), 0x445566);
   FrameRecorder recorder;
-  SerialQueue queue("display capture test");
-  QString error;
-  const auto stream =
-      recorder.startStream(service, filter, nativeConfiguration(QRect(800, 600, 200, 200)), queue, error);
-  ASSERT_TRUE(stream) << error.toStdString();
+  const auto stream = start(recorder, nativeConfiguration(QRect(800, 600, 200, 200)));
+  ASSERT_TRUE(stream);
   ASSERT_TRUE(recorder.waitForFrames(4));
 
   x.setColour(outside, 0x778899);
@@ -203,15 +206,13 @@ TEST_F(DisplayCapture, theNextFrameCountsTheChangedPicturesSkippedWhileTheConsum
   configuration.minimumFrameInterval = 1.0 / 20;
   configuration.queueDepth = 2;
   FrameRecorder recorder;
-  SerialQueue queue("display capture test");
-  QString error;
-  const auto stream = recorder.startStream(service, filter, configuration, queue, error);
-  ASSERT_TRUE(stream) << error.toStdString();
+  const auto stream = start(recorder, configuration);
+  ASSERT_TRUE(stream);
   ASSERT_TRUE(recorder.waitForFrames(2));
   // Holds the consumer for about twelve ticks while `meanwhile` runs.
   const auto fallBehind = [&](const std::function<void()>& meanwhile) {
     std::promise<void> release;
-    queue.async([held = release.get_future().share()] { held.wait(); });
+    captureQueue.async([held = release.get_future().share()] { held.wait(); });
     meanwhile();
     release.set_value();
     const size_t before = recorder.frames().size();
@@ -267,10 +268,8 @@ TEST_F(DisplayCapture, aMovingPointerMakesACompleteFrame) {
   CaptureConfiguration configuration = nativeConfiguration(QRect(600, 600, 200, 200));
   configuration.showsCursor = true;
   FrameRecorder recorder;
-  SerialQueue queue("display capture test");
-  QString error;
-  const auto stream = recorder.startStream(service, filter, configuration, queue, error);
-  ASSERT_TRUE(stream) << error.toStdString();
+  const auto stream = start(recorder, configuration);
+  ASSERT_TRUE(stream);
   ASSERT_TRUE(recorder.waitForFrames(3));
 
   x.warpPointer(750, 750);
@@ -296,10 +295,8 @@ TEST_F(DisplayCapture, aMouseMoveShowsInTheNextFrames) {
   configuration.showsCursor = true;
   configuration.minimumFrameInterval = 1.0 / 100;
   FrameRecorder recorder;
-  SerialQueue queue("display capture test");
-  QString error;
-  const auto stream = recorder.startStream(service, filter, configuration, queue, error);
-  ASSERT_TRUE(stream) << error.toStdString();
+  const auto stream = start(recorder, configuration);
+  ASSERT_TRUE(stream);
   ASSERT_TRUE(recorder.waitForFrames(3));
 
   x.movePointer(750, 750);
@@ -337,10 +334,8 @@ TEST_F(DisplayCapture, followsTheDisplayWhenRandrResizesIt) {
   configuration.showsCursor = false;
   configuration.minimumFrameInterval = 1.0 / 20;
   FrameRecorder recorder;
-  SerialQueue queue("display capture test");
-  QString error;
-  const auto stream = recorder.startStream(service, filter, configuration, queue, error);
-  ASSERT_TRUE(stream) << error.toStdString();
+  const auto stream = start(recorder, configuration);
+  ASSERT_TRUE(stream);
   ASSERT_TRUE(recorder.waitForFrames(1));
 
   // Larger than when the stream started: the grab needs more memory.
