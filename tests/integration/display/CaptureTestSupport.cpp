@@ -1,5 +1,7 @@
 #include "CaptureTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 
 uint32_t rgbAt(const PixelBuffer& frame, int x, int y) {
@@ -51,10 +53,12 @@ CaptureConfiguration nativeConfiguration(const QRect& sourceRect) {
 std::unique_ptr<VideoCaptureStream> FrameRecorder::startStream(ScreenCaptureService& service,
                                                                const CaptureFilter& filter,
                                                                const CaptureConfiguration& configuration,
-                                                               SerialQueue& queue, QString& error) {
+                                                               SerialQueue& queue) {
   auto stream = service.createStream(filter, configuration, queue, frameHandler(), stopHandler());
-  if (!stream || !stream->start(error)) return nullptr;
-  return stream;
+  QString error;
+  const bool started = stream && stream->start(error);
+  EXPECT_TRUE(started) << error.toStdString();
+  return started ? std::move(stream) : nullptr;
 }
 
 ScreenCaptureService::FrameHandler FrameRecorder::frameHandler() {

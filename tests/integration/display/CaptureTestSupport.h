@@ -33,11 +33,10 @@ class FrameRecorder {
  public:
   ScreenCaptureService::FrameHandler frameHandler();
   ScreenCaptureService::StopHandler stopHandler();
-  // A started capture of `filter` that delivers here; none, with the reason,
-  // when it does not start.
+  // A started capture of `filter` that delivers here; none, with the reason
+  // as a test failure, when it does not start.
   std::unique_ptr<VideoCaptureStream> startStream(ScreenCaptureService& service, const CaptureFilter& filter,
-                                                  const CaptureConfiguration& configuration, SerialQueue& queue,
-                                                  QString& error);
+                                                  const CaptureConfiguration& configuration, SerialQueue& queue);
 
   bool waitForFrames(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(3));
   // Waits for a complete frame after the first `after` frames that passes

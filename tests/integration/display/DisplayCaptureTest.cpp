@@ -32,15 +32,6 @@ struct DisplayCapture : ::testing::Test {
     filter.displayID = *display;
   }
 
-  // Starts a stream of the display into `recorder`; null, with the reason
-  // as a failure, when it does not start.
-  std::unique_ptr<VideoCaptureStream> start(FrameRecorder& recorder, const CaptureConfiguration& configuration) {
-    QString error;
-    auto stream = recorder.startStream(service, filter, configuration, captureQueue, error);
-    EXPECT_TRUE(stream) << error.toStdString();
-    return stream;
-  }
-
   TestDisplay x;
   XcbScreenCaptureService service;
   CaptureFilter filter;
@@ -56,7 +47,7 @@ TEST_F(DisplayCapture, aWindowShowsInItsColourAtItsPlaceScaledToTheFrame) {
   configuration.showsCursor = false;
   configuration.minimumFrameInterval = 1.0 / 10;
   FrameRecorder recorder;
-  const auto stream = start(recorder, configuration);
+  const auto stream = recorder.startStream(service, filter, configuration, captureQueue);
   ASSERT_TRUE(stream);
 
   ASSERT_TRUE(recorder.waitForFrames(1));
@@ -76,7 +67,7 @@ TEST_F(DisplayCapture, framesComeAtTheFrameRateWithRisingTimes) {
   CaptureConfiguration configuration = nativeConfiguration(QRect(0, 0, 320, 180));
   configuration.minimumFrameInterval = 1.0 / 10;
   FrameRecorder recorder;
-  const auto stream = start(recorder, configuration);
+  const auto stream = recorder.startStream(service, filter, configuration, captureQueue);
   ASSERT_TRUE(stream);
 
   std::this_thread::sleep_for(1s);
@@ -176,7 +167,8 @@ TEST_F(DisplayCapture, aStillScreenGivesIdleFramesUntilSomethingChangesThere) {
   const xcb_window_t inside = x.createWindow(QRect(820, 620, 100, 100), 0x112233);
   const xcb_window_t outside = x.createWindow(QRect(1500, 100, 100, 100), 0x445566);
   FrameRecorder recorder;
-  const auto stream = start(recorder, nativeConfiguration(QRect(800, 600, 200, 200)));
+  const auto stream = recorder.startStream(service, filter, nativeConfiguration(QRect(800, 600, 200, 200)),
+                                           captureQueue);
   ASSERT_TRUE(stream);
   ASSERT_TRUE(recorder.waitForFrames(4));
 
@@ -206,7 +198,7 @@ TEST_F(DisplayCapture, theNextFrameCountsTheChangedPicturesSkippedWhileTheConsum
   configuration.minimumFrameInterval = 1.0 / 20;
   configuration.queueDepth = 2;
   FrameRecorder recorder;
-  const auto stream = start(recorder, configuration);
+  const auto stream = recorder.startStream(service, filter, configuration, captureQueue);
   ASSERT_TRUE(stream);
   ASSERT_TRUE(recorder.waitForFrames(2));
   // Holds the consumer for about twelve ticks while `meanwhile` runs.
@@ -268,7 +260,7 @@ TEST_F(DisplayCapture, aMovingPointerMakesACompleteFrame) {
   CaptureConfiguration configuration = nativeConfiguration(QRect(600, 600, 200, 200));
   configuration.showsCursor = true;
   FrameRecorder recorder;
-  const auto stream = start(recorder, configuration);
+  const auto stream = recorder.startStream(service, filter, configuration, captureQueue);
   ASSERT_TRUE(stream);
   ASSERT_TRUE(recorder.waitForFrames(3));
 
@@ -295,7 +287,7 @@ TEST_F(DisplayCapture, aMouseMoveShowsInTheNextFrames) {
   configuration.showsCursor = true;
   configuration.minimumFrameInterval = 1.0 / 100;
   FrameRecorder recorder;
-  const auto stream = start(recorder, configuration);
+  const auto stream = recorder.startStream(service, filter, configuration, captureQueue);
   ASSERT_TRUE(stream);
   ASSERT_TRUE(recorder.waitForFrames(3));
 
@@ -334,7 +326,7 @@ TEST_F(DisplayCapture, followsTheDisplayWhenRandrResizesIt) {
   configuration.showsCursor = false;
   configuration.minimumFrameInterval = 1.0 / 20;
   FrameRecorder recorder;
-  const auto stream = start(recorder, configuration);
+  const auto stream = recorder.startStream(service, filter, configuration, captureQueue);
   ASSERT_TRUE(stream);
   ASSERT_TRUE(recorder.waitForFrames(1));
 

@@ -56,9 +56,8 @@ TEST_F(ExclusionCapture, aStreamLeavesTheExcludedWindowOutAndShowsWhatItCovers) 
   REQUIRE_TEST_SERVICE("xvfb");
   FrameRecorder recorder;
   SerialQueue queue("exclusion capture test");
-  QString error;
-  const auto stream = recorder.startStream(service, filter, configuration(), queue, error);
-  ASSERT_TRUE(stream) << error.toStdString();
+  const auto stream = recorder.startStream(service, filter, configuration(), queue);
+  ASSERT_TRUE(stream);
 
   ASSERT_TRUE(recorder.waitForFrames(1));
   expectTheExcludedWindowLeftOut(*recorder.frames().front().pixels);
@@ -103,9 +102,8 @@ TEST_F(ExclusionCapture, anExcludedWindowThatMovesAwayUncoversTheScreen) {
   REQUIRE_TEST_SERVICE("xvfb");
   FrameRecorder recorder;
   SerialQueue queue("exclusion capture test");
-  QString error;
-  const auto stream = recorder.startStream(service, filter, configuration(), queue, error);
-  ASSERT_TRUE(stream) << error.toStdString();
+  const auto stream = recorder.startStream(service, filter, configuration(), queue);
+  ASSERT_TRUE(stream);
   ASSERT_TRUE(recorder.waitForFrames(1));
 
   x.unmap(excluded);
@@ -131,9 +129,8 @@ TEST_F(ExclusionCapture, windowsRegisteredAsOursDuringTheStreamAreLeftOutUnlessK
   filter.keptOwnWindows = {canvas};
   FrameRecorder recorder;
   SerialQueue queue("exclusion capture test");
-  QString error;
-  const auto stream = recorder.startStream(service, filter, configuration(), queue, error);
-  ASSERT_TRUE(stream) << error.toStdString();
+  const auto stream = recorder.startStream(service, filter, configuration(), queue);
+  ASSERT_TRUE(stream);
   ASSERT_TRUE(recorder.waitForFrames(1));
 
   OwnWindowRegistry::shared().add(excluded);

@@ -45,9 +45,8 @@ TEST_F(WindowCapture, aCoveredWindowGivesItsOwnPicture) {
   REQUIRE_TEST_SERVICE("xvfb");
   FrameRecorder recorder;
   SerialQueue queue("window capture test");
-  QString error;
-  const auto stream = recorder.startStream(service, filter, configuration, queue, error);
-  ASSERT_TRUE(stream) << error.toStdString();
+  const auto stream = recorder.startStream(service, filter, configuration, queue);
+  ASSERT_TRUE(stream);
 
   ASSERT_TRUE(recorder.waitForFrames(2));
   const VideoFrame first = recorder.frames().front();
@@ -85,9 +84,8 @@ TEST_F(WindowCapture, aResizedWindowIsFollowed) {
   REQUIRE_TEST_SERVICE("xvfb");
   FrameRecorder recorder;
   SerialQueue queue("window capture test");
-  QString error;
-  const auto stream = recorder.startStream(service, filter, configuration, queue, error);
-  ASSERT_TRUE(stream) << error.toStdString();
+  const auto stream = recorder.startStream(service, filter, configuration, queue);
+  ASSERT_TRUE(stream);
   ASSERT_TRUE(recorder.waitForFrames(1));
 
   x.resize(recorded, 200, 200);
@@ -106,9 +104,8 @@ TEST_F(WindowCapture, closingTheWindowEndsTheStreamOnce) {
   REQUIRE_TEST_SERVICE("xvfb");
   FrameRecorder recorder;
   SerialQueue queue("window capture test");
-  QString error;
-  const auto stream = recorder.startStream(service, filter, configuration, queue, error);
-  ASSERT_TRUE(stream) << error.toStdString();
+  const auto stream = recorder.startStream(service, filter, configuration, queue);
+  ASSERT_TRUE(stream);
   ASSERT_TRUE(recorder.waitForFrames(1));
 
   // The reason reaches a notice as it is: in the interface language.
@@ -128,9 +125,8 @@ TEST_F(WindowCapture, unmappingTheWindowEndsTheStream) {
   REQUIRE_TEST_SERVICE("xvfb");
   FrameRecorder recorder;
   SerialQueue queue("window capture test");
-  QString error;
-  const auto stream = recorder.startStream(service, filter, configuration, queue, error);
-  ASSERT_TRUE(stream) << error.toStdString();
+  const auto stream = recorder.startStream(service, filter, configuration, queue);
+  ASSERT_TRUE(stream);
   ASSERT_TRUE(recorder.waitForFrames(1));
 
   L10n::setCurrent(AppLanguage::en);
