@@ -151,6 +151,10 @@ QString previewFolderPart(const NamingSettings& settings, const QString& date) {
 
 }  // namespace
 
+QString sequenceResetNotice() {
+  return tr(u"자동 파일 순번이 1번으로 초기화되었습니다."_s, u"The automatic file number starts again at 1."_s);
+}
+
 QString sanitizedPrefix(const QString& fileNamePrefix) {
   const QString cleaned = withoutLeadingDots(withoutMediaEndings(withoutSeparators(fileNamePrefix)));
   const QString limited = limitedToBytes(cleaned, prefixByteBudget);

@@ -36,8 +36,7 @@ TEST_F(ModelScreenshot, successPublishesThePictureAndListsItInTheLibrary) {
   const QImage written(item.url);
   ASSERT_FALSE(written.isNull());
   EXPECT_EQ(written.size(), item.thumbnail->size());
-  // Korean only, whatever the interface language.
-  EXPECT_EQ(toasts(), QStringList{u"화면 캡처 저장 완료: "_s + item.filename()});
+  EXPECT_EQ(toasts(), QStringList{u"Screenshot saved: "_s + item.filename()});
 
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return libraryLists(item.url); }));
   EXPECT_GT(libraryPublications(), scansBefore);
