@@ -90,7 +90,7 @@ void AppViewModel::dismissQuickPreview() { setLatestSavedItem(std::nullopt); }
 
 void AppViewModel::openSavedMedia(const SavedMediaItem& item) { workspace_.openFile(item.url); }
 
-void AppViewModel::revealInFinder(const SavedMediaItem& item) {
+void AppViewModel::revealInFileManager(const SavedMediaItem& item) {
   const QString folder = QFileInfo(item.url).absolutePath();
   workspace_.revealFiles({item.url}, [model = QPointer<AppViewModel>(this), folder](bool revealed) {
     // Without a file manager that selects files, the folder is the next best.

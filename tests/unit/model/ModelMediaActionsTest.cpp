@@ -211,7 +211,7 @@ TEST_F(ModelQuickPreview, revealSelectsTheFileElseOpensItsFolder) {
     harness.workspace.revealed.clear();
     harness.workspace.openedFolders.clear();
 
-    model.revealInFinder(savedVideo());
+    model.revealInFileManager(savedVideo());
 
     EXPECT_EQ(harness.workspace.revealed, std::vector<QStringList>{{savedVideo().url}});
     EXPECT_EQ(harness.workspace.openedFolders, row.expectedFolders);
