@@ -318,7 +318,7 @@ TEST_F(ModelSchedule, theSleepGuardHoldsWhileTheScheduleIsArmed) {
   EXPECT_FALSE(sleepPrevented());
   model().setIsScheduleArmed(true);
   EXPECT_TRUE(sleepPrevented());
-  EXPECT_EQ(harness.power.displayReasons.back(), SleepGuard::defaultReason);
+  EXPECT_EQ(harness.power.displayReasons.back(), SleepGuard::defaultReason());
   model().setIsScheduleArmed(false);
   EXPECT_FALSE(sleepPrevented());
 
