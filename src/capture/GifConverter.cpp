@@ -1,6 +1,7 @@
 #include "capture/GifConverter.h"
 
 #include "core/FreeFileNames.h"
+#include "core/Localization.h"
 #include "platform/media/GifWriter.h"
 #include "platform/media/ReservedFile.h"
 #include "platform/media/VideoFrameReader.h"
@@ -21,16 +22,27 @@ namespace {
 // reader can use the frame at hand instead of decoding to the exact time.
 constexpr double frameTimeTolerance = 0.05;
 
+AppError unreadable(const VideoFrameReader::Failure& failure) {
+  return {readErrorDomain, failure.code,
+          tr(u"동영상을 읽을 수 없습니다 (%1)."_s, u"The video cannot be read (%1)."_s).arg(failure.description)};
+}
+
+AppError cannotCreate() {
+  return {errorDomain, -1, tr(u"GIF 파일 생성기를 초기화할 수 없습니다."_s, u"The GIF file could not be created."_s)};
+}
+
+AppError cannotFinish() {
+  return {errorDomain, -2, tr(u"GIF 저장 마무리에 실패했습니다."_s, u"The GIF file could not be finished."_s)};
+}
+
 Result convert(const QString& videoPath, const Limits& limits) {
   auto opened = VideoFrameReader::open(videoPath);
-  if (const auto* failure = std::get_if<VideoFrameReader::Failure>(&opened))
-    return AppError{readErrorDomain, failure->code, failure->description};
+  if (const auto* failure = std::get_if<VideoFrameReader::Failure>(&opened)) return unreadable(*failure);
   VideoFrameReader& reader = *std::get<std::unique_ptr<VideoFrameReader>>(opened);
 
   const int fps = limits.fps;
   const int64_t count = frameCount(clipSeconds(limits.maxDurationSeconds, reader.durationSeconds()), fps);
   const QSize size = fittedSize(reader.uprightSize(), QSizeF(limits.maxWidth, limits.maxWidth));
-  const AppError cannotCreate{errorDomain, -1, u"GIF 파일 생성기를 초기화할 수 없습니다."_s};
   const QFileInfo wanted(gifPathBeside(videoPath));
   // Written under a hidden name of its own and named only once complete, so
   // that a half-written or failed GIF never shows and no file of the user's
@@ -39,7 +51,7 @@ Result convert(const QString& videoPath, const Limits& limits) {
   const auto partial = ReservedFile::reserve(
       QDir(wanted.path()).filePath(u'.' + QUuid::createUuid().toString(QUuid::WithoutBraces) + u".gif.part"_s),
       error);
-  if (!partial) return cannotCreate;
+  if (!partial) return cannotCreate();
 
   const auto result = GifWriter::write(partial->path(), count, 1.0 / fps, [&](int64_t index) {
     return reader.frameAt(frameTime(index, fps), frameTimeTolerance, size);
@@ -51,13 +63,13 @@ Result convert(const QString& videoPath, const Limits& limits) {
         partial->keep();  // now under the GIF's name
         return *gifPath;
       }
-      return cannotCreate;
+      return cannotCreate();
     case GifWriter::Result::cannotCreate:
-      return cannotCreate;
+      return cannotCreate();
     case GifWriter::Result::cannotFinish:
       break;
   }
-  return AppError{errorDomain, -2, u"GIF 저장 마무리에 실패했습니다."_s};
+  return cannotFinish();
 }
 
 }  // namespace

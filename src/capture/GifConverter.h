@@ -19,7 +19,8 @@
 namespace GifConverter {
 
 inline const QString errorDomain = QStringLiteral("Brivora.GifConverter");
-// The domain of errors met while reading the video: FFmpeg's code and text.
+// The domain of errors met while reading the video: FFmpeg's code, and why
+// in the interface language.
 inline const QString readErrorDomain = QStringLiteral("FFmpeg");
 
 struct Limits {

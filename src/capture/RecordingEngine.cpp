@@ -107,13 +107,8 @@ std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest&
   }
 
   if (request.liveStreamConfig) {
-    const QSize live = liveSize(resolved.width, resolved.height);
-    std::optional<AppError> refused =
-        components_.liveCoordinator
-            ? components_.liveCoordinator->startBroadcast(*request.liveStreamConfig, live.width(), live.height(),
-                                                          request.fps)
-            : std::optional<AppError>(AppError{u"BrivoraLive"_s, 2, u"H.264 하드웨어 인코더 초기화 실패"_s});
-    if (refused) {
+    if (const auto refused =
+            startLiveBroadcast(*request.liveStreamConfig, resolved.width, resolved.height, request.fps)) {
       if (opened.writer) opened.writer->cancelWriting();
       return refused;
     }
@@ -163,7 +158,7 @@ std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest&
                                "The sound server is not answering, so no sound can be recorded. Switch off system "
                                "audio and the microphone to record the picture alone."));
     }
-    return captureError(u"시스템 오디오를 녹음할 수 없습니다: "_s + error);
+    return captureError(::tr(u"시스템 오디오를 녹음할 수 없습니다: "_s, u"System audio cannot be recorded: "_s) + error);
   }
   const auto onStop = [this, generation](const QString& reason) { reportStreamStop(generation, reason); };
   std::unique_ptr<VideoCaptureStream> video;

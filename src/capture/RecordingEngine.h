@@ -239,6 +239,10 @@ class RecordingEngine : public QObject {
   SystemAudioStart ensureSystemAudio(QString& error);
   void stopSystemAudio();
   void routeSystemAudio(const AudioSampleBuffer& buffer);
+  // The broadcast of a session captured at width × height; the live
+  // coordinator's error, or code 2 when there is none to encode it.
+  std::optional<AppError> startLiveBroadcast(const LiveStreamConfig& config, int captureWidth, int captureHeight,
+                                             int fps);
   void abandonStart(std::unique_ptr<VideoCaptureStream> video);
   void endSession();
 

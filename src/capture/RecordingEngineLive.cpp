@@ -40,9 +40,20 @@ std::optional<AppError> RecordingEngine::attachLiveBroadcastToRunningSession(con
                     ::tr(u"오디오 전용(.m4a) 녹화에는 라이브 송출을 붙일 수 없습니다. 녹화를 멈춘 뒤 라이브를 시작해 주세요."_s,
                          u"A live broadcast can't join an audio-only (.m4a) recording. Stop the recording, then go live."_s)};
   }
-  const QSize live = liveSize(options.sessionWidth, options.sessionHeight);
-  if (!components_.liveCoordinator) return AppError{u"BrivoraLive"_s, 2, u"H.264 하드웨어 인코더 초기화 실패"_s};
-  return components_.liveCoordinator->startBroadcast(config, live.width(), live.height(), options.sessionFPS);
+  return startLiveBroadcast(config, options.sessionWidth, options.sessionHeight, options.sessionFPS);
+}
+
+std::optional<AppError> RecordingEngine::startLiveBroadcast(const LiveStreamConfig& config, int captureWidth,
+                                                            int captureHeight, int fps) {
+  if (!components_.liveCoordinator) {
+    // The broadcast is H.264 from the software encoder (x264); without a
+    // coordinator there is nothing to run it.
+    return AppError{u"BrivoraLive"_s, 2,
+                    ::tr(u"라이브 송출용 H.264 소프트웨어 인코더(x264)를 시작할 수 없습니다."_s,
+                         u"The H.264 software encoder (x264) for the live broadcast could not be started."_s)};
+  }
+  const QSize live = liveSize(captureWidth, captureHeight);
+  return components_.liveCoordinator->startBroadcast(config, live.width(), live.height(), fps);
 }
 
 void RecordingEngine::detachLiveBroadcastOnly() {

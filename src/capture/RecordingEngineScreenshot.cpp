@@ -3,6 +3,8 @@
 #include "capture/RecordingEngine.h"
 
 #include "capture/CaptureTargetResolver.h"
+#include "capture/FileWriteFailure.h"
+#include "core/Localization.h"
 #include "core/MainQueue.h"
 
 #include <QBuffer>
@@ -25,13 +27,19 @@ std::variant<QImage, AppError> encodeAndWrite(const PixelBuffer& pixels, ImageFi
   QBuffer buffer(&encoded);
   buffer.open(QIODevice::WriteOnly);
   const bool ok = format == ImageFileFormat::jpg ? image.save(&buffer, "JPEG", jpegQuality) : image.save(&buffer, "PNG");
-  if (!ok || encoded.isEmpty()) return AppError{u"Brivora"_s, -10, u"이미지 인코딩에 실패했습니다."_s};
+  if (!ok || encoded.isEmpty()) {
+    return AppError{u"Brivora"_s, -10, tr(u"이미지 인코딩에 실패했습니다."_s, u"The picture could not be encoded."_s)};
+  }
 
   // Written aside and moved into place: an older file is replaced whole or
   // not at all.
   QSaveFile file(destination);
   if (!file.open(QIODevice::WriteOnly) || file.write(encoded) != encoded.size() || !file.commit()) {
-    return AppError{u"BrivoraFile"_s, static_cast<int>(file.error()), file.errorString()};
+    const QString cause = FileWriteFailure::cause(FileWriteFailure::factsAbout(destination, encoded.size()),
+                                                  file.errorString());
+    return AppError{u"BrivoraFile"_s, static_cast<int>(file.error()),
+                    tr(u"이미지 파일을 저장할 수 없습니다 (%1: %2)."_s, u"The picture could not be saved to %1 (%2)."_s)
+                        .arg(destination, cause)};
   }
   return image;
 }

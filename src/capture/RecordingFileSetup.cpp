@@ -2,8 +2,6 @@
 
 #include "core/Localization.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -11,31 +9,11 @@ using namespace Qt::StringLiterals;
 namespace RecordingFileSetup {
 namespace {
 
-AppError writingDidNotStart(const QString& cause) {
-  return {u"Brivora"_s, -21, tr(u"파일 생성 시작 실패: "_s, u"The recording file could not be started: "_s) + cause};
-}
-
-// The writer's reason is in English; what the user can act on is read off
-// the file system again, and the reason itself is kept only for the rest.
-QString creationCause(const QString& path, const QString& reason) {
-  const QFileInfo file(path);
-  const QFileInfo folder(file.absolutePath());
-  if (!folder.isDir()) {
-    return tr(u"저장 폴더가 없습니다 (%1)"_s, u"the save folder %1 does not exist"_s).arg(folder.filePath());
-  }
-  if (file.exists()) return tr(u"같은 이름의 파일이 이미 있습니다 (%1)"_s, u"a file named %1 already exists"_s).arg(path);
-  if (!folder.isWritable()) {
-    return tr(u"저장 폴더에 쓸 권한이 없습니다 (%1)"_s, u"no permission to write in the save folder %1"_s)
-        .arg(folder.filePath());
-  }
-  return tr(u"파일을 만들 수 없습니다 (%1)"_s, u"the file cannot be created (%1)"_s).arg(reason);
-}
-
-// Past creation only the encoders and the container are left: their reason
-// is technical, but the only lead there is.
-QString startCause(const std::optional<QString>& reason) {
-  if (!reason) return tr(u"알 수 없는 파일 쓰기 오류"_s, u"an unknown file writing error"_s);
-  return tr(u"쓰기를 시작하지 못했습니다 (%1)"_s, u"writing did not start (%1)"_s).arg(*reason);
+// The writer's reason is in the interface language already.
+AppError writingDidNotStart(const std::optional<QString>& reason) {
+  return {u"Brivora"_s, -21,
+          tr(u"파일 생성 시작 실패: "_s, u"The recording file could not be started: "_s) +
+              reason.value_or(tr(u"알 수 없는 파일 쓰기 오류"_s, u"an unknown file writing error"_s))};
 }
 
 }  // namespace
@@ -64,7 +42,7 @@ std::variant<OpenedWriter, AppError> open(MediaFileWriterFactory& factory, const
   // The factory never replaces an existing file: the model picks free names,
   // and a recording must never destroy one.
   opened.writer = factory.create(options.path, error);
-  if (!opened.writer) return writingDidNotStart(creationCause(options.path, error));
+  if (!opened.writer) return writingDidNotStart(error);
 
   opened.writer->setMovieFragmentInterval(movieFragmentIntervalSeconds);
   // An audio-only container never gets a video track, also when a broadcast
@@ -82,7 +60,7 @@ std::variant<OpenedWriter, AppError> open(MediaFileWriterFactory& factory, const
   if (!opened.writer->startWriting()) {
     const auto reason = opened.writer->errorDescription();
     opened.writer->cancelWriting();
-    return writingDidNotStart(startCause(reason));
+    return writingDidNotStart(reason);
   }
   return opened;
 }

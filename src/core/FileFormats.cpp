@@ -29,9 +29,9 @@ QString avFileType(VideoFileFormat format) {
 QString displayTitle(VideoFileFormat format) {
   switch (format) {
     case VideoFileFormat::mp4:
-      return tr(u".mp4 (표준 — 윈도우·맥·모바일 모두 호환)"_s, u".mp4 (Standard — Universal Compatibility)"_s);
+      return tr(u".mp4 (표준 — 모든 컴퓨터·모바일 호환)"_s, u".mp4 (Standard — Universal Compatibility)"_s);
     case VideoFileFormat::mov:
-      return tr(u".mov (맥 기본 플레이어 · 편집용 고화질 원본)"_s, u".mov (macOS Native · Pro Editing Master)"_s);
+      return tr(u".mov (QuickTime 형식 · 편집용 고화질 원본)"_s, u".mov (QuickTime Format · Pro Editing Master)"_s);
     case VideoFileFormat::m4v: return tr(u".m4v (비디오 전용 포맷)"_s, u".m4v (Video Format)"_s);
     case VideoFileFormat::m4a:
       return tr(u".m4a (음성 전용 고음질 — 회의·강의 녹음, 초저용량)"_s,

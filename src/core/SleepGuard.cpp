@@ -8,7 +8,10 @@
 
 using namespace Qt::StringLiterals;
 
-const QString SleepGuard::defaultReason = AppBrand::fullName + u" 녹화 및 예약 대기 중 화면 잠금·절전 방지"_s;
+QString SleepGuard::defaultReason() {
+  return ::tr(AppBrand::fullName + u" 녹화 및 예약 대기 중 화면 잠금·절전 방지"_s,
+              AppBrand::fullName + u" keeps the screen awake while recording or waiting for a scheduled recording"_s);
+}
 
 SleepGuard::SleepGuard(PowerManagement& power, QObject* parent) : QObject(parent), power_(power) {}
 

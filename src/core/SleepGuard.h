@@ -14,14 +14,15 @@ class QTimer;
 class SleepGuard : public QObject {
   Q_OBJECT
  public:
-  static const QString defaultReason;
+  // The name the desktop shows for the inhibition, in the interface language.
+  static QString defaultReason();
 
   explicit SleepGuard(PowerManagement& power, QObject* parent = nullptr);
   ~SleepGuard() override;
 
   // The one entry point: an active guard is not renewed, and a request to
   // allow sleep acts only on an active guard.
-  void update(bool shouldPreventSleep, const QString& reason = defaultReason);
+  void update(bool shouldPreventSleep, const QString& reason = defaultReason());
   void releaseAssertions();
 
   bool isActive() const { return isActive_; }

@@ -1,5 +1,7 @@
 #include "core/WindowCandidate.h"
 
+#include "core/Localization.h"
+
 #include <QTextBoundaryFinder>
 
 using namespace Qt::StringLiterals;
@@ -31,10 +33,12 @@ QString WindowCandidate::displayLabel() const {
   return appName + u" · "_s + shown + size;
 }
 
+QString WindowCandidate::unnamedApp() { return tr(u"앱"_s, u"App"_s); }
+
 QString WindowCandidate::shortAppBadge() const {
   QString name = appName;
   for (const auto& vendor : {u"Google "_s, u"Microsoft "_s, u"Apple "_s}) name.remove(vendor);
   name = name.trimmed();
-  if (graphemeCount(name) < 12) return name.isEmpty() ? u"App"_s : name;
+  if (graphemeCount(name) < 12) return name.isEmpty() ? unnamedApp() : name;
   return graphemePrefix(name, 10) + u"…"_s;
 }

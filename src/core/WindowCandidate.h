@@ -23,6 +23,9 @@ struct WindowCandidate {
   QString displayLabel() const;
   // The application's short name for the audio row.
   QString shortAppBadge() const;
+  // What stands for an application that gives no name, in the interface
+  // language.
+  static QString unnamedApp();
 
   bool operator==(const WindowCandidate&) const = default;
 };

@@ -406,7 +406,7 @@ class AppViewModel : public QObject {
   void convertArbitraryVideoToGIF(const QString& videoURL);
   void dismissQuickPreview();
   void openSavedMedia(const SavedMediaItem& item);
-  void revealInFinder(const SavedMediaItem& item);
+  void revealInFileManager(const SavedMediaItem& item);
   void openSaveFolder();
 
   // Live broadcast.

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Opening a drawer closes any other; the shell re-fits the bar after each change.
@@ -44,15 +46,17 @@ void AppViewModel::toggleSystemAudio() {
   if (!isSystemAudioEnabled_ && isAISoundAutoArmed_) setIsAISoundAutoArmed(false);
   engine_.configureAudio(isSystemAudioEnabled_, isMicEnabled_, selectedMicID_);
   syncAudioVolumesAndIsolation();
-  showToast(isSystemAudioEnabled_ ? QStringLiteral("컴퓨터 내부 소리 녹음이 켜졌습니다.")
-                                  : QStringLiteral("컴퓨터 내부 소리 녹음이 꺼졌습니다."));
+  showToast(isSystemAudioEnabled_
+                ? ::tr(u"컴퓨터 내부 소리 녹음이 켜졌습니다."_s, u"System audio recording turned on."_s)
+                : ::tr(u"컴퓨터 내부 소리 녹음이 꺼졌습니다."_s, u"System audio recording turned off."_s));
 }
 
 void AppViewModel::toggleMicrophone() {
   if (isMicEnabled_) {
     setIsMicEnabled(false);
     engine_.configureAudio(isSystemAudioEnabled_, false, selectedMicID_);
-    showToast(QStringLiteral("내 마이크가 꺼졌습니다 (수업 소리만 깔끔하게 녹음됩니다)."));
+    showToast(::tr(u"내 마이크가 꺼졌습니다 (수업 소리만 깔끔하게 녹음됩니다)."_s,
+                   u"Microphone turned off (only the system audio is recorded)."_s));
     return;
   }
   permissionManager_->requestMicrophonePermission([model = QPointer<AppViewModel>(this)](bool granted) {
@@ -69,7 +73,7 @@ void AppViewModel::toggleMicrophone() {
     model->setIsMicEnabled(true);
     model->engine_.configureAudio(model->isSystemAudioEnabled_, true, model->selectedMicID_);
     model->syncAudioVolumesAndIsolation();
-    model->showToast(QStringLiteral("내 마이크 음성 녹음이 켜졌습니다."));
+    model->showToast(::tr(u"내 마이크 음성 녹음이 켜졌습니다."_s, u"Microphone recording turned on."_s));
   });
 }
 

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QPointF flipped(const QPointF& point) { return {point.x(), ScreenCoordConverter::primaryScreenHeight() - point.y()}; }
@@ -42,7 +44,7 @@ void AppViewModel::selectMode(CaptureTargetMode mode) {
   setHoveredWindow(std::nullopt);
   syncAudioVolumesAndIsolation();
   MainQueue::post(this, [this, mode] { engine_.startIdleSystemAudioMonitorIfPossible(mode, std::nullopt, true); });
-  if (mode == CaptureTargetMode::fullScreen) showToast(QStringLiteral("전체화면 녹화 모드입니다."));
+  if (mode == CaptureTargetMode::fullScreen) showToast(::tr(u"전체화면 녹화 모드입니다."_s, u"Full-screen recording mode."_s));
 }
 
 void AppViewModel::beginWindowPicking() {
@@ -51,7 +53,8 @@ void AppViewModel::beginWindowPicking() {
   setIsPickingWindowActively(true);
   // Without an answer the hover starts with the first mouse move instead.
   if (const auto pointer = pointer_.currentLocation()) updateHoveredWindow(flipped(*pointer));
-  showToast(QStringLiteral("녹화할 창 위에 마우스를 올리고 클릭하세요 (ESC 취소)"));
+  showToast(::tr(u"녹화할 창 위에 마우스를 올리고 클릭하세요 (ESC 취소)"_s,
+                 u"Hover over the window to record and click it (ESC to cancel)"_s));
 }
 
 void AppViewModel::updateHoveredWindow(const QPointF& atScreenPoint) {
@@ -70,7 +73,7 @@ void AppViewModel::updateHoveredWindow(const QPointF& atScreenPoint) {
 void AppViewModel::confirmHoveredWindowSelection() {
   if (!isPickingWindowActively_) return;
   if (!hoveredWindow_) {
-    showToast(QStringLiteral("선택할 창 위에서 다시 클릭해 주세요."));
+    showToast(::tr(u"선택할 창 위에서 다시 클릭해 주세요."_s, u"Click again on the window to select."_s));
     return;
   }
   const WindowCandidate picked = *hoveredWindow_;
@@ -78,7 +81,9 @@ void AppViewModel::confirmHoveredWindowSelection() {
   setIsPickingWindowActively(false);
   setHoveredWindow(std::nullopt);
   syncAudioVolumesAndIsolation();
-  showToast(QStringLiteral("선택됨: ") + picked.displayLabel() + QStringLiteral(" (이 창의 사운드와 화면을 추적합니다)"));
+  const QString label = picked.displayLabel();
+  showToast(::tr(u"선택됨: "_s + label + u" (이 창의 사운드와 화면을 추적합니다)"_s,
+                 u"Selected: "_s + label + u" (its sound and picture are followed)"_s));
   const uint32_t windowID = picked.windowID;
   MainQueue::post(this, [this, windowID] {
     engine_.startIdleSystemAudioMonitorIfPossible(CaptureTargetMode::window, windowID, true);

@@ -17,14 +17,17 @@ constexpr double choiceToastSeconds = 3.4;
 
 void AppViewModel::chooseSaveFolder() {
   const auto chosen = fileChooser_.chooseFolder(
-      {u"이 폴더에 저장"_s, u"녹화된 영상과 캡처 이미지가 자동으로 저장될 폴더를 선택하세요."_s, saveDirectoryURL_});
+      {::tr(u"이 폴더에 저장"_s, u"Save in This Folder"_s),
+       ::tr(u"녹화된 영상과 캡처 이미지가 자동으로 저장될 폴더를 선택하세요."_s,
+            u"Choose the folder where recordings and screenshots are saved."_s),
+       saveDirectoryURL_});
   if (!chosen) return;
   const QString folder = QDir::cleanPath(*chosen);
   setSaveDirectoryURL(folder);
   SettingsStore::shared().setString(saveDirStorageKey_, folder);
   // A folder that cannot be made is reported by the first write into it.
   QDir().mkpath(folder);
-  showToast(u"저장 폴더 변경됨: "_s + QDir(folder).dirName(), choiceToastSeconds);
+  showToast(::tr(u"저장 폴더 변경됨: "_s, u"Save folder changed: "_s) + QDir(folder).dirName(), choiceToastSeconds);
   // The library shows the folder files are now saved to, not the old one.
   refreshMediaLibrary();
 }

@@ -28,7 +28,7 @@ bool saveVolumeIsCriticallyFull(const QString& folder) {
 // Names the container the backup is really written in ("MP4", "MOV", "M4V").
 QString liveWithBackupStartedText(const QString& backupFile) {
   const QString format = QFileInfo(backupFile).suffix().toUpper();
-  return ::tr(u"📡 라이브 송출 + 내 맥 원본 "_s + format + u" 동시 자동 백업이 시작되었습니다!"_s,
+  return ::tr(u"📡 라이브 송출 + 이 컴퓨터에 원본 "_s + format + u" 동시 자동 백업이 시작되었습니다!"_s,
               u"📡 Live Broadcast + Local "_s + format + u" Backup started!"_s);
 }
 
@@ -55,8 +55,8 @@ void AppViewModel::startLiveBroadcast() {
     const bool known = streamKeys_->readUnknownKeys(config);
     if (config != liveConfig_) setLiveConfig(config);
     if (!known) {
-      showToast(::tr(u"키체인이 응답하지 않아 스트림 키를 읽을 수 없습니다. "
-                     u"키체인 잠금을 해제한 뒤 다시 시도해 주세요."_s,
+      showToast(::tr(u"키링이 응답하지 않아 스트림 키를 읽을 수 없습니다. "
+                     u"키링 잠금을 해제한 뒤 다시 시도해 주세요."_s,
                      u"The keyring did not answer, so the stream key could not be read. "
                      u"Unlock the keyring and try again."_s),
                 liveToastSeconds);
@@ -99,7 +99,7 @@ void AppViewModel::stopLiveBroadcast() {
   setIsLiveStreaming(false);
   setLiveSignalQuality(LiveSignalQuality{});
   setLiveBitrateKbps(0);
-  showToast(::tr(u"📡 라이브 송출만 종료되었습니다 (내 맥 녹화는 계속 진행 중)."_s,
+  showToast(::tr(u"📡 라이브 송출만 종료되었습니다 (이 컴퓨터의 녹화는 계속 진행 중)."_s,
                  u"📡 Live broadcast ended (local recording continues)."_s),
             liveToastSeconds);
 }

@@ -51,7 +51,8 @@ void AppViewModel::takeScreenshot() {
       }
       const SavedMediaItem item(destination, SavedMediaItem::Kind::screenshot, std::get<QImage>(result), std::nullopt);
       model->setLatestSavedItem(item);
-      model->showToast(u"화면 캡처 저장 완료: "_s + item.filename(), savedMediaToastSeconds);
+      model->showToast(::tr(u"화면 캡처 저장 완료: "_s, u"Screenshot saved: "_s) + item.filename(),
+                       savedMediaToastSeconds);
       // The library lists the new picture at once, as it does a new GIF.
       model->refreshMediaLibrary();
     });
@@ -89,7 +90,7 @@ void AppViewModel::dismissQuickPreview() { setLatestSavedItem(std::nullopt); }
 
 void AppViewModel::openSavedMedia(const SavedMediaItem& item) { workspace_.openFile(item.url); }
 
-void AppViewModel::revealInFinder(const SavedMediaItem& item) {
+void AppViewModel::revealInFileManager(const SavedMediaItem& item) {
   const QString folder = QFileInfo(item.url).absolutePath();
   workspace_.revealFiles({item.url}, [model = QPointer<AppViewModel>(this), folder](bool revealed) {
     // Without a file manager that selects files, the folder is the next best.

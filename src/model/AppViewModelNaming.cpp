@@ -64,5 +64,5 @@ QString AppViewModel::previewScreenshotFilenameExample() const {
 
 void AppViewModel::resetSequenceNumber() {
   setNextSequenceNumber(OutputFileNaming::firstSequenceNumber);
-  showToast(OutputFileNaming::sequenceResetNotice, OutputFileNaming::sequenceResetNoticeSeconds);
+  showToast(OutputFileNaming::sequenceResetNotice(), OutputFileNaming::sequenceResetNoticeSeconds);
 }

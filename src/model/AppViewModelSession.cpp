@@ -87,7 +87,8 @@ void AppViewModel::startRecordingFlow(const std::optional<ScheduleSlot>& schedul
     if (!model) return;
     if (!verified) {
       model->setShowPermissionGuide(true);
-      model->showToast(u"먼저 맥 화면 녹화 권한을 허용해 주세요."_s, sessionToastSeconds);
+      // X11 asks no permission: the deep check found what stops the capture.
+      model->showToast(model->permissionManager_->screenUnavailableReason(), sessionToastSeconds);
       model->endStartFlow(start);
       return;
     }
@@ -175,18 +176,19 @@ void AppViewModel::finishStart(const SessionStart& start, const std::optional<Ap
     std::optional<uint32_t> windowID;
     if (selectedWindow_) windowID = selectedWindow_->windowID;
     engine_.startIdleSystemAudioMonitorIfPossible(targetMode_, windowID, false);
-    showToast(u"녹화 시작 실패: "_s + error->message, sessionToastSeconds);
+    showToast(::tr(u"녹화 시작 실패: "_s, u"Recording failed to start: "_s) + error->message, sessionToastSeconds);
     endStartFlow(start);
     return;
   }
   sessionWritesFile_ = true;
   setRecordingState(RecordingState::recording);
   if (start.scheduledSlot) {
-    showToast(u"⏰ 예약 녹화 시작: "_s + start.scheduledSlot->title + u" ("_s +
-                  start.scheduledSlot->formattedTimeRange() + u")"_s,
-              sessionToastSeconds);
+    const QString slot = start.scheduledSlot->title + u" ("_s + start.scheduledSlot->formattedTimeRange() + u")"_s;
+    showToast(::tr(u"⏰ 예약 녹화 시작: "_s, u"⏰ Scheduled recording started: "_s) + slot, sessionToastSeconds);
   } else if (start.isAITriggered) {
-    showToast(u"✨ 강의 사운드 감지됨! AI 자동 녹화("_s + QString::number(aiClipSequenceNumber_) + u"회차)를 시작합니다."_s,
+    const QString clip = QString::number(aiClipSequenceNumber_);
+    showToast(::tr(u"✨ 강의 사운드 감지됨! AI 자동 녹화("_s + clip + u"회차)를 시작합니다."_s,
+                   u"✨ Lecture sound detected! AI auto-recording (clip "_s + clip + u") started."_s),
               sessionToastSeconds);
   }
   endStartFlow(start);
@@ -225,13 +227,13 @@ void AppViewModel::togglePauseResume() {
   if (recordingState_ == RecordingState::recording) {
     engine_.setPaused(true);
     setRecordingState(RecordingState::paused);
-    showToast(u"녹화가 일시정지되었습니다."_s, sessionToastSeconds);
+    showToast(::tr(u"녹화가 일시정지되었습니다."_s, u"Recording paused."_s), sessionToastSeconds);
   } else if (recordingState_ == RecordingState::paused) {
     engine_.setPaused(false);
     setRecordingState(RecordingState::recording);
     aiSilentAccumulated_ = 0;
     setAiSilentSeconds(0);
-    showToast(u"녹화를 이어서 진행합니다."_s, sessionToastSeconds);
+    showToast(::tr(u"녹화를 이어서 진행합니다."_s, u"Recording resumed."_s), sessionToastSeconds);
   }
 }
 

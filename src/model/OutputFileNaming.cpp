@@ -2,6 +2,7 @@
 
 #include "core/FreeFileNames.h"
 #include "core/Localization.h"
+#include "core/SystemErrorText.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -121,18 +123,11 @@ AppError folderError(const QString& folder, const QString& reason) {
                       reason + u')'};
 }
 
-// The system's reason in the interface language for the failures a user
-// can act on; any other keeps the system's own words.
+// A file where the folder should be is told as such; any other reason as
+// the system gives it, in the interface language where the user can act.
 QString failureReason(const std::error_code& failure) {
-  if (failure == std::errc::not_a_directory || failure == std::errc::file_exists) {
-    return tr(u"폴더 자리에 같은 이름의 파일이 있음"_s, u"a file is in the folder's place"_s);
-  }
-  if (failure == std::errc::permission_denied || failure == std::errc::operation_not_permitted) {
-    return tr(u"권한 없음"_s, u"permission denied"_s);
-  }
-  if (failure == std::errc::read_only_file_system) return tr(u"읽기 전용 디스크"_s, u"read-only disk"_s);
-  if (failure == std::errc::no_space_on_device) return tr(u"디스크 공간 부족"_s, u"no space left on the disk"_s);
-  return QString::fromLocal8Bit(failure.message());
+  if (failure == std::errc::file_exists) return systemErrorText(ENOTDIR);
+  return systemErrorText(failure.value());
 }
 
 std::variant<QString, AppError> createdFolder(const QString& folder) {
@@ -155,6 +150,10 @@ QString previewFolderPart(const NamingSettings& settings, const QString& date) {
 }
 
 }  // namespace
+
+QString sequenceResetNotice() {
+  return tr(u"자동 파일 순번이 1번으로 초기화되었습니다."_s, u"The automatic file number starts again at 1."_s);
+}
 
 QString sanitizedPrefix(const QString& fileNamePrefix) {
   const QString cleaned = withoutLeadingDots(withoutMediaEndings(withoutSeparators(fileNamePrefix)));

@@ -21,7 +21,7 @@ inline const QString defaultSlotTitle = QStringLiteral("예약녹화");
 
 // Resetting the sequence: the number it restarts from and the notice shown.
 inline constexpr int firstSequenceNumber = 1;
-inline const QString sequenceResetNotice = QStringLiteral("자동 파일 순번이 1번으로 초기화되었습니다.");
+QString sequenceResetNotice();
 inline constexpr double sequenceResetNoticeSeconds = 3.4;
 
 // Error domain of a destination that cannot be prepared.

@@ -28,7 +28,7 @@ std::optional<WindowCandidate> pickableWindowAt(const std::vector<WindowInfo>& f
     return WindowCandidate{window.windowID,
                            window.ownerPID,
                            window.bundleIdentifier,
-                           window.appName.isEmpty() ? QStringLiteral("앱") : window.appName,
+                           window.appName.isEmpty() ? WindowCandidate::unnamedApp() : window.appName,
                            window.title,
                            ScreenCoordConverter::quartzToAppKit(window.frame),
                            window.frame};

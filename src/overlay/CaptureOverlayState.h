@@ -24,5 +24,5 @@ struct CaptureOverlayState {
   QRectF selectionScreenRect{200, 200, 1280, 720};
   std::optional<WindowCandidate> hoveredWindow;
   std::optional<WindowCandidate> selectedWindow;
-  QString presetRatioLabel = QStringLiteral("자유 비율");
+  QString presetRatioLabel = ratioLabel(AreaPreset::free);
 };

@@ -99,7 +99,7 @@ void QuickPreviewToastState::convertToGif() {
 
 void QuickPreviewToastState::revealFile() {
   const auto shown = item();
-  if (model() && shown) model()->revealInFinder(*shown);
+  if (model() && shown) model()->revealInFileManager(*shown);
 }
 
 void QuickPreviewToastState::dismiss() {

@@ -22,7 +22,7 @@ void AppViewModel::restoreArmedAutomation() {
 void AppViewModel::updateSleepGuardState() {
   const bool shouldPreventSleep = recordingState_ != RecordingState::idle || isLiveStreaming_ || isScheduleArmed_ ||
                                   isAISoundAutoArmed_;
-  sleepGuard_->update(shouldPreventSleep, SleepGuard::defaultReason);
+  sleepGuard_->update(shouldPreventSleep, SleepGuard::defaultReason());
 }
 
 void AppViewModel::requestAutomationStart(const std::optional<ScheduleSlot>& scheduledSlot, bool isAITriggered) {

@@ -4,6 +4,7 @@
 
 #include "model/automation/ClassTimetable.h"
 
+using namespace Qt::StringLiterals;
 
 void AppViewModel::applyAutoFillClassSchedule(bool saveImmediately) {
   const ClassTimetable::AutoFillSettings fill{autoFillStartHour_,    autoFillStartMinute_, autoFillClassMinutes_,
@@ -12,7 +13,9 @@ void AppViewModel::applyAutoFillClassSchedule(bool saveImmediately) {
   if (!saveImmediately) return;
   keepsUnreadableStoredTimetable_ = false;
   saveSchedules(std::nullopt);
-  showToast(QString::number(scheduleSlots_.size()) + QStringLiteral("개 교시 시간표가 자동으로 채워졌습니다!"));
+  const QString count = QString::number(scheduleSlots_.size());
+  const QString periods = scheduleSlots_.size() == 1 ? u" period!"_s : u" periods!"_s;
+  showToast(::tr(count + u"개 교시 시간표가 자동으로 채워졌습니다!"_s, u"Timetable filled in with "_s + count + periods));
 }
 
 void AppViewModel::addEmptyScheduleSlot() {
@@ -37,5 +40,5 @@ void AppViewModel::resetTodayCompletedFlags() {
   setScheduleSlots(list);
   keepsUnreadableStoredTimetable_ = false;
   saveSchedules(std::nullopt);
-  showToast(QStringLiteral("오늘 완료 기록이 초기화되었습니다."));
+  showToast(::tr(u"오늘 완료 기록이 초기화되었습니다."_s, u"Today's completed marks were cleared."_s));
 }

@@ -59,19 +59,19 @@ void AppViewModel::setIsAISoundAutoArmed(bool value) {
 void AppViewModel::toggleAISoundAutoMode() {
   if (isAISoundAutoArmed_) {
     setIsAISoundAutoArmed(false);
-    showToast(SoundTrigger::disarmedNotice);
+    showToast(SoundTrigger::disarmedNotice());
     return;
   }
   permissionManager_->verifyScreenPermissionDeep([model = QPointer<AppViewModel>(this)](bool allowed) {
     if (!model) return;
     if (!allowed) {
       model->setShowPermissionGuide(true);
-      model->showToast(SoundTrigger::noPermissionNotice);
+      model->showToast(SoundTrigger::cannotArmNotice(model->permissionManager_->screenUnavailableReason()));
       return;
     }
     if (model->targetMode_ == CaptureTargetMode::window && !model->selectedWindow_) {
       model->beginWindowPicking();
-      model->showToast(SoundTrigger::pickWindowNotice);
+      model->showToast(SoundTrigger::pickWindowNotice());
       return;
     }
     model->setIsAISoundAutoArmed(true);

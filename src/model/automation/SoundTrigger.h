@@ -18,15 +18,17 @@ double nextSoundCredit(double credit, double level, double threshold);
 // under the threshold neither starts a clip nor counts as silence in one.
 bool isSoundInClip(double level, double threshold);
 
-// "30초" below a minute, else whole minutes: "1분" for 60 and for 90.
+// "30초" / "30 seconds" below a minute, else whole minutes: "1분" / "1 minute"
+// for 60 and for 90.
 QString durationText(int timeoutSeconds);
 
+// The notices, in the interface language.
 QString armedNotice(int timeoutSeconds);
 QString clipSavedNotice(int timeoutSeconds);
-inline const QString disarmedNotice = QStringLiteral("AI 소리 감지 자동 녹화가 해제되었습니다.");
-inline const QString noPermissionNotice =
-    QStringLiteral("AI 소리 감지 녹화를 사용하려면 먼저 화면 및 오디오 권한을 켜주세요.");
-inline const QString pickWindowNotice = QStringLiteral("먼저 AI로 감시할 강의 창을 클릭해 선택해 주세요!");
+QString disarmedNotice();
+// `reason`: why the screen cannot be recorded.
+QString cannotArmNotice(const QString& reason);
+QString pickWindowNotice();
 inline constexpr double clipSavedNoticeSeconds = 5.0;
 
 }  // namespace SoundTrigger

@@ -1,5 +1,6 @@
 #include "platform/media/FfmpegMediaFileWriter.h"
 
+#include "platform/media/MediaTexts.h"
 #include "platform/media/MovieRemuxer.h"
 
 #include <QFileInfo>
@@ -61,23 +62,25 @@ bool FfmpegMediaFileWriter::addAudioInput(const AudioTrackSettings& settings) {
 
 bool FfmpegMediaFileWriter::startWriting() {
   if (status() != Status::unknown) return false;
-  if (!video_ && !audio_) return failStart(QStringLiteral("A recording needs at least one track"));
+  if (!video_ && !audio_) return failStart(MediaTexts::noTrack());
   QString error;
   const bool hevc = video_ && video_->context()->codec_id == AV_CODEC_ID_HEVC;
   muxer_ = MovieMuxer::create(path_, container_.muxerName(hevc), error);
   if (!muxer_) return failStart(error);
   if (video_) {
     const int stream = muxer_->addStream(video_->context(), video_->codecTag());
-    if (stream < 0) return failStart(QStringLiteral("The container refused the video track"));
+    if (stream < 0) return failStart(MediaTexts::containerRefusedVideo());
     videoSink_ = [this, stream](AVPacket* packet) { return writePacket(packet, stream, VideoEncoder::timeBase); };
   }
   if (audio_) {
     const int stream = muxer_->addStream(audio_->context(), 0);
-    if (stream < 0) return failStart(QStringLiteral("The container refused the audio track"));
+    if (stream < 0) return failStart(MediaTexts::containerRefusedAudio());
     const AVRational timeBase = audio_->context()->time_base;
     audioSink_ = [this, stream, timeBase](AVPacket* packet) { return writePacket(packet, stream, timeBase); };
   }
-  if (const int started = muxer_->start(fragmentSeconds_); started < 0) return failStart(writeFailure(started));
+  if (const int started = muxer_->start(fragmentSeconds_); started < 0) {
+    return failStart(MediaTexts::cannotWrite(path_, started));
+  }
   if (video_) videoQueue_ = std::make_unique<BoundedWorkQueue>("media.video-encode", videoQueueFrames);
   if (audio_) {
     const auto samples = static_cast<int64_t>(audioQueueSeconds * audio_->context()->sample_rate);
@@ -111,7 +114,7 @@ bool FfmpegMediaFileWriter::appendVideo(const PixelBufferRef& frame, MediaTime p
   const int64_t ticks = (pts - sessionStart_).convertedTo(VideoEncoder::timeBase.den).value();
   if (ticks <= lastVideoPts_) return false;  // before the session, or not after the last frame
   const bool queued = videoQueue_->tryAsync(1, [this, frame, ticks] {
-    if (!stop_) checkEncoding(video_->encode(*frame, ticks, videoSink_), "video");
+    if (!stop_) checkEncoding(video_->encode(*frame, ticks, videoSink_), MediaTexts::videoEncodingFailed);
   });
   if (queued) {
     lastVideoPts_ = ticks;
@@ -126,7 +129,7 @@ bool FfmpegMediaFileWriter::appendUnchangedVideo(MediaTime pts) {
   const int64_t ticks = (pts - sessionStart_).convertedTo(VideoEncoder::timeBase.den).value();
   if (ticks - lastVideoPts_ < stillRepeatTicks) return false;
   const bool queued = videoQueue_->tryAsync(1, [this, picture = lastPicture_, ticks] {
-    if (!stop_) checkEncoding(video_->encodeStill(*picture, ticks, videoSink_), "video");
+    if (!stop_) checkEncoding(video_->encodeStill(*picture, ticks, videoSink_), MediaTexts::videoEncodingFailed);
   });
   if (queued) lastVideoPts_ = ticks;
   return queued;
@@ -170,14 +173,14 @@ void FfmpegMediaFileWriter::encodeAudio(const AudioTimeline::Placement& placemen
   if (result >= 0) {
     result = audio_->encode(samples.data(), static_cast<int>(samples.size() / audio_->channels()), audioSink_);
   }
-  checkEncoding(result, "audio");
+  checkEncoding(result, MediaTexts::audioEncodingFailed);
 }
 
 void FfmpegMediaFileWriter::markVideoFinished() {
   if (!videoQueue_ || videoFinished_) return;
   videoFinished_ = true;
   videoQueue_->async([this] {
-    if (!stop_) checkEncoding(video_->flush(videoSink_), "video");
+    if (!stop_) checkEncoding(video_->flush(videoSink_), MediaTexts::videoEncodingFailed);
   });
 }
 
@@ -185,7 +188,7 @@ void FfmpegMediaFileWriter::markAudioFinished() {
   if (!audioQueue_ || audioFinished_) return;
   audioFinished_ = true;
   audioQueue_->async([this] {
-    if (!stop_) checkEncoding(audio_->flush(audioSink_), "audio");
+    if (!stop_) checkEncoding(audio_->flush(audioSink_), MediaTexts::audioEncodingFailed);
   });
 }
 
@@ -246,18 +249,14 @@ void FfmpegMediaFileWriter::settle(Status outcome) {
   if (status_ == Status::unknown || status_ == Status::writing) status_ = outcome;
 }
 
-void FfmpegMediaFileWriter::checkEncoding(int result, const char* what) {
-  if (result < 0) fail(QStringLiteral("Encoding the %1 failed: %2").arg(QLatin1String(what), ffmpegErrorText(result)));
-}
-
-QString FfmpegMediaFileWriter::writeFailure(int error) const {
-  return QStringLiteral("Cannot write “%1”: %2").arg(path_, ffmpegErrorText(error));
+void FfmpegMediaFileWriter::checkEncoding(int result, QString (*reason)(int code)) {
+  if (result < 0) fail(reason(result));
 }
 
 // Runs on either encoder's queue.
 int FfmpegMediaFileWriter::writePacket(AVPacket* packet, int stream, AVRational timeBase) {
   const int written = muxer_->write(packet, stream, timeBase);
-  if (written < 0) fail(writeFailure(written));
+  if (written < 0) fail(MediaTexts::cannotWrite(path_, written));
   return written;
 }
 
@@ -269,7 +268,7 @@ void FfmpegMediaFileWriter::drainEncoders() {
 // Runs on the writer's queue once both encoders are flushed.
 void FfmpegMediaFileWriter::finalize() {
   if (const int closed = muxer_->finish(); closed < 0) {
-    fail(writeFailure(closed));
+    fail(MediaTexts::cannotWrite(path_, closed));
   }
   if (!isWriting()) return;
   if (fragmentSeconds_ > 0) {
@@ -277,7 +276,7 @@ void FfmpegMediaFileWriter::finalize() {
     const int remuxed = remuxMovieInPlace(path_, container_.muxerName(hevc), stop_);
     if (remuxed < 0 && remuxed != AVERROR_EXIT) {
       if (!QFileInfo::exists(path_)) {
-        fail(writeFailure(remuxed));
+        fail(MediaTexts::cannotWrite(path_, remuxed));
         return;
       }
       qWarning() << "media writer: kept the fragmented recording" << path_
@@ -297,7 +296,7 @@ void FfmpegMediaFileWriter::closeFile() {
 std::unique_ptr<MediaFileWriter> FfmpegMediaFileWriterFactory::create(const QString& path, QString& error) {
   const std::optional<MovieContainer> container = MovieContainer::forPath(path);
   if (!container) {
-    error = QStringLiteral("Cannot record to “%1”: the file name must end in .mp4, .mov, .m4v or .m4a").arg(path);
+    error = MediaTexts::unknownExtension(path);
     return nullptr;
   }
   std::unique_ptr<ReservedFile> file = ReservedFile::reserve(path, error);

@@ -66,8 +66,8 @@ class FfmpegMediaFileWriter final : public MediaFileWriter {
   // Ends a writing session as failed with `reason`; the first reason stays.
   void fail(const QString& reason);
   void settle(Status outcome);
-  QString writeFailure(int error) const;
-  void checkEncoding(int result, const char* what);
+  // A failed encoder step (`result` below zero) fails the file with `reason`.
+  void checkEncoding(int result, QString (*reason)(int code));
   int writePacket(AVPacket* packet, int stream, AVRational timeBase);
   void encodeAudio(const AudioTimeline::Placement& placement, const std::vector<int16_t>& samples);
   void drainEncoders();

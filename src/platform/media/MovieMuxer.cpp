@@ -1,5 +1,7 @@
 #include "platform/media/MovieMuxer.h"
 
+#include "platform/media/MediaTexts.h"
+
 #include <QFile>
 
 #include <string>
@@ -8,7 +10,7 @@ std::unique_ptr<MovieMuxer> MovieMuxer::create(const QString& path, const char* 
   AVFormatContext* format = nullptr;
   const int allocated = avformat_alloc_output_context2(&format, nullptr, formatName, QFile::encodeName(path).constData());
   if (allocated < 0) {
-    error = QStringLiteral("FFmpeg cannot write %1 files").arg(QString::fromLatin1(formatName));
+    error = MediaTexts::containerUnavailable(QString::fromLatin1(formatName));
     return nullptr;
   }
   return std::unique_ptr<MovieMuxer>(new MovieMuxer(format));

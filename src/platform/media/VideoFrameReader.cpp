@@ -1,5 +1,6 @@
 #include "platform/media/VideoFrameReader.h"
 
+#include "platform/media/MediaTexts.h"
 #include "platform/media/VideoDecoder.h"
 
 #include <QTransform>
@@ -14,7 +15,7 @@ extern "C" {
 std::variant<std::unique_ptr<VideoFrameReader>, VideoFrameReader::Failure> VideoFrameReader::open(const QString& path) {
   int error = 0;
   std::unique_ptr<VideoDecoder> decoder = VideoDecoder::open(path, error);
-  if (!decoder) return Failure{error, ffmpegErrorText(error)};
+  if (!decoder) return Failure{error, MediaTexts::ffmpegReason(error)};
   return std::unique_ptr<VideoFrameReader>(new VideoFrameReader(std::move(decoder)));
 }
 

@@ -17,7 +17,8 @@ struct SwsContext;
 // generator does. Not thread-safe: one thread at a time uses a reader.
 class VideoFrameReader {
  public:
-  // Why a file could not be read: FFmpeg's error code and its text.
+  // Why a file could not be read: FFmpeg's error code and its reason, in
+  // the interface language.
   struct Failure {
     int code = 0;
     QString description;

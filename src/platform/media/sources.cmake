@@ -6,6 +6,7 @@ target_sources(brivora_platform PRIVATE
   media/FfmpegMediaFileWriter.cpp media/FfmpegMediaFileWriter.h
   media/FfmpegSupport.cpp media/FfmpegSupport.h
   media/MediaFileWriter.h
+  media/MediaTexts.cpp media/MediaTexts.h
   media/MovieContainer.cpp media/MovieContainer.h
   media/MovieMuxer.cpp media/MovieMuxer.h
   media/MovieRemuxer.cpp media/MovieRemuxer.h

@@ -87,7 +87,7 @@ QString PulseConnection::lastError() const {
 }
 
 QString PulseConnection::noAnswerWithin(std::chrono::milliseconds limit) {
-  return QStringLiteral("no answer within %1 ms").arg(limit.count());
+  return tr(u"%1ms 안에 응답 없음"_s, u"no answer within %1 ms"_s).arg(limit.count());
 }
 
 bool PulseConnection::waitFor(std::chrono::milliseconds limit, const std::function<bool()>& done) {

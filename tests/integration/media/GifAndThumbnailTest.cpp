@@ -1,6 +1,7 @@
 #include "IsolatedEnvironment.h"
 
 #include "capture/GifConverter.h"
+#include "core/Localization.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -182,6 +183,15 @@ class GifAndThumbnail : public IsolatedEnvironment {
         [&](auto completion) { GifConverter::convertVideoToGIF(videoPath, limits, completion); });
   }
 
+  // A failed conversion's error, told in `language`.
+  static AppError errorIn(AppLanguage language, const QString& videoPath) {
+    const AppLanguage before = L10n::current();
+    L10n::setCurrent(language);
+    const AppError error = errorOf(convert(videoPath));
+    L10n::setCurrent(before);
+    return error;
+  }
+
   static QString gifOf(const Outcome<GifConverter::Result>& outcome) {
     if (!outcome.value) return {};
     if (const auto* error = std::get_if<AppError>(&*outcome.value)) {
@@ -329,8 +339,8 @@ TEST_F(GifAndThumbnail, gifWithoutAFreeNameFailsWithMinusOneAndLeavesNothing) {
   taken.write("kept");
   taken.close();
 
-  EXPECT_EQ(errorOf(convert(video)),
-            (AppError{u"Brivora.GifConverter"_s, -1, u"GIF 파일 생성기를 초기화할 수 없습니다."_s}));
+  EXPECT_EQ(errorIn(AppLanguage::en, video),
+            (AppError{u"Brivora.GifConverter"_s, -1, u"The GIF file could not be created."_s}));
   ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
   EXPECT_EQ(taken.readAll(), "kept");
   EXPECT_EQ(entriesOfFolder(), (QStringList{base + u".gif"_s, base + u".mp4"_s}));
@@ -338,22 +348,25 @@ TEST_F(GifAndThumbnail, gifWithoutAFreeNameFailsWithMinusOneAndLeavesNothing) {
 
 TEST_F(GifAndThumbnail, fileWithoutPicturesFailsWithMinusTwoAndLeavesNothing) {
   const QString audio = copyOf(u"sound.m4a"_s, u"sound.m4a"_s);
-  EXPECT_EQ(errorOf(convert(audio)), (AppError{u"Brivora.GifConverter"_s, -2, u"GIF 저장 마무리에 실패했습니다."_s}));
+  EXPECT_EQ(errorIn(AppLanguage::ko, audio),
+            (AppError{u"Brivora.GifConverter"_s, -2, u"GIF 저장 마무리에 실패했습니다."_s}));
   EXPECT_EQ(entriesOfFolder(), QStringList{u"sound.m4a"_s});
 }
 
 TEST_F(GifAndThumbnail, missingVideoFailsWithTheReadingError) {
   const auto outcome = convert(folder() + u"/missing.mp4"_s);
   EXPECT_TRUE(outcome.onMainThread);
-  EXPECT_EQ(errorOf(outcome), (AppError{u"FFmpeg"_s, -ENOENT, u"No such file or directory"_s}));
+  EXPECT_EQ(errorOf(outcome).code, -ENOENT);
+  EXPECT_EQ(errorIn(AppLanguage::ko, folder() + u"/missing.mp4"_s),
+            (AppError{u"FFmpeg"_s, -ENOENT, u"동영상을 읽을 수 없습니다 (파일이나 폴더가 없음)."_s}));
   EXPECT_FALSE(QFile::exists(folder() + u"/missing.gif"_s));
 }
 
 TEST_F(GifAndThumbnail, unreadableVideoFailsWithTheReadingError) {
-  const AppError error = errorOf(convert(copyOf(u"broken.mp4"_s, u"broken.mp4"_s)));
+  const AppError error = errorIn(AppLanguage::en, copyOf(u"broken.mp4"_s, u"broken.mp4"_s));
   EXPECT_EQ(error.domain, u"FFmpeg"_s);
   EXPECT_LT(error.code, 0);
-  EXPECT_EQ(error.message, u"Invalid data found when processing input"_s);
+  EXPECT_EQ(error.message, u"The video cannot be read (the file is damaged or in a format that cannot be read)."_s);
   EXPECT_FALSE(QFile::exists(folder() + u"/broken.gif"_s));
 }
 

@@ -2,6 +2,7 @@
 #include "MediaProbe.h"
 #include "TestRecording.h"
 
+#include "core/Localization.h"
 #include "platform/media/FfmpegMediaFileWriter.h"
 
 #include <QDir>
@@ -24,9 +25,13 @@ class MediaFileWriterFile : public IsolatedEnvironment {
     return writer;
   }
 
-  static QString createFails(const QString& path) {
+  // The reason, which reaches notices, in `language`.
+  static QString createFails(const QString& path, AppLanguage language) {
+    const AppLanguage before = L10n::current();
+    L10n::setCurrent(language);
     QString error;
     EXPECT_FALSE(FfmpegMediaFileWriterFactory().create(path, error));
+    L10n::setCurrent(before);
     return error;
   }
 
@@ -203,28 +208,29 @@ TEST_F(MediaFileWriterFile, neverReplacesAnExistingFile) {
   file.write(original);
   file.close();
 
-  const QString error = createFails(path);
-  EXPECT_TRUE(error.contains(QStringLiteral("already exists"))) << error.toStdString();
+  EXPECT_EQ(createFails(path, AppLanguage::en), QStringLiteral("a file named %1 already exists").arg(path));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), original);
 }
 
 TEST_F(MediaFileWriterFile, aMissingFolderIsNamed) {
-  const QString error = createFails(root() + QStringLiteral("/nowhere/movie.mp4"));
-  EXPECT_TRUE(error.contains(QStringLiteral("does not exist"))) << error.toStdString();
-  EXPECT_TRUE(error.contains(root() + QStringLiteral("/nowhere"))) << error.toStdString();
+  EXPECT_EQ(createFails(root() + QStringLiteral("/nowhere/movie.mp4"), AppLanguage::ko),
+            QStringLiteral("폴더가 없습니다 (%1/nowhere)").arg(root()));
 }
 
 TEST_F(MediaFileWriterFile, anUnusableFolderGivesTheSystemsReason) {
   QFile notAFolder(root() + QStringLiteral("/plain-file"));
   ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
   notAFolder.close();
-  const QString error = createFails(root() + QStringLiteral("/plain-file/movie.mp4"));
-  EXPECT_TRUE(error.contains(QStringLiteral("Not a directory"))) << error.toStdString();
+  const QString path = root() + QStringLiteral("/plain-file/movie.mp4");
+  EXPECT_EQ(createFails(path, AppLanguage::en),
+            QStringLiteral("the file %1 cannot be created (a file is in the folder's place)").arg(path));
+  EXPECT_EQ(createFails(path, AppLanguage::ko),
+            QStringLiteral("파일을 만들 수 없습니다 (%1: 폴더 자리에 같은 이름의 파일이 있음)").arg(path));
 }
 
 TEST_F(MediaFileWriterFile, anUnknownExtensionIsRefused) {
-  const QString error = createFails(root() + QStringLiteral("/movie.xyz"));
+  const QString error = createFails(root() + QStringLiteral("/movie.xyz"), AppLanguage::ko);
   EXPECT_TRUE(error.contains(QStringLiteral(".mp4"))) << error.toStdString();
   EXPECT_FALSE(QFile::exists(root() + QStringLiteral("/movie.xyz")));
 }

@@ -1,6 +1,7 @@
 #include "IsolatedEnvironment.h"
 #include "TestRecording.h"
 
+#include "core/Localization.h"
 #include "platform/media/FfmpegMediaFileWriter.h"
 
 #include <QDir>
@@ -84,8 +85,11 @@ class SmallDisk {
 TEST_F(MediaFileWriterLoad, aFullDiskFailsTheRecordingWithTheReason) {
   SmallDisk disk(root() + QStringLiteral("/small"));
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+  const AppLanguage languageBefore = L10n::current();
+  L10n::setCurrent(AppLanguage::ko);
   QString error;
-  auto writer = FfmpegMediaFileWriterFactory().create(root() + QStringLiteral("/small/full.mp4"), error);
+  const QString path = root() + QStringLiteral("/small/full.mp4");
+  auto writer = FfmpegMediaFileWriterFactory().create(path, error);
   ASSERT_TRUE(writer) << error.toStdString();
   writer->setMovieFragmentInterval(0.25);
   RecordingPlan plan;
@@ -112,8 +116,9 @@ TEST_F(MediaFileWriterLoad, aFullDiskFailsTheRecordingWithTheReason) {
 
   ASSERT_EQ(writer->status(), Status::failed);
   ASSERT_TRUE(writer->errorDescription());
-  EXPECT_TRUE(writer->errorDescription()->contains(QStringLiteral("No space left on device")))
-      << writer->errorDescription()->toStdString();
+  // The reason reaches a notice as it is: in the interface language.
+  EXPECT_EQ(*writer->errorDescription(), QStringLiteral("파일에 쓸 수 없습니다 (%1: 디스크 공간 부족)").arg(path));
+  L10n::setCurrent(languageBefore);
   EXPECT_FALSE(writer->isVideoReadyForMoreData());
   EXPECT_FALSE(writer->appendVideo(pictures[0], origin + MediaTime(1000, 30)));
   ASSERT_TRUE(finishWriting(*writer));

@@ -58,13 +58,13 @@ TEST_F(ModelRecording, recordsPausesResumesAndStopsIntoAFileThatPlays) {
   model.togglePauseResume();
   double recorded = secondsSince(clock);
   EXPECT_EQ(state(), RecordingState::paused);
-  EXPECT_EQ(toast(), u"녹화가 일시정지되었습니다."_s);
+  EXPECT_EQ(toast(), u"Recording paused."_s);
   spinFor(1500ms);
 
   model.togglePauseResume();
   clock.restart();
   EXPECT_EQ(state(), RecordingState::recording);
-  EXPECT_EQ(toast(), u"녹화를 이어서 진행합니다."_s);
+  EXPECT_EQ(toast(), u"Recording resumed."_s);
   spinFor(1500ms);
 
   model.toggleStartStopRecording();

@@ -37,12 +37,12 @@ TEST(SleepGuardDBus, firstUpdateInhibitsDisplayAndSystemSleepAndDeclaresActivity
   const QList<ScreenSaverInhibitCall> display = fakes.screenSaverInhibits();
   ASSERT_EQ(display.size(), 1);
   EXPECT_EQ(display[0].applicationName, u"Solvane"_s);
-  EXPECT_EQ(display[0].reason, SleepGuard::defaultReason);
+  EXPECT_EQ(display[0].reason, SleepGuard::defaultReason());
   const QList<LoginInhibitCall> system = fakes.loginInhibits();
   ASSERT_EQ(system.size(), 1);
   EXPECT_EQ(system[0].what, u"idle:sleep"_s);
   EXPECT_EQ(system[0].who, u"Solvane"_s);
-  EXPECT_EQ(system[0].why, SleepGuard::defaultReason);
+  EXPECT_EQ(system[0].why, SleepGuard::defaultReason());
   EXPECT_EQ(system[0].mode, u"block"_s);
   EXPECT_EQ(fakes.userActivityCount(), 1);
 

@@ -296,11 +296,11 @@ TEST_F(RecordingEngineTest, failedCaptureStartLeavesNothingRunning) {
 TEST_F(RecordingEngineTest, writerErrorsCarryTheirCodes) {
   const AppLanguage before = L10n::current();
   L10n::setCurrent(AppLanguage::ko);
-  writers.refusal = u"Cannot create “/videos/a.mp4”: the folder “/videos” does not exist"_s;
+  writers.refusal = u"폴더가 없습니다 (/videos)"_s;
   auto error = start(fileRequest());
   ASSERT_TRUE(error);
   EXPECT_EQ(error->code, -21);
-  EXPECT_EQ(error->message, u"파일 생성 시작 실패: 저장 폴더가 없습니다 (/videos)"_s);
+  EXPECT_EQ(error->message, u"파일 생성 시작 실패: 폴더가 없습니다 (/videos)"_s);
 
   writers.refusal.reset();
   writers.refuseVideo = true;

@@ -3,9 +3,6 @@
 #include "capture/RecordingFileSetup.h"
 #include "core/Localization.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -36,47 +33,29 @@ TEST(RecordingFileSetup, videoTrackSettings) {
 
 namespace {
 
-// The message of the error opening `path` gives, in `language`.
-QString openingError(FakeWriterFactory& factory, const QString& path, AppLanguage language) {
-  const AppLanguage before = L10n::current();
-  L10n::setCurrent(language);
+struct Opening {
+  FakeWriterFactory factory;
   RecordingFileSetup::Options options;
-  options.path = path;
-  const auto result = RecordingFileSetup::open(factory, options);
-  L10n::setCurrent(before);
-  const auto* error = std::get_if<AppError>(&result);
-  return error ? error->message : u"<opened>"_s;
-}
+
+  // The message of the error that opening gives, in `language`.
+  QString error(AppLanguage language) {
+    const AppLanguage before = L10n::current();
+    L10n::setCurrent(language);
+    const auto result = RecordingFileSetup::open(factory, options);
+    L10n::setCurrent(before);
+    const auto* error = std::get_if<AppError>(&result);
+    return error ? error->message : u"<opened>"_s;
+  }
+};
 
 }  // namespace
 
-// The writer's reasons are English; the user reads the cause in the
-// interface language, with the system's reason only where nothing else is
-// known.
-TEST(RecordingFileSetup, aFileThatCannotBeCreatedIsExplainedInTheInterfaceLanguage) {
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  FakeWriterFactory factory;
-  factory.refusal = u"Cannot create: reason in English"_s;
-
-  const QString missing = folder.filePath(u"gone"_s);
-  EXPECT_EQ(openingError(factory, missing + u"/a.mp4"_s, AppLanguage::ko),
-            u"파일 생성 시작 실패: 저장 폴더가 없습니다 ("_s + missing + u")"_s);
-  EXPECT_EQ(openingError(factory, missing + u"/a.mp4"_s, AppLanguage::en),
-            u"The recording file could not be started: the save folder "_s + missing + u" does not exist"_s);
-
-  const QString taken = folder.filePath(u"taken.mp4"_s);
-  QFile file(taken);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.close();
-  EXPECT_EQ(openingError(factory, taken, AppLanguage::ko),
-            u"파일 생성 시작 실패: 같은 이름의 파일이 이미 있습니다 ("_s + taken + u")"_s);
-
-  EXPECT_EQ(openingError(factory, folder.filePath(u"free.mp4"_s), AppLanguage::en),
-            u"The recording file could not be started: the file cannot be created (Cannot create: reason in English)"_s);
-
-  factory.refusal.reset();
-  factory.refuseVideo = true;
-  EXPECT_EQ(openingError(factory, folder.filePath(u"free.mp4"_s), AppLanguage::en),
-            u"The video encoder track could not be set up."_s);
+// The writer's reason comes in the interface language and reaches the
+// notice whole, behind a lead in the same language.
+TEST(RecordingFileSetup, theWritersReasonFollowsALeadInTheInterfaceLanguage) {
+  Opening opening;
+  opening.options.path = u"/videos/a.mp4"_s;
+  opening.factory.refusal = u"<reason>"_s;
+  EXPECT_EQ(opening.error(AppLanguage::ko), u"파일 생성 시작 실패: <reason>"_s);
+  EXPECT_EQ(opening.error(AppLanguage::en), u"The recording file could not be started: <reason>"_s);
 }

@@ -1,7 +1,9 @@
 #include "EngineFakes.h"
 #include "EventLoopWait.h"
 
+#include "capture/FileWriteFailure.h"
 #include "capture/RecordingEngine.h"
+#include "core/Localization.h"
 #include "core/ScreenCoordConverter.h"
 
 #include <QFile>
@@ -89,7 +91,40 @@ TEST_F(ScreenshotTest, failuresWriteNothing) {
   EXPECT_FALSE(QFile::exists(path));
 
   screens.content.displays = {{1, QRectF(0, 0, 800, 600), 1.0}};
-  result = shoot(ImageFileFormat::png, folder.filePath(u"missing-folder/shot.png"_s));
+  const AppLanguage before = L10n::current();
+  L10n::setCurrent(AppLanguage::ko);
+  const QString nowhere = folder.filePath(u"missing-folder/shot.png"_s);
+  result = shoot(ImageFileFormat::png, nowhere);
+  L10n::setCurrent(before);
   ASSERT_TRUE(std::holds_alternative<AppError>(result));
-  EXPECT_FALSE(std::get<AppError>(result).message.isEmpty());
+  EXPECT_EQ(std::get<AppError>(result).message, u"이미지 파일을 저장할 수 없습니다 (%1: 저장 폴더가 없음)."_s.arg(nowhere));
+}
+
+// The writer's reason names no remedy: what the folder shows says why, in
+// the interface language, in the order the user has to act on it.
+TEST(FileWriteFailure, theFolderTellsWhyAFileCouldNotBeWritten) {
+  using Facts = FileWriteFailure::Facts;
+  struct Row {
+    Facts facts;
+    QString korean;
+    QString english;
+  };
+  const Facts writable{.bytesAvailable = 1000, .bytesNeeded = 10};
+  const Row rows[] = {
+      {{.folderExists = false, .readOnlyDisk = true}, u"저장 폴더가 없음"_s, u"the save folder does not exist"_s},
+      {{.readOnlyDisk = true, .folderWritable = false}, u"읽기 전용 디스크"_s, u"read-only disk"_s},
+      {{.folderWritable = false, .bytesAvailable = 0, .bytesNeeded = 10}, u"권한 없음"_s, u"permission denied"_s},
+      {{.existingFileWritable = false}, u"권한 없음"_s, u"permission denied"_s},
+      {{.bytesAvailable = 9, .bytesNeeded = 10}, u"디스크 공간 부족"_s, u"no space left on the disk"_s},
+      {writable, u"<own reason>"_s, u"<own reason>"_s},
+      {{.bytesAvailable = -1, .bytesNeeded = 10}, u"<own reason>"_s, u"<own reason>"_s},
+  };
+  const AppLanguage before = L10n::current();
+  for (const Row& row : rows) {
+    L10n::setCurrent(AppLanguage::ko);
+    EXPECT_EQ(FileWriteFailure::cause(row.facts, u"<own reason>"_s), row.korean);
+    L10n::setCurrent(AppLanguage::en);
+    EXPECT_EQ(FileWriteFailure::cause(row.facts, u"<own reason>"_s), row.english);
+  }
+  L10n::setCurrent(before);
 }

@@ -1,3 +1,4 @@
+#include "core/Localization.h"
 #include "core/SleepGuard.h"
 
 #include "fakes/FakePowerManagement.h"
@@ -26,8 +27,18 @@ TEST(SleepGuard, newGuardIsInactive) {
   EXPECT_EQ(power.activityDeclarations, 0);
 }
 
-TEST(SleepGuard, theReasonNamesTheProduct) {
-  EXPECT_EQ(SleepGuard::defaultReason, u"Solvane 녹화 및 예약 대기 중 화면 잠금·절전 방지"_s);
+// The desktop shows the reason as it was when the guard went up.
+TEST(SleepGuard, theReasonNamesTheProductInTheInterfaceLanguage) {
+  const AppLanguage before = L10n::current();
+  L10n::setCurrent(AppLanguage::ko);
+  EXPECT_EQ(SleepGuard::defaultReason(), u"Solvane 녹화 및 예약 대기 중 화면 잠금·절전 방지"_s);
+  L10n::setCurrent(AppLanguage::en);
+  FakePowerManagement power;
+  SleepGuard guard(power);
+  guard.update(true);
+  L10n::setCurrent(before);
+  const QString english = u"Solvane keeps the screen awake while recording or waiting for a scheduled recording"_s;
+  EXPECT_EQ(power.displayReasons, std::vector<QString>{english});
 }
 
 TEST(SleepGuard, updateTwiceCreatesOneSet) {
@@ -37,8 +48,8 @@ TEST(SleepGuard, updateTwiceCreatesOneSet) {
   guard.update(true);
   guard.update(true);
 
-  EXPECT_EQ(power.displayReasons, std::vector<QString>{SleepGuard::defaultReason});
-  EXPECT_EQ(power.systemReasons, std::vector<QString>{SleepGuard::defaultReason});
+  EXPECT_EQ(power.displayReasons, std::vector<QString>{SleepGuard::defaultReason()});
+  EXPECT_EQ(power.systemReasons, std::vector<QString>{SleepGuard::defaultReason()});
   EXPECT_EQ(power.activityDeclarations, 1);
   EXPECT_TRUE(guard.isActive());
   EXPECT_NE(guard.displayAssertionID(), 0u);

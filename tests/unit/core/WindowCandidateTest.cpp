@@ -1,3 +1,4 @@
+#include "core/Localization.h"
 #include "core/SavedMediaItem.h"
 #include "core/WindowCandidate.h"
 
@@ -57,9 +58,14 @@ TEST(WindowCandidate, shortAppBadge) {
       {u"google Chrome"_s, u"google Chr…"_s},        // case-sensitive
       {u"카카오톡 PC 버전 메신저"_s, u"카카오톡 PC 버전…"_s},
   };
+  const AppLanguage before = L10n::current();
+  L10n::setCurrent(AppLanguage::en);
   for (const auto& [app, badge] : rows) {
     EXPECT_EQ(window(app, u""_s).shortAppBadge(), badge) << app.toStdString();
   }
+  L10n::setCurrent(AppLanguage::ko);
+  EXPECT_EQ(window(u"Apple "_s, u""_s).shortAppBadge(), u"앱"_s);
+  L10n::setCurrent(before);
 }
 
 TEST(WindowCandidate, equalityComparesEveryField) {

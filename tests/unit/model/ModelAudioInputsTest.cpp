@@ -35,18 +35,18 @@ class AudioInputs : public IsolatedEnvironment {
   ModelHarness harness;
 };
 
-TEST_F(AudioInputs, systemAudioSwitchReachesTheEngineAndSaysSoInKorean) {
+TEST_F(AudioInputs, systemAudioSwitchReachesTheEngineAndSaysSo) {
   L10n::setCurrent(AppLanguage::en);
   model().toggleSystemAudio();
   EXPECT_FALSE(model().isSystemAudioEnabled());
   ASSERT_TRUE(lastIsolation());
   EXPECT_FALSE(lastIsolation()->systemAudioEnabled);
-  EXPECT_EQ(toast(), u"컴퓨터 내부 소리 녹음이 꺼졌습니다."_s);
+  EXPECT_EQ(toast(), u"System audio recording turned off."_s);
 
   model().toggleSystemAudio();
   EXPECT_TRUE(model().isSystemAudioEnabled());
   EXPECT_TRUE(lastIsolation()->systemAudioEnabled);
-  EXPECT_EQ(toast(), u"컴퓨터 내부 소리 녹음이 켜졌습니다."_s);
+  EXPECT_EQ(toast(), u"System audio recording turned on."_s);
 }
 
 TEST_F(AudioInputs, turningSystemAudioOffDisarmsTheSoundTriggerForGood) {

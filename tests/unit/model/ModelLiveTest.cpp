@@ -255,7 +255,7 @@ TEST_F(LiveBroadcastModel, theBackupNoticeNamesTheFormatTheBackupIsWrittenIn) {
   const std::tuple<VideoFileFormat, AppLanguage, QString> rows[] = {
       {VideoFileFormat::mp4, AppLanguage::en, withBackupToast},
       {VideoFileFormat::mov, AppLanguage::en, u"📡 Live Broadcast + Local MOV Backup started!"_s},
-      {VideoFileFormat::m4v, AppLanguage::ko, u"📡 라이브 송출 + 내 맥 원본 M4V 동시 자동 백업이 시작되었습니다!"_s},
+      {VideoFileFormat::m4v, AppLanguage::ko, u"📡 라이브 송출 + 이 컴퓨터에 원본 M4V 동시 자동 백업이 시작되었습니다!"_s},
   };
   for (const auto& [format, language, notice] : rows) {
     L10n::setCurrent(language);

@@ -36,8 +36,7 @@ TEST_F(ModelScreenshot, successPublishesThePictureAndListsItInTheLibrary) {
   const QImage written(item.url);
   ASSERT_FALSE(written.isNull());
   EXPECT_EQ(written.size(), item.thumbnail->size());
-  // Korean only, whatever the interface language.
-  EXPECT_EQ(toasts(), QStringList{u"화면 캡처 저장 완료: "_s + item.filename()});
+  EXPECT_EQ(toasts(), QStringList{u"Screenshot saved: "_s + item.filename()});
 
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return libraryLists(item.url); }));
   EXPECT_GT(libraryPublications(), scansBefore);
@@ -212,7 +211,7 @@ TEST_F(ModelQuickPreview, revealSelectsTheFileElseOpensItsFolder) {
     harness.workspace.revealed.clear();
     harness.workspace.openedFolders.clear();
 
-    model.revealInFinder(savedVideo());
+    model.revealInFileManager(savedVideo());
 
     EXPECT_EQ(harness.workspace.revealed, std::vector<QStringList>{{savedVideo().url}});
     EXPECT_EQ(harness.workspace.openedFolders, row.expectedFolders);

@@ -23,6 +23,7 @@ void touch(const QString& path) {
 class ModelSaveFolderChoice : public SaveFolderModelTest {};
 
 TEST_F(ModelSaveFolderChoice, aChosenFolderIsStoredMadeAndListed) {
+  L10n::setCurrent(AppLanguage::en);
   auto& model = buildModel();
   const QString chosen = root() + u"/Elsewhere/Lectures"_s;
   touch(chosen + u"/2025-03-04/old.mp4"_s);
@@ -32,18 +33,18 @@ TEST_F(ModelSaveFolderChoice, aChosenFolderIsStoredMadeAndListed) {
   model.chooseSaveFolder();
 
   ASSERT_EQ(harness.fileChooser.panels.size(), 1u);
-  EXPECT_EQ(harness.fileChooser.panels[0].prompt, u"이 폴더에 저장"_s);
-  EXPECT_EQ(harness.fileChooser.panels[0].message, u"녹화된 영상과 캡처 이미지가 자동으로 저장될 폴더를 선택하세요."_s);
+  EXPECT_EQ(harness.fileChooser.panels[0].prompt, u"Save in This Folder"_s);
+  EXPECT_EQ(harness.fileChooser.panels[0].message, u"Choose the folder where recordings and screenshots are saved."_s);
   EXPECT_EQ(harness.fileChooser.panels[0].startFolder, saveFolder);
   EXPECT_EQ(model.saveDirectoryURL(), chosen);
   EXPECT_EQ(SettingsStore::shared().string(u"Brivora.saveDirPath.v1"_s), chosen);
-  EXPECT_EQ(toasts(), QStringList{u"저장 폴더 변경됨: Lectures"_s});
+  EXPECT_EQ(toasts(), QStringList{u"Save folder changed: Lectures"_s});
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return libraryLists(chosen + u"/2025-03-04/old.mp4"_s); }));
 
   harness.fileChooser.folder = made;
   model.chooseSaveFolder();
   EXPECT_TRUE(QFileInfo(made).isDir());
-  EXPECT_EQ(toasts().last(), u"저장 폴더 변경됨: Deeper"_s);
+  EXPECT_EQ(toasts().last(), u"Save folder changed: Deeper"_s);
 }
 
 TEST_F(ModelSaveFolderChoice, cancellingChangesNothing) {

@@ -45,6 +45,7 @@ class ModelSchedule : public AutomationFixture {
 };
 
 TEST_F(ModelSchedule, firstLaunchGeneratesSavesAndAnnouncesTheDefaultTimetable) {
+  L10n::setCurrent(AppLanguage::ko);
   build();
   const auto& list = model().scheduleSlots();
   ASSERT_EQ(list.size(), 10u);
@@ -127,13 +128,15 @@ TEST_F(ModelSchedule, editingOperationsSaveTheList) {
   marked[0].lastCompletedDateKey = u"2020-01-01"_s;
   marked[2].lastCompletedDateKey = AppViewModel::todayDateKey();
   model().setScheduleSlots(marked);
+  L10n::setCurrent(AppLanguage::en);
   model().resetTodayCompletedFlags();
   for (const ScheduleSlot& s : model().scheduleSlots()) EXPECT_FALSE(s.lastCompletedDateKey);
   EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), model().scheduleSlots());
-  EXPECT_EQ(model().statusToastMessage(), u"오늘 완료 기록이 초기화되었습니다."_s);
+  EXPECT_EQ(model().statusToastMessage(), u"Today's completed marks were cleared."_s);
 }
 
 TEST_F(ModelSchedule, autoFillUsesTheModelsSettingsAndAnnouncesTheCountMade) {
+  L10n::setCurrent(AppLanguage::en);
   build();
   model().setAutoFillStartHour(22);
   model().setAutoFillClassMinutes(120);
@@ -148,7 +151,7 @@ TEST_F(ModelSchedule, autoFillUsesTheModelsSettingsAndAnnouncesTheCountMade) {
   model().setAutoFillSlotCount(20);
   model().applyAutoFillClassSchedule(true);
   EXPECT_EQ(model().scheduleSlots().size(), 14u);
-  EXPECT_EQ(model().statusToastMessage(), u"14개 교시 시간표가 자동으로 채워졌습니다!"_s);
+  EXPECT_EQ(model().statusToastMessage(), u"Timetable filled in with 14 periods!"_s);
   EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), model().scheduleSlots());
   EXPECT_FALSE(model().isScheduleArmed()) << "generating without the window never arms";
 }
@@ -315,7 +318,7 @@ TEST_F(ModelSchedule, theSleepGuardHoldsWhileTheScheduleIsArmed) {
   EXPECT_FALSE(sleepPrevented());
   model().setIsScheduleArmed(true);
   EXPECT_TRUE(sleepPrevented());
-  EXPECT_EQ(harness.power.displayReasons.back(), SleepGuard::defaultReason);
+  EXPECT_EQ(harness.power.displayReasons.back(), SleepGuard::defaultReason());
   model().setIsScheduleArmed(false);
   EXPECT_FALSE(sleepPrevented());
 

@@ -22,9 +22,9 @@ TEST_F(SessionControl, aRecordingRunsThroughEveryStateInOrder) {
 
   ASSERT_TRUE(startRecording());
   model.togglePauseResume();
-  EXPECT_EQ(toast(), u"녹화가 일시정지되었습니다."_s);
+  EXPECT_EQ(toast(), u"Recording paused."_s);
   model.togglePauseResume();
-  EXPECT_EQ(toast(), u"녹화를 이어서 진행합니다."_s);
+  EXPECT_EQ(toast(), u"Recording resumed."_s);
   deliverFrame(1.0);
   model.toggleStartStopRecording();
   ASSERT_TRUE(waitUntilIdle());
@@ -75,6 +75,19 @@ TEST_F(SessionControl, windowModeWithoutAWindowOpensThePickerAndStartsNothing) {
   model.setIsPickingWindowActively(false);
   model.setTargetMode(CaptureTargetMode::area);
   EXPECT_TRUE(startRecording());
+}
+
+// X11 asks no permission: the notice says what stopped the capture instead.
+TEST_F(SessionControl, aScreenThatCannotBeCapturedRefusesTheStartSayingWhy) {
+  auto& model = openModel();
+  harness.permissions.capture->imageAvailable = false;
+  model.toggleStartStopRecording();
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.showPermissionGuide(); }));
+  ModelHarness::spin();
+
+  EXPECT_EQ(toast(), u"The X display answers, but a test capture of the screen failed."_s);
+  EXPECT_EQ(model.recordingState(), RecordingState::idle);
+  EXPECT_TRUE(harness.writers.logs.empty());
 }
 
 TEST_F(SessionControl, lessThan500MiBFreeRefusesTheStart) {
@@ -170,7 +183,8 @@ TEST_F(SessionControl, aFailedStartResetsItsMarkersAndBringsTheMonitorBack) {
   slot.micMode = ScheduleMicMode::micOff;
 
   model.startRecordingFlow(slot, false);
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return toast().startsWith(u"녹화 시작 실패: "_s); }));
+  const QString failed = u"Recording failed to start: The recording file could not be started: no room for the file"_s;
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return toast() == failed; }));
 
   EXPECT_EQ(model.recordingState(), RecordingState::idle);
   EXPECT_FALSE(model.activeScheduledSlotID());

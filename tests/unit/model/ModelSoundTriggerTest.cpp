@@ -217,16 +217,19 @@ TEST_F(ModelSoundTrigger, theToggleDisarmsWithANotice) {
   buildArmed();
   model().toggleAISoundAutoMode();
   EXPECT_FALSE(model().isAISoundAutoArmed());
-  EXPECT_EQ(model().statusToastMessage(), SoundTrigger::disarmedNotice);
+  EXPECT_EQ(model().statusToastMessage(), SoundTrigger::disarmedNotice());
 }
 
 TEST_F(ModelSoundTrigger, theToggleArmsOnlyWhenTheScreenCanBeRecorded) {
   build();
+  L10n::setCurrent(AppLanguage::ko);
   harness.permissions.capture->imageAvailable = false;
   model().toggleAISoundAutoMode();
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return model().showPermissionGuide(); }));
   EXPECT_FALSE(model().isAISoundAutoArmed());
-  EXPECT_EQ(model().statusToastMessage(), SoundTrigger::noPermissionNotice);
+  // X11 asks no permission: the notice says what stopped the test capture.
+  EXPECT_EQ(model().statusToastMessage(),
+            u"AI 소리 감지 녹화를 켤 수 없습니다: X 디스플레이는 응답하지만 화면 테스트 캡처에 실패했습니다."_s);
 
   harness.permissions.capture->imageAvailable = true;
   model().setAiSilenceTimeoutSeconds(30);
@@ -240,7 +243,8 @@ TEST_F(ModelSoundTrigger, theToggleInWindowModeWithoutAWindowStartsPickingInstea
   model().setTargetMode(CaptureTargetMode::window);
   model().setSelectedWindow(std::nullopt);
   model().toggleAISoundAutoMode();
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model().statusToastMessage() == SoundTrigger::pickWindowNotice; }));
+  ASSERT_TRUE(
+      ModelHarness::spinUntil([&] { return model().statusToastMessage() == SoundTrigger::pickWindowNotice(); }));
   EXPECT_FALSE(model().isAISoundAutoArmed());
   EXPECT_TRUE(model().isPickingWindowActively());
 }

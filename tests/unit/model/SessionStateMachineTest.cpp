@@ -31,9 +31,9 @@ struct Row {
 void PrintTo(const Row& row, std::ostream* out) { *out << row.what; }
 
 const QString savedToast = u"Video saved: "_s;
-const QString pausedToast = u"녹화가 일시정지되었습니다."_s;
-const QString resumedToast = u"녹화를 이어서 진행합니다."_s;
-const QString failedStartToast = u"녹화 시작 실패: "_s;
+const QString pausedToast = u"Recording paused."_s;
+const QString resumedToast = u"Recording resumed."_s;
+const QString failedStartToast = u"Recording failed to start: "_s;
 const QString noFileToast = u"⚠️ The recording file could not be completed; nothing was saved."_s;
 
 using enum RecordingState;

@@ -1,3 +1,4 @@
+#include "core/Localization.h"
 #include "model/automation/SoundTrigger.h"
 
 #include <gtest/gtest.h>
@@ -50,14 +51,35 @@ TEST(SoundTrigger, insideAClipEightyPercentOfTheThresholdIsSound) {
   EXPECT_FALSE(SoundTrigger::isSoundInClip(0.0, 0.042));
 }
 
-TEST(SoundTrigger, durationTextsAndNotices) {
-  const std::pair<int, QString> rows[] = {
-      {15, u"15초"_s}, {30, u"30초"_s}, {59, u"59초"_s}, {60, u"1분"_s}, {90, u"1분"_s}, {120, u"2분"_s}, {300, u"5분"_s},
+TEST(SoundTrigger, durationTextsAndNoticesInBothLanguages) {
+  struct Row {
+    int seconds;
+    QString korean;
+    QString english;
   };
-  for (const auto& [seconds, text] : rows) EXPECT_EQ(SoundTrigger::durationText(seconds), text) << seconds;
+  const Row rows[] = {
+      {1, u"1초"_s, u"1 second"_s},   {15, u"15초"_s, u"15 seconds"_s}, {59, u"59초"_s, u"59 seconds"_s},
+      {60, u"1분"_s, u"1 minute"_s},  {90, u"1분"_s, u"1 minute"_s},    {120, u"2분"_s, u"2 minutes"_s},
+      {300, u"5분"_s, u"5 minutes"_s},
+  };
+  const AppLanguage before = L10n::current();
+  for (const Row& row : rows) {
+    L10n::setCurrent(AppLanguage::ko);
+    EXPECT_EQ(SoundTrigger::durationText(row.seconds), row.korean) << row.seconds;
+    L10n::setCurrent(AppLanguage::en);
+    EXPECT_EQ(SoundTrigger::durationText(row.seconds), row.english) << row.seconds;
+  }
 
+  L10n::setCurrent(AppLanguage::ko);
   EXPECT_EQ(SoundTrigger::armedNotice(30),
             u"✨ AI 소리 감지 켜짐: 강의 소리가 나면 자동 녹화하고, 30초간 조용하면 쉬는 시간으로 판단해 자동 저장합니다!"_s);
   EXPECT_EQ(SoundTrigger::clipSavedNotice(120),
             u"✨ 2분 이상 소리가 없어 쉬는 시간으로 판단하고 영상을 저장했습니다. 다음 수업 소리를 대기합니다!"_s);
+  L10n::setCurrent(AppLanguage::en);
+  EXPECT_EQ(SoundTrigger::armedNotice(30),
+            u"✨ AI sound detection on: lecture sound starts a recording, and after 30 seconds of silence it is saved "
+            u"as a break!"_s);
+  EXPECT_EQ(SoundTrigger::clipSavedNotice(60),
+            u"✨ No sound for 1 minute: taken as a break, the video was saved. Waiting for the next class!"_s);
+  L10n::setCurrent(before);
 }

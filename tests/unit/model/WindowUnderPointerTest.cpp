@@ -1,6 +1,7 @@
 // Which window a click while picking would choose.
 #include "model/WindowUnderPointer.h"
 
+#include "core/Localization.h"
 #include "core/ScreenCoordConverter.h"
 
 #include <gtest/gtest.h>
@@ -86,12 +87,18 @@ TEST_F(WindowCandidateFromList, aWindowWithoutTitleOrOwnerNameIsStillOffered) {
     w.title.clear();
     w.bundleIdentifier.reset();
   });
+  const AppLanguage before = L10n::current();
+  L10n::setCurrent(AppLanguage::ko);
   const auto picked = pickableWindowAt({anonymous}, {150, 250}, ownPID, {});
-  ASSERT_TRUE(picked);
+  L10n::setCurrent(AppLanguage::en);
+  const auto pickedInEnglish = pickableWindowAt({anonymous}, {150, 250}, ownPID, {});
+  L10n::setCurrent(before);
+  ASSERT_TRUE(picked && pickedInEnglish);
   EXPECT_EQ(picked->appName, u"앱"_s);
   EXPECT_EQ(picked->windowTitle, QString());
   EXPECT_FALSE(picked->bundleIdentifier);
   EXPECT_EQ(picked->displayLabel(), u"앱 (400×300)"_s);
+  EXPECT_EQ(pickedInEnglish->displayLabel(), u"App (400×300)"_s);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST(CaptureOverlayView, everyFieldButTheScreenIdRedraws) {
   int redraws = 0;
   CaptureOverlayView view([&] { ++redraws; });
   EXPECT_EQ(view.state().selectionScreenRect, QRectF(200, 200, 1280, 720));
-  EXPECT_EQ(view.state().presetRatioLabel, QStringLiteral("자유 비율"));
+  EXPECT_EQ(view.state().presetRatioLabel, ratioLabel(AreaPreset::free));
   EXPECT_EQ(view.state().mode, CaptureTargetMode::area);
 
   view.setScreenDisplayID(7);
