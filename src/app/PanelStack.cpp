@@ -41,6 +41,11 @@ std::vector<PanelStack::Entry> PanelStack::floatingByLevel() const {
 }
 
 void PanelStack::restack() {
+  raisesWithoutOrder_ = 0;
+  raiseInOrder();
+}
+
+void PanelStack::raiseInOrder() {
   for (const Entry& e : floatingByLevel()) PanelWindowHints::raiseNow(*e.window);
   emit restacked();
 }
@@ -71,15 +76,15 @@ void PanelStack::restackIfOutOfOrder() {
            std::none_of(floating.begin(), floating.end(), [&](const Placed& p) { return p.topLevel == window; });
   });
   if (isInOrder(order, floating)) {
-    orderLeftAsItWas_.clear();
+    raisesWithoutOrder_ = 0;
     return;
   }
   // A window manager may keep a window where it is, whatever it is asked
-  // (one it takes for full-screen, say): asking again at every report of
-  // the same order would never end.
-  if (order == orderLeftAsItWas_) return;
-  orderLeftAsItWas_ = order;
-  restack();
+  // (one it takes for full-screen, say): asking again at every report would
+  // never end. A few tries see a report that came before a raise took effect.
+  if (raisesWithoutOrder_ >= maxRaisesWithoutOrder) return;
+  ++raisesWithoutOrder_;
+  raiseInOrder();
 }
 
 bool PanelStack::isInOrder(const std::vector<uint32_t>& bottomToTop, const std::vector<Placed>& floating) {

@@ -60,10 +60,12 @@ class PanelStack : public QObject {
     int level;
   };
   void restackIfOutOfOrder();
+  void raiseInOrder();
   std::vector<Entry> floatingByLevel() const;
 
   WindowStacking& stacking_;
   std::vector<Entry> entries_;
-  // The order out of place that the last restack started from.
-  std::vector<uint32_t> orderLeftAsItWas_;
+  // Raises since the display was last seen in order, without being asked.
+  static constexpr int maxRaisesWithoutOrder = 3;
+  int raisesWithoutOrder_ = 0;
 };

@@ -47,17 +47,18 @@ TEST(PanelStackOrder, anOrderTheWindowManagerKeepsIsNotAskedForAgainAndAgain) {
   stack.setLevel(panel, PanelStack::floatingPanelLevel);
   ASSERT_EQ(restacks, 1);
 
-  // Another window stays above the panel however often it is raised.
+  // Another window stays above the panel however often it is raised: a few
+  // tries, then no more.
   display.order = {panelID, 7};
-  for (int report = 0; report < 5; ++report) emit display.restacked();
-  EXPECT_EQ(restacks, 2);
+  for (int report = 0; report < 10; ++report) emit display.restacked();
+  EXPECT_EQ(restacks, 4);
 
   // Once in order, the same window raised above it again is answered again.
   display.order = {7, panelID};
   emit display.restacked();
   display.order = {panelID, 7};
   emit display.restacked();
-  EXPECT_EQ(restacks, 3);
+  EXPECT_EQ(restacks, 5);
 }
 
 }  // namespace
