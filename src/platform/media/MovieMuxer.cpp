@@ -2,9 +2,14 @@
 
 #include "platform/media/MediaTexts.h"
 
+#include <QDebug>
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
+
+#include <unistd.h>
 
 std::unique_ptr<MovieMuxer> MovieMuxer::create(const QString& path, const char* formatName, QString& error) {
   AVFormatContext* format = nullptr;
@@ -51,7 +56,10 @@ int MovieMuxer::start(double fragmentSeconds) {
   }
   const int written = avformat_write_header(format_, &options);
   av_dict_free(&options);
-  return written < 0 ? written : 0;
+  if (written < 0) return written;
+  fragmented_ = fragmentSeconds > 0;
+  wholeFragmentsEnd_ = avio_tell(format_->pb);
+  return 0;
 }
 
 int MovieMuxer::write(AVPacket* packet, int streamIndex, AVRational timeBase) {
@@ -60,8 +68,28 @@ int MovieMuxer::write(AVPacket* packet, int streamIndex, AVRational timeBase) {
   packet->stream_index = streamIndex;
   av_packet_rescale_ts(packet, timeBase, format_->streams[streamIndex]->time_base);
   const int written = av_interleaved_write_frame(format_, packet);
-  if (written < 0) return written;
-  return format_->pb->error;
+  const int result = written < 0 ? written : format_->pb->error;
+  if (result < 0) {
+    cutBackToWholeFragments();
+    return result;
+  }
+  // Each packet is flushed, and a fragment reaches the file whole: what is
+  // there now ends with one.
+  wholeFragmentsEnd_ = avio_tell(format_->pb);
+  return 0;
+}
+
+// A write that failed part-way (a full disk) leaves part of a fragment at
+// the end, which readers take for a damaged file: the file goes back to its
+// last whole fragment, and nothing more is written to it.
+void MovieMuxer::cutBackToWholeFragments() {
+  avio_closep(&format_->pb);
+  open_ = false;
+  if (!fragmented_) return;
+  if (::truncate(format_->url, wholeFragmentsEnd_) != 0) {
+    qWarning() << "media writer: could not cut" << format_->url << "back to its last whole fragment:"
+               << std::strerror(errno);
+  }
 }
 
 int MovieMuxer::finish() {

@@ -30,7 +30,9 @@ class MovieMuxer {
   // otherwise as a plain file with its index up front.
   int start(double fragmentSeconds);
   // Safe from any thread. Takes the packet's data; its times are in
-  // `timeBase`. Returns 0 or an FFmpeg error, such as a full disk.
+  // `timeBase`. Returns 0 or an FFmpeg error, such as a full disk; after an
+  // error the file is closed, a fragmented one cut back to its last whole
+  // fragment.
   int write(AVPacket* packet, int streamIndex, AVRational timeBase);
   // Writes the trailer and closes the file; later calls do nothing.
   int finish();
@@ -38,8 +40,12 @@ class MovieMuxer {
  private:
   explicit MovieMuxer(AVFormatContext* format) : format_(format) {}
   void close();
+  void cutBackToWholeFragments();
 
   std::mutex mutex_;
   AVFormatContext* format_;
   bool open_ = false;
+  bool fragmented_ = false;
+  // Where the last fragment that reached the file whole ends.
+  int64_t wholeFragmentsEnd_ = 0;
 };

@@ -1,4 +1,5 @@
 #include "IsolatedEnvironment.h"
+#include "MediaProbe.h"
 #include "TestRecording.h"
 
 #include "core/Localization.h"
@@ -123,6 +124,11 @@ TEST_F(MediaFileWriterLoad, aFullDiskFailsTheRecordingWithTheReason) {
   EXPECT_FALSE(writer->appendVideo(pictures[0], origin + MediaTime(1000, 30)));
   ASSERT_TRUE(finishWriting(*writer));
   EXPECT_EQ(writer->status(), Status::failed);
+  // What reached the disk plays up to the last whole fragment, whatever part
+  // of the next one the disk took before it was full.
+  const std::optional<ProbedMovie> kept = probeMovie(path);
+  ASSERT_TRUE(kept);
+  EXPECT_GT(decodeVideo(path).frames, 0);
 }
 
 }  // namespace
