@@ -64,10 +64,10 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  const TestStreamSpec spec{1920, 1080, 30, length, 60, 4500};
+  const TestStreamFormat format{1920, 1080, 30, length, 60, 4500};
   std::printf("making %.0f s of 1920x1080 30 fps at 4500 kb/s with ffmpeg...\n", length);
   std::fflush(stdout);
-  const QString file = testStreamFile(spec);
+  const QString file = testStreamFile(format);
   if (file.isEmpty()) {
     std::fprintf(stderr, "ffmpeg could not make the stream\n");
     return 1;

@@ -1,6 +1,6 @@
 #include "platform/net/SocketConnector.h"
 
-#include "platform/net/HostResolver.h"
+#include "platform/net/HostResolution.h"
 #include "platform/net/IoQueue.h"
 #include "platform/net/NetTexts.h"
 #include "platform/net/TlsSession.h"

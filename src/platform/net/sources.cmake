@@ -1,5 +1,5 @@
 target_sources(brivora_platform PRIVATE
-  net/HostResolver.cpp net/HostResolver.h
+  net/HostResolution.cpp net/HostResolution.h
   net/IoQueue.cpp net/IoQueue.h
   net/NetTexts.cpp net/NetTexts.h
   net/SocketConnector.cpp net/SocketConnector.h

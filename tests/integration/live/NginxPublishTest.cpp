@@ -22,7 +22,7 @@ using State = LiveSignalQuality::State;
 
 namespace {
 
-const TestStreamSpec fourSeconds{640, 360, 30, 4, 30, 800};
+const TestStreamFormat fourSeconds{640, 360, 30, 4, 30, 800};
 
 QString uniqueKey(const QString& prefix) { return prefix + u'-' + QUuid::createUuid().toString(QUuid::Id128).left(12); }
 

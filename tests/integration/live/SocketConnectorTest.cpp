@@ -153,6 +153,14 @@ TEST_F(SocketConnectorTest, aRefusedConnectionFailsWithItsReason) {
   EXPECT_EQ(recorder.log(), std::vector<std::string>{"failed"});
 }
 
+TEST_F(SocketConnectorTest, aNameThatDoesNotResolveFails) {
+  // The limit only has to outlast the resolver's own give-up time.
+  open({u"no-such-host.invalid"_s, 1935, false, 30s}, connector);
+  ASSERT_TRUE(recorder.waitFor("failed", 30s));
+  EXPECT_EQ(recorder.failure().kind, ConnectionFailure::Kind::unreachable);
+  EXPECT_EQ(recorder.failure().reason, u"Server not found"_s);
+}
+
 TEST_F(SocketConnectorTest, triesEachAddressOfTheName) {
   // localhost may resolve to ::1 first, where nobody listens.
   ScriptedRtmpServer server;

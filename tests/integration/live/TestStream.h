@@ -8,7 +8,7 @@
 
 // A synthetic H.264 + AAC stream made by the ffmpeg tool: a test picture and
 // a tone, key frames at a fixed interval, no B-frames.
-struct TestStreamSpec {
+struct TestStreamFormat {
   int width = 640;
   int height = 360;
   int fps = 30;
@@ -17,7 +17,7 @@ struct TestStreamSpec {
   int videoKbps = 800;
 };
 
-// The FLV file, made once per spec and process in a temporary folder; empty
+// The FLV file, made once per format and process in a temporary folder; empty
 // when ffmpeg failed.
-QString testStreamFile(const TestStreamSpec& spec);
-std::vector<FlvTag> testStreamTags(const TestStreamSpec& spec);
+QString testStreamFile(const TestStreamFormat& format);
+std::vector<FlvTag> testStreamTags(const TestStreamFormat& format);

@@ -24,7 +24,7 @@ using State = LiveSignalQuality::State;
 
 namespace {
 
-const TestStreamSpec twentySeconds{1280, 720, 30, 20, 60, 2500};
+const TestStreamFormat twentySeconds{1280, 720, 30, 20, 60, 2500};
 
 QString uniqueKey(const QString& prefix) { return prefix + u'-' + QUuid::createUuid().toString(QUuid::Id128).left(12); }
 

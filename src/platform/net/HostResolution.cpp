@@ -1,4 +1,4 @@
-#include "platform/net/HostResolver.h"
+#include "platform/net/HostResolution.h"
 
 #include "platform/net/IoQueue.h"
 
