@@ -12,6 +12,9 @@ namespace {
 
 // Public ingest hosts of the named platforms.
 constexpr auto youtubeIngestHost = u"a.rtmp.youtube.com";
+constexpr auto youtubeTlsIngestHost = u"a.rtmps.youtube.com";
+constexpr auto youtubeBackupIngestHost = u"b.rtmp.youtube.com";
+constexpr auto youtubeTlsBackupIngestHost = u"b.rtmps.youtube.com";
 constexpr auto chzzkIngestHost = u"rtmp.chzzk.naver.com";
 constexpr auto soopIngestHost = u"stream.sooplive.co.kr";
 constexpr auto twitchIngestHost = u"live.twitch.tv";
@@ -60,6 +63,14 @@ QString defaultServerURL(StreamingPlatform platform) {
     case StreamingPlatform::custom: return u"rtmp://"_s;
   }
   return {};
+}
+
+IngestHostPair youtubePrimaryIngestHosts() {
+  return {QString::fromUtf16(youtubeIngestHost), QString::fromUtf16(youtubeTlsIngestHost)};
+}
+
+IngestHostPair youtubeBackupIngestHosts() {
+  return {QString::fromUtf16(youtubeBackupIngestHost), QString::fromUtf16(youtubeTlsBackupIngestHost)};
 }
 
 // The webcam inset's corners are the watermark's, in the same order, with the

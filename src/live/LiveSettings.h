@@ -21,6 +21,15 @@ QString iconName(StreamingPlatform platform);
 // The platform's ingest URL without the stream key; "rtmp://" alone for custom.
 QString defaultServerURL(StreamingPlatform platform);
 
+// YouTube serves RTMPS on other hosts than RTMP: an rtmps URL that names a
+// plain host is sent to its TLS twin.
+struct IngestHostPair {
+  QString plain;
+  QString tls;
+};
+IngestHostPair youtubePrimaryIngestHosts();
+IngestHostPair youtubeBackupIngestHosts();
+
 // Where the circular webcam inset sits.
 enum class WebcamCorner { bottomRight, bottomLeft, topRight, topLeft };
 constexpr std::array<WebcamCorner, 4> allCases(WebcamCorner) {

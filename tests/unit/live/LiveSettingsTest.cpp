@@ -61,6 +61,8 @@ TEST(LiveSettings, defaultsRoundTripThroughJson) {
   EXPECT_EQ(config.privacyShieldSubtitle, u"곧 방송이 다시 이어집니다 • Please Stand By"_s);
   EXPECT_EQ(LiveStreamConfig::decode(config.encoded()), config);
   EXPECT_EQ(config.toJson().keys().size(), 14);
+  // The bit rate is written as an integer.
+  EXPECT_TRUE(config.encoded().contains(R"("videoBitrateKbps":4500,)")) << config.encoded().toStdString();
 }
 
 TEST(LiveSettings, decodesAStoredConfiguration) {
@@ -91,6 +93,7 @@ TEST(LiveSettings, anyMissingOrMistypedKeyFailsTheWholeConfiguration) {
   }
   const std::pair<QString, QJsonValue> wrong[] = {
       {u"primaryPlatform"_s, u"YouTube"_s}, {u"videoBitrateKbps"_s, 4500.5},  {u"videoBitrateKbps"_s, u"4500"_s},
+      {u"videoBitrateKbps"_s, 3.0e9},
       {u"enableDualStream"_s, 0},           {u"webcamCorner"_s, u"center"_s}, {u"webcamSizeFraction"_s, u"0.2"_s},
   };
   for (const auto& [key, value] : wrong) {
