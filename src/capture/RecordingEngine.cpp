@@ -286,14 +286,15 @@ std::optional<QString> RecordingEngine::finishForExit(std::chrono::milliseconds 
 // MARK: pause
 
 void RecordingEngine::setPaused(bool paused) {
-  writerQueue_.async([this, paused] {
+  // Now, not when the writer queue gets to it: by then samples of both
+  // streams from after this moment may have come and gone.
+  const MediaTime requested = platform_.now();
+  writerQueue_.async([this, paused, requested] {
     if (!writer_.isWritingSessionActive) return;
-    if (paused && !writer_.isPausedInternal) {
-      writer_.isPausedInternal = true;
-      writer_.pauseBeganPTS = MediaTime::invalid();
-    } else if (!paused && writer_.isPausedInternal) {
-      writer_.isPausedInternal = false;
-      writer_.waitingForResumeDelta = true;
+    if (paused) {
+      writer_.pauses.pause(requested);
+    } else {
+      writer_.pauses.resume(requested);
     }
   });
 }

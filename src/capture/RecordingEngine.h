@@ -3,6 +3,7 @@
 #include "audio/AudioIsolation.h"
 #include "audio/MicrophoneSource.h"
 #include "capture/FrameProcessing.h"
+#include "capture/PausedStretches.h"
 #include "capture/RecordingSessionRequest.h"
 #include "capture/SilenceFill.h"
 #include "core/AppError.h"
@@ -83,6 +84,8 @@ class RecordingEngine : public QObject {
   // file: the writer was not ready for them, or the capture skipped them
   // because the writer queue fell behind. Set before the stop's completion runs.
   int droppedFramesOfLastSession() const { return lastSessionDroppedFrames_.load(); }
+  // Timed on the capture clock when called: that stretch of both the
+  // picture and the sound is left out of the file.
   void setPaused(bool paused);
 
   // For a process that is being ended and whose main thread will run no
@@ -198,18 +201,15 @@ class RecordingEngine : public QObject {
     bool isWritingSessionActive = false;
     bool hasStartedWriterSession = false;
     MediaTime sessionStartPTS;
-    bool isPausedInternal = false;
-    bool waitingForResumeDelta = false;
-    MediaTime pauseBeganPTS;
-    MediaTime accumulatedPauseOffset = MediaTime::zero();
+    PausedStretches pauses;
     // The broadcast's timeline loses only the parts of pauses it did not see.
     MediaTime liveGapBeganPTS;
     MediaTime accumulatedLiveGapOffset = MediaTime::zero();
     MediaTime lastVideoAdjustedPTS;
     MediaTime lastAudioAdjustedPTS;
     // How far the recording reached on the file's timeline: every frame the
-    // capture ticked (unchanged ones too) and every sound, none while
-    // paused. The last picture lasts to here.
+    // capture ticked (unchanged ones too) and every sound, none inside a
+    // pause. The last picture lasts to here.
     MediaTime recordedUntilPTS;
     PixelBufferRef lastVideoFrame;  // held to close a still stretch at the end
     PixelBufferRef lastSourcePixels;  // the captured picture lastVideoFrame came from
@@ -255,11 +255,12 @@ class RecordingEngine : public QObject {
   // stands in while the server sends nothing.
   enum class SoundOrigin { server, silenceFill };
   void handleRecordingAudio(const AudioSampleBuffer& buffer, uint64_t generation, SoundOrigin origin);
-  void handleVideoBuffer(const VideoFrame& frame, MediaTime fileTime, MediaTime liveTime);
+  // `fileTime`: none for a sample inside a pause, which only a broadcast takes.
+  void handleVideoBuffer(const VideoFrame& frame, std::optional<MediaTime> fileTime, MediaTime liveTime);
   bool fileTakesVideo();
   void holdStillPicture(MediaTime fileTime);
-  void handleAudioBuffer(const AudioSampleBuffer& buffer, MediaTime fileTime, MediaTime liveTime);
-  bool passPauseGate(MediaTime pts, bool isAudio, const AudioSampleBuffer* audio);
+  void handleAudioBuffer(const AudioSampleBuffer& buffer, std::optional<MediaTime> fileTime, MediaTime liveTime);
+  bool passLiveGate(MediaTime pts, bool paused, const AudioSampleBuffer* audio);
   void noteRecordedTime(MediaTime fileTime);
   void updateSystemMeterOnly(const AudioSampleBuffer& buffer);
   void postSystemMeterIfDue(float level, const std::vector<double>& bars);
@@ -268,7 +269,7 @@ class RecordingEngine : public QObject {
   void reportSystemAudioLost(const QString& reason);
   bool fileStillWriting();
   void reportIfFileFailed();
-  void countCaptureDrops(const VideoFrame& frame);
+  void countCaptureDrops(const VideoFrame& frame, bool paused);
 
   Options optionsSnapshot() const;
   bool liveRunning() const;

@@ -30,11 +30,11 @@ void RecordingEngine::reportIfFileFailed() {
   });
 }
 
-// Changed pictures the capture skipped before this frame; a paused file
-// loses nothing.
-void RecordingEngine::countCaptureDrops(const VideoFrame& frame) {
+// Changed pictures the capture skipped before this frame; a pause loses
+// nothing.
+void RecordingEngine::countCaptureDrops(const VideoFrame& frame, bool paused) {
   WriterState& w = writer_;
-  if (w.isWritingSessionActive && w.hasVideoInput && !w.isPausedInternal) {
+  if (w.isWritingSessionActive && w.hasVideoInput && !paused) {
     w.droppedFrames += static_cast<int>(frame.droppedBefore);
   }
 }

@@ -1,5 +1,5 @@
 // What happens to every captured frame and system-audio buffer on the writer
-// queue: the pause arithmetic, the black-screen check, composing, the
+// queue: the pauses, the black-screen check, composing, the
 // broadcast, the mix and the file.
 #include "capture/RecordingEngine.h"
 
@@ -18,25 +18,36 @@ constexpr double meterInterval = 0.05;
 }  // namespace
 
 void RecordingEngine::handleRecordingFrame(const VideoFrame& frame, uint64_t generation) {
-  if (!writer_.isCaptureSessionActive || generation != writer_.generation) return;
-  countCaptureDrops(frame);
+  WriterState& w = writer_;
+  if (!w.isCaptureSessionActive || generation != w.generation) return;
   const MediaTime pts = frame.presentationTime;
-  if (!pts.isValid() || !passPauseGate(pts, false, nullptr)) return;
-  const MediaTime fileTime = pts - writer_.accumulatedPauseOffset;
-  noteRecordedTime(fileTime);
-  handleVideoBuffer(frame, fileTime, pts - writer_.accumulatedLiveGapOffset);
+  if (!pts.isValid()) return;
+  const std::optional<MediaTime> fileTime = w.pauses.placePicture(pts);
+  countCaptureDrops(frame, !fileTime);
+  if (!passLiveGate(pts, !fileTime, nullptr)) return;
+  if (fileTime) noteRecordedTime(*fileTime);
+  handleVideoBuffer(frame, fileTime, pts - w.accumulatedLiveGapOffset);
 }
 
+// A buffer that a pause begins or ends in goes on in pieces, so that the
+// file's sound loses exactly the paused stretch, as its picture does.
 void RecordingEngine::handleRecordingAudio(const AudioSampleBuffer& buffer, uint64_t generation,
                                            SoundOrigin origin) {
-  if (!writer_.isCaptureSessionActive || generation != writer_.generation) return;
+  WriterState& w = writer_;
+  if (!w.isCaptureSessionActive || generation != w.generation) return;
   const MediaTime pts = buffer.presentationTime;
-  if (!pts.isValid()) return;
-  if (origin == SoundOrigin::server && writer_.silence) writer_.silence->noteSound(pts, buffer.frameCount);
-  if (!passPauseGate(pts, true, &buffer)) return;
-  const MediaTime fileTime = pts - writer_.accumulatedPauseOffset;
-  noteRecordedTime(fileTime);
-  handleAudioBuffer(buffer, fileTime, pts - writer_.accumulatedLiveGapOffset);
+  if (!pts.isValid() || buffer.frameCount <= 0) return;
+  if (origin == SoundOrigin::server && w.silence) w.silence->noteSound(pts, buffer.frameCount);
+  const auto pieces =
+      w.pauses.placeSound(pts, buffer.frameCount, static_cast<int>(buffer.format.sampleRate));
+  for (const PausedStretches::Piece& piece : pieces) {
+    std::optional<AudioSampleBuffer> part;
+    if (pieces.size() > 1) part = buffer.frames(piece.firstFrame, piece.frameCount);
+    const AudioSampleBuffer& sound = part ? *part : buffer;
+    if (!passLiveGate(sound.presentationTime, !piece.fileTime, &sound)) continue;
+    if (piece.fileTime) noteRecordedTime(*piece.fileTime);
+    handleAudioBuffer(sound, piece.fileTime, sound.presentationTime - w.accumulatedLiveGapOffset);
+  }
 }
 
 // While the sound server sends nothing, silence keeps the sound track
@@ -55,25 +66,15 @@ void RecordingEngine::fillSilence(uint64_t generation) {
   }
 }
 
-// The file loses every pause; the broadcast loses only what it did not see
-// (the parts of a pause while no broadcast ran), so each timeline stays
-// continuous. False when the sample stops here.
-bool RecordingEngine::passPauseGate(MediaTime pts, bool isAudio, const AudioSampleBuffer* audio) {
+// The broadcast loses only what it did not see: the parts of pauses while
+// no broadcast ran, so its timeline stays continuous. False when a paused
+// sample goes nowhere.
+bool RecordingEngine::passLiveGate(MediaTime pts, bool paused, const AudioSampleBuffer* audio) {
   WriterState& w = writer_;
-  if (w.isPausedInternal) {
-    if (!w.pauseBeganPTS.isValid()) w.pauseBeganPTS = pts;
-    if (!liveRunning()) {
-      if (!w.liveGapBeganPTS.isValid()) w.liveGapBeganPTS = pts;
-      if (isAudio) updateSystemMeterOnly(*audio);
-      return false;
-    }
-  }
-  if (w.waitingForResumeDelta) {
-    if (w.pauseBeganPTS.isValid() && pts - w.pauseBeganPTS > MediaTime::zero()) {
-      w.accumulatedPauseOffset = w.accumulatedPauseOffset + (pts - w.pauseBeganPTS);
-    }
-    w.pauseBeganPTS = MediaTime::invalid();
-    w.waitingForResumeDelta = false;
+  if (paused && !liveRunning()) {
+    if (!w.liveGapBeganPTS.isValid()) w.liveGapBeganPTS = pts;
+    if (audio) updateSystemMeterOnly(*audio);
+    return false;
   }
   if (w.liveGapBeganPTS.isValid()) {
     if (pts - w.liveGapBeganPTS > MediaTime::zero()) {
@@ -84,14 +85,13 @@ bool RecordingEngine::passPauseGate(MediaTime pts, bool isAudio, const AudioSamp
   return true;
 }
 
-// A paused file takes nothing, even while a broadcast goes on.
 void RecordingEngine::noteRecordedTime(MediaTime fileTime) {
   WriterState& w = writer_;
-  if (w.isPausedInternal) return;
   if (!w.recordedUntilPTS.isValid() || fileTime > w.recordedUntilPTS) w.recordedUntilPTS = fileTime;
 }
 
-void RecordingEngine::handleVideoBuffer(const VideoFrame& frame, MediaTime fileTime, MediaTime liveTime) {
+void RecordingEngine::handleVideoBuffer(const VideoFrame& frame, std::optional<MediaTime> fileTime,
+                                        MediaTime liveTime) {
   WriterState& w = writer_;
   const bool live = liveRunning();
   if (w.isAudioOnlyRecording && !live) return;
@@ -128,7 +128,7 @@ void RecordingEngine::handleVideoBuffer(const VideoFrame& frame, MediaTime fileT
   // shield goes up over is never held as it was.
   if (unchanged && frame.pixels == w.lastSourcePixels && !visual.privacyShieldOn && !composition.webcamImage &&
       !composition.windowAnnotationImage) {
-    holdStillPicture(fileTime);
+    if (fileTime) holdStillPicture(*fileTime);
     return;
   }
   const bool needsComposing = visual.privacyShieldOn || composition.windowAnnotationImage ||
@@ -147,20 +147,20 @@ void RecordingEngine::handleVideoBuffer(const VideoFrame& frame, MediaTime fileT
 
   if (live) components_.liveCoordinator->submitVideoPixelBuffer(output, liveTime);
 
-  if (!fileTakesVideo()) return;
+  if (!fileTime || !fileTakesVideo()) return;
   if (!w.hasStartedWriterSession) {
-    w.writer->startSession(fileTime);
-    w.sessionStartPTS = fileTime;
+    w.writer->startSession(*fileTime);
+    w.sessionStartPTS = *fileTime;
     w.hasStartedWriterSession = true;
   }
-  if (w.lastVideoAdjustedPTS.isValid() && fileTime <= w.lastVideoAdjustedPTS) return;
+  if (w.lastVideoAdjustedPTS.isValid() && *fileTime <= w.lastVideoAdjustedPTS) return;
   if (!w.writer->isVideoReadyForMoreData()) {
     // An unchanged tick only tries again a picture already counted.
     if (!unchanged) ++w.droppedFrames;
     return;
   }
-  if (w.writer->appendVideo(output, fileTime)) {
-    w.lastVideoAdjustedPTS = fileTime;
+  if (w.writer->appendVideo(output, *fileTime)) {
+    w.lastVideoAdjustedPTS = *fileTime;
     w.lastVideoFrame = output;
     w.lastSourcePixels = frame.pixels;
   }
@@ -168,7 +168,7 @@ void RecordingEngine::handleVideoBuffer(const VideoFrame& frame, MediaTime fileT
 
 bool RecordingEngine::fileTakesVideo() {
   const WriterState& w = writer_;
-  return w.isWritingSessionActive && !w.isPausedInternal && w.writer && w.hasVideoInput && fileStillWriting();
+  return w.isWritingSessionActive && w.writer && w.hasVideoInput && fileStillWriting();
 }
 
 // Nothing changed on screen: the writer decides when the picture must be
@@ -179,22 +179,22 @@ void RecordingEngine::holdStillPicture(MediaTime fileTime) {
   if (w.writer->appendUnchangedVideo(fileTime)) w.lastVideoAdjustedPTS = fileTime;
 }
 
-void RecordingEngine::handleAudioBuffer(const AudioSampleBuffer& buffer, MediaTime fileTime, MediaTime liveTime) {
+void RecordingEngine::handleAudioBuffer(const AudioSampleBuffer& buffer, std::optional<MediaTime> fileTime,
+                                        MediaTime liveTime) {
   WriterState& w = writer_;
   const Options options = optionsSnapshot();
   const bool audioAllowed = !(options.visual.privacyShieldOn && options.visual.muteAudioDuringShield);
 
   const bool writerWriting = fileStillWriting();
   // A file without a picture begins with its first audio buffer.
-  if (!w.hasVideoInput && w.isWritingSessionActive && !w.isPausedInternal && !w.hasStartedWriterSession &&
-      writerWriting) {
-    w.writer->startSession(fileTime);
-    w.sessionStartPTS = fileTime;
+  if (!w.hasVideoInput && w.isWritingSessionActive && fileTime && !w.hasStartedWriterSession && writerWriting) {
+    w.writer->startSession(*fileTime);
+    w.sessionStartPTS = *fileTime;
     w.hasStartedWriterSession = true;
   }
-  const bool mayGoToFile = w.isWritingSessionActive && !w.isPausedInternal && w.hasStartedWriterSession &&
-                           w.sessionStartPTS.isValid() && fileTime >= w.sessionStartPTS &&
-                           (!w.lastAudioAdjustedPTS.isValid() || fileTime > w.lastAudioAdjustedPTS);
+  const bool mayGoToFile = w.isWritingSessionActive && fileTime && w.hasStartedWriterSession &&
+                           w.sessionStartPTS.isValid() && *fileTime >= w.sessionStartPTS &&
+                           (!w.lastAudioAdjustedPTS.isValid() || *fileTime > w.lastAudioAdjustedPTS);
   const bool live = liveRunning();
 
   PCMAudioMixer::Inputs inputs;
@@ -208,7 +208,8 @@ void RecordingEngine::handleAudioBuffer(const AudioSampleBuffer& buffer, MediaTi
     inputs.isolatedRightRing = &components_.isolator->recRightRing();
   }
   inputs.makeOutputBuffer = live || mayGoToFile;
-  const auto mixed = PCMAudioMixer::processAndMix(buffer, fileTime, inputs);
+  // Only the file's copy carries the time given here.
+  const auto mixed = PCMAudioMixer::processAndMix(buffer, fileTime.value_or(liveTime), inputs);
   postSystemMeterIfDue(mixed.systemLevel, mixed.systemBars);
   if (!mixed.outputBuffer) return;
 
@@ -217,7 +218,7 @@ void RecordingEngine::handleAudioBuffer(const AudioSampleBuffer& buffer, MediaTi
   }
   if (mayGoToFile && w.hasAudioInput && writerWriting && w.writer->isAudioReadyForMoreData() &&
       w.writer->appendAudio(*mixed.outputBuffer)) {
-    w.lastAudioAdjustedPTS = fileTime;
+    w.lastAudioAdjustedPTS = *fileTime;
   }
 }
 

@@ -23,6 +23,9 @@ struct AudioSampleBuffer {
   std::vector<std::vector<uint8_t>> planes;
   MediaTime presentationTime;
 
+  // Frames [first, first + count) of this buffer, stamped where they begin.
+  AudioSampleBuffer frames(int first, int count) const;
+
   // Signed 16-bit interleaved stereo, the form recordings and broadcasts take.
   static AudioSampleBuffer pcm16Stereo(const std::vector<int16_t>& interleaved, double sampleRate, MediaTime pts);
 };

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -82,8 +83,13 @@ struct WriterLog {
   double fragmentInterval = 0;
   std::optional<MediaTime> sessionStart;
   std::vector<MediaTime> videoTimes;
+  std::vector<PixelBufferRef> pictures;  // beside videoTimes
   std::vector<MediaTime> unchangedVideoTimes;
   std::vector<MediaTime> audioTimes;
+  std::vector<int> audioFrameCounts;  // beside audioTimes
+  // Every sample written, back to back, as the real writer's running count
+  // lays them in the track.
+  std::vector<int16_t> sound;
   bool finished = false;
   bool cancelled = false;
 };
@@ -106,9 +112,10 @@ struct FakeWriter : MediaFileWriter {
   }
   void startSession(MediaTime t) override { log->sessionStart = t; }
   bool isVideoReadyForMoreData() const override { return state == Status::writing && log->videoReady; }
-  bool appendVideo(const PixelBufferRef&, MediaTime pts) override {
+  bool appendVideo(const PixelBufferRef& picture, MediaTime pts) override {
     if (failsNow()) return false;
     log->videoTimes.push_back(pts);
+    log->pictures.push_back(picture);
     return true;
   }
   // Asked about every unchanged tick; like the real writer most of the time,
@@ -121,6 +128,9 @@ struct FakeWriter : MediaFileWriter {
   bool appendAudio(const AudioSampleBuffer& buffer) override {
     if (failsNow()) return false;
     log->audioTimes.push_back(buffer.presentationTime);
+    log->audioFrameCounts.push_back(buffer.frameCount);
+    const auto* samples = reinterpret_cast<const int16_t*>(buffer.planes.front().data());
+    log->sound.insert(log->sound.end(), samples, samples + buffer.planes.front().size() / sizeof(int16_t));
     return true;
   }
   void markVideoFinished() override {}

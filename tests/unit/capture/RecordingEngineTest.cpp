@@ -5,8 +5,11 @@
 #include "core/Localization.h"
 #include "core/ScreenCoordConverter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -91,17 +94,27 @@ class RecordingEngineTest : public ::testing::Test {
     stream->queue->async([stream, frame] { stream->onFrame(frame); });
     settle();
   }
-  void audioAt(double seconds, int frames = 480) {
+  // Silence, but for one loud frame if asked.
+  void audioAt(double seconds, int frames = 480, int loudFrame = -1) {
     AudioSampleBuffer buffer;
     buffer.format = {48'000, 2, true, false};
     buffer.frameCount = frames;
-    buffer.planes.emplace_back(static_cast<size_t>(frames) * 8, 0);
+    auto& plane = buffer.planes.emplace_back(static_cast<size_t>(frames) * 8, 0);
+    if (loudFrame >= 0) {
+      const float loud[2] = {0.5f, 0.5f};
+      std::memcpy(plane.data() + static_cast<size_t>(loudFrame) * 8, loud, sizeof loud);
+    }
     buffer.presentationTime = at(seconds);
     auto* stream = audio();
     stream->queue->async([stream, buffer] { stream->onBuffer(buffer); });
     settle();
   }
-  void pause(bool paused) {
+  // The user asks at `seconds` on the capture clock. Tests keep the clock
+  // within half a second of the last sound, so that no silence fills in.
+  void pauseAt(double seconds) { askAt(seconds, true); }
+  void resumeAt(double seconds) { askAt(seconds, false); }
+  void askAt(double seconds, bool paused) {
+    clockSeconds = seconds;
     engine->setPaused(paused);
     settle();
   }
@@ -219,15 +232,17 @@ TEST_F(RecordingEngineTest, theLastPictureLastsToTheCapturesLastTickOrItsLastSou
 }
 
 TEST_F(RecordingEngineTest, stoppingWhilePausedHoldsTheLastPictureOnlyToThePause) {
+  clockSeconds = 10.0;
   ASSERT_FALSE(start(fileRequest()));
   const auto& log = *writers.logs.front();
   frameAt(10.0);
-  frameAt(11.0, VideoFrame::Status::idle);
-  pause(true);
-  frameAt(12.0, VideoFrame::Status::idle);
-  audioAt(15.0);
+  frameAt(10.2, VideoFrame::Status::idle);
+  pauseAt(10.3);
+  frameAt(10.25, VideoFrame::Status::idle);  // captured before the pause, come after it
+  frameAt(10.35, VideoFrame::Status::idle);
+  audioAt(10.4);
   EXPECT_EQ(stop(), u"/videos/a.mp4"_s);
-  EXPECT_EQ(log.videoTimes, (std::vector<MediaTime>{at(10.0), at(11.0)}));
+  EXPECT_EQ(log.videoTimes, (std::vector<MediaTime>{at(10.0), at(10.25)}));
 }
 
 TEST_F(RecordingEngineTest, liveOnlySessionWritesNothing) {
@@ -327,40 +342,144 @@ TEST_F(RecordingEngineTest, stoppingBeforeAnySampleCancelsAndStoppingTwiceIsHarm
   EXPECT_EQ(blackWarnings, (std::vector<bool>{false, false}));
 }
 
-TEST_F(RecordingEngineTest, pausesLeaveNoGapInTheFile) {
+// A pause runs from the moment the user asks to pause to the moment they ask
+// to resume, on the capture clock, whenever each sample gets to the engine.
+TEST_F(RecordingEngineTest, aPauseCutsTheSameStretchOutOfPictureAndSound) {
+  clockSeconds = 100.0;
   ASSERT_FALSE(start(fileRequest()));
   const auto& log = *writers.logs.front();
   frameAt(100.0);
-  pause(true);
-  frameAt(100.02);  // the pause begins here
-  audioAt(110.0);   // meter only
-  pause(false);
-  frameAt(130.01);  // stamped where the pause began
-  frameAt(130.04);
-  EXPECT_EQ(log.videoTimes, (std::vector<MediaTime>{at(100.0), at(100.02), at(100.05)}));
-  spinBriefly();
-  EXPECT_FALSE(meterLevels.empty());  // the paused audio still moves the meter
+  audioAt(100.0, 4800);
+  frameAt(100.1);
+  pauseAt(100.15);
+  audioAt(100.1, 4800);  // its first half is kept
+  frameAt(100.14);       // captured before the pause: kept, though it comes after
+  frameAt(100.18);
+  resumeAt(100.35);      // 0.2 s paused
+  audioAt(100.2, 9600);  // only its last 50 ms come after the pause
+  frameAt(100.3);        // captured in the pause, though it comes after it
+  frameAt(100.36);
+  audioAt(100.4, 4800);
+  EXPECT_EQ(log.videoTimes, (std::vector<MediaTime>{at(100.0), at(100.1), at(100.14), at(100.16)}));
+  EXPECT_EQ(log.audioTimes, (std::vector<MediaTime>{at(100.0), at(100.1), at(100.15), at(100.2)}));
+  EXPECT_EQ(log.audioFrameCounts, (std::vector<int>{4800, 2400, 2400, 4800}));
 
-  // A pause in which nothing arrives subtracts nothing.
-  pause(true);
-  pause(false);
-  frameAt(130.07);
-  EXPECT_EQ(log.videoTimes.back(), at(100.08));
+  // A pause shorter than a sound buffer leaves two pieces of it that meet.
+  // It is cut out even though no sample came while it lasted.
+  pauseAt(100.51);
+  resumeAt(100.53);
+  audioAt(100.5, 4800);
+  frameAt(100.56);
+  EXPECT_EQ(std::vector<MediaTime>(log.audioTimes.end() - 2, log.audioTimes.end()),
+            (std::vector<MediaTime>{at(100.30), at(100.31)}));
+  EXPECT_EQ(std::vector<int>(log.audioFrameCounts.end() - 2, log.audioFrameCounts.end()),
+            (std::vector<int>{480, 3360}));
+  EXPECT_EQ(log.videoTimes.back(), at(100.34));
+
+  // The paused sound still moves the meter.
+  pauseAt(100.6);
+  spinBriefly();
+  meterLevels.clear();
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  const size_t written = log.audioTimes.size();
+  audioAt(100.6, 4800);
+  spinUntil([&] { return !meterLevels.empty(); });
+  EXPECT_EQ(log.audioTimes.size(), written);
+}
+
+// The sound of a buffer the file already took stays, so the pause begins
+// after it; what a pause left out before the resume was asked for stays out,
+// so it ends after that. Whatever comes later from either stream is judged
+// by that same stretch.
+TEST_F(RecordingEngineTest, aPauseNeitherCutsWhatTheFileTookNorKeepsWhatItLeftOut) {
+  clockSeconds = 100.0;
+  ASSERT_FALSE(start(fileRequest()));
+  const auto& log = *writers.logs.front();
+  frameAt(100.0);
+  audioAt(100.0, 4800);
+  pauseAt(100.03);
+  frameAt(100.08);  // before the end of the sound taken
+  frameAt(100.12);
+  audioAt(100.1, 4800);
+  resumeAt(100.16);
+  frameAt(100.18);  // before the end of the sound left out
+  audioAt(100.2, 4800);
+  frameAt(100.22);
+  EXPECT_EQ(log.videoTimes, (std::vector<MediaTime>{at(100.0), at(100.08), at(100.12)}));
+  EXPECT_EQ(log.audioTimes, (std::vector<MediaTime>{at(100.0), at(100.1)}));
+  EXPECT_EQ(log.audioFrameCounts, (std::vector<int>{4800, 4800}));
+}
+
+// Pictures reach the engine later after their capture than sound does. A
+// pause asked for just before some sound comes, and a resume asked for just
+// before a picture comes that was captured well before it, once shifted the
+// sound against the picture for the rest of the file.
+TEST_F(RecordingEngineTest, picturesThatComeLaterThanTheSoundStayWithItAfterAPause) {
+  constexpr double pictureDelay = 0.09;  // after the capture
+  constexpr double soundDelay = 0.015;   // after a block's last sample
+  constexpr double frameInterval = 1.0 / 30;
+  constexpr int blockFrames = 480;
+  constexpr double pausedAt = 10.502;  // sound comes at 10.505, a picture at 10.523
+  constexpr double resumedAt = 11.52;  // a picture comes at 11.523, sound at 11.525
+  constexpr double flashAt = 12.0;     // captured with a beep
+  struct Arrival {
+    double at;
+    std::function<void()> deliver;
+  };
+  std::vector<Arrival> arrivals;
+  PixelBufferRef flash;
+  for (int k = 0; k <= 66; ++k) {
+    const double captured = 10.0 + k / 30.0;
+    arrivals.push_back({captured + pictureDelay, [this, captured, k, &flash] {
+                          frameAt(captured);
+                          if (k == 60) flash = latestPicture;
+                        }});
+  }
+  for (int j = 0; j < 220; ++j) {
+    const double captured = 10.0 + j * 0.01;
+    const int loudFrame = j == 200 ? 0 : -1;
+    arrivals.push_back({captured + 0.01 + soundDelay, [this, captured, loudFrame] {
+                          audioAt(captured, blockFrames, loudFrame);
+                        }});
+  }
+  arrivals.push_back({pausedAt, [this] { pauseAt(pausedAt); }});
+  arrivals.push_back({resumedAt, [this] { resumeAt(resumedAt); }});
+  std::stable_sort(arrivals.begin(), arrivals.end(),
+                   [](const Arrival& a, const Arrival& b) { return a.at < b.at; });
+
+  clockSeconds = 10.0;
+  ASSERT_FALSE(start(fileRequest()));
+  for (const Arrival& arrival : arrivals) {
+    clockSeconds = arrival.at;
+    arrival.deliver();
+  }
+  const auto& log = *writers.logs.front();
+  const auto picture = std::find(log.pictures.begin(), log.pictures.end(), flash);
+  ASSERT_NE(picture, log.pictures.end());
+  const double flashInFile = log.videoTimes[picture - log.pictures.begin()].seconds();
+  const auto loud = std::find_if(log.sound.begin(), log.sound.end(), [](int16_t sample) { return sample != 0; });
+  ASSERT_NE(loud, log.sound.end());
+  ASSERT_FALSE(log.audioTimes.empty());
+  const double beepInFile = log.audioTimes.front().seconds() + (loud - log.sound.begin()) / 2 / 48'000.0;
+  EXPECT_NEAR(flashInFile, flashAt - (resumedAt - pausedAt), frameInterval);
+  EXPECT_NEAR(beepInFile, flashInFile, frameInterval) << "picture at " << flashInFile << " s, sound at " << beepInFile
+                                                      << " s";
 }
 
 TEST_F(RecordingEngineTest, aBroadcastDuringAPauseKeepsItsTimelineAndTheFileStillHasNoGap) {
+  clockSeconds = 100.0;
   RecordingSessionRequest request = fileRequest();
   request.liveStreamConfig = LiveStreamConfig{};
   ASSERT_FALSE(start(request));
   const auto& log = *writers.logs.front();
   frameAt(100.0);
-  pause(true);
+  pauseAt(100.01);
   frameAt(100.02);  // broadcast only
-  frameAt(115.0);
-  pause(false);
-  frameAt(130.01);
+  frameAt(100.2);
+  resumeAt(100.3);
+  frameAt(100.31);
   EXPECT_EQ(log.videoTimes, (std::vector<MediaTime>{at(100.0), at(100.02)}));
-  EXPECT_EQ(live->videoTimes, (std::vector<MediaTime>{at(100.0), at(100.02), at(115.0), at(130.01)}));
+  EXPECT_EQ(live->videoTimes, (std::vector<MediaTime>{at(100.0), at(100.02), at(100.2), at(100.31)}));
 }
 
 TEST_F(RecordingEngineTest, pausingALiveOnlySessionChangesNothing) {
@@ -369,10 +488,10 @@ TEST_F(RecordingEngineTest, pausingALiveOnlySessionChangesNothing) {
   request.liveStreamConfig = LiveStreamConfig{};
   ASSERT_FALSE(start(request));
   frameAt(1.0);
-  pause(true);
+  pauseAt(1.5);
   frameAt(2.0);
-  pause(false);
-  pause(false);
+  resumeAt(2.5);
+  resumeAt(2.6);
   frameAt(3.0);
   EXPECT_EQ(live->videoTimes, (std::vector<MediaTime>{at(1.0), at(2.0), at(3.0)}));
 }
@@ -491,6 +610,7 @@ TEST_F(RecordingEngineTest, aFailureThatOnlyTheStopComesUponIsReportedBeforeItsA
 // the next frame, and pictures the writer was not ready for. Unchanged ticks,
 // paused stretches and a session without a file lose nothing.
 TEST_F(RecordingEngineTest, picturesThatNeverReachTheFileAreCountedPerSession) {
+  clockSeconds = 1.1;
   ASSERT_FALSE(start(fileRequest()));
   auto& log = *writers.logs.front();
   frameAt(1.0, VideoFrame::Status::complete, 2);
@@ -500,9 +620,9 @@ TEST_F(RecordingEngineTest, picturesThatNeverReachTheFileAreCountedPerSession) {
   frameAt(1.3, VideoFrame::Status::idle);  // nothing new to lose
   frameAt(1.4);
   log.videoReady = true;
-  pause(true);
+  pauseAt(1.45);
   frameAt(1.5, VideoFrame::Status::complete, 5);
-  pause(false);
+  resumeAt(1.55);
   frameAt(1.6);
   EXPECT_EQ(log.videoTimes.size(), 2u);
   EXPECT_EQ(stop(), u"/videos/a.mp4"_s);
@@ -595,6 +715,7 @@ TEST_F(RecordingEngineTest, anAudioOnlyRecordingRefusesAnAttachedBroadcast) {
 }
 
 TEST_F(RecordingEngineTest, unchangedTicksHoldTheStillPictureInsteadOfEncodingIt) {
+  clockSeconds = 1.8;
   ASSERT_FALSE(start(fileRequest()));
   const auto& log = *writers.logs.front();
   frameAt(1.0);
@@ -602,7 +723,7 @@ TEST_F(RecordingEngineTest, unchangedTicksHoldTheStillPictureInsteadOfEncodingIt
   frameAt(2.0, VideoFrame::Status::idle);
   EXPECT_EQ(log.videoTimes, (std::vector<MediaTime>{at(1.0)}));
   EXPECT_EQ(log.unchangedVideoTimes, (std::vector<MediaTime>{at(1.5), at(2.0)}));
-  pause(true);
+  pauseAt(2.2);
   frameAt(2.5, VideoFrame::Status::idle);
   EXPECT_EQ(log.unchangedVideoTimes.size(), 2u);  // a paused file takes nothing
 }
@@ -610,20 +731,18 @@ TEST_F(RecordingEngineTest, unchangedTicksHoldTheStillPictureInsteadOfEncodingIt
 // The capture sends an unchanged tick with its latest picture, which the file
 // may not have: it changed during a pause.
 TEST_F(RecordingEngineTest, aPictureThatChangedDuringAPauseIsWrittenAtTheNextTick) {
+  clockSeconds = 1.0;
   ASSERT_FALSE(start(fileRequest()));
   const auto& log = *writers.logs.front();
   frameAt(1.0);
-  pause(true);
-  const auto changed = std::make_shared<PixelBuffer>(64, 64);
-  auto* stream = video();
-  stream->queue->async([stream, changed] { stream->onFrame({changed, at(2.0), VideoFrame::Status::complete}); });
-  settle();
-  pause(false);
-  stream->queue->async([stream, changed] { stream->onFrame({changed, at(3.0), VideoFrame::Status::idle}); });
-  stream->queue->async([stream, changed] { stream->onFrame({changed, at(3.1), VideoFrame::Status::idle}); });
-  settle();
-  EXPECT_EQ(log.videoTimes.size(), 2u);  // the changed picture, once
-  EXPECT_EQ(log.unchangedVideoTimes.size(), 1u);
+  pauseAt(1.1);
+  frameAt(1.2);  // changed
+  resumeAt(1.3);
+  frameAt(1.4, VideoFrame::Status::idle);
+  frameAt(1.5, VideoFrame::Status::idle);
+  EXPECT_EQ(log.videoTimes, (std::vector<MediaTime>{at(1.0), at(1.2)}));  // the changed picture, once
+  EXPECT_EQ(log.pictures.back(), latestPicture);
+  EXPECT_EQ(log.unchangedVideoTimes, (std::vector<MediaTime>{at(1.3)}));
 }
 
 TEST_F(RecordingEngineTest, aStillScreenUnderTheWebcamIsComposedAndEncodedAfterAll) {
