@@ -56,6 +56,8 @@ class RecordingSessionFixture : public IsolatedEnvironment {
     DiskSpaceGuard::setFreeSpaceSource([bytes](const QString&) { return std::optional<int64_t>(bytes); });
   }
 
+  // One picture captured now, on the clock the engine times pauses with.
+  void deliverFrameNow() { deliverFrame(MediaTime::hostTimeNow().seconds()); }
   // One picture into the running session's capture stream; it starts the file.
   void deliverFrame(double seconds, int width = 64, int height = 64) {
     deliverFrame({std::make_shared<PixelBuffer>(width, height), MediaTime::fromSeconds(seconds, 1'000'000'000)});

@@ -111,7 +111,7 @@ TEST_P(SessionStateMachine, leadsToItsStateEngineCallsAndToast) {
     case paused:
     case stopping:
       ASSERT_TRUE(startRecording());
-      if (row.hasPictures) deliverFrame(1.0);
+      if (row.hasPictures) deliverFrameNow();
       if (row.from == paused) model.togglePauseResume();
       if (row.from == stopping) {
         actOnEntering(stopping, row.action);
@@ -140,7 +140,7 @@ TEST_P(SessionStateMachine, leadsToItsStateEngineCallsAndToast) {
   }
   if (row.to == recording || row.to == paused) {
     const size_t before = picturesWritten();
-    deliverFrame(5.0);
+    deliverFrameNow();
     EXPECT_EQ(picturesWritten() > before, row.picturesRecorded);
   }
 }
