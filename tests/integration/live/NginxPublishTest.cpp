@@ -95,7 +95,8 @@ TEST_F(NginxPublishTest, publishesAStreamThatTheServerRecordsAndFfmpegReadsBack)
   RTMPPublisherClient& client = makeClient(plainUrl(), key);
   client.start();
   ASSERT_TRUE(waitForQuality(client, LiveSignalQuality(State::good)));
-  EXPECT_EQ(keyframeRequests, 1);
+  // The request follows the state change on the client's own thread.
+  EXPECT_TRUE(spinUntil([&] { return keyframeRequests == 1; }, 2s));
 
   StreamFeeder feeder(client, tags, {});
   feeder.start();
@@ -239,8 +240,9 @@ TEST_F(NginxPublishTest, publishesAgainFromAKeyFrameAfterTheServerWasKilledAndCa
   spinFor(700ms);
   ASSERT_TRUE(TestIngest::restart());
   ASSERT_TRUE(waitForQuality(client, LiveSignalQuality(State::good), 10s));
-  EXPECT_EQ(keyframeRequests, 2);
+  EXPECT_TRUE(spinUntil([&] { return keyframeRequests == 2; }, 2s));
   spinFor(2500ms);  // past the next key frame
+  EXPECT_EQ(keyframeRequests, 2);
   feeder.stop();
   ASSERT_TRUE(drained(client));
   client.stop();

@@ -178,7 +178,7 @@ TEST_F(ThrottledLinkTest, aBacklogOfKeyFramesAloneIsCappedByRebuildingTheLink) {
 
   // A fresh link publishes again and asks for a key frame to start from.
   EXPECT_TRUE(spinUntil([&] { return client->currentQuality().state == State::good; }, 10s));
-  EXPECT_EQ(keyframeRequests, 2);
+  EXPECT_TRUE(spinUntil([&] { return keyframeRequests == 2; }, 2s));
   EXPECT_EQ(relay.connections(), 2);
   client->stop();
 }
