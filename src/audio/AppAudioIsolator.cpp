@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <thread>
 #include <utility>
 
@@ -16,8 +15,6 @@ namespace {
 
 constexpr float silentListenVolume = 0.008f;
 constexpr float gainStep = 0.025f;
-// Frames handled at once by the real-time handlers, on their stack.
-constexpr size_t chunkFrames = 512;
 constexpr std::chrono::milliseconds warmUpPoll(10);
 const QString tapName = QStringLiteral("Brivora Lecture Isolator");
 
@@ -128,9 +125,8 @@ void AppAudioIsolator::refresh() {
       report(QStringLiteral("The sound server stopped the isolated application's streams; building them again"));
       teardown();
     } else {
-      for (uint32_t refused : routing_->sort(streams, *application))
-        if (application->contains(refused))
-          report(QStringLiteral("An audio stream of the application cannot be moved: it is heard at full level"));
+      if (!routing_->sort(streams, *application).empty())
+        report(QStringLiteral("An audio stream of the application cannot be moved: it is heard at full level"));
       return;
     }
   }
@@ -153,12 +149,23 @@ bool AppAudioIsolator::ensureConnected() {
   return true;
 }
 
+// The application's streams that play to the default output, or already to
+// our sink: those on other outputs are neither heard from the speakers nor
+// recorded, and stay where they are.
 std::optional<std::set<uint32_t>> AppAudioIsolator::findApplicationStreams(std::vector<PlaybackStreamInfo>& streams) {
   std::optional<std::vector<PlaybackStreamInfo>> listed = server_->playbackStreams();
-  if (!listed) return std::nullopt;
+  const std::optional<QString> output = server_->defaultSink();
+  if (!listed || !output) return std::nullopt;
   streams = std::move(*listed);
-  return AudioProcessMatcher::matchingStreams(activeOwnerPID_, activeBundleID_, streams, readProcesses_(),
-                                              static_cast<int32_t>(getpid()));
+  std::set<uint32_t> application = AudioProcessMatcher::matchingStreams(
+      activeOwnerPID_, activeBundleID_, streams, readProcesses_(), static_cast<int32_t>(getpid()));
+  std::erase_if(application, [&](uint32_t index) {
+    const auto stream = std::find_if(streams.begin(), streams.end(),
+                                     [index](const PlaybackStreamInfo& info) { return info.index == index; });
+    return stream == streams.end() ||
+           (stream->sinkName != *output && stream->sinkName != IsolationRouting::isolatedSinkName);
+  });
+  return application;
 }
 
 void AppAudioIsolator::build() {
@@ -169,17 +176,15 @@ void AppAudioIsolator::build() {
     report(error);
     return;
   }
-  std::unique_ptr<ServerAudioStream> othersProbe = openStreams();
-  if (!othersProbe) {
+  if (!openStreams()) {
     teardown();
     return;
   }
-  if (!warmUp(*tap_, *othersProbe)) {
+  if (!warmUp()) {
     teardown();
-    if (stillWanted()) report(QStringLiteral("The private outputs delivered no sound in time"));
+    if (stillWanted()) report(QStringLiteral("The private output delivered no sound in time"));
     return;
   }
-  othersProbe.reset();
   // Sorted as they are now: the application may have changed while waiting.
   std::vector<PlaybackStreamInfo> streams;
   const std::optional<std::set<uint32_t>> application = findApplicationStreams(streams);
@@ -187,58 +192,52 @@ void AppAudioIsolator::build() {
     teardown();
     return;
   }
-  // The rings start empty: what the tap wrote during the warm-up was silence
-  // and would only delay the application against the rest of the system.
-  resetRings();
+  // The bridges start empty: what the tap wrote during the warm-up was
+  // silence and would only delay the application against the rest.
+  resetBridges();
   isActive_ = true;
-  if (!routing_->switchOver(streams, *application, error)) {
+  const std::vector<uint32_t> refused = routing_->sort(streams, *application);
+  if (!refused.empty()) {
     teardown();
-    report(error);
+    report(QStringLiteral("An audio stream of the application cannot be moved"));
     return;
   }
   lastProblem_.clear();
 }
 
-// Opens the tap, the listening copy and, returned, a probe of the others'
-// sink; reports what cannot be opened.
-std::unique_ptr<ServerAudioStream> AppAudioIsolator::openStreams() {
+// Opens the tap and the listening copy; reports what cannot be opened.
+bool AppAudioIsolator::openStreams() {
   {
     // The listening copy starts at the set level, without a fade.
     std::lock_guard lock(lock_);
     smoothedGain_ = listenVolume_;
   }
-  // Both private sinks must be delivering before anything is moved onto them,
-  // or the first second or two of sound would be lost (see warmUp).
   QString error;
   tap_ = server_->recordSource(
       IsolationRouting::monitorOf(IsolationRouting::isolatedSinkName), tapName,
       [this](std::span<const float> block) { handleTapBlock(block); }, error);
-  std::unique_ptr<ServerAudioStream> othersProbe;
-  if (tap_) {
-    othersProbe = server_->recordSource(
-        IsolationRouting::monitorOf(IsolationRouting::othersSinkName), tapName + QStringLiteral(" (warming up)"),
-        [](std::span<const float>) {}, error);
-  }
-  if (!othersProbe) {
-    report(QStringLiteral("The private outputs cannot be recorded: %1").arg(error));
-    return nullptr;
+  if (!tap_) {
+    report(QStringLiteral("The private output cannot be recorded: %1").arg(error));
+    return false;
   }
   listeningCopy_ = server_->playToSink(
       routing_->realOutput(), tapName + QStringLiteral(" (listening copy)"),
       [this](std::span<float> block) { renderListeningCopy(block); }, error);
   if (!listeningCopy_) {
     report(QStringLiteral("The listening copy cannot be played, so the application is left as it was: %1").arg(error));
-    return nullptr;
+    return false;
   }
-  return othersProbe;
+  return true;
 }
 
 // A new null sink renders 2 s ahead until it first notices a listener, and
-// its monitor delivers nothing meanwhile; later listeners are served within
-// milliseconds. Stops early when isolation is no longer wanted.
-bool AppAudioIsolator::warmUp(const ServerAudioStream& tap, const ServerAudioStream& others) {
+// its monitor delivers nothing meanwhile; later it serves within
+// milliseconds. The application moves onto it only once it does, or its
+// first second or two would be lost. Stops early when isolation is no
+// longer wanted.
+bool AppAudioIsolator::warmUp() {
   const auto deadline = std::chrono::steady_clock::now() + timing_.warmUpLimit;
-  while (!(tap.hasFlowed() && others.hasFlowed())) {
+  while (!tap_->hasFlowed()) {
     if (std::chrono::steady_clock::now() >= deadline || !stillWanted()) return false;
     std::this_thread::sleep_for(warmUpPoll);
   }
@@ -250,14 +249,16 @@ bool AppAudioIsolator::stillWanted() {
   return desiredActive_ && desiredOwnerPID_ == activeOwnerPID_ && desiredBundleID_ == activeBundleID_;
 }
 
-// The streams go back while our listening copy still plays, so the user never
-// loses the application for a moment; our modules go last.
+// The streams go back while our listening copy still plays and the recording
+// still reads the tap, until what the application played before it went
+// back has passed through both; our sink goes last.
 void AppAudioIsolator::teardown() {
   if (routing_) routing_->restore();
+  if (isActive_ && tap_ && server_ && server_->isConnected()) std::this_thread::sleep_for(timing_.drainTime);
   listeningCopy_.reset();
   tap_.reset();
   isActive_ = false;
-  resetRings();
+  resetBridges();
   if (routing_) routing_->unload();
   routing_.reset();
 }
@@ -276,24 +277,14 @@ void AppAudioIsolator::report(const QString& problem) {
   if (problemHandler_) problemHandler_(problem);
 }
 
-void AppAudioIsolator::resetRings() {
-  for (FloatRingBuffer* ring : {&recLeftRing_, &recRightRing_, &monLeftRing_, &monRightRing_}) ring->reset();
+void AppAudioIsolator::resetBridges() {
+  recordingBridge_.reset();
+  listeningBridge_.reset();
 }
 
 void AppAudioIsolator::handleTapBlock(std::span<const float> interleaved) {
-  std::array<float, chunkFrames> left, right;
-  for (size_t start = 0; start + 1 < interleaved.size(); start += 2 * chunkFrames) {
-    const size_t frames = std::min(chunkFrames, (interleaved.size() - start) / 2);
-    for (size_t k = 0; k < frames; ++k) {
-      left[k] = interleaved[start + 2 * k];
-      right[k] = interleaved[start + 2 * k + 1];
-    }
-    const std::span<const float> leftBlock(left.data(), frames), rightBlock(right.data(), frames);
-    recLeftRing_.write(leftBlock);
-    recRightRing_.write(rightBlock);
-    monLeftRing_.write(leftBlock);
-    monRightRing_.write(rightBlock);
-  }
+  recordingBridge_.write(interleaved);
+  listeningBridge_.write(interleaved);
 }
 
 void AppAudioIsolator::renderListeningCopy(std::span<float> interleaved) {
@@ -302,24 +293,16 @@ void AppAudioIsolator::renderListeningCopy(std::span<float> interleaved) {
     std::lock_guard lock(lock_);
     listenVolume = listenVolume_;
   }
-  std::array<float, chunkFrames> left, right;
-  for (size_t start = 0; start + 1 < interleaved.size(); start += 2 * chunkFrames) {
-    const size_t frames = std::min(chunkFrames, (interleaved.size() - start) / 2);
-    monLeftRing_.read({left.data(), frames});
-    monRightRing_.read({right.data(), frames});
-    smoothedGain_ = applyListeningGain({left.data(), frames}, {right.data(), frames},
-                                       interleaved.subspan(start, 2 * frames), listenVolume, smoothedGain_);
-  }
+  listeningBridge_.read(interleaved);
+  smoothedGain_ = applyListeningGain(interleaved, listenVolume, smoothedGain_);
 }
 
-float AppAudioIsolator::applyListeningGain(std::span<const float> left, std::span<const float> right,
-                                           std::span<float> interleaved, float listenVolume, float gain) {
+float AppAudioIsolator::applyListeningGain(std::span<float> interleaved, float listenVolume, float gain) {
   const float target = listenVolume <= silentListenVolume ? 0.0f : listenVolume;
-  const size_t frames = std::min({left.size(), right.size(), interleaved.size() / 2});
-  for (size_t k = 0; k < frames; ++k) {
+  for (size_t k = 0; k + 1 < interleaved.size(); k += 2) {
     gain += (target - gain) * gainStep;
-    interleaved[2 * k] = gain * left[k];
-    interleaved[2 * k + 1] = gain * right[k];
+    interleaved[k] *= gain;
+    interleaved[k + 1] *= gain;
   }
   return gain;
 }

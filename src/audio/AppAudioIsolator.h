@@ -2,7 +2,7 @@
 
 #include "audio/AudioIsolation.h"
 #include "audio/AudioProcessMatcher.h"
-#include "audio/FloatRingBuffer.h"
+#include "audio/ClockBridge.h"
 #include "core/SerialQueue.h"
 #include "platform/sound/SoundServerControl.h"
 
@@ -22,15 +22,18 @@ struct AppAudioIsolatorTiming {
   std::chrono::milliseconds rescanInterval{800};
   // A new private sink can take 2 s to deliver its first sound.
   std::chrono::milliseconds warmUpLimit{3000};
+  // How long the tap and the bridges take to pass on what the application
+  // played before it went back to the real output.
+  std::chrono::milliseconds drainTime{80};
 };
 
 // Isolates the application of the recorded window: its streams are recorded
-// at full level into the rings and heard at the listening volume, through the
-// routing described in IsolationRouting.h.
+// at full level through the recording bridge and heard at the listening
+// volume, through the routing described in IsolationRouting.h.
 //
 // States: Idle (nothing installed); Watching (an owner is set and rescanned,
-// but its application has played nothing yet, or building failed, which the
-// next rescan tries again); Active (routing built, isActive() true). Once
+// but its application has played nothing to the default output yet, or
+// building failed, which the next rescan tries again); Active (routing built, isActive() true). Once
 // built, the routing stays until the target changes or isolation is no
 // longer wanted, also while the application is quiet: building it again
 // would cost a new private sink's warm-up, during which the application is
@@ -59,14 +62,13 @@ class AppAudioIsolator : public AudioIsolation {
   // Returns once everything is put back; not from the control queue.
   void stop() override;
   bool isActive() const override { return isActive_; }
-  FloatRingBuffer& recLeftRing() override { return recLeftRing_; }
-  FloatRingBuffer& recRightRing() override { return recRightRing_; }
+  ClockBridge& recordingBridge() override { return recordingBridge_; }
 
-  // The listening copy of one block: gain glides towards the listening volume
-  // (silence at 0.008 and below) by 1/40 of the distance per frame, so a
-  // slider move never clicks. Returns the gain reached.
-  static float applyListeningGain(std::span<const float> left, std::span<const float> right,
-                                  std::span<float> interleaved, float listenVolume, float gain);
+  // Turns a block of the application's sound, in place, into what the user
+  // hears: the gain glides towards the listening volume (silence at 0.008
+  // and below) by 1/40 of the distance per frame, so a slider move never
+  // clicks. Returns the gain reached.
+  static float applyListeningGain(std::span<float> interleaved, float listenVolume, float gain);
 
  private:
   static void logProblem(const QString& problem);
@@ -80,13 +82,13 @@ class AppAudioIsolator : public AudioIsolation {
   bool ensureConnected();
   std::optional<std::set<uint32_t>> findApplicationStreams(std::vector<PlaybackStreamInfo>& streams);
   void build();
-  std::unique_ptr<ServerAudioStream> openStreams();
-  bool warmUp(const ServerAudioStream& tap, const ServerAudioStream& others);
+  bool openStreams();
+  bool warmUp();
   bool stillWanted();
   void teardown();
   void stopInternal();
   void report(const QString& problem);
-  void resetRings();
+  void resetBridges();
 
   // Real-time handlers, on the server connection's thread.
   void handleTapBlock(std::span<const float> interleaved);
@@ -97,7 +99,16 @@ class AppAudioIsolator : public AudioIsolation {
   const ProcessReader readProcesses_;
   const ProblemHandler problemHandler_;
 
-  FloatRingBuffer recLeftRing_, recRightRing_, monLeftRing_, monRightRing_;
+  // Reserves for a busy machine, which can hold up a server connection's
+  // thread for 20 ms and more. The recording's reader and the tap are on two
+  // connections: it starts at 50 ms, as late as the system audio's other
+  // applications are held back (PulseSystemAudioStream). The listening
+  // copy's reader and the tap share one: 40 ms, so that the user hears the
+  // application little later than its picture.
+  ClockBridge recordingBridge_{
+      ClockBridge::Timing{.primeFrames = 2'400, .lowWaterFrames = 960, .highWaterFrames = 4'800}};
+  ClockBridge listeningBridge_{
+      ClockBridge::Timing{.primeFrames = 1'920, .lowWaterFrames = 480, .highWaterFrames = 3'840}};
 
   std::mutex lock_;  // guards the desired state
   int32_t desiredOwnerPID_ = 0;

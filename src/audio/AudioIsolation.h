@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <optional>
 
-class FloatRingBuffer;
+class ClockBridge;
 
 // Records one application at full level while the user hears it at the
-// listening volume. The recording mix reads the two rings while active.
+// listening volume. The recording mix reads the bridge while active, once
+// for every block of system audio, which sets the pace.
 class AudioIsolation {
  public:
   // Isolation is wanted only below this listening volume: at or above it the
@@ -23,6 +24,5 @@ class AudioIsolation {
   virtual void stop() = 0;
   // Readable from the writer queue without waiting.
   virtual bool isActive() const = 0;
-  virtual FloatRingBuffer& recLeftRing() = 0;
-  virtual FloatRingBuffer& recRightRing() = 0;
+  virtual ClockBridge& recordingBridge() = 0;
 };

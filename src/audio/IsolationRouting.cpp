@@ -5,40 +5,19 @@
 #include <algorithm>
 
 const QString IsolationRouting::isolatedSinkName = QStringLiteral("brivora_isolated");
-const QString IsolationRouting::othersSinkName = QStringLiteral("brivora_others");
 
 namespace {
 
 const QString nullSinkModule = QStringLiteral("module-null-sink");
-const QString loopbackModule = QStringLiteral("module-loopback");
 const QString deviceName = QStringLiteral("Brivora Isolator Device");
-// Low enough that the rest of the system is not heard late next to the
-// picture, with room for a busy machine.
-constexpr int loopbackLatencyMsec = 50;
 
-bool isOurSink(const QString& sinkName) {
-  return sinkName == IsolationRouting::isolatedSinkName || sinkName == IsolationRouting::othersSinkName;
-}
-
-// The recording rate, so the monitors need no conversion on their way to the
-// rings and the capture.
-QString nullSinkArgument(const QString& sinkName, const QString& description) {
+// The recording rate, so the tap needs no conversion on its way to the
+// bridges.
+QString nullSinkArgument() {
   return QStringLiteral(
              "sink_name=%1 rate=48000 channels=2 format=float32le "
              "sink_properties='device.description=\"%2\"'")
-      .arg(sinkName, description);
-}
-
-// Pinned at both ends: were the real output to go, the server would otherwise
-// carry the loopback onto the new default, brivora_others itself.
-QString loopbackArgument(const QString& realOutput) {
-  const QString marker = QStringLiteral("%1=1").arg(QString::fromLatin1(SoundServerControl::ownStreamProperty));
-  return QStringLiteral(
-             "source=%1 sink=%2 latency_msec=%3 source_dont_move=true sink_dont_move=true "
-             "sink_input_properties=%4 source_output_properties=%4")
-      .arg(IsolationRouting::monitorOf(IsolationRouting::othersSinkName), realOutput)
-      .arg(loopbackLatencyMsec)
-      .arg(marker);
+      .arg(IsolationRouting::isolatedSinkName, deviceName);
 }
 
 QString argumentValue(const QString& argument, const QString& key) {
@@ -49,9 +28,8 @@ QString argumentValue(const QString& argument, const QString& key) {
 }
 
 bool isOurModule(const ServerModuleInfo& module) {
-  if (module.name == nullSinkModule) return isOurSink(argumentValue(module.argument, QStringLiteral("sink_name")));
-  return module.name == loopbackModule && argumentValue(module.argument, QStringLiteral("source")) ==
-                                              IsolationRouting::monitorOf(IsolationRouting::othersSinkName);
+  return module.name == nullSinkModule &&
+         argumentValue(module.argument, QStringLiteral("sink_name")) == IsolationRouting::isolatedSinkName;
 }
 
 }  // namespace
@@ -59,39 +37,17 @@ bool isOurModule(const ServerModuleInfo& module) {
 IsolationRouting::IsolationRouting(SoundServerControl& server) : server_(server) {}
 
 bool IsolationRouting::load(QString& error) {
-  // A routing of an earlier run that still stands would take our names.
+  // A sink of an earlier run that still stands would take our name.
   sweepLeftovers(server_);
   const std::optional<QString> output = server_.defaultSink();
-  if (!output || output->isEmpty() || isOurSink(*output)) {
+  if (!output || output->isEmpty() || *output == isolatedSinkName) {
     error = QStringLiteral("The sound server has no output to isolate the application from");
     return false;
   }
   realOutput_ = *output;
-  const std::pair<QString, QString> modules[] = {
-      {nullSinkModule, nullSinkArgument(isolatedSinkName, deviceName)},
-      {nullSinkModule, nullSinkArgument(othersSinkName, deviceName + QStringLiteral(" (other sounds)"))},
-      {loopbackModule, loopbackArgument(realOutput_)}};
-  for (const auto& [name, argument] : modules) {
-    const std::optional<uint32_t> index = server_.loadModule(name, argument);
-    if (!index) {
-      error = QStringLiteral("The sound server refused to load %1 %2").arg(name, argument);
-      unload();
-      return false;
-    }
-    loadedModules_.push_back(*index);
-  }
-  return true;
-}
-
-bool IsolationRouting::switchOver(const std::vector<PlaybackStreamInfo>& streams, const std::set<uint32_t>& isolated,
-                                  QString& error) {
-  if (!server_.setDefaultSink(othersSinkName)) {
-    error = QStringLiteral("The sound server did not take %1 as its default output").arg(othersSinkName);
-    return false;
-  }
-  const std::vector<uint32_t> refused = sort(streams, isolated);
-  if (std::any_of(refused.begin(), refused.end(), [&](uint32_t index) { return isolated.contains(index); })) {
-    error = QStringLiteral("An audio stream of the application cannot be moved");
+  module_ = server_.loadModule(nullSinkModule, nullSinkArgument());
+  if (!module_) {
+    error = QStringLiteral("The sound server refused to load %1 %2").arg(nullSinkModule, nullSinkArgument());
     return false;
   }
   return true;
@@ -100,97 +56,61 @@ bool IsolationRouting::switchOver(const std::vector<PlaybackStreamInfo>& streams
 std::vector<uint32_t> IsolationRouting::sort(const std::vector<PlaybackStreamInfo>& streams,
                                              const std::set<uint32_t>& isolated) {
   std::vector<uint32_t> refused;
-  std::map<uint32_t, QString> origins;
   for (const PlaybackStreamInfo& stream : streams) {
     if (stream.isOwn) continue;
-    const auto known = origins_.find(stream.index);
-    QString origin = known != origins_.end() ? known->second : originOf(stream);
-    QString destination;
-    if (isolated.contains(stream.index)) {
-      destination = isolatedSinkName;
-    } else if (stream.sinkName == isolatedSinkName || stream.sinkName == realOutput_) {
-      // No longer the application's, or played straight to the real output,
-      // where it would be heard but not recorded.
-      destination = origin == realOutput_ ? othersSinkName : origin;
+    const bool isIsolated = isolated.contains(stream.index);
+    if (isIsolated && stream.sinkName == realOutput_) {
+      if (!server_.moveStream(stream.index, isolatedSinkName)) refused.push_back(stream.index);
+    } else if (!isIsolated && stream.sinkName == isolatedSinkName) {
+      // No longer the application's.
+      server_.moveStream(stream.index, realOutput_);
     }
-    if (!destination.isEmpty() && destination != stream.sinkName && !server_.moveStream(stream.index, destination)) {
-      refused.push_back(stream.index);
-      destination = stream.sinkName;
-    }
-    const QString& now = destination.isEmpty() ? stream.sinkName : destination;
-    if (now != origin) origins.emplace(stream.index, std::move(origin));
   }
-  origins_ = std::move(origins);
   return refused;
 }
 
 bool IsolationRouting::isIntact() {
   const std::optional<QString> output = server_.defaultSink();
   const std::optional<std::vector<ServerModuleInfo>> modules = server_.modules();
-  if (!output || *output != othersSinkName || !modules) return false;
-  return std::all_of(loadedModules_.begin(), loadedModules_.end(), [&](uint32_t index) {
-    return std::any_of(modules->begin(), modules->end(),
-                       [index](const ServerModuleInfo& module) { return module.index == index; });
-  });
+  if (!output || *output != realOutput_ || !modules || !module_) return false;
+  return std::any_of(modules->begin(), modules->end(),
+                     [this](const ServerModuleInfo& module) { return module.index == *module_; });
 }
 
 void IsolationRouting::restore() {
-  const std::vector<QString> sinks = server_.sinkNames().value_or(std::vector<QString>());
-  const auto exists = [&sinks](const QString& sink) {
-    return std::find(sinks.begin(), sinks.end(), sink) != sinks.end();
-  };
-  const std::optional<QString> output = server_.defaultSink();
-  QString fallback;
-  if (output && !isOurSink(*output)) {
-    fallback = *output;  // the user picked it meanwhile
-  } else if (exists(realOutput_) && server_.setDefaultSink(realOutput_)) {
-    fallback = realOutput_;
-  }
-  const std::vector<PlaybackStreamInfo> streams = server_.playbackStreams().value_or(std::vector<PlaybackStreamInfo>());
-  for (const PlaybackStreamInfo& stream : streams) {
-    if (stream.isOwn || !isOurSink(stream.sinkName)) continue;
-    const auto origin = origins_.find(stream.index);
-    const QString destination = origin != origins_.end() && exists(origin->second) ? origin->second : fallback;
-    // Without a destination the server rescues the stream when our sink goes.
-    if (!destination.isEmpty()) server_.moveStream(stream.index, destination);
-  }
-  origins_.clear();
+  if (const std::optional<QString> destination = outputToReturnTo(server_, realOutput_))
+    moveBack(server_, *destination);
 }
 
 void IsolationRouting::unload() {
-  for (auto module = loadedModules_.rbegin(); module != loadedModules_.rend(); ++module) server_.unloadModule(*module);
-  loadedModules_.clear();
+  if (module_) server_.unloadModule(*module_);
+  module_.reset();
 }
 
 void IsolationRouting::sweepLeftovers(SoundServerControl& server) {
   const std::optional<std::vector<ServerModuleInfo>> modules = server.modules();
   if (!modules) return;
-  IsolationRouting leftovers(server);
-  std::vector<uint32_t> loopbacks;
-  for (const ServerModuleInfo& module : *modules) {
-    if (!isOurModule(module)) continue;
-    if (module.name == loopbackModule) {
-      leftovers.realOutput_ = argumentValue(module.argument, QStringLiteral("sink"));
-      loopbacks.push_back(module.index);
-    } else {
-      leftovers.loadedModules_.push_back(module.index);
-    }
-  }
-  // As they were loaded, so that unloading takes the loopback first.
-  leftovers.loadedModules_.insert(leftovers.loadedModules_.end(), loopbacks.begin(), loopbacks.end());
-  if (leftovers.loadedModules_.empty()) return;
-  if (leftovers.realOutput_.isEmpty()) {
-    // No loopback left to say which output was the real one: any of the others.
-    for (const QString& sink : server.sinkNames().value_or(std::vector<QString>()))
-      if (!isOurSink(sink)) {
-        leftovers.realOutput_ = sink;
-        break;
-      }
-  }
-  leftovers.restore();
-  leftovers.unload();
+  std::vector<uint32_t> leftovers;
+  for (const ServerModuleInfo& module : *modules)
+    if (isOurModule(module)) leftovers.push_back(module.index);
+  if (leftovers.empty()) return;
+  if (const std::optional<QString> destination = outputToReturnTo(server, {})) moveBack(server, *destination);
+  for (const uint32_t module : leftovers) server.unloadModule(module);
 }
 
-QString IsolationRouting::originOf(const PlaybackStreamInfo& stream) const {
-  return isOurSink(stream.sinkName) || stream.sinkName.isEmpty() ? realOutput_ : stream.sinkName;
+// The default output, where the isolated streams came from and where they
+// would be now had they not been isolated; the real output when the default
+// is gone; none when there is neither, and the server takes them wherever it
+// can once our sink goes.
+std::optional<QString> IsolationRouting::outputToReturnTo(SoundServerControl& server, const QString& realOutput) {
+  const std::optional<QString> output = server.defaultSink();
+  if (output && !output->isEmpty() && *output != isolatedSinkName) return output;
+  const std::vector<QString> sinks = server.sinkNames().value_or(std::vector<QString>());
+  if (!realOutput.isEmpty() && std::find(sinks.begin(), sinks.end(), realOutput) != sinks.end()) return realOutput;
+  return std::nullopt;
+}
+
+void IsolationRouting::moveBack(SoundServerControl& server, const QString& destination) {
+  for (const PlaybackStreamInfo& stream : server.playbackStreams().value_or(std::vector<PlaybackStreamInfo>()))
+    if (!stream.isOwn && stream.sinkName == isolatedSinkName) server.moveStream(stream.index, destination);
 }

@@ -5,79 +5,70 @@
 #include <QString>
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <set>
 #include <vector>
 
 // How one application is recorded at full level while the user hears it at
-// the listening volume, on a sound server whose system-audio capture is the
-// default output's monitor (PulseAudio has no process taps, and a monitor
-// carries everything played to its sink, our own listening copy included):
+// the listening volume, on a sound server without process taps:
 //
-//   application streams ──> brivora_isolated ──monitor──> rings ──> mixer (full level)
-//                                                      └─> listening copy ──> real output (listening volume)
-//   every other stream ───> brivora_others (the default) ──monitor──> system-audio capture (own levels)
-//                                                      └─> loopback ──> real output (100 %)
+//   the application's streams ──> brivora_isolated (a null sink at 100 %) ──monitor──> tap
+//        tap ──> recording bridge ──> the recording mix (full level)
+//        tap ──> listening bridge ──> listening copy ──> real output (listening volume)
+//   every other stream ─────────> real output, untouched
 //
-// The real output's monitor, the only place where the listening copy is
-// heard, is not recorded while this routing stands: the capture follows the
-// default output, which is brivora_others. So the recording holds the
-// application once (from the rings, which the mixer adds to the system audio)
-// and everything else once (from brivora_others), and our playback never
-// comes back into it. Streams that follow the default output are carried to
-// brivora_others and back by the server itself; new ones land there and are
-// sorted from there; a stream pinned to the real output is moved to
-// brivora_others, or it would be heard but not recorded. The listening copy
-// is a stream of ours rather than a loopback, so that its level can glide.
+// Only the application's streams that play to the real output (the default
+// output) move. The default output, every other application's streams and
+// every recording of the real output's monitor (another recorder, a call)
+// stay where they are: such a recording keeps hearing every application,
+// this one at the listening level, as the user does. System audio is
+// recorded per application stream before the real output's volume and
+// without our own streams (PulseSystemAudioStream), so it holds neither the
+// listening copy nor the isolated application, which the recording mix adds
+// once from the tap; and the speaker volume, which stays the real output's,
+// changes only what is heard. The tap and the listening copy are paced by
+// two different outputs' clocks, which the bridges (ClockBridge) reconcile.
 //
-// Both sinks and the loopback are modules of the server, left behind if this
-// program dies; they are found again by their names and swept at the next
-// start. The loopback outlives us too, so until then everything but the
-// application is still heard.
+// The null sink is a module of the server, left behind if this program dies
+// with the application still on it; the next start finds it by its name,
+// moves what plays there back to the default output and unloads it.
 //
 // All calls come from one thread (the isolator's control queue).
 class IsolationRouting {
  public:
   static const QString isolatedSinkName;
-  static const QString othersSinkName;
   static QString monitorOf(const QString& sinkName) { return sinkName + QStringLiteral(".monitor"); }
 
   explicit IsolationRouting(SoundServerControl& server);
 
-  // Loads both sinks and the loopback to the current default output, the
-  // real one, after sweeping what an earlier run left. On failure nothing
-  // stays loaded.
+  // Loads brivora_isolated next to the current default output, the real
+  // one, after sweeping what an earlier run left. On failure nothing stays
+  // loaded.
   bool load(QString& error);
   // The output the user hears, as it was when loaded.
   const QString& realOutput() const { return realOutput_; }
 
-  // Makes brivora_others the default output and sorts the streams.
-  bool switchOver(const std::vector<PlaybackStreamInfo>& streams, const std::set<uint32_t>& isolated, QString& error);
-  // Sorts the streams: the isolated ones onto brivora_isolated, ones that no
-  // longer are back where they came from, the rest of the real output's onto
-  // brivora_others. Streams that refuse to move are named in the result.
+  // Moves the isolated streams that play to the real output onto
+  // brivora_isolated, and streams there that no longer are isolated back.
+  // Isolated streams that refuse to move are named in the result.
   std::vector<uint32_t> sort(const std::vector<PlaybackStreamInfo>& streams, const std::set<uint32_t>& isolated);
 
-  // Our modules are loaded and brivora_others is still the default: false
-  // once the real output went away or the user picked another default.
+  // Our sink is loaded and the real output is still the default: false once
+  // it went away or the user picked another output.
   bool isIntact();
 
-  // Gives the real output back its place as the default (unless the user
-  // picked another one meanwhile) and moves every stream on our sinks to
-  // where it came from, or to the default when that output is gone.
+  // Moves every stream on brivora_isolated back to the default output.
   void restore();
-  // Unloads our modules, the loopback first.
   void unload();
 
   // Restores and unloads what an earlier run of this program left loaded.
   static void sweepLeftovers(SoundServerControl& server);
 
  private:
-  QString originOf(const PlaybackStreamInfo& stream) const;
+  static std::optional<QString> outputToReturnTo(SoundServerControl& server, const QString& realOutput);
+  static void moveBack(SoundServerControl& server, const QString& destination);
 
   SoundServerControl& server_;
   QString realOutput_;
-  std::vector<uint32_t> loadedModules_;  // in load order
-  std::map<uint32_t, QString> origins_;  // stream index -> sink it was moved from
+  std::optional<uint32_t> module_;
 };

@@ -1,5 +1,6 @@
 #include "audio/PCMAudioMixer.h"
 
+#include "audio/ClockBridge.h"
 #include "audio/FloatRingBuffer.h"
 
 #include <algorithm>
@@ -125,19 +126,7 @@ Result processAndMix(const AudioSampleBuffer& systemSampleBuffer, MediaTime adju
   const int n = systemSampleBuffer.frameCount;
   if (n <= 0 || systemSampleBuffer.planes.empty()) return {std::nullopt, 0.0f, MeterReading::idle(meterBars).bars};
 
-  Channels audio = decode(systemSampleBuffer, n);
-
-  // The isolated application is no longer part of the system audio while it
-  // is isolated: it is added, never in place of anything.
-  if (inputs.isolatedLeftRing && inputs.isolatedRightRing) {
-    std::vector<float> isolatedLeft(n), isolatedRight(n);
-    inputs.isolatedLeftRing->read(isolatedLeft);
-    inputs.isolatedRightRing->read(isolatedRight);
-    for (int k = 0; k < n; ++k) {
-      audio.left[k] = softClip(audio.left[k] + isolatedLeft[k]);
-      audio.right[k] = softClip(audio.right[k] + isolatedRight[k]);
-    }
-  }
+  const Channels audio = decode(systemSampleBuffer, n);
 
   const MeterReading meter = inputs.systemAudioEnabled
                                  ? computeWaveformBars(audio.left, meterBars, inputs.systemVolume)
@@ -161,6 +150,25 @@ Result processAndMix(const AudioSampleBuffer& systemSampleBuffer, MediaTime adju
   }
   const double rate = systemSampleBuffer.format.sampleRate > 0 ? systemSampleBuffer.format.sampleRate : 48'000.0;
   result.outputBuffer = AudioSampleBuffer::pcm16Stereo(interleaved, rate, adjustedPTS);
+  return result;
+}
+
+AudioSampleBuffer withIsolated(const AudioSampleBuffer& systemSampleBuffer, ClockBridge& isolated) {
+  const int n = systemSampleBuffer.frameCount;
+  if (n <= 0 || systemSampleBuffer.planes.empty()) return systemSampleBuffer;
+  const Channels audio = decode(systemSampleBuffer, n);
+  std::vector<float> mixed(static_cast<size_t>(n) * 2);
+  isolated.read(mixed);
+  for (int k = 0; k < n; ++k) {
+    mixed[2 * k] = softClip(audio.left[k] + mixed[2 * k]);
+    mixed[2 * k + 1] = softClip(audio.right[k] + mixed[2 * k + 1]);
+  }
+  AudioSampleBuffer result;
+  result.format = {systemSampleBuffer.format.sampleRate, 2, true, false};
+  result.frameCount = n;
+  result.presentationTime = systemSampleBuffer.presentationTime;
+  auto& plane = result.planes.emplace_back(mixed.size() * sizeof(float));
+  std::memcpy(plane.data(), mixed.data(), plane.size());
   return result;
 }
 

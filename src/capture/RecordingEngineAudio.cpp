@@ -130,9 +130,15 @@ void RecordingEngine::stopSystemAudio() {
 }
 
 // On the audio-monitor queue: the meter alone between sessions, the writer
-// queue during one.
-void RecordingEngine::routeSystemAudio(const AudioSampleBuffer& buffer) {
-  switch (audioRoute_.load()) {
+// queue during one. The isolated application joins the system audio here, at
+// the pace the sound server delivers it, whatever holds up the writer queue.
+void RecordingEngine::routeSystemAudio(const AudioSampleBuffer& received) {
+  const AudioRoute route = audioRoute_.load();
+  if (route == AudioRoute::off) return;
+  const AudioSampleBuffer buffer = components_.isolator && components_.isolator->isActive()
+                                       ? PCMAudioMixer::withIsolated(received, components_.isolator->recordingBridge())
+                                       : received;
+  switch (route) {
     case AudioRoute::off: return;
     case AudioRoute::meter: updateSystemMeterOnly(buffer); return;
     case AudioRoute::session: {

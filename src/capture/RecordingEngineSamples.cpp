@@ -3,7 +3,6 @@
 // broadcast, the mix and the file.
 #include "capture/RecordingEngine.h"
 
-#include "audio/AudioIsolation.h"
 #include "audio/MicrophoneSource.h"
 #include "audio/PCMAudioMixer.h"
 #include "capture/WatermarkBadge.h"
@@ -203,10 +202,6 @@ void RecordingEngine::handleAudioBuffer(const AudioSampleBuffer& buffer, std::op
   inputs.micEnabled = audioAllowed && options.micEnabled;
   inputs.micVolume = options.micVolume;
   inputs.micRingBuffer = components_.microphone ? &components_.microphone->ringBuffer() : nullptr;
-  if (components_.isolator && components_.isolator->isActive()) {
-    inputs.isolatedLeftRing = &components_.isolator->recLeftRing();
-    inputs.isolatedRightRing = &components_.isolator->recRightRing();
-  }
   inputs.makeOutputBuffer = live || mayGoToFile;
   // Only the file's copy carries the time given here.
   const auto mixed = PCMAudioMixer::processAndMix(buffer, fileTime.value_or(liveTime), inputs);
@@ -229,10 +224,6 @@ void RecordingEngine::updateSystemMeterOnly(const AudioSampleBuffer& buffer) {
   inputs.systemAudioEnabled = options.systemAudioEnabled;
   inputs.systemVolume = options.systemVolume;
   inputs.micRingBuffer = components_.microphone ? &components_.microphone->ringBuffer() : nullptr;
-  if (components_.isolator && components_.isolator->isActive()) {
-    inputs.isolatedLeftRing = &components_.isolator->recLeftRing();
-    inputs.isolatedRightRing = &components_.isolator->recRightRing();
-  }
   const auto mixed = PCMAudioMixer::processAndMix(buffer, MediaTime::zero(), inputs);
   postSystemMeterIfDue(mixed.systemLevel, mixed.systemBars);
 }

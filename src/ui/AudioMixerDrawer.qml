@@ -69,6 +69,7 @@ RowLayout {
             PlainButton {
                 objectName: "pickWindowButton"
                 visible: mixer.offersWindowPick
+                text: mixer.pickWindowText
                 implicitWidth: pickLabel.implicitWidth + 16
                 implicitHeight: pickLabel.implicitHeight + 6
                 background: Rectangle {

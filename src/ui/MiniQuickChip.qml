@@ -8,6 +8,7 @@ PlainButton {
     property string title
     property bool isSelected
 
+    text: title
     implicitWidth: label.implicitWidth + 12
     implicitHeight: label.implicitHeight + 4
     background: Rectangle {

@@ -30,6 +30,7 @@ Item {
         property color fill
         property bool stretches: true
 
+        text: label
         Layout.fillWidth: stretches
         // Equal preferred widths make equal shares.
         Layout.preferredWidth: stretches ? 1 : implicitWidth
@@ -100,6 +101,7 @@ Item {
             Item { Layout.fillWidth: true }
             PlainButton {
                 objectName: "closeButton"
+                Accessible.name: card.closeText
                 implicitWidth: closeSymbol.implicitWidth
                 implicitHeight: closeSymbol.implicitHeight
                 contentItem: SymbolImage {
@@ -114,6 +116,8 @@ Item {
 
         PlainButton {
             objectName: "picture"
+            // It opens the file, as the first button does.
+            Accessible.name: card.openText
             Layout.fillWidth: true
             implicitHeight: 112
             background: Item {

@@ -83,6 +83,7 @@ QString QuickPreviewToastState::gifText() const {
 }
 
 QString QuickPreviewToastState::folderText() const { return ::tr(u"폴더 열기"_s, u"Folder"_s); }
+QString QuickPreviewToastState::closeText() const { return ::tr(u"닫기"_s, u"Close"_s); }
 
 void QuickPreviewToastState::openFile() {
   const auto shown = item();

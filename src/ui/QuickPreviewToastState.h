@@ -36,6 +36,8 @@ class QuickPreviewToastState : public ModelViewState {
   Q_PROPERTY(bool gifEnabled READ gifEnabled NOTIFY changed)
   Q_PROPERTY(QString gifText READ gifText NOTIFY changed)
   Q_PROPERTY(QString folderText READ folderText NOTIFY changed)
+  // The close button shows only a symbol; this is its accessible name.
+  Q_PROPERTY(QString closeText READ closeText NOTIFY changed)
 
  public:
   using ModelViewState::ModelViewState;
@@ -57,6 +59,7 @@ class QuickPreviewToastState : public ModelViewState {
   bool gifEnabled() const;
   QString gifText() const;
   QString folderText() const;
+  QString closeText() const;
 
   Q_INVOKABLE void openFile();
   Q_INVOKABLE void openTrimStudio();

@@ -49,15 +49,6 @@ std::optional<QString> PulseSoundServerControl::defaultSink() {
   return server->defaultSinkName;
 }
 
-bool PulseSoundServerControl::setDefaultSink(const QString& sinkName) {
-  PulseConnection::Lock lock(*connection_);
-  const QByteArray name = sinkName.toUtf8();
-  PulseRequests requests = request();
-  return requests.succeeds([&](auto done, void* data) {
-    return pa_context_set_default_sink(requests.context(), name.constData(), done, data);
-  });
-}
-
 std::optional<std::vector<std::pair<uint32_t, QString>>> PulseSoundServerControl::listSinks() {
   PulseRequests requests = request();
   return requests.list<pa_sink_info>(

@@ -21,7 +21,6 @@ class PulseSoundServerControl : public SoundServerControl {
 
   bool isConnected() const override;
   std::optional<QString> defaultSink() override;
-  bool setDefaultSink(const QString& sinkName) override;
   std::optional<std::vector<QString>> sinkNames() override;
   std::optional<std::vector<PlaybackStreamInfo>> playbackStreams() override;
   bool moveStream(uint32_t streamIndex, const QString& sinkName) override;

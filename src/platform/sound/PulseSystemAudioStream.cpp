@@ -2,12 +2,14 @@
 
 #include "core/Localization.h"
 #include "core/SerialQueue.h"
+#include "platform/sound/PulseApplicationStreams.h"
 #include "platform/sound/PulseConnection.h"
 
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -21,6 +23,11 @@ const AudioStreamFormat recordedFormat{sampleRate, channelCount, true, false};
 constexpr size_t frameBytes = channelCount * sizeof(float);
 constexpr pa_usec_t fragmentUsec = 10'000;
 constexpr std::chrono::milliseconds startLimit(2000);
+// How long each application stream is held back, so that its frames are
+// there when the monitor's block of the same instant is, even on a busy
+// machine: five of the server's fragments, as long as an isolated
+// application is held back on its way into the recording.
+constexpr int mixMarginFrames = sampleRate * 50 / 1000;
 
 // The server reads this as the monitor of whatever its default sink is now.
 constexpr const char* defaultMonitor = "@DEFAULT_MONITOR@";
@@ -43,7 +50,8 @@ PulseSystemAudioStream::PulseSystemAudioStream(QString server, SerialQueue& queu
     : PulseRecordStream(std::move(server), QStringLiteral("system audio stream")),
       queue_(queue),
       delivery_(std::make_shared<Delivery>(std::move(onBuffer), std::move(onStop))),
-      clock_(sampleRate) {}
+      clock_(sampleRate),
+      mix_(mixMarginFrames) {}
 
 PulseSystemAudioStream::~PulseSystemAudioStream() { stop(); }
 
@@ -66,6 +74,8 @@ bool PulseSystemAudioStream::openRecording(QString& error) {
   // The server's own reason follows: it tells a missing device from a refusal.
   const QString cannotRecord =
       tr(u"출력 장치 %1의 소리를 녹음할 수 없습니다 (%2)."_s, u"Cannot record the output %1 (%2)."_s).arg(sinkName_);
+  // Before the monitor, whose blocks take their sound from it.
+  applications_ = std::make_unique<PulseApplicationStreams>(*connection_, mix_);
   if (!openStream()) {
     error = cannotRecord.arg(connection_->lastError());
     return false;
@@ -76,15 +86,21 @@ bool PulseSystemAudioStream::openRecording(QString& error) {
     return false;
   }
 
+  applications_->follow(sinkName_);
   pa_context* context = connection_->context();
   pa_context_set_subscribe_callback(
       context,
       [](pa_context*, pa_subscription_event_type_t event, uint32_t, void* self) {
-        if ((event & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SERVER)
-          static_cast<PulseSystemAudioStream*>(self)->checkDefaultOutput();
+        auto* stream = static_cast<PulseSystemAudioStream*>(self);
+        switch (event & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) {
+          case PA_SUBSCRIPTION_EVENT_SERVER: stream->checkDefaultOutput(); break;
+          case PA_SUBSCRIPTION_EVENT_SINK_INPUT: stream->applications_->refresh(); break;
+          default: break;
+        }
       },
       this);
-  if (pa_operation* subscribing = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SERVER, nullptr, nullptr))
+  const auto mask = static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SERVER | PA_SUBSCRIPTION_MASK_SINK_INPUT);
+  if (pa_operation* subscribing = pa_context_subscribe(context, mask, nullptr, nullptr))
     pa_operation_unref(subscribing);
   running_ = true;
   return true;
@@ -93,6 +109,9 @@ bool PulseSystemAudioStream::openRecording(QString& error) {
 void PulseSystemAudioStream::releaseRecording() {
   running_ = false;
   pa_context_set_subscribe_callback(connection_->context(), nullptr, nullptr);
+  if (applications_) applications_->close();
+  applications_.reset();
+  mix_.clear();
   closeStream();
 }
 
@@ -129,20 +148,26 @@ void PulseSystemAudioStream::readAvailable() {
   const MediaTime arrival = MediaTime::hostTimeNow();
   size_t queued = pa_stream_readable_size(stream_);
   if (queued == static_cast<size_t>(-1)) return;
-  const MediaTime newestSample = arrival - MediaTime(sourceLatencyUsec(stream_), 1'000'000);
+  // The mix is as much older than the monitor's sound as it is held back.
+  const MediaTime newestSample =
+      arrival - MediaTime(sourceLatencyUsec(stream_), 1'000'000) - MediaTime(mix_.marginFrames(), sampleRate);
+  applications_->releaseEnded();
   while (queued > 0) {
     const void* samples = nullptr;
     size_t bytes = 0;
     if (pa_stream_peek(stream_, &samples, &bytes) < 0 || bytes == 0) return;
     // Everything still queued, this fragment first, came before the newest sample.
     const MediaTime start = newestSample - MediaTime(static_cast<int64_t>(queued / frameBytes), sampleRate);
-    deliver(samples, static_cast<int>(bytes / frameBytes), start);
+    std::vector<float> mixed(bytes / frameBytes * channelCount);
+    mix_.mixInto(mixed);
+    deliver(mixed, start);
     pa_stream_drop(stream_);
     queued -= std::min(bytes, queued);
   }
 }
 
-void PulseSystemAudioStream::deliver(const void* samples, int frameCount, MediaTime estimatedStart) {
+void PulseSystemAudioStream::deliver(const std::vector<float>& interleaved, MediaTime estimatedStart) {
+  const int frameCount = static_cast<int>(interleaved.size() / channelCount);
   const CaptureSampleClock::Placement placement = clock_.place(estimatedStart, frameCount);
   const int kept = frameCount - placement.skippedFrames;
   if (kept <= 0) return;
@@ -150,11 +175,9 @@ void PulseSystemAudioStream::deliver(const void* samples, int frameCount, MediaT
   buffer.format = recordedFormat;
   buffer.frameCount = kept;
   buffer.presentationTime = placement.presentationTime;
-  // Zero-filled: a hole (no samples) stays silence of its length.
   auto& plane = buffer.planes.emplace_back(kept * frameBytes);
-  if (samples)
-    std::memcpy(plane.data(), static_cast<const uint8_t*>(samples) + placement.skippedFrames * frameBytes,
-                plane.size());
+  std::memcpy(plane.data(), interleaved.data() + static_cast<size_t>(placement.skippedFrames) * channelCount,
+              plane.size());
   queue_.async([delivery = delivery_, buffer = std::move(buffer)] {
     delivery->gate.pass([&] { delivery->onBuffer(buffer); });
   });
@@ -196,12 +219,15 @@ void PulseSystemAudioStream::follow(const QString& sinkName) {
   }
   closeStream();
   sinkName_ = sinkName;
+  mix_.clear();
+  applications_->follow(sinkName_);
   if (!openStream()) end(QStringLiteral("The recorded output went away: %1").arg(connection_->lastError()));
 }
 
 void PulseSystemAudioStream::end(const QString& reason) {
   if (!running_) return;
   running_ = false;
+  applications_->close();
   closeStream();
   queue_.async([delivery = delivery_, reason] {
     delivery->gate.pass([&] {

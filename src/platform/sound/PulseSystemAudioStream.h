@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sound/ApplicationStreamMix.h"
 #include "platform/sound/CaptureSampleClock.h"
 #include "platform/sound/DeliveryGate.h"
 #include "platform/sound/PulseRecordStream.h"
@@ -7,23 +8,29 @@
 
 #include <memory>
 
+class PulseApplicationStreams;
 struct pa_stream;
 
-// Records the monitor of PulseAudio's default sink: everything every
-// application plays to that output, this process's own sounds included.
+// Records what every application plays to PulseAudio's default sink, each at
+// the level it plays at: the sound is taken from each application stream as
+// it goes into the output (PulseApplicationStreams), before the output's
+// volume and mute, which on an output with software volume also apply to its
+// monitor. So the speaker volume changes only what the user hears, never the
+// recording. Streams of this program's own routing are left out.
 //
-// The record stream is pinned to that monitor, so the server never carries
+// The output's monitor sets the pace: each block it delivers (about 10 ms)
+// is replaced by the applications' mix of as many frames, which is 50 ms
+// older (ApplicationStreamMix) and stamped so. A monitor block that the
+// server reports as a hole still takes its length of the mix. Times come
+// from a CaptureSampleClock.
+//
+// The monitor stream is pinned to that monitor, so the server never carries
 // it elsewhere (onto a microphone that becomes the default source, say).
 // When the user picks another default output, or the recorded one goes away
-// while the server stays (a headset unplugged), the stream is replaced by
-// one on the monitor of whatever output is the default then. The switch
-// leaves a gap in the sound, which the stamps show as a gap in time. The
-// stream stops by itself, reporting why, when the server goes or no output
-// is left to record.
-//
-// Blocks are delivered as they come from the server (about 10 ms each);
-// holes the server reports are delivered as silence of their length. Times
-// come from a CaptureSampleClock.
+// while the server stays (a headset unplugged), the recording moves to
+// whatever output is the default then. The switch leaves a gap in the sound,
+// which the stamps show as a gap in time. The stream stops by itself,
+// reporting why, when the server goes or no output is left to record.
 class PulseSystemAudioStream : public SystemAudioStream, private PulseRecordStream {
  public:
   PulseSystemAudioStream(QString server, SerialQueue& queue, SystemAudioCapture::BufferHandler onBuffer,
@@ -50,7 +57,7 @@ class PulseSystemAudioStream : public SystemAudioStream, private PulseRecordStre
   bool openStream();
   void closeStream();
   void readAvailable();
-  void deliver(const void* samples, int frameCount, MediaTime estimatedStart);
+  void deliver(const std::vector<float>& interleaved, MediaTime estimatedStart);
   void streamStateChanged();
   void checkDefaultOutput();
   void follow(const QString& sinkName);
@@ -65,4 +72,6 @@ class PulseSystemAudioStream : public SystemAudioStream, private PulseRecordStre
   QString sinkName_;  // the output stream_ records
   bool running_ = false;
   CaptureSampleClock clock_;
+  ApplicationStreamMix mix_;
+  std::unique_ptr<PulseApplicationStreams> applications_;
 };

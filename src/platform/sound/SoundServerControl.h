@@ -63,7 +63,6 @@ class SoundServerControl {
   virtual bool isConnected() const = 0;
 
   virtual std::optional<QString> defaultSink() = 0;
-  virtual bool setDefaultSink(const QString& sinkName) = 0;
   virtual std::optional<std::vector<QString>> sinkNames() = 0;
   virtual std::optional<std::vector<PlaybackStreamInfo>> playbackStreams() = 0;
   virtual bool moveStream(uint32_t streamIndex, const QString& sinkName) = 0;

@@ -1,7 +1,9 @@
 target_sources(brivora_platform PRIVATE
+  sound/ApplicationStreamMix.cpp sound/ApplicationStreamMix.h
   sound/CaptureSampleClock.cpp sound/CaptureSampleClock.h
   sound/DeliveryGate.h
   sound/MicrophoneDevices.h
+  sound/PulseApplicationStreams.cpp sound/PulseApplicationStreams.h
   sound/PulseConnection.cpp sound/PulseConnection.h
   sound/PulseMicrophoneDevices.cpp sound/PulseMicrophoneDevices.h
   sound/PulseMicrophoneStream.cpp sound/PulseMicrophoneStream.h

@@ -1,6 +1,8 @@
 #include "CaptureRecorder.h"
 #include "IsolatedEnvironment.h"
+#include "OutputMonitor.h"
 #include "PrivatePulseDaemon.h"
+#include "ServerView.h"
 #include "ToneLevel.h"
 #include "TonePlayer.h"
 
@@ -10,8 +12,9 @@
 #include "platform/sound/PulseSoundServerControl.h"
 #include "platform/sound/PulseSystemAudioCapture.h"
 
+#include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
@@ -57,57 +60,6 @@ std::vector<float> leftChannel(const std::vector<CaptureRecorder::Received>& buf
   return samples;
 }
 
-struct PlaybackStream {
-  int32_t pid = 0;
-  QString sink;
-};
-
-// What pactl says about the daemon's application streams and modules.
-class ServerView {
- public:
-  explicit ServerView(const PrivatePulseDaemon& daemon) : daemon_(daemon) {}
-
-  std::vector<PlaybackStream> streams() const {
-    QString sinks, inputs;
-    daemon_.pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")}, &sinks);
-    daemon_.pactl({QStringLiteral("list"), QStringLiteral("sink-inputs")}, &inputs);
-    std::map<QString, QString> sinkNames;
-    for (const QString& line : sinks.split(u'\n', Qt::SkipEmptyParts))
-      sinkNames[line.section(u'\t', 0, 0)] = line.section(u'\t', 1, 1);
-    std::vector<PlaybackStream> streams;
-    static const QRegularExpression sinkLine(QStringLiteral("^\\s*Sink: (\\d+)"));
-    static const QRegularExpression pidLine(QStringLiteral("^\\s*application\\.process\\.id = \"(\\d+)\""));
-    QString sink;
-    for (const QString& line : inputs.split(u'\n')) {
-      if (const auto match = sinkLine.match(line); match.hasMatch()) sink = sinkNames[match.captured(1)];
-      if (const auto match = pidLine.match(line); match.hasMatch())
-        streams.push_back({match.captured(1).toInt(), sink});
-    }
-    return streams;
-  }
-
-  QString sinkOf(int32_t pid) const {
-    for (const PlaybackStream& stream : streams())
-      if (stream.pid == pid) return stream.sink;
-    return {};
-  }
-
-  QStringList ourModules() const {
-    QString modules;
-    daemon_.pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("modules")}, &modules);
-    return modules.split(u'\n', Qt::SkipEmptyParts).filter(QStringLiteral("brivora_"));
-  }
-
-  QString defaultSink() const {
-    QString sink;
-    daemon_.pactl({QStringLiteral("get-default-sink")}, &sink);
-    return sink;
-  }
-
- private:
-  const PrivatePulseDaemon& daemon_;
-};
-
 bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
@@ -121,60 +73,22 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
 int32_t startTone(TonePlayer& tone, const PrivatePulseDaemon& daemon) {
   const ServerView server(daemon);
   std::set<int32_t> before;
-  for (const PlaybackStream& stream : server.streams()) before.insert(stream.pid);
+  for (const ServerView::Stream& stream : server.streams()) before.insert(stream.pid);
   if (!tone.play(daemon.server())) return 0;
   int32_t pid = 0;
   eventually(
       [&] {
-        for (const PlaybackStream& stream : server.streams())
-          if (!before.contains(stream.pid)) pid = stream.pid;
+        for (const ServerView::Stream& stream : server.streams())
+          if (stream.pid != 0 && !before.contains(stream.pid)) pid = stream.pid;
         return pid != 0;
       },
       2s);
   return pid;
 }
 
-// Records what one output plays, staying on it whatever becomes the default
-// (parec would follow the default along with its monitor).
-class OutputMonitor {
- public:
-  OutputMonitor(const PrivatePulseDaemon& daemon, const QString& sink) {
-    QString error;
-    server_ = PulseSoundServerControl::connector(daemon.server())(error);
-    if (server_) {
-      stream_ = server_->recordSource(
-          sink + QStringLiteral(".monitor"), QStringLiteral("test output monitor"),
-          [this](std::span<const float> block) {
-            std::lock_guard lock(mutex_);
-            for (size_t i = 0; i + 1 < block.size(); i += 2) left_.push_back(block[i]);
-          },
-          error);
-    }
-  }
-  ~OutputMonitor() {
-    stream_.reset();
-    server_.reset();
-  }
-
-  bool isRecording() const { return stream_ != nullptr; }
-  size_t frames() const {
-    std::lock_guard lock(mutex_);
-    return left_.size();
-  }
-  std::vector<float> leftChannel(size_t fromFrame) const {
-    std::lock_guard lock(mutex_);
-    return {left_.begin() + static_cast<std::ptrdiff_t>(fromFrame), left_.end()};
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<float> left_;
-  std::unique_ptr<SoundServerControl> server_;
-  std::unique_ptr<ServerAudioStream> stream_;
-};
-
-// The recording path of the engine: system audio (the default output's
-// monitor) with the isolator's rings mixed in while it is active.
+// The recording path of the engine: system audio (what the applications
+// play to the default output) with the isolator's bridge mixed in while it
+// is active.
 struct RecordingPath {
   RecordingPath(const PrivatePulseDaemon& daemon, AudioIsolation& isolator)
       : capture(daemon.server()),
@@ -183,11 +97,9 @@ struct RecordingPath {
             [&isolator, mixed = recorder.bufferHandler()](const AudioSampleBuffer& buffer) {
               PCMAudioMixer::Inputs inputs;
               inputs.makeOutputBuffer = true;
-              if (isolator.isActive()) {
-                inputs.isolatedLeftRing = &isolator.recLeftRing();
-                inputs.isolatedRightRing = &isolator.recRightRing();
-              }
-              const auto result = PCMAudioMixer::processAndMix(buffer, buffer.presentationTime, inputs);
+              const AudioSampleBuffer system =
+                  isolator.isActive() ? PCMAudioMixer::withIsolated(buffer, isolator.recordingBridge()) : buffer;
+              const auto result = PCMAudioMixer::processAndMix(system, system.presentationTime, inputs);
               if (result.outputBuffer) mixed(*result.outputBuffer);
             },
             recorder.stopHandler())) {}
@@ -200,6 +112,40 @@ struct RecordingPath {
   std::unique_ptr<SystemAudioStream> stream;
 };
 
+// Another program that records the default output's monitor, as a call or a
+// second recorder does: parec, left to follow the default output.
+class DefaultMonitorRecorder {
+ public:
+  bool start(const QString& server) {
+    if (!file_.open()) return false;
+    parec_.setStandardOutputFile(file_.fileName());
+    parec_.setStandardErrorFile(QProcess::nullDevice());
+    parec_.start(
+        QStringLiteral("parec"),
+        {QStringLiteral("--server=%1").arg(server), QStringLiteral("--raw"), QStringLiteral("--format=float32le"),
+         QStringLiteral("--rate=%1").arg(sampleRate), QStringLiteral("--channels=2"),
+         QStringLiteral("--latency-msec=20"), QStringLiteral("--device=@DEFAULT_MONITOR@")});
+    return parec_.waitForStarted();
+  }
+  ~DefaultMonitorRecorder() {
+    parec_.kill();
+    parec_.waitForFinished();
+  }
+
+  std::vector<float> leftChannel() const {
+    QFile recorded(file_.fileName());
+    if (!recorded.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = recorded.readAll();
+    std::vector<float> left(static_cast<size_t>(bytes.size()) / 8);
+    for (size_t frame = 0; frame < left.size(); ++frame) std::memcpy(&left[frame], bytes.constData() + 8 * frame, 4);
+    return left;
+  }
+
+ private:
+  QTemporaryFile file_;
+  QProcess parec_;
+};
+
 struct Levels {
   double isolated = 0;
   double other = 0;
@@ -209,14 +155,14 @@ Levels levelsOf(const std::vector<float>& samples) {
   return {amplitudeAt(samples, isolatedFrequency, sampleRate), amplitudeAt(samples, otherFrequency, sampleRate)};
 }
 
-// Each test has a sound server of its own: isolating changes the default
-// output, which other tests must not see.
-TEST(AppAudioIsolatorPulse, recordsTheApplicationOnceAtFullLevelWhileItIsHeardQuieter) {
+// Each test has a sound server of its own, so that what a failed test leaves
+// on it reaches no other test.
+TEST(AppAudioIsolatorPulse, recordsTheApplicationOnceAtFullLevelWhileItIsHeardQuieterAndMovesNothingElse) {
   REQUIRE_TEST_SERVICE("pulseaudio");
   PrivatePulseDaemon daemon;
   ASSERT_TRUE(daemon.isRunning());
   const ServerView server(daemon);
-  OutputMonitor speakers(daemon, realOutput);
+  OutputMonitor speakers(daemon.server(), realOutput);
   ASSERT_TRUE(speakers.isRecording());
   AppAudioIsolator isolator(PulseSoundServerControl::connector(daemon.server()));
   RecordingPath recording(daemon, isolator);
@@ -235,10 +181,10 @@ TEST(AppAudioIsolatorPulse, recordsTheApplicationOnceAtFullLevelWhileItIsHeardQu
   isolator.updateConfiguration(isolatedPID, std::nullopt, listenVolume, true);
   ASSERT_TRUE(eventually([&] { return isolator.isActive(); }, isolationLimit));
   EXPECT_EQ(server.sinkOf(isolatedPID), QStringLiteral("brivora_isolated"));
-  EXPECT_EQ(server.sinkOf(otherPID), QStringLiteral("brivora_others"));
-  EXPECT_EQ(server.defaultSink(), QStringLiteral("brivora_others"));
+  EXPECT_EQ(server.sinkOf(otherPID), realOutput);
+  EXPECT_EQ(server.defaultSink(), realOutput);
 
-  // Let the capture move over to the new default and the loopback settle.
+  // Let the bridges fill.
   std::this_thread::sleep_for(400ms);
   const size_t firstBuffer = recording.bufferCount();
   const size_t firstFrame = speakers.frames();
@@ -261,6 +207,30 @@ TEST(AppAudioIsolatorPulse, recordsTheApplicationOnceAtFullLevelWhileItIsHeardQu
   recording.stream->stop();
 }
 
+TEST(AppAudioIsolatorPulse, anotherRecorderOfTheDefaultOutputKeepsHearingEveryApplication) {
+  REQUIRE_TEST_SERVICE("pulseaudio");
+  PrivatePulseDaemon daemon;
+  ASSERT_TRUE(daemon.isRunning());
+  TonePlayer isolatedTone(isolatedFrequency, toneAmplitude, toneSeconds);
+  TonePlayer otherTone(otherFrequency, toneAmplitude, toneSeconds);
+  const int32_t isolatedPID = startTone(isolatedTone, daemon);
+  ASSERT_GT(startTone(otherTone, daemon), 0);
+  ASSERT_GT(isolatedPID, 0);
+  DefaultMonitorRecorder recorder;
+  ASSERT_TRUE(recorder.start(daemon.server()));
+
+  AppAudioIsolator isolator(PulseSoundServerControl::connector(daemon.server()));
+  isolator.updateConfiguration(isolatedPID, std::nullopt, listenVolume, true);
+  ASSERT_TRUE(eventually([&] { return isolator.isActive(); }, isolationLimit));
+  std::this_thread::sleep_for(1500ms);
+
+  // What the user hears: the other application whole, this one at the
+  // listening level.
+  const Levels heard = levelsOf(lastHalfSecond(recorder.leftChannel()));
+  EXPECT_NEAR(heard.other, toneAmplitude, 0.1 * toneAmplitude);
+  EXPECT_NEAR(heard.isolated, listenVolume * toneAmplitude, 0.15 * listenVolume * toneAmplitude);
+}
+
 TEST(AppAudioIsolatorPulse, whatADeadRunLeftIsSweptAtTheNextStart) {
   REQUIRE_TEST_SERVICE("pulseaudio");
   PrivatePulseDaemon daemon;
@@ -278,9 +248,8 @@ TEST(AppAudioIsolatorPulse, whatADeadRunLeftIsSweptAtTheNextStart) {
   helper.kill();
   helper.waitForFinished();
 
-  EXPECT_EQ(server.ourModules().size(), 3) << server.ourModules().join(u'\n').toStdString();
+  EXPECT_EQ(server.ourModules().size(), 1) << server.ourModules().join(u'\n').toStdString();
   EXPECT_EQ(server.sinkOf(pid), QStringLiteral("brivora_isolated"));
-  EXPECT_EQ(server.defaultSink(), QStringLiteral("brivora_others"));
 
   AppAudioIsolator nextRun(PulseSoundServerControl::connector(daemon.server()));
   EXPECT_TRUE(eventually([&] { return server.ourModules().isEmpty(); }, 3s))

@@ -1,6 +1,7 @@
 #include "CaptureRecorder.h"
 #include "IsolatedEnvironment.h"
 #include "PrivatePulseDaemon.h"
+#include "ToneLevel.h"
 #include "ToneMeasurement.h"
 #include "TonePlayer.h"
 
@@ -103,6 +104,34 @@ TEST(PulseSystemAudioCapture, recordsWhatTheDefaultOutputPlays) {
     EXPECT_NEAR(measured.rms, toneRms, 0.1 * toneRms) << "channel " << channel;
     EXPECT_NEAR(measured.frequency, toneFrequency, frequencyTolerance) << "channel " << channel;
   }
+}
+
+// The output's volume and mute apply to its monitor too, on an output with
+// software volume such as this one: what is recorded must not follow them.
+TEST(PulseSystemAudioCapture, recordsTheApplicationsAtTheirOwnLevelWhateverTheOutputIsSetTo) {
+  REQUIRE_TEST_SERVICE("pulseaudio");
+  PrivatePulseDaemon daemon;
+  ASSERT_TRUE(daemon.isRunning());
+  RecordedStream recorded(daemon.server());
+  QString error;
+  ASSERT_TRUE(recorded.stream->start(error)) << error.toStdString();
+  TonePlayer tone(toneFrequency, toneAmplitude, 10.0);
+  ASSERT_TRUE(tone.play(daemon.server()));
+  ASSERT_TRUE(heardTone(recorded.recorder, 0.5));
+
+  const QString output = PrivatePulseDaemon::sinkName;
+  const QStringList settings[] = {{QStringLiteral("set-sink-volume"), output, QStringLiteral("20%")},
+                                  {QStringLiteral("set-sink-mute"), output, QStringLiteral("1")}};
+  for (const QStringList& setting : settings) {
+    SCOPED_TRACE(setting.join(u' ').toStdString());
+    ASSERT_TRUE(daemon.pactl(setting));
+    std::this_thread::sleep_for(600ms);
+    const std::vector<float> left = channelSamples(recorded.recorder.buffers(), 0);
+    const size_t halfSecond = std::min<size_t>(left.size(), sampleRate / 2);
+    EXPECT_NEAR(amplitudeAt(std::span(left).last(halfSecond), toneFrequency, sampleRate), toneAmplitude,
+                0.1 * toneAmplitude);
+  }
+  recorded.stream->stop();
 }
 
 TEST(PulseSystemAudioCapture, stampsBuffersBySampleCountCloseToTheMonotonicClock) {

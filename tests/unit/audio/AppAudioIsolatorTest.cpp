@@ -17,8 +17,10 @@ namespace {
 constexpr int32_t applicationPID = 4242;
 constexpr int32_t otherPID = 5151;
 const QString speakers = QStringLiteral("speakers");
+const QString headphones = QStringLiteral("headphones");
 const QString isolatedSink = QStringLiteral("brivora_isolated");
-const QString othersSink = QStringLiteral("brivora_others");
+// More than a bridge waits for before it starts.
+constexpr size_t tapFrames = 3000;
 
 // Long enough for any step of the isolator on a loaded machine.
 constexpr auto settleLimit = 3s;
@@ -35,7 +37,8 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
 }
 
 // An isolator on a fake server where one application and one other program
-// play to the speakers. No rescan happens unless a test asks for one.
+// play to the speakers, the default output. No rescan happens unless a test
+// asks for one.
 class AppAudioIsolatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -70,7 +73,7 @@ class AppAudioIsolatorTest : public ::testing::Test {
     std::lock_guard lock(state->mutex);
     return state->log;
   }
-  qsizetype loopbacksLoaded() { return log().count(QStringLiteral("load module-loopback brivora_others.monitor")); }
+  qsizetype sinksLoaded() { return log().count(QStringLiteral("load module-null-sink brivora_isolated")); }
   QStringList reportedProblems() {
     std::lock_guard lock(state->mutex);
     return problems;
@@ -99,7 +102,7 @@ TEST_F(AppAudioIsolatorTest, isolatesOnlyBelowTheListeningThreshold) {
     if (row.isolates) {
       ASSERT_TRUE(eventually([&] { return isolator->isActive(); })) << row.listenVolume;
       EXPECT_EQ(sinkOf(applicationStream), isolatedSink);
-      EXPECT_EQ(sinkOf(otherStream), othersSink);
+      EXPECT_EQ(sinkOf(otherStream), speakers);
     } else {
       std::this_thread::sleep_for(quietTime);
       EXPECT_FALSE(isolator->isActive()) << row.listenVolume;
@@ -121,26 +124,22 @@ TEST_F(AppAudioIsolatorTest, withoutAWindowOrSystemAudioNothingIsIsolated) {
   EXPECT_TRUE(nothingLoaded());
 }
 
-TEST_F(AppAudioIsolatorTest, buildsTheRoutingInOrderAndPutsEverythingBackInOrder) {
+TEST_F(AppAudioIsolatorTest, movesOnlyTheApplicationAndPutsItBackInOrder) {
   createIsolator();
   isolate();
   ASSERT_TRUE(eventually([&] { return isolator->isActive(); }));
-  const QString application = QString::number(applicationStream), other = QString::number(otherStream);
-  EXPECT_EQ(log(), (QStringList{"load module-null-sink brivora_isolated", "load module-null-sink brivora_others",
-                                "load module-loopback brivora_others.monitor", "record brivora_isolated.monitor",
-                                "record brivora_others.monitor", "play speakers", "close record brivora_others.monitor",
-                                "default brivora_others", "move " + application + " brivora_isolated",
-                                "move " + other + " brivora_others"}));
+  const QString application = QString::number(applicationStream);
+  // The default output and the other program stay as they are.
+  EXPECT_EQ(log(), (QStringList{"load module-null-sink brivora_isolated", "record brivora_isolated.monitor",
+                                "play speakers", "move " + application + " brivora_isolated"}));
 
   const qsizetype built = log().size();
   isolator->stop();
 
-  // Streams back while the listening copy still plays; our modules last.
+  // Back while the listening copy still plays; our sink last.
   EXPECT_EQ(log().mid(built),
-            (QStringList{"default speakers", "move " + application + " speakers", "move " + other + " speakers",
-                         "close play speakers", "close record brivora_isolated.monitor",
-                         "unload module-loopback brivora_others.monitor", "unload module-null-sink brivora_others",
-                         "unload module-null-sink brivora_isolated"}));
+            (QStringList{"move " + application + " speakers", "close play speakers",
+                         "close record brivora_isolated.monitor", "unload module-null-sink brivora_isolated"}));
   EXPECT_FALSE(isolator->isActive());
   EXPECT_TRUE(nothingLoaded());
 }
@@ -169,10 +168,10 @@ TEST_F(AppAudioIsolatorTest, requestsQueuedBehindOneAreCoalesced) {
 
   ASSERT_TRUE(eventually([&] { return isolator->isActive(); }));
   std::this_thread::sleep_for(quietTime);
-  EXPECT_EQ(loopbacksLoaded(), 1);
+  EXPECT_EQ(sinksLoaded(), 1);
   EXPECT_EQ(sinkOf(thirdStream), isolatedSink);
-  EXPECT_EQ(sinkOf(secondStream), othersSink);
-  EXPECT_EQ(sinkOf(applicationStream), othersSink);
+  EXPECT_EQ(sinkOf(secondStream), speakers);
+  EXPECT_EQ(sinkOf(applicationStream), speakers);
 }
 
 TEST_F(AppAudioIsolatorTest, aNewListeningVolumeAloneRebuildsNothingAndGlidesTheCopy) {
@@ -186,7 +185,7 @@ TEST_F(AppAudioIsolatorTest, aNewListeningVolumeAloneRebuildsNothingAndGlidesThe
   EXPECT_TRUE(log().mid(built).isEmpty()) << log().mid(built).join(u'\n').toStdString();
 
   // A steady full-scale application: the copy starts at 0.3 and glides to 0.5.
-  std::vector<float> block(2 * 400, 1.0f);
+  std::vector<float> block(2 * tapFrames, 1.0f);
   state->tap(block);
   std::vector<float> copy(2 * 400);
   state->listening(copy);
@@ -231,7 +230,7 @@ TEST_F(AppAudioIsolatorTest, sinksThatStaySilentUndoTheBuild) {
   createIsolator({10s, 10s, 100ms});
   isolate();
   ASSERT_TRUE(eventually([&] { return !reportedProblems().isEmpty(); }));
-  EXPECT_EQ(reportedProblems()[0], QStringLiteral("The private outputs delivered no sound in time"));
+  EXPECT_EQ(reportedProblems()[0], QStringLiteral("The private output delivered no sound in time"));
   EXPECT_TRUE(eventually([&] { return nothingLoaded(); }));
   EXPECT_EQ(sinkOf(applicationStream), speakers);
 }
@@ -253,27 +252,25 @@ TEST_F(AppAudioIsolatorTest, anApplicationThatHasNotPlayedYetIsWatchedUntilItDoe
   EXPECT_EQ(sinkOf(first), isolatedSink);
 }
 
-TEST_F(AppAudioIsolatorTest, newStreamsAreSortedWhileIsolating) {
+TEST_F(AppAudioIsolatorTest, newStreamsOfTheApplicationOnTheDefaultOutputAreIsolatedToo) {
   createIsolator();
   isolate();
   ASSERT_TRUE(eventually([&] { return isolator->isActive(); }));
 
-  const uint32_t applicationOnDefault = FakeSoundServer::addStream(*state, applicationPID, othersSink);
+  const uint32_t applicationOnSpeakers = FakeSoundServer::addStream(*state, applicationPID, speakers);
   const uint32_t otherOnSpeakers = FakeSoundServer::addStream(*state, otherPID, speakers);
-  const uint32_t otherOnHeadphones = FakeSoundServer::addStream(*state, otherPID, QStringLiteral("headphones"));
-  const uint32_t applicationOnHeadphones =
-      FakeSoundServer::addStream(*state, applicationPID, QStringLiteral("headphones"));
+  const uint32_t applicationOnHeadphones = FakeSoundServer::addStream(*state, applicationPID, headphones);
   state->changed();
-  ASSERT_TRUE(eventually([&] { return sinkOf(applicationOnHeadphones) == isolatedSink; }));
-  ASSERT_TRUE(eventually([&] { return sinkOf(applicationOnDefault) == isolatedSink; }));
-  ASSERT_TRUE(eventually([&] { return sinkOf(otherOnSpeakers) == othersSink; }));
-  EXPECT_EQ(sinkOf(otherOnHeadphones), QStringLiteral("headphones"));
+  ASSERT_TRUE(eventually([&] { return sinkOf(applicationOnSpeakers) == isolatedSink; }));
+  std::this_thread::sleep_for(quietTime);
+  // Neither heard from the speakers nor recorded: left alone.
+  EXPECT_EQ(sinkOf(applicationOnHeadphones), headphones);
+  EXPECT_EQ(sinkOf(otherOnSpeakers), speakers);
 
   isolator->stop();
-  EXPECT_EQ(sinkOf(applicationOnDefault), speakers);
-  EXPECT_EQ(sinkOf(otherOnSpeakers), speakers);
-  EXPECT_EQ(sinkOf(otherOnHeadphones), QStringLiteral("headphones"));
-  EXPECT_EQ(sinkOf(applicationOnHeadphones), QStringLiteral("headphones"));
+  EXPECT_EQ(sinkOf(applicationStream), speakers);
+  EXPECT_EQ(sinkOf(applicationOnSpeakers), speakers);
+  EXPECT_EQ(sinkOf(applicationOnHeadphones), headphones);
 }
 
 TEST_F(AppAudioIsolatorTest, switchingSystemAudioOffTearsDown) {
@@ -296,12 +293,14 @@ TEST_F(AppAudioIsolatorTest, aRoutingChangedFromOutsideIsBuiltAgain) {
     state->defaultSink = QStringLiteral("headphones");
   }
   state->changed();
-  ASSERT_TRUE(eventually([&] { return loopbacksLoaded() == 2; }));
+  ASSERT_TRUE(eventually([&] { return sinksLoaded() == 2; }));
   ASSERT_TRUE(eventually([&] { return isolator->isActive(); }));
-  EXPECT_EQ(loopbacksLoaded(), 2);
+  EXPECT_EQ(sinksLoaded(), 2);
   EXPECT_EQ(sinkOf(applicationStream), isolatedSink);
   // The user's choice is the real output now.
   EXPECT_TRUE(log().contains(QStringLiteral("play headphones")));
+  isolator->stop();
+  EXPECT_EQ(sinkOf(applicationStream), headphones);
 }
 
 TEST_F(AppAudioIsolatorTest, aLostConnectionIsMadeAgain) {
@@ -329,39 +328,34 @@ TEST_F(AppAudioIsolatorTest, aLostConnectionIsMadeAgain) {
   ASSERT_TRUE(eventually([&] { return isolator->isActive() && sinkOf(applicationStream) == isolatedSink; }));
 }
 
-TEST_F(AppAudioIsolatorTest, theTapFillsAllFourRingsAndStopEmptiesThem) {
+TEST_F(AppAudioIsolatorTest, theTapFeedsTheRecordingAtFullLevelAndTheCopyAtTheListeningOneAndStopEmptiesBoth) {
   createIsolator();
   isolate(0.3f);
   ASSERT_TRUE(eventually([&] { return isolator->isActive(); }));
-  const std::vector<float> block{0.1f, 0.2f, 0.3f, 0.4f};
+  std::vector<float> block;
+  for (size_t k = 0; k < tapFrames; ++k) block.insert(block.end(), {0.1f, 0.2f});
   state->tap(block);
 
-  std::vector<float> left(2), right(2);
-  isolator->recLeftRing().read(left);
-  isolator->recRightRing().read(right);
-  EXPECT_EQ(left, (std::vector<float>{0.1f, 0.3f}));
-  EXPECT_EQ(right, (std::vector<float>{0.2f, 0.4f}));
+  std::vector<float> recorded(4);
+  isolator->recordingBridge().read(recorded);
+  EXPECT_EQ(recorded, (std::vector<float>{0.1f, 0.2f, 0.1f, 0.2f}));
   std::vector<float> copy(4);
   state->listening(copy);
   EXPECT_NEAR(copy[0], 0.3f * 0.1f, 1e-6);
-  EXPECT_NEAR(copy[3], 0.3f * 0.4f, 1e-6);
+  EXPECT_NEAR(copy[3], 0.3f * 0.2f, 1e-6);
 
-  state->tap(block);
   isolator->stop();
-  EXPECT_EQ(isolator->recLeftRing().availableCount(), 0);
+  EXPECT_EQ(isolator->recordingBridge().waitingFrames(), 0);
 }
 
-TEST_F(AppAudioIsolatorTest, leftoversOfAnEarlierRunAreSweptAtStart) {
+TEST_F(AppAudioIsolatorTest, whatAnEarlierRunLeftIsSweptAtStart) {
   {
     std::lock_guard lock(state->mutex);
-    state->sinks << isolatedSink << othersSink;
+    state->sinks << isolatedSink;
     state->modules = {{1, "module-null-sink", "sink_name=brivora_isolated rate=48000"},
-                      {2, "module-null-sink", "sink_name=brivora_others rate=48000"},
-                      {3, "module-loopback", "source=brivora_others.monitor sink=headphones latency_msec=50"},
                       {4, "module-null-sink", "sink_name=someone_elses"}};
-    state->defaultSink = othersSink;
+    state->defaultSink = headphones;
     state->stream(applicationStream)->sinkName = isolatedSink;
-    state->stream(otherStream)->sinkName = othersSink;
   }
   createIsolator();
   ASSERT_TRUE(eventually([&] {
@@ -369,19 +363,17 @@ TEST_F(AppAudioIsolatorTest, leftoversOfAnEarlierRunAreSweptAtStart) {
     return state->modules.size() == 1;
   }));
   EXPECT_EQ(state->modules[0].index, 4u);
-  // The loopback named the real output.
-  EXPECT_EQ(state->defaultSink, QStringLiteral("headphones"));
-  EXPECT_EQ(sinkOf(applicationStream), QStringLiteral("headphones"));
-  EXPECT_EQ(sinkOf(otherStream), QStringLiteral("headphones"));
-  EXPECT_EQ(log().filter(QStringLiteral("unload")),
-            (QStringList{"unload module-loopback brivora_others.monitor", "unload module-null-sink brivora_others",
-                         "unload module-null-sink brivora_isolated"}));
+  // Back to the default output, where it would play had it not been isolated.
+  EXPECT_EQ(sinkOf(applicationStream), headphones);
+  EXPECT_EQ(sinkOf(otherStream), speakers);
+  EXPECT_EQ(state->defaultSink, headphones);
+  EXPECT_EQ(log(), (QStringList{"move " + QString::number(applicationStream) + " headphones",
+                                "unload module-null-sink brivora_isolated"}));
 }
 
 TEST(ListeningGain, glidesByAFortiethPerFrameAndIsSilentAtTheBottom) {
-  const std::vector<float> ones(200, 1.0f);
-  std::vector<float> out(400);
-  float gain = AppAudioIsolator::applyListeningGain(ones, ones, out, 0.15f, 1.0f);
+  std::vector<float> out(400, 1.0f);
+  float gain = AppAudioIsolator::applyListeningGain(out, 0.15f, 1.0f);
   EXPECT_NEAR(out[0], 1.0f - 0.85f * 0.025f, 1e-6);
   EXPECT_EQ(out[0], out[1]);
   EXPECT_NEAR(out[2], out[0] + (0.15f - out[0]) * 0.025f, 1e-6);
@@ -390,10 +382,14 @@ TEST(ListeningGain, glidesByAFortiethPerFrameAndIsSilentAtTheBottom) {
 
   for (const float bottom : {0.008f, 0.0f}) {
     gain = 0.5f;
-    for (int block = 0; block < 20; ++block) gain = AppAudioIsolator::applyListeningGain(ones, ones, out, bottom, gain);
+    for (int block = 0; block < 20; ++block) {
+      std::fill(out.begin(), out.end(), 1.0f);
+      gain = AppAudioIsolator::applyListeningGain(out, bottom, gain);
+    }
     EXPECT_LT(out.back(), 1e-6f) << bottom;
   }
-  gain = AppAudioIsolator::applyListeningGain(ones, ones, out, 0.009f, 0.009f);
+  std::fill(out.begin(), out.end(), 1.0f);
+  AppAudioIsolator::applyListeningGain(out, 0.009f, 0.009f);
   EXPECT_NEAR(out.back(), 0.009f, 1e-6);
 }
 

@@ -21,10 +21,9 @@ class FakeStream : public ServerAudioStream {
   const bool flows_;
 };
 
-// What a module is called in the log: the sink it makes, or the source it reads.
+// What a module is called in the log: the sink it makes.
 QString moduleLabel(const ServerModuleInfo& module) {
-  const QString sink = moduleArgument(module.argument, QStringLiteral("sink_name"));
-  return module.name + u' ' + (sink.isEmpty() ? moduleArgument(module.argument, QStringLiteral("source")) : sink);
+  return module.name + u' ' + moduleArgument(module.argument, QStringLiteral("sink_name"));
 }
 
 }  // namespace
@@ -60,14 +59,6 @@ bool FakeSoundServer::isConnected() const {
 std::optional<QString> FakeSoundServer::defaultSink() {
   std::lock_guard lock(state_->mutex);
   return state_->defaultSink;
-}
-
-bool FakeSoundServer::setDefaultSink(const QString& sinkName) {
-  std::lock_guard lock(state_->mutex);
-  if (!state_->sinks.contains(sinkName)) return false;
-  state_->defaultSink = sinkName;
-  state_->log << QStringLiteral("default ") + sinkName;
-  return true;
 }
 
 std::optional<std::vector<QString>> FakeSoundServer::sinkNames() {
@@ -107,16 +98,9 @@ std::optional<uint32_t> FakeSoundServer::loadModule(const QString& name, const Q
     return std::nullopt;
   }
   const ServerModuleInfo module{state_->nextIndex++, name, argument};
-  if (name == QStringLiteral("module-null-sink")) {
-    state_->sinks << moduleArgument(argument, QStringLiteral("sink_name"));
-  } else {
-    // A loopback plays into its sink through a stream of its own.
-    PlaybackStreamInfo loopback;
-    loopback.index = state_->nextIndex++;
-    loopback.sinkName = moduleArgument(argument, QStringLiteral("sink"));
-    loopback.isOwn = true;
-    state_->streams.push_back(loopback);
-  }
+  const QString sink = moduleArgument(argument, QStringLiteral("sink_name"));
+  if (name != QStringLiteral("module-null-sink") || sink.isEmpty()) return std::nullopt;
+  state_->sinks << sink;
   state_->modules.push_back(module);
   state_->log << QStringLiteral("load ") + moduleLabel(module);
   return module.index;
@@ -129,20 +113,13 @@ bool FakeSoundServer::unloadModule(uint32_t moduleIndex) {
     return module.index == moduleIndex;
   });
   if (found == modules.end()) return false;
+  // As PulseAudio does: a default that goes is replaced, and the streams on
+  // a sink that goes are rescued to the default.
   const QString sink = moduleArgument(found->argument, QStringLiteral("sink_name"));
-  if (!sink.isEmpty()) {
-    // As PulseAudio does: a default that goes is replaced, and the streams on
-    // a sink that goes are rescued to the default.
-    state_->sinks.removeAll(sink);
-    if (state_->defaultSink == sink) state_->defaultSink = state_->sinks.value(0);
-    for (PlaybackStreamInfo& stream : state_->streams)
-      if (stream.sinkName == sink) stream.sinkName = state_->defaultSink;
-  } else {
-    const QString loopbackSink = moduleArgument(found->argument, QStringLiteral("sink"));
-    std::erase_if(state_->streams, [&](const PlaybackStreamInfo& stream) {
-      return stream.isOwn && stream.sinkName == loopbackSink && stream.processID == 0;
-    });
-  }
+  state_->sinks.removeAll(sink);
+  if (state_->defaultSink == sink) state_->defaultSink = state_->sinks.value(0);
+  for (PlaybackStreamInfo& stream : state_->streams)
+    if (stream.sinkName == sink) stream.sinkName = state_->defaultSink;
   state_->log << QStringLiteral("unload ") + moduleLabel(*found);
   modules.erase(found);
   return true;

@@ -8,7 +8,7 @@
 #include <mutex>
 
 // A sound server in memory: sinks, application streams, modules (null sinks
-// and loopbacks behave like PulseAudio's) and our own streams, with a log of
+// behave like PulseAudio's) and our own streams, with a log of
 // every change in order. The state is shared so a test can look at it and
 // change it while the code under test owns the server.
 class FakeSoundServer : public SoundServerControl {
@@ -20,9 +20,8 @@ class FakeSoundServer : public SoundServerControl {
     std::vector<PlaybackStreamInfo> streams;
     std::vector<ServerModuleInfo> modules;
     uint32_t nextIndex = 100;
-    // "default <sink>", "move <stream> <sink>", "load <module> <sink_name or source>",
-    // "unload <same>", "record <source>", "play <sink>", "close record <source>",
-    // "close play <sink>".
+    // "move <stream> <sink>", "load <module> <sink_name>", "unload <same>",
+    // "record <source>", "play <sink>", "close record <source>", "close play <sink>".
     QStringList log;
 
     int modulesRefused = 0;  // the next this many loads fail
@@ -48,7 +47,6 @@ class FakeSoundServer : public SoundServerControl {
 
   bool isConnected() const override;
   std::optional<QString> defaultSink() override;
-  bool setDefaultSink(const QString& sinkName) override;
   std::optional<std::vector<QString>> sinkNames() override;
   std::optional<std::vector<PlaybackStreamInfo>> playbackStreams() override;
   bool moveStream(uint32_t streamIndex, const QString& sinkName) override;

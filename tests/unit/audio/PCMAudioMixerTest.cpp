@@ -1,3 +1,4 @@
+#include "audio/ClockBridge.h"
 #include "audio/FloatRingBuffer.h"
 #include "audio/PCMAudioMixer.h"
 
@@ -6,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -31,6 +33,16 @@ std::vector<int16_t> pcm(const PCMAudioMixer::Result& result) {
   std::vector<int16_t> samples(plane.size() / 2);
   std::memcpy(samples.data(), plane.data(), plane.size());
   return samples;
+}
+
+// A bridge that starts with `frames` frames of one level per side waiting,
+// and the two more it looks ahead.
+std::unique_ptr<ClockBridge> bridgeHolding(int frames, float left, float right) {
+  auto bridge = std::make_unique<ClockBridge>(ClockBridge::Timing{.primeFrames = frames + 2, .lowWaterFrames = 0});
+  std::vector<float> interleaved;
+  for (int k = 0; k < frames + 2; ++k) interleaved.insert(interleaved.end(), {left, right});
+  bridge->write(interleaved);
+  return bridge;
 }
 
 PCMAudioMixer::Inputs withOutput() {
@@ -97,76 +109,47 @@ TEST(PCMAudioMixer, emptyMicrophoneRingAddsSilenceAndADisabledOneIsNotRead) {
   EXPECT_EQ(mic.availableCount(), 3);
 }
 
-TEST(PCMAudioMixer, nothingToMixGivesTheIdleMeterAndLeavesRingsAlone) {
-  FloatRingBuffer left, right;
-  left.write(std::vector<float>(10, 0.2f));
-  right.write(std::vector<float>(10, 0.2f));
-  auto inputs = withOutput();
-  inputs.isolatedLeftRing = &left;
-  inputs.isolatedRightRing = &right;
+TEST(PCMAudioMixer, nothingToMixGivesTheIdleMeter) {
   AudioSampleBuffer empty = constantStereo(0.5f, 0);
   AudioSampleBuffer noPlanes = constantStereo(0.5f, 4);
   noPlanes.planes.clear();
   for (const auto* buffer : {&empty, &noPlanes}) {
-    const auto result = PCMAudioMixer::processAndMix(*buffer, MediaTime::zero(), inputs);
+    const auto result = PCMAudioMixer::processAndMix(*buffer, MediaTime::zero(), withOutput());
     EXPECT_FALSE(result.outputBuffer);
     EXPECT_EQ(result.systemLevel, 0.0f);
     EXPECT_EQ(result.systemBars, idleBars);
   }
-  EXPECT_EQ(left.availableCount(), 10);
 }
 
-TEST(PCMAudioMixer, isolatedAudioIsAddedToTheSystemAudio) {
-  // Whatever else plays, the isolated application stays in the mix.
-  const float systemSamples[] = {0.0007f, 0.0008f, 0.0f, 0.3f};
-  for (const float systemSample : systemSamples) {
-    FloatRingBuffer left, right;
-    left.write(std::vector<float>(4, 0.4f));
-    right.write(std::vector<float>(4, -0.2f));
-    auto inputs = withOutput();
-    inputs.systemVolume = 0.5f;
-    inputs.isolatedLeftRing = &left;
-    inputs.isolatedRightRing = &right;
-    const auto out = pcm(PCMAudioMixer::processAndMix(constantStereo(systemSample, 4), MediaTime::zero(), inputs));
-    EXPECT_EQ(out[0], static_cast<int16_t>((systemSample + 0.4f) * 0.5f * 32767.0f)) << systemSample;
-    EXPECT_EQ(out[1], static_cast<int16_t>((systemSample + -0.2f) * 0.5f * 32767.0f)) << systemSample;
-    EXPECT_EQ(left.availableCount(), 0);  // drained
+TEST(PCMAudioMixer, theIsolatedApplicationIsAddedToTheSystemAudioFrameForFrame) {
+  // Whatever else plays, the isolated application is in the system audio.
+  for (const float systemSample : {0.0007f, 0.0f, 0.3f}) {
+    const auto bridge = bridgeHolding(4, 0.4f, -0.2f);
+    AudioSampleBuffer system = constantStereo(systemSample, 4);
+    system.presentationTime = MediaTime(4800, 48'000);
+    const AudioSampleBuffer mixed = PCMAudioMixer::withIsolated(system, *bridge);
+    EXPECT_EQ(mixed.format, (AudioStreamFormat{48'000, 2, true, false}));
+    EXPECT_EQ(mixed.frameCount, 4);
+    EXPECT_EQ(mixed.presentationTime, system.presentationTime);
+    const auto* samples = reinterpret_cast<const float*>(mixed.planes[0].data());
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_FLOAT_EQ(samples[2 * k], systemSample + 0.4f) << systemSample;
+      EXPECT_FLOAT_EQ(samples[2 * k + 1], systemSample - 0.2f) << systemSample;
+    }
+    EXPECT_EQ(bridge->waitingFrames(), 2);  // all but the look-ahead taken
   }
 }
 
-TEST(PCMAudioMixer, isolatedAudioOnLoudSystemAudioIsSoftClippedBeforeTheVolume) {
-  FloatRingBuffer left, right;
-  left.write(std::vector<float>(4, 0.6f));
-  right.write(std::vector<float>(4, 0.6f));
-  auto inputs = withOutput();
-  inputs.systemVolume = 0.5f;
-  inputs.isolatedLeftRing = &left;
-  inputs.isolatedRightRing = &right;
-  const auto out = pcm(PCMAudioMixer::processAndMix(constantStereo(0.6f, 4), MediaTime::zero(), inputs));
-  EXPECT_EQ(out[0], static_cast<int16_t>(PCMAudioMixer::softClip(1.2f) * 0.5f * 32767.0f));
+TEST(PCMAudioMixer, theIsolatedApplicationOnLoudSystemAudioIsSoftClipped) {
+  const auto bridge = bridgeHolding(4, 0.6f, 0.6f);
+  const AudioSampleBuffer mixed = PCMAudioMixer::withIsolated(constantStereo(0.6f, 4), *bridge);
+  EXPECT_FLOAT_EQ(reinterpret_cast<const float*>(mixed.planes[0].data())[0], PCMAudioMixer::softClip(1.2f));
 }
 
-TEST(PCMAudioMixer, oneIsolatedRingAloneIsIgnored) {
-  FloatRingBuffer left;
-  left.write(std::vector<float>(4, 0.4f));
-  auto inputs = withOutput();
-  inputs.isolatedLeftRing = &left;
-  const auto out = pcm(PCMAudioMixer::processAndMix(constantStereo(0.0f, 4), MediaTime::zero(), inputs));
-  EXPECT_EQ(out, std::vector<int16_t>(8, 0));
-  EXPECT_EQ(left.availableCount(), 4);
-}
-
-TEST(PCMAudioMixer, meterOnlyCallStillDrainsIsolationAndShowsIt) {
-  FloatRingBuffer left, right;
-  left.write(std::vector<float>(512, 0.5f));
-  right.write(std::vector<float>(512, 0.5f));
-  PCMAudioMixer::Inputs inputs;
-  inputs.isolatedLeftRing = &left;
-  inputs.isolatedRightRing = &right;
-  const auto result = PCMAudioMixer::processAndMix(constantStereo(0.0f, 512), MediaTime::zero(), inputs);
-  EXPECT_FALSE(result.outputBuffer);
-  EXPECT_EQ(left.availableCount(), 0);
-  EXPECT_EQ(result.systemLevel, 1.0f);
+TEST(PCMAudioMixer, anEmptyBufferTakesNothingFromTheBridge) {
+  const auto bridge = bridgeHolding(10, 0.2f, 0.2f);
+  PCMAudioMixer::withIsolated(constantStereo(0.5f, 0), *bridge);
+  EXPECT_EQ(bridge->waitingFrames(), 12);
 }
 
 TEST(PCMAudioMixer, inputLayouts) {

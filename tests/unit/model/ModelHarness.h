@@ -4,6 +4,7 @@
 // recording engine in between, for the model's unit tests. Prepare the
 // settings, keyring and fakes first, then call build().
 #include "app/PermissionFakes.h"
+#include "audio/ClockBridge.h"
 #include "audio/FakeMicrophoneDevices.h"
 #include "capture/EngineFakes.h"
 #include "capture/RecordingEngine.h"
@@ -87,8 +88,7 @@ struct FakeIsolation : AudioIsolation {
   }
   void stop() override {}
   bool isActive() const override { return false; }
-  FloatRingBuffer& recLeftRing() override { return left; }
-  FloatRingBuffer& recRightRing() override { return right; }
+  ClockBridge& recordingBridge() override { return bridge; }
 
   std::vector<Configuration> received() {
     std::lock_guard lock(mutex);
@@ -97,7 +97,7 @@ struct FakeIsolation : AudioIsolation {
 
   std::mutex mutex;
   std::vector<Configuration> configurations;
-  FloatRingBuffer left, right;
+  ClockBridge bridge;
 };
 
 class ModelHarness {

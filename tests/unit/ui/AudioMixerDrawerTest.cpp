@@ -224,6 +224,21 @@ TEST_F(AudioMixerDrawerTest, ChipsSetTheirLevelsThroughTheModel) {
   EXPECT_DOUBLE_EQ(SettingsStore::shared().doubleValue(u"Brivora.recordingSystemVolume"_s), 1.0);
 }
 
+TEST_F(AudioMixerDrawerTest, ChipsAndThePickButtonAreNamedByTheirLabels) {
+  model->setTargetMode(CaptureTargetMode::area);
+  settle();
+  EXPECT_EQ(accessibleName(item("pickWindowButton")), u"Pick Window"_s);
+  pickWindow(u"Player"_s);
+  settle();
+  for (const char* card : {"recordVolumeCard", "listenVolumeCard", "speakerVolumeCard"}) {
+    const QList<QQuickItem*> cardChips = chips(card);
+    ASSERT_FALSE(cardChips.isEmpty()) << card;
+    for (QQuickItem* chip : cardChips)
+      EXPECT_EQ(accessibleName(chip), item("chipTitle", chip)->property("text").toString()) << card;
+  }
+  EXPECT_EQ(accessibleName(chip("listenVolumeCard", u"Mute"_s)), u"Mute"_s);
+}
+
 TEST_F(AudioMixerDrawerTest, SpeakerChipsSetTheOutputDeviceAndMuteItAtZero) {
   model->setTargetMode(CaptureTargetMode::area);
   settle();

@@ -105,6 +105,22 @@ TEST_F(QuickPreviewToastTest, EachKindShowsItsTitlePictureAndButtons) {
   }
 }
 
+TEST_F(QuickPreviewToastTest, EveryButtonIsNamedForScreenReadersInTheInterfaceLanguage) {
+  ASSERT_NO_FATAL_FAILURE(showCard(Kind::video));
+  EXPECT_EQ(accessibleName(item("openButton")), u"Play"_s);
+  EXPECT_EQ(accessibleName(item("trimButton")), u"Trim & .srt"_s);
+  EXPECT_EQ(accessibleName(item("gifButton")), u"GIF"_s);
+  EXPECT_EQ(accessibleName(item("folderButton")), u"Folder"_s);
+  // The two that show only a picture: the card's and the close symbol.
+  EXPECT_EQ(accessibleName(item("picture")), u"Play"_s);
+  EXPECT_EQ(accessibleName(item("closeButton")), u"Close"_s);
+
+  model->setLanguage(AppLanguage::ko);
+  settle();
+  EXPECT_EQ(accessibleName(item("folderButton")), u"폴더 열기"_s);
+  EXPECT_EQ(accessibleName(item("closeButton")), u"닫기"_s);
+}
+
 TEST_F(QuickPreviewToastTest, TheGifButtonReadsConvertingAndIsDisabledWhileAConversionRuns) {
   struct Case {
     bool converting;

@@ -7,6 +7,7 @@
 #include "model/ModelHarness.h"
 #include "ui/UiModule.h"
 
+#include <QAccessible>
 #include <QColor>
 #include <QFile>
 #include <QImage>
@@ -77,6 +78,11 @@ class ViewFixture : public IsolatedEnvironment {
     QQuickItem* found = item(itemName);
     QQuickItem* label = found ? item(textName, found) : nullptr;
     return label ? label->property("text").toString() : QStringLiteral("<missing>");
+  }
+  // What screen readers and UI automation call the item.
+  static QString accessibleName(QQuickItem* found) {
+    QAccessibleInterface* accessible = found ? QAccessible::queryAccessibleInterface(found) : nullptr;
+    return accessible ? accessible->text(QAccessible::Name) : QStringLiteral("<missing>");
   }
   QString help(const char* objectName) const {
     QQuickItem* found = item(objectName);
