@@ -31,7 +31,8 @@ using ProgressHandler = std::function<void(double fraction, const QString& statu
 
 struct Options {
   // A piece whose recognition takes longer ends the job with an error, so
-  // that a recogniser that never returns cannot hold it forever.
+  // that a recogniser that never returns cannot hold it forever: ten times a
+  // piece's length, where pocketsphinx needs a third of it.
   std::chrono::milliseconds pieceTimeLimit = std::chrono::seconds(480);
 };
 
