@@ -67,11 +67,12 @@ AppError recognitionFailedError() {
 AppError recognitionTimedOutError(int pieceNumber, int pieceCount, int limitSeconds) {
   const QString piece = QString::number(pieceNumber) + u'/' + QString::number(pieceCount);
   const QString limit = QString::number(limitSeconds);
-  return speechError(recognitionTimedOut,
-                     tr(u"음성 인식이 "_s + piece + u" 구간에서 "_s + limit +
-                            u"초 안에 끝나지 않아 중단했습니다. 자막(.srt)과 회의록(.txt)은 쓰지 않았습니다."_s,
-                        u"Speech recognition of segment "_s + piece + u" did not finish within "_s + limit +
-                            u" s, so it was stopped; no .srt or .txt was written."_s));
+  return speechError(
+      recognitionTimedOut,
+      tr(u"음성 인식이 "_s + piece + u" 구간에서 "_s + limit +
+             u"초 안에 끝나지 않아 자막 생성을 중단했습니다. 자막(.srt)과 회의록(.txt)은 쓰지 않았습니다."_s,
+         u"Speech recognition of segment "_s + piece + u" did not finish within "_s + limit +
+             u" s; subtitle generation was stopped and no .srt or .txt was written."_s));
 }
 
 AppError cancelledError() {

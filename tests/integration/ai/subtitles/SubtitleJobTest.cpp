@@ -158,7 +158,7 @@ TEST_F(SubtitleJob, aRecognitionThatNeverReturnsEndsTheJobAtItsTimeLimit) {
   EXPECT_EQ(error.code, -13);
   EXPECT_EQ(
       error.message,
-      u"Speech recognition of segment 2/3 did not finish within 1 s, so it was stopped; no .srt or .txt was written."_s);
+      u"Speech recognition of segment 2/3 did not finish within 1 s; subtitle generation was stopped and no .srt or .txt was written."_s);
   EXPECT_EQ(contents(beside(media, u"srt"_s)), "old srt");
   EXPECT_EQ(contents(beside(media, u"txt"_s)), "old txt");
   EXPECT_TRUE(scratchFolders().isEmpty());
