@@ -1,10 +1,12 @@
 // Transcribes ten minutes of spoken English (flite's voice over a noise floor)
 // with the subtitle job and with Debian's pocketsphinx_continuous on the same
 // 16 kHz WAV, and prints wall and CPU time, real-time factor and memory of
-// each. The job also runs on the same sound encoded as AAC in an .m4a, as
-// recordings hold it. Rounds alternate the order of the three runs, so that a
+// each. pocketsphinx_continuous runs twice: as it is, printing the words
+// only, and with "-time yes", printing each word's times as the job needs
+// them. The job also runs on the same sound encoded as AAC in an .m4a, as
+// recordings hold it. Rounds alternate the order of the four runs, so that a
 // machine whose load drifts favours none of them; the summary gives the
-// median of each run's time over the reference's. A plain program, not
+// median of each run's time over plain pocketsphinx_continuous's. A plain program, not
 // Google Benchmark: one round takes minutes.
 //
 //   subtitle_bench [minutes=10] [rounds=1]
@@ -75,17 +77,20 @@ int wordCount(const QString& text) {
 // Debian's own decoder on the WAV, its hypotheses to a file. Its memory is
 // read from /proc while it runs: the high-water mark wait4 reports would
 // also hold this process's, which the child shares until its exec.
-Run runContinuous(const QString& wav, const QString& hypotheses) {
+Run runContinuous(const QString& wav, const QString& hypotheses, bool wordTimes) {
   const QByteArray input = QFile::encodeName(wav);
   const QByteArray output = QFile::encodeName(hypotheses);
   char program[] = "pocketsphinx_continuous", infile[] = "-infile", logfn[] = "-logfn", devnull[] = "/dev/null";
-  std::vector<char*> argv{program, infile, const_cast<char*>(input.constData()), logfn, devnull, nullptr};
+  char time[] = "-time", yes[] = "yes";
+  std::vector<char*> argv{program, infile, const_cast<char*>(input.constData()), logfn, devnull};
+  if (wordTimes) argv.insert(argv.end(), {time, yes});
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, 1, output.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
   Run run;
-  run.name = u"pocketsphinx_continuous (WAV)"_s;
+  run.name = wordTimes ? u"continuous -time yes (WAV)"_s : u"pocketsphinx_continuous (WAV)"_s;
   const auto started = Clock::now();
   pid_t pid = 0;
   const int spawned = posix_spawnp(&pid, program, &files, nullptr, argv.data(), environ);
@@ -109,7 +114,13 @@ Run runContinuous(const QString& wav, const QString& hypotheses) {
   run.wallSeconds = std::chrono::duration<double>(Clock::now() - started).count();
   run.cpuSeconds = seconds(usage.ru_utime, usage.ru_stime);
   QFile text(hypotheses);
-  if (text.open(QIODevice::ReadOnly)) run.words = wordCount(QString::fromUtf8(text.readAll()));
+  // With times, each word also has a line of its own, with numbers in it.
+  static const QRegularExpression number(u"[0-9]"_s);
+  if (text.open(QIODevice::ReadOnly)) {
+    for (const QString& line : QString::fromUtf8(text.readAll()).split(u'\n')) {
+      if (!line.contains(number)) run.words += wordCount(line);
+    }
+  }
   return run;
 }
 
@@ -201,31 +212,31 @@ int main(int argc, char** argv) {
   std::map<QString, std::vector<double>> cpuRatios;
   for (int round = 1; round <= rounds; ++round) {
     std::printf("round %d\n", round);
-    std::vector<int> order{0, 1, 2};
-    if (round % 2 == 0) std::reverse(order.begin(), order.end());
+    std::vector<Run> runs;
     Run reference;
-    std::vector<Run> jobs;
-    for (int which : order) {
-      if (which == 0) {
-        reference = runContinuous(wav, folder.filePath(u"continuous.txt"_s));
-        print(reference, audioSeconds, "every 15 s");
+    for (int which : round % 2 ? std::vector<int>{0, 1, 2, 3} : std::vector<int>{3, 2, 1, 0}) {
+      if (which == 0 || which == 3) {
+        runs.push_back(runContinuous(wav, folder.filePath(u"continuous.txt"_s), which == 3));
+        if (which == 0) reference = runs.back();
+        print(runs.back(), audioSeconds, "every 15 s");
       } else {
-        jobs.push_back(runJob(which == 1 ? jobOnWav : jobOnM4a, which == 1 ? wav : m4a));
-        print(jobs.back(), audioSeconds, "at each 48 s piece");
+        runs.push_back(runJob(which == 1 ? jobOnWav : jobOnM4a, which == 1 ? wav : m4a));
+        print(runs.back(), audioSeconds, "at each 48 s piece");
       }
     }
-    for (const Run& job : jobs) {
-      wallRatios[job.name].push_back(job.wallSeconds / reference.wallSeconds);
-      cpuRatios[job.name].push_back(job.cpuSeconds / reference.cpuSeconds);
-      std::printf("%-30s %.2fx the wall time, %.2fx the CPU time of pocketsphinx_continuous\n", qPrintable(job.name),
-                  wallRatios[job.name].back(), cpuRatios[job.name].back());
+    for (const Run& run : runs) {
+      if (run.name == reference.name) continue;
+      wallRatios[run.name].push_back(run.wallSeconds / reference.wallSeconds);
+      cpuRatios[run.name].push_back(run.cpuSeconds / reference.cpuSeconds);
+      std::printf("%-30s %.2fx the wall time, %.2fx the CPU time of plain pocketsphinx_continuous\n",
+                  qPrintable(run.name), wallRatios[run.name].back(), cpuRatios[run.name].back());
     }
     std::printf("\n");
   }
   std::printf("median over %d round(s)\n", rounds);
-  for (const QString& name : {jobOnWav, jobOnM4a}) {
-    std::printf("%-30s %.2fx the wall time, %.2fx the CPU time of pocketsphinx_continuous\n", qPrintable(name),
-                median(wallRatios[name]), median(cpuRatios[name]));
+  for (const auto& [name, ratios] : wallRatios) {
+    std::printf("%-30s %.2fx the wall time, %.2fx the CPU time of plain pocketsphinx_continuous\n", qPrintable(name),
+                median(ratios), median(cpuRatios[name]));
   }
   return 0;
 }
