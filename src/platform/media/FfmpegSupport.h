@@ -10,7 +10,7 @@ extern "C" {
 #include <libavutil/audio_fifo.h>
 }
 
-// Owning handles for the FFmpeg objects the writer keeps, freed the FFmpeg way.
+// Owning handles for the FFmpeg objects the writers and readers keep, freed the FFmpeg way.
 struct CodecContextDeleter {
   void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
 };
@@ -27,6 +27,14 @@ using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextDeleter>;
 using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
 using AudioFifoPtr = std::unique_ptr<AVAudioFifo, AudioFifoDeleter>;
+struct InputFormatDeleter {
+  void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
+};
+using InputFormatPtr = std::unique_ptr<AVFormatContext, InputFormatDeleter>;
+
+// An opened decoder for the stream of a file being read; null when FFmpeg
+// has none for its codec or cannot open it.
+CodecContextPtr openStreamDecoder(const AVStream* stream);
 
 // The readable text of an FFmpeg error code, e.g. "No space left on device".
 QString ffmpegErrorText(int code);

@@ -20,17 +20,6 @@ AVStream* pictureTrack(AVFormatContext* format) {
   return (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) ? nullptr : stream;
 }
 
-CodecContextPtr openDecoder(const AVStream* stream) {
-  const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
-  if (!decoder) return nullptr;
-  CodecContextPtr codec(avcodec_alloc_context3(decoder));
-  if (!codec || avcodec_parameters_to_context(codec.get(), stream->codecpar) < 0) return nullptr;
-  codec->pkt_timebase = stream->time_base;
-  codec->thread_count = 0;  // as many as the decoder likes
-  if (avcodec_open2(codec.get(), decoder, nullptr) < 0) return nullptr;
-  return codec;
-}
-
 }  // namespace
 
 std::unique_ptr<VideoDecoder> VideoDecoder::open(const QString& path, int& error) {
@@ -41,7 +30,7 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const QString& path, int& error
   error = avformat_find_stream_info(format.get(), nullptr);
   if (error < 0) return nullptr;
   AVStream* stream = pictureTrack(format.get());
-  CodecContextPtr codec = stream ? openDecoder(stream) : nullptr;
+  CodecContextPtr codec = stream ? openStreamDecoder(stream) : nullptr;
   if (!codec) stream = nullptr;
   return std::unique_ptr<VideoDecoder>(new VideoDecoder(std::move(format), stream, std::move(codec)));
 }

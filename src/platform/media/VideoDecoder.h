@@ -8,11 +8,6 @@
 #include <memory>
 #include <optional>
 
-struct InputFormatDeleter {
-  void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
-};
-using InputFormatPtr = std::unique_ptr<AVFormatContext, InputFormatDeleter>;
-
 // One decoded picture with its place on the file's timeline, in seconds from
 // the start of the video track.
 struct DecodedFrame {

@@ -18,6 +18,9 @@ target_sources(brivora_platform PRIVATE
 # libyuv ships no pkg-config file.
 target_link_libraries(brivora_platform PRIVATE PkgConfig::FFMPEG yuv)
 
+# The sound of recordings for speech recognition.
+target_sources(brivora_platform PRIVATE media/AudioTrackReader.cpp media/AudioTrackReader.h)
+
 # Still pictures of videos and animated GIFs.
 target_sources(brivora_platform PRIVATE
   media/FilterGraph.cpp media/FilterGraph.h
