@@ -40,12 +40,6 @@ constexpr auto soundLimit = 4s;
 constexpr auto isolationLimit = 6s;
 const QString realOutput = PrivatePulseDaemon::sinkName;
 
-// The last half second of a run of samples.
-std::vector<float> lastHalfSecond(const std::vector<float>& samples) {
-  const size_t length = std::min<size_t>(samples.size(), sampleRate / 2);
-  return {samples.end() - static_cast<std::ptrdiff_t>(length), samples.end()};
-}
-
 // The left channel of 16-bit interleaved stereo buffers, as floats.
 std::vector<float> leftChannel(const std::vector<CaptureRecorder::Received>& buffers, size_t firstBuffer = 0) {
   std::vector<float> samples;
@@ -151,8 +145,12 @@ struct Levels {
   double other = 0;
 };
 
-Levels levelsOf(const std::vector<float>& samples) {
-  return {amplitudeAt(samples, isolatedFrequency, sampleRate), amplitudeAt(samples, otherFrequency, sampleRate)};
+// The typical levels of the last second: a short dropout of a loaded machine
+// is not a lower level (the continuity tests look for those).
+Levels levelsOfLastSecond(const std::vector<float>& samples) {
+  const double end = static_cast<double>(samples.size()) / sampleRate;
+  return {typicalAmplitude(samples, isolatedFrequency, sampleRate, end - 1, end),
+          typicalAmplitude(samples, otherFrequency, sampleRate, end - 1, end)};
 }
 
 // Each test has a sound server of its own, so that what a failed test leaves
@@ -174,7 +172,7 @@ TEST(AppAudioIsolatorPulse, recordsTheApplicationOnceAtFullLevelWhileItIsHeardQu
   const int32_t otherPID = startTone(otherTone, daemon);
   ASSERT_TRUE(isolatedPID > 0 && otherPID > 0);
   ASSERT_TRUE(recording.recorder.waitUntil(soundLimit, [](const auto& buffers, const QStringList&) {
-    const Levels levels = levelsOf(lastHalfSecond(leftChannel(buffers)));
+    const Levels levels = levelsOfLastSecond(leftChannel(buffers));
     return levels.isolated > 0.8 * toneAmplitude && levels.other > 0.8 * toneAmplitude;
   }));
 
@@ -189,8 +187,8 @@ TEST(AppAudioIsolatorPulse, recordsTheApplicationOnceAtFullLevelWhileItIsHeardQu
   const size_t firstBuffer = recording.bufferCount();
   const size_t firstFrame = speakers.frames();
   std::this_thread::sleep_for(1000ms);
-  const Levels recorded = levelsOf(lastHalfSecond(leftChannel(recording.recorder.buffers(), firstBuffer)));
-  const Levels heard = levelsOf(lastHalfSecond(speakers.leftChannel(firstFrame)));
+  const Levels recorded = levelsOfLastSecond(leftChannel(recording.recorder.buffers(), firstBuffer));
+  const Levels heard = levelsOfLastSecond(speakers.leftChannel(firstFrame));
 
   EXPECT_NEAR(recorded.isolated, toneAmplitude, 0.1 * toneAmplitude);
   EXPECT_NEAR(recorded.other, toneAmplitude, 0.1 * toneAmplitude);
@@ -226,7 +224,7 @@ TEST(AppAudioIsolatorPulse, anotherRecorderOfTheDefaultOutputKeepsHearingEveryAp
 
   // What the user hears: the other application whole, this one at the
   // listening level.
-  const Levels heard = levelsOf(lastHalfSecond(recorder.leftChannel()));
+  const Levels heard = levelsOfLastSecond(recorder.leftChannel());
   EXPECT_NEAR(heard.other, toneAmplitude, 0.1 * toneAmplitude);
   EXPECT_NEAR(heard.isolated, listenVolume * toneAmplitude, 0.15 * listenVolume * toneAmplitude);
 }
