@@ -212,7 +212,7 @@ class RecordingEngine : public QObject {
     // pause. The last picture lasts to here.
     MediaTime recordedUntilPTS;
     PixelBufferRef lastVideoFrame;  // held to close a still stretch at the end
-    PixelBufferRef lastSourcePixels;  // the captured picture lastVideoFrame came from
+    PixelBufferRef lastSourcePixels;  // the captured picture lastVideoFrame shows, if it shows one
     // Stands in for the sound server while it sends nothing.
     std::optional<SilenceFill> silence;
     bool currentBlackWarningSent = false;

@@ -161,7 +161,9 @@ void RecordingEngine::handleVideoBuffer(const VideoFrame& frame, std::optional<M
   if (w.writer->appendVideo(output, *fileTime)) {
     w.lastVideoAdjustedPTS = *fileTime;
     w.lastVideoFrame = output;
-    w.lastSourcePixels = frame.pixels;
+    // The card hides the screen: a still screen after the shield is not the
+    // picture the file holds.
+    w.lastSourcePixels = visual.privacyShieldOn ? nullptr : frame.pixels;
   }
 }
 

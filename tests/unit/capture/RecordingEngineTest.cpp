@@ -509,6 +509,23 @@ TEST_F(RecordingEngineTest, theShieldNeverShowsTheRealScreen) {
   EXPECT_EQ(log.videoTimes.size(), 1u);  // dropped, not written uncomposed
 }
 
+// The file holds the card while the shield is up; once it comes down over a
+// screen that has not changed, the next tick must write the screen again.
+TEST_F(RecordingEngineTest, theShieldTakenDownOverAStillScreenGivesTheScreenBackAtTheNextTick) {
+  RecordingEngine::VisualOptions shield;
+  shield.privacyShieldOn = true;
+  engine->updateLiveVisualOptions(shield);
+  ASSERT_FALSE(start(fileRequest()));
+  const auto& log = *writers.logs.front();
+  frameAt(1.0);
+  engine->updateLiveVisualOptions({});
+  frameAt(1.5, VideoFrame::Status::idle);
+  frameAt(2.0, VideoFrame::Status::idle);
+  EXPECT_EQ(log.videoTimes, (std::vector<MediaTime>{at(1.0), at(1.5)}));
+  EXPECT_EQ(log.pictures.back(), latestPicture);
+  EXPECT_EQ(log.unchangedVideoTimes, (std::vector<MediaTime>{at(2.0)}));
+}
+
 TEST_F(RecordingEngineTest, framesAreComposedOnlyWhenSomethingIsDrawn) {
   RecordingEngine::VisualOptions options;
   options.watermarkConfig.isEnabled = true;
