@@ -127,8 +127,8 @@ TEST(PulseSystemAudioCapture, recordsTheApplicationsAtTheirOwnLevelWhateverTheOu
     ASSERT_TRUE(daemon.pactl(setting));
     std::this_thread::sleep_for(600ms);
     const std::vector<float> left = channelSamples(recorded.recorder.buffers(), 0);
-    const size_t halfSecond = std::min<size_t>(left.size(), sampleRate / 2);
-    EXPECT_NEAR(amplitudeAt(std::span(left).last(halfSecond), toneFrequency, sampleRate), toneAmplitude,
+    const double end = static_cast<double>(left.size()) / sampleRate;
+    EXPECT_NEAR(typicalAmplitude(left, toneFrequency, sampleRate, end - 0.5, end), toneAmplitude,
                 0.1 * toneAmplitude);
   }
   recorded.stream->stop();
