@@ -88,6 +88,9 @@ Result writeTrimmedCopy(const QString& sourcePath, double startSeconds, double e
     return failure->stage == MovieRangeCopier::Failure::Stage::setUp ? cannotStart(failure->reason)
                                                                      : exportFailed(failure->reason);
   }
+  // Not synced to the disk first, unlike a recording rewritten in place:
+  // nothing is replaced here, so a crash right after can cost at most this
+  // copy, never the source, and a sync would double the trim's time.
   const auto copyPath = FreeFileNames::moveToFirstFreeCopy(partial->path(), wanted.path(), wanted.completeBaseName(),
                                                            wanted.suffix(), FreeFileNames::Numbering::spaced);
   if (!copyPath) return exportFailed({});
