@@ -4,7 +4,10 @@
 // `ffmpeg -ss start -to end -i recording -c copy`, and prints the wall and
 // CPU time of each, the size and length of what each wrote, and the median
 // of the trimmer's wall time over ffmpeg's. Both read a file the page cache
-// already holds; rounds alternate which one goes first. A plain program, not
+// already holds; rounds alternate which one goes first. One untimed run of
+// each comes before the rounds: the first half gigabyte written makes the
+// kernel free memory for the page cache, a cost that would fall on whichever
+// ran first. A plain program, not
 // Google Benchmark: a round moves half a gigabyte twice.
 //
 //   trim_bench [gigabytes=1] [rounds=5]
@@ -154,6 +157,8 @@ int main(int argc, char** argv) {
   std::printf("recording: %.1f MB, %.1f s; trimming %.3f s to %.3f s\n", QFileInfo(recording).size() / 1e6,
               duration, start, end);
   warmUp(recording);
+  runTrimmer(recording, start, end);
+  runFfmpegCopy(recording, start, end, folder.filePath(u"ffmpeg.mp4"_s));
 
   std::vector<double> ratios;
   for (int round = 1; round <= rounds; ++round) {
