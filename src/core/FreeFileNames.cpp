@@ -36,10 +36,13 @@ Move moveWithoutReplacing(const QString& from, const QString& to) {
 
 }  // namespace
 
-QString copyPath(const QString& folder, const QString& base, const QString& extension, int copy) {
-  const QString name = copy <= 1 ? base + u'.' + extension
-                                 : base + u"_("_s + QString::number(copy) + u")."_s + extension;
-  return QDir(folder).filePath(name);
+QString copyPath(const QString& folder, const QString& base, const QString& extension, int copy,
+                 Numbering numbering) {
+  QString name = base;
+  if (copy > 1) {
+    name += numbering == Numbering::spaced ? u' ' + QString::number(copy) : u"_("_s + QString::number(copy) + u')';
+  }
+  return QDir(folder).filePath(name + u'.' + extension);
 }
 
 bool isTaken(const QString& path) {
@@ -54,10 +57,10 @@ QString firstFreeCopy(const QString& folder, const QString& base, const QString&
 }
 
 std::optional<QString> moveToFirstFreeCopy(const QString& file, const QString& folder, const QString& base,
-                                           const QString& extension) {
+                                           const QString& extension, Numbering numbering) {
   // Ends: every taken name is an entry of the folder, and there are finitely many.
   for (int copy = 1;; ++copy) {
-    const QString target = copyPath(folder, base, extension, copy);
+    const QString target = copyPath(folder, base, extension, copy, numbering);
     switch (moveWithoutReplacing(file, target)) {
       case Move::done: return target;
       case Move::nameTaken: continue;

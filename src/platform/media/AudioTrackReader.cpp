@@ -1,23 +1,17 @@
 #include "platform/media/AudioTrackReader.h"
 
-#include <QFile>
-
 extern "C" {
 #include <libswresample/swresample.h>
 }
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 std::variant<std::unique_ptr<AudioTrackReader>, AudioTrackReader::Failure> AudioTrackReader::open(const QString& path,
                                                                                                   int sampleRate) {
-  AVFormatContext* opened = nullptr;
-  int error = avformat_open_input(&opened, QFile::encodeName(path).constData(), nullptr, nullptr);
-  if (error < 0) return Failure{Problem::unreadable, error, ffmpegErrorText(error)};
-  InputFormatPtr format(opened);
-  error = avformat_find_stream_info(format.get(), nullptr);
-  if (error < 0) return Failure{Problem::unreadable, error, ffmpegErrorText(error)};
+  int error = 0;
+  InputFormatPtr format = openMediaFile(path, error);
+  if (!format) return Failure{Problem::unreadable, error, ffmpegErrorText(error)};
   const int index = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   if (index < 0) return Failure{Problem::noAudioTrack, index, ffmpegErrorText(index)};
   AVStream* stream = format->streams[index];
@@ -45,10 +39,7 @@ AudioTrackReader::AudioTrackReader(InputFormatPtr format, AVStream* stream, Code
 
 AudioTrackReader::~AudioTrackReader() { swr_free(&resampler_); }
 
-double AudioTrackReader::durationSeconds() const {
-  if (format_->duration == AV_NOPTS_VALUE) return std::numeric_limits<double>::quiet_NaN();
-  return static_cast<double>(format_->duration) / AV_TIME_BASE;
-}
+double AudioTrackReader::durationSeconds() const { return ::durationSeconds(format_.get()); }
 
 std::optional<std::vector<int16_t>> AudioTrackReader::read(double startSeconds, double endSeconds) {
   const int64_t first = std::llround(startSeconds * sampleRate_);

@@ -32,6 +32,12 @@ struct InputFormatDeleter {
 };
 using InputFormatPtr = std::unique_ptr<AVFormatContext, InputFormatDeleter>;
 
+// A media file opened for reading, its streams found; null, with FFmpeg's
+// error code in `error`, when it cannot be read.
+InputFormatPtr openMediaFile(const QString& path, int& error);
+// The file's playing time in seconds; NaN when the container does not say.
+double durationSeconds(const AVFormatContext* format);
+
 // An opened decoder for the stream of a file being read; null when FFmpeg
 // has none for its codec or cannot open it.
 CodecContextPtr openStreamDecoder(const AVStream* stream);

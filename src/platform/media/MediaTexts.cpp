@@ -51,6 +51,10 @@ QString unknownExtension(const QString& path) {
 
 QString noTrack() { return tr(u"기록할 트랙이 없습니다"_s, u"there is no track to record"_s); }
 
+QString noTrackToCopy() {
+  return tr(u"복사할 소리나 영상 트랙이 없습니다"_s, u"there is no sound or picture track to copy"_s);
+}
+
 QString containerRefusedVideo() {
   return tr(u"파일 형식이 비디오 트랙을 받지 않습니다"_s, u"the file format refused the video track"_s);
 }

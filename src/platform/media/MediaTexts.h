@@ -17,6 +17,7 @@ QString cannotCreate(const QString& path, int errorNumber);
 QString unknownExtension(const QString& path);
 
 QString noTrack();
+QString noTrackToCopy();
 QString containerRefusedVideo();
 QString containerRefusedAudio();
 QString containerUnavailable(const QString& formatName);

@@ -35,3 +35,8 @@ bool MovieContainer::takesVideo(AVCodecID codec) const {
   const AVOutputFormat* format = av_guess_format(muxerName(codec == AV_CODEC_ID_HEVC), nullptr, nullptr);
   return format && avformat_query_codec(format, codec, FF_COMPLIANCE_NORMAL) == 1;
 }
+
+bool MovieContainer::takesAudio(AVCodecID codec, bool hevcVideo) const {
+  const AVOutputFormat* format = av_guess_format(muxerName(hevcVideo), nullptr, nullptr);
+  return format && avformat_query_codec(format, codec, FF_COMPLIANCE_NORMAL) == 1;
+}

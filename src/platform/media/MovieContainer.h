@@ -13,6 +13,7 @@ class MovieContainer {
  public:
   enum class Kind { mp4, mov, m4v, m4a };
 
+  explicit MovieContainer(Kind kind) : kind_(kind) {}
   // None for an extension other than mp4, mov, m4v or m4a (in any case).
   static std::optional<MovieContainer> forPath(const QString& path);
 
@@ -23,9 +24,9 @@ class MovieContainer {
   // The FFmpeg muxer, once the video codec is known. The ipod muxer, the
   // one for .m4v, refuses HEVC, which the plain mp4 one takes.
   const char* muxerName(bool hevcVideo) const;
+  // Whether the file, written by that muxer, can hold an audio track of `codec`.
+  bool takesAudio(AVCodecID codec, bool hevcVideo) const;
 
  private:
-  explicit MovieContainer(Kind kind) : kind_(kind) {}
-
   Kind kind_;
 };

@@ -1,7 +1,5 @@
 #include "platform/media/VideoDecoder.h"
 
-#include <QFile>
-
 extern "C" {
 #include <libavutil/display.h>
 }
@@ -23,12 +21,8 @@ AVStream* pictureTrack(AVFormatContext* format) {
 }  // namespace
 
 std::unique_ptr<VideoDecoder> VideoDecoder::open(const QString& path, int& error) {
-  AVFormatContext* opened = nullptr;
-  error = avformat_open_input(&opened, QFile::encodeName(path).constData(), nullptr, nullptr);
-  if (error < 0) return nullptr;
-  InputFormatPtr format(opened);
-  error = avformat_find_stream_info(format.get(), nullptr);
-  if (error < 0) return nullptr;
+  InputFormatPtr format = openMediaFile(path, error);
+  if (!format) return nullptr;
   AVStream* stream = pictureTrack(format.get());
   CodecContextPtr codec = stream ? openStreamDecoder(stream) : nullptr;
   if (!codec) stream = nullptr;
@@ -43,10 +37,7 @@ VideoDecoder::VideoDecoder(InputFormatPtr format, AVStream* stream, CodecContext
   if (rate.num > 0 && rate.den > 0) fallbackFrameSeconds_ = av_q2d(av_inv_q(rate));
 }
 
-double VideoDecoder::durationSeconds() const {
-  if (format_->duration == AV_NOPTS_VALUE) return std::numeric_limits<double>::quiet_NaN();
-  return static_cast<double>(format_->duration) / AV_TIME_BASE;
-}
+double VideoDecoder::durationSeconds() const { return ::durationSeconds(format_.get()); }
 
 QSize VideoDecoder::storedSize() const {
   if (!stream_) return {};

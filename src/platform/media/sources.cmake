@@ -29,3 +29,11 @@ target_sources(brivora_platform PRIVATE
   media/VideoFrameReader.cpp media/VideoFrameReader.h
 )
 target_link_libraries(brivora_platform PRIVATE PkgConfig::FFMPEG)
+
+# Copies of a stretch of a recording, for the library's trim.
+target_sources(brivora_platform PRIVATE
+  media/MovieEditListEnd.cpp media/MovieEditListEnd.h
+  media/MovieRangeCopier.cpp media/MovieRangeCopier.h
+  media/RangeTrack.cpp media/RangeTrack.h
+  media/ReencodedTrack.cpp media/ReencodedTrack.h
+)

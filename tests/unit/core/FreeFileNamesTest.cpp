@@ -46,6 +46,20 @@ TEST_F(FreeFileNamesTest, aMovedFilePassesOverAFileAndABrokenLinkAndReplacesNeit
   EXPECT_FALSE(QFile::exists(root() + u"/nowhere.gif"_s));
 }
 
+TEST_F(FreeFileNamesTest, spacedNumbersFollowTheBaseName) {
+  write(folder() + u"/Talk_Trim_093015.mov"_s, "older");
+  write(folder() + u"/Talk_Trim_093015 2.mov"_s, "second");
+  const QString finished = folder() + u"/.part"_s;
+  write(finished, "new");
+
+  EXPECT_EQ(FreeFileNames::moveToFirstFreeCopy(finished, folder(), u"Talk_Trim_093015"_s, u"mov"_s,
+                                               FreeFileNames::Numbering::spaced),
+            folder() + u"/Talk_Trim_093015 3.mov"_s);
+  EXPECT_EQ(contents(folder() + u"/Talk_Trim_093015 3.mov"_s), "new");
+  EXPECT_EQ(contents(folder() + u"/Talk_Trim_093015.mov"_s), "older");
+  EXPECT_EQ(contents(folder() + u"/Talk_Trim_093015 2.mov"_s), "second");
+}
+
 TEST_F(FreeFileNamesTest, aFileThatCannotBeMovedStaysWhereItWas) {
   const QString finished = folder() + u"/.part"_s;
   write(finished, "new");
