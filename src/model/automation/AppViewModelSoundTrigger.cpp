@@ -45,6 +45,7 @@ void AppViewModel::setIsAISoundAutoArmed(bool value) {
   aiActiveSoundAccumulated_ = 0;
   aiSilentAccumulated_ = 0;
   setAiSilentSeconds(0);
+  soundStartRetry_.clear();
   if (value) {
     // The meter must keep running between recordings for the watcher to hear.
     MainQueue::post(this, [this] {
@@ -83,8 +84,9 @@ void AppViewModel::evaluateAISoundWatcherTick() {
   if (!isAISoundAutoArmed_) return;
   const double level = systemAudioLevel_;
   if (recordingState_ == RecordingState::idle) {
-    // Listening waits while a start it asked for is still being answered.
-    if (automationStartPending_) return;
+    // Listening waits while a start is being answered, and for a while after
+    // one of its own failed.
+    if (isStartInFlight_ || !soundStartRetry_.mayStart(currentTime())) return;
     aiActiveSoundAccumulated_ = SoundTrigger::nextSoundCredit(aiActiveSoundAccumulated_, level, aiSoundThreshold_);
     if (aiActiveSoundAccumulated_ < aiTriggerHoldSeconds_) return;
     aiActiveSoundAccumulated_ = 0;
