@@ -51,7 +51,13 @@ void AppViewModel::setIsAISoundAutoArmed(bool value) {
     MainQueue::post(this, [this] {
       std::optional<uint32_t> windowID;
       if (selectedWindow_) windowID = selectedWindow_->windowID;
-      engine_.startIdleSystemAudioMonitorIfPossible(targetMode_, windowID, true);
+      engine_.startIdleSystemAudioMonitorIfPossible(targetMode_, windowID, true, [model = QPointer<AppViewModel>(this)] {
+        // Once for this arming: a deaf trigger would otherwise wait in silence.
+        if (model && model->isAISoundAutoArmed_ && model->recordingState_ == RecordingState::idle &&
+            !model->engine_.hearsSystemAudio()) {
+          model->showToast(SoundTrigger::cannotHearNotice(), SoundTrigger::cannotHearNoticeSeconds);
+        }
+      });
     });
   }
   updateSleepGuardState();

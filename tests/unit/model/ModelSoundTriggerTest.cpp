@@ -255,6 +255,29 @@ TEST_F(ModelSoundTrigger, aFailedClipStartWaitsAMinuteBeforeListeningOnAndIsTold
   EXPECT_EQ(model().aiClipSequenceNumber(), 1) << "a failed start does not count as a clip";
 }
 
+TEST_F(ModelSoundTrigger, armedWhileTheSystemsSoundCannotBeOpenedItSaysSoOnce) {
+  build();
+  model().setScheduleSlots({});
+  int told = 0;
+  QObject::connect(&model(), &AppViewModel::statusToastMessageChanged, [&] {
+    if (model().statusToastMessage() == SoundTrigger::cannotHearNotice()) ++told;
+  });
+  model().setIsAISoundAutoArmed(true);
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return harness.systemAudio.running() == 1; }));
+  ModelHarness::spin();
+  EXPECT_EQ(told, 0) << "it hears";
+
+  model().setIsAISoundAutoArmed(false);
+  harness.systemAudio.refusal = u"Connection refused"_s;
+  model().setIsAISoundAutoArmed(true);
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return told == 1; }));
+  EXPECT_EQ(harness.systemAudio.running(), 0);
+  ticks(40, quiet);
+  ModelHarness::spin(100);
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(model().isAISoundAutoArmed());
+}
+
 TEST_F(ModelSoundTrigger, theToggleDisarmsWithANotice) {
   buildArmed();
   model().toggleAISoundAutoMode();
