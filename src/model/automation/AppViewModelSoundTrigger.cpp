@@ -51,13 +51,14 @@ void AppViewModel::setIsAISoundAutoArmed(bool value) {
     MainQueue::post(this, [this] {
       std::optional<uint32_t> windowID;
       if (selectedWindow_) windowID = selectedWindow_->windowID;
-      engine_.startIdleSystemAudioMonitorIfPossible(targetMode_, windowID, true, [model = QPointer<AppViewModel>(this)] {
-        // Once for this arming: a deaf trigger would otherwise wait in silence.
+      // Once for this arming: a deaf trigger would otherwise wait in silence.
+      const auto tellIfDeaf = [model = QPointer<AppViewModel>(this)] {
         if (model && model->isAISoundAutoArmed_ && model->recordingState_ == RecordingState::idle &&
             !model->engine_.hearsSystemAudio()) {
           model->showToast(SoundTrigger::cannotHearNotice(), SoundTrigger::cannotHearNoticeSeconds);
         }
-      });
+      };
+      engine_.startIdleSystemAudioMonitorIfPossible(targetMode_, windowID, true, tellIfDeaf);
     });
   }
   updateSleepGuardState();

@@ -112,8 +112,8 @@ TEST_F(AutomationRecording, aSlotInTheNextMinuteRecordsUntilItsEndAndLeavesAFile
   EXPECT_TRUE(toast().startsWith(u"Video saved: "_s + QFileInfo(file).fileName())) << toast().toStdString();
   ASSERT_EQ(model.scheduleSlots().size(), 1u);
   EXPECT_TRUE(model.scheduleSlots()[0].isCompletedToday(AppViewModel::todayDateKey(now)));
-  EXPECT_TRUE(spinUntil([&] { return model.nextScheduleStatusText() == u"All scheduled sessions for today are complete"_s; },
-                        5s));
+  const QString allDone = u"All scheduled sessions for today are complete"_s;
+  EXPECT_TRUE(spinUntil([&] { return model.nextScheduleStatusText() == allDone; }, 5s));
 
   const std::optional<ProbedMovie> probed = probeMovie(file);
   ASSERT_TRUE(probed);
@@ -149,8 +149,8 @@ TEST_F(AutomationRecording, lectureSoundStartsAClipThatSilenceSaves) {
   EXPECT_TRUE(model.isCurrentRecordingAITriggered());
   EXPECT_EQ(toast(), u"✨ Lecture sound detected! AI auto-recording (clip 1) started."_s);
 
-  ASSERT_TRUE(spinUntil([&] { return model.latestSavedItem().has_value(); }, engineLimit + std::chrono::seconds(silenceSeconds)))
-      << toast().toStdString();
+  const auto savingLimit = engineLimit + std::chrono::seconds(silenceSeconds);
+  ASSERT_TRUE(spinUntil([&] { return model.latestSavedItem().has_value(); }, savingLimit)) << toast().toStdString();
   EXPECT_EQ(toast(), SoundTrigger::clipSavedNotice(silenceSeconds));
   EXPECT_EQ(model.aiClipSequenceNumber(), 2);
   EXPECT_TRUE(model.isAISoundAutoArmed()) << "listening for the next lesson";
