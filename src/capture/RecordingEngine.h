@@ -106,6 +106,9 @@ class RecordingEngine : public QObject {
                                              std::optional<uint32_t> selectedWindowID, bool forceRestart,
                                              std::function<void()> completion = {});
   void stopIdleSystemAudioMonitor(std::function<void()> completion = {});
+  // Whether the system's sound reaches the meter: the idle monitor or a
+  // session captures it.
+  bool hearsSystemAudio() const { return audioRoute_.load() != AudioRoute::off; }
 
   // Screenshots: the same target and pixel size as a recording, cursor
   // included, our panels left out. Gives the picture or an error.

@@ -48,6 +48,7 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
       sleepGuard_(std::make_unique<SleepGuard>(services.power)),
       appLanguage_(L10n::current()),
       isRecordingBarCollapsed_(SettingsStore::shared().boolValue(QStringLiteral("Brivora.controlBarCollapsed"))),
+      clock_(std::move(services.clock)),
       screenCapture_(services.screenCapture),
       pointer_(services.pointer),
       quit_(services.quit),

@@ -14,6 +14,7 @@
 #include "live/LiveSettings.h"
 #include "model/ControlDrawerMode.h"
 #include "model/DisplayEntry.h"
+#include "model/automation/AutomaticStartRetry.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -26,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <variant>
 #include <vector>
 
 class ApplicationQuit;
@@ -153,6 +155,9 @@ class AppViewModel : public QObject {
     PointerLocation& pointer;
     // Quit: the question before quitting a recording, and ending the program.
     ApplicationQuit& quit;
+    // The wall clock the timetable and the sound trigger go by; the
+    // system's when empty.
+    std::function<QDateTime()> clock = {};
   };
 
   explicit AppViewModel(Services services, QObject* parent = nullptr);
@@ -267,7 +272,9 @@ class AppViewModel : public QObject {
   bool showLegalConsentModal() const { return showLegalConsentModal_; }
   void setShowLegalConsentModal(bool value) { publish(showLegalConsentModal_, value, &AppViewModel::showLegalConsentModalChanged); }
   const std::vector<ScheduleSlot>& scheduleSlots() const { return scheduleSlots_; }
-  void setScheduleSlots(const std::vector<ScheduleSlot>& value) { publish(scheduleSlots_, value, &AppViewModel::scheduleSlotsChanged); }
+  // An edit of the timetable, from whichever window: saved at once, and a
+  // slot it switches on or adds arms the schedule.
+  void setScheduleSlots(const std::vector<ScheduleSlot>& value);
   bool isScheduleArmed() const { return isScheduleArmed_; }
   void setIsScheduleArmed(bool value);
   const std::optional<QUuid>& activeScheduledSlotID() const { return activeScheduledSlotID_; }
@@ -395,6 +402,9 @@ class AppViewModel : public QObject {
   QString resolvedTargetFolderURL(const QDateTime& date, bool createIfMissing);
   QString sanitizedPrefix() const;
   QString makeOutputVideoURL(const std::optional<ScheduleSlot>& scheduledSlot, bool isAITriggered);
+  // As makeOutputVideoURL, but why there is no path is handed back, not shown.
+  std::variant<QString, AppError> takeOutputVideoPath(const std::optional<ScheduleSlot>& scheduledSlot,
+                                                      bool isAITriggered);
   QString makeOutputScreenshotURL();
   QString previewVideoFilenameExample() const;
   QString previewScreenshotFilenameExample() const;
@@ -652,7 +662,14 @@ class AppViewModel : public QObject {
 
   // Recording session control (AppViewModelSession.cpp): the start flow's
   // steps between its waits and the end of a stop.
-  struct SessionStart;
+  struct SessionStart {
+    std::optional<ScheduleSlot> scheduledSlot;
+    bool isAITriggered = false;
+    std::function<void()> done;
+    // A repeated automatic attempt whose failure the user was told of
+    // already: it fails without a word.
+    bool quietFailure = false;
+  };
   struct StoppedSession;
   // What a stop tells the user in place of the usual saved-file toast.
   struct StopNotice {
@@ -660,11 +677,14 @@ class AppViewModel : public QObject {
     QString failed;
     double seconds = 3.4;
   };
+  // The start flow once the start-pending guard is held.
+  void runStartFlow(SessionStart start);
   void continueStartAfterPermission(SessionStart start);
   void checkSpaceAndLaunchStart(SessionStart start);
   void finishStart(const SessionStart& start, const std::optional<AppError>& error);
   void revertFailedStart();
   void endStartFlow(const SessionStart& start);
+  void tellStartFailure(const SessionStart& start, const QString& message, double seconds);
   void setMicrophoneForSession(bool enabled);
   // A stop that tells the user `notice` in place of the usual saved-file toast.
   void stopRecordingSession(bool markScheduleCompleted, const std::optional<StopNotice>& notice);
@@ -700,9 +720,14 @@ class AppViewModel : public QObject {
   void markLiveStartFailed(const AppError& error);
 
   // Scheduler and sound trigger (automation/): fields its implementation added.
-  // Asks the start path once; no second request until it has answered.
+  // Asks the start path once, holding the start-pending guard from the
+  // request on; nothing is asked while another start is under way.
   void requestAutomationStart(const std::optional<ScheduleSlot>& scheduledSlot, bool isAITriggered);
-  bool automationStartPending_ = false;
+  void noteAutomationStartResult(bool isAITriggered, const QString& attempt);
+  AutomaticStartRetry scheduleStartRetry_;
+  AutomaticStartRetry soundStartRetry_;
+  QDateTime currentTime() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }
+  std::function<QDateTime()> clock_;
   // The stored timetable could not be read: it stays in the file until the
   // user edits the timetable, so a bad update cannot wipe it.
   bool keepsUnreadableStoredTimetable_ = false;

@@ -24,7 +24,7 @@ constexpr int diskCheckEverySeconds = 10;
 }  // namespace
 
 void AppViewModel::startMasterClockTimer() {
-  updateClockDisplay(QDateTime::currentDateTime());
+  updateClockDisplay(currentTime());
   clockTimer_ = new QTimer(this);
   clockTimer_->setObjectName(u"masterClock"_s);
   clockTimer_->setInterval(1000);
@@ -33,7 +33,7 @@ void AppViewModel::startMasterClockTimer() {
 }
 
 void AppViewModel::onEverySecondTick() {
-  const QDateTime now = QDateTime::currentDateTime();
+  const QDateTime now = currentTime();
   updateClockDisplay(now);
 
   if (recordingState_ == RecordingState::recording) {

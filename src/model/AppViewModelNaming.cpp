@@ -13,17 +13,23 @@ OutputFileNaming::NamingSettings namingSettingsOf(const AppViewModel& model) {
           model.nextSequenceNumber()};
 }
 
-// The chosen path, with the sequence number moved on when one was taken; an
-// empty path after telling the user why there is none.
-QString takeDestination(AppViewModel& model,
-                        const std::variant<OutputFileNaming::OutputDestination, AppError>& destination) {
-  if (const auto* error = std::get_if<AppError>(&destination)) {
-    model.showToast(error->message);
-    return {};
-  }
+// The chosen path, with the sequence number moved on when one was taken, or
+// why there is none.
+std::variant<QString, AppError> takeDestination(
+    AppViewModel& model, const std::variant<OutputFileNaming::OutputDestination, AppError>& destination) {
+  if (const auto* error = std::get_if<AppError>(&destination)) return *error;
   const auto& chosen = std::get<OutputFileNaming::OutputDestination>(destination);
   if (chosen.nextSequenceNumber) model.setNextSequenceNumber(*chosen.nextSequenceNumber);
   return chosen.filePath;
+}
+
+// The path, or empty after telling the user why there is none.
+QString pathOrToast(AppViewModel& model, const std::variant<QString, AppError>& taken) {
+  if (const auto* error = std::get_if<AppError>(&taken)) {
+    model.showToast(error->message);
+    return {};
+  }
+  return std::get<QString>(taken);
 }
 
 }  // namespace
@@ -42,14 +48,20 @@ QString AppViewModel::resolvedTargetFolderURL(const QDateTime& date, bool create
 QString AppViewModel::sanitizedPrefix() const { return OutputFileNaming::sanitizedPrefix(fileNamePrefix_); }
 
 QString AppViewModel::makeOutputVideoURL(const std::optional<ScheduleSlot>& scheduledSlot, bool isAITriggered) {
+  return pathOrToast(*this, takeOutputVideoPath(scheduledSlot, isAITriggered));
+}
+
+std::variant<QString, AppError> AppViewModel::takeOutputVideoPath(const std::optional<ScheduleSlot>& scheduledSlot,
+                                                                  bool isAITriggered) {
   const OutputFileNaming::RecordingTrigger trigger{scheduledSlot, isAITriggered, aiClipSequenceNumber_};
   return takeDestination(*this, OutputFileNaming::makeOutputVideoPath(namingSettingsOf(*this), videoFileFormat_,
                                                                       trigger, QDateTime::currentDateTime()));
 }
 
 QString AppViewModel::makeOutputScreenshotURL() {
-  return takeDestination(*this, OutputFileNaming::makeOutputScreenshotPath(namingSettingsOf(*this), imageFileFormat_,
-                                                                           QDateTime::currentDateTime()));
+  return pathOrToast(*this, takeDestination(*this, OutputFileNaming::makeOutputScreenshotPath(
+                                                       namingSettingsOf(*this), imageFileFormat_,
+                                                       QDateTime::currentDateTime())));
 }
 
 QString AppViewModel::previewVideoFilenameExample() const {

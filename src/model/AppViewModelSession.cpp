@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <variant>
 
 using namespace Qt::StringLiterals;
 
@@ -40,12 +41,6 @@ QString failedFileText(const QString& path) {
 }
 
 }  // namespace
-
-struct AppViewModel::SessionStart {
-  std::optional<ScheduleSlot> scheduledSlot;
-  bool isAITriggered = false;
-  std::function<void()> done;
-};
 
 struct AppViewModel::StoppedSession {
   bool markScheduleCompleted = true;
@@ -82,13 +77,17 @@ void AppViewModel::startRecordingFlow(const std::optional<ScheduleSlot>& schedul
     return;
   }
   isStartInFlight_ = true;
+  runStartFlow(std::move(start));
+}
+
+void AppViewModel::runStartFlow(SessionStart start) {
   setIsPickingWindowActively(false);
   permissionManager_->verifyScreenPermissionDeep([model = QPointer<AppViewModel>(this), start](bool verified) {
     if (!model) return;
     if (!verified) {
-      model->setShowPermissionGuide(true);
+      if (!start.quietFailure) model->setShowPermissionGuide(true);
       // X11 asks no permission: the deep check found what stops the capture.
-      model->showToast(model->permissionManager_->screenUnavailableReason(), sessionToastSeconds);
+      model->tellStartFailure(start, model->permissionManager_->screenUnavailableReason(), sessionToastSeconds);
       model->endStartFlow(start);
       return;
     }
@@ -130,9 +129,10 @@ void AppViewModel::continueStartAfterPermission(SessionStart start) {
 void AppViewModel::checkSpaceAndLaunchStart(SessionStart start) {
   const auto free = DiskSpaceGuard::availableBytes(saveDirectoryURL_);
   if (free && *free < DiskSpaceGuard::criticalStopThresholdBytes) {
-    showToast(::tr(u"⚠️ 저장 디스크의 남은 용량이 500MB 미만입니다. 공간을 확보하거나 저장 폴더를 변경해 주세요!"_s,
-                   u"⚠️ Less than 500MB free disk space! Free up disk space or change your save folder."_s),
-              lowSpaceRefusalSeconds);
+    tellStartFailure(start,
+                     ::tr(u"⚠️ 저장 디스크의 남은 용량이 500MB 미만입니다. 공간을 확보하거나 저장 폴더를 변경해 주세요!"_s,
+                          u"⚠️ Less than 500MB free disk space! Free up disk space or change your save folder."_s),
+                     lowSpaceRefusalSeconds);
     endStartFlow(start);
     return;
   }
@@ -146,13 +146,14 @@ void AppViewModel::checkSpaceAndLaunchStart(SessionStart start) {
   setAiSilentSeconds(0);
   updateSleepGuardState();
 
-  const QString output = makeOutputVideoURL(start.scheduledSlot, start.isAITriggered);
-  if (output.isEmpty()) {
-    // The naming has already told the user why there is no file to write.
+  const auto destination = takeOutputVideoPath(start.scheduledSlot, start.isAITriggered);
+  if (const auto* error = std::get_if<AppError>(&destination)) {
     revertFailedStart();
+    tellStartFailure(start, error->message, sessionToastSeconds);
     endStartFlow(start);
     return;
   }
+  const QString output = std::get<QString>(destination);
 
   RecordingSessionRequest request;
   request.mode = targetMode_;
@@ -176,7 +177,8 @@ void AppViewModel::finishStart(const SessionStart& start, const std::optional<Ap
     std::optional<uint32_t> windowID;
     if (selectedWindow_) windowID = selectedWindow_->windowID;
     engine_.startIdleSystemAudioMonitorIfPossible(targetMode_, windowID, false);
-    showToast(::tr(u"녹화 시작 실패: "_s, u"Recording failed to start: "_s) + error->message, sessionToastSeconds);
+    tellStartFailure(start, ::tr(u"녹화 시작 실패: "_s, u"Recording failed to start: "_s) + error->message,
+                     sessionToastSeconds);
     endStartFlow(start);
     return;
   }
@@ -205,6 +207,10 @@ void AppViewModel::revertFailedStart() {
 void AppViewModel::endStartFlow(const SessionStart& start) {
   isStartInFlight_ = false;
   if (start.done) start.done();
+}
+
+void AppViewModel::tellStartFailure(const SessionStart& start, const QString& message, double seconds) {
+  if (!start.quietFailure) showToast(message, seconds);
 }
 
 // MARK: microphone rule of a scheduled slot
@@ -256,7 +262,10 @@ void AppViewModel::stopRecordingSession(bool markScheduleCompleted, const std::o
 void AppViewModel::finishStop(const StoppedSession& stopped, const std::optional<QString>& file) {
   const std::optional<QString> failed = std::exchange(sessionFailedFile_, std::nullopt);
   lastStopLostItsFile_ = !file && stopped.expectedFile;
-  if (stopped.markScheduleCompleted && stopped.slotID) markSlotCompletedToday(*stopped.slotID);
+  // Only a recording that left a file (a finished one, or what a failed one
+  // kept) is the slot's: without one, the slot may start again while its
+  // time lasts.
+  if (stopped.markScheduleCompleted && stopped.slotID && (file || failed)) markSlotCompletedToday(*stopped.slotID);
   resetAfterSession();
   if (file) {
     publishSavedRecording(stopped, *file, engine_.droppedFramesOfLastSession());
@@ -290,10 +299,11 @@ void AppViewModel::markSlotCompletedToday(const QUuid& slotID) {
   auto timetable = scheduleSlots_;
   const auto slot =
       std::find_if(timetable.begin(), timetable.end(), [&](const ScheduleSlot& each) { return each.id == slotID; });
-  // A slot deleted during its recording has nothing left to mark.
+  // A slot deleted during its recording has nothing left to mark. The mark
+  // is no edit of the user's: it arms nothing.
   if (slot != timetable.end()) {
-    slot->lastCompletedDateKey = todayDateKey();
-    setScheduleSlots(timetable);
+    slot->lastCompletedDateKey = todayDateKey(currentTime());
+    publish(scheduleSlots_, timetable, &AppViewModel::scheduleSlotsChanged);
   }
   saveSchedules(std::nullopt);
 }

@@ -48,7 +48,7 @@ void AppViewModel::setLanguage(AppLanguage language) {
     setFileNamePrefix(koreanDefaultPrefix);
   }
   // The schedule's status line is composed again in the new language.
-  evaluateSchedulesTick(QDateTime::currentDateTime());
+  evaluateSchedulesTick(currentTime());
   request(onLanguageChanged);
   showToast(::tr("한국어로 전환되었습니다.", "Switched language to English."));
 }

@@ -26,13 +26,26 @@ void AppViewModel::updateSleepGuardState() {
 }
 
 void AppViewModel::requestAutomationStart(const std::optional<ScheduleSlot>& scheduledSlot, bool isAITriggered) {
-  // The start path sees the state idle until its permission checks are
-  // done, so every tick in between would otherwise ask again.
-  if (automationStartPending_) return;
-  automationStartPending_ = true;
-  MainQueue::post(this, [this, scheduledSlot, isAITriggered] {
-    startRecordingFlow(scheduledSlot, isAITriggered, [model = QPointer<AppViewModel>(this)] {
-      if (model) model->automationStartPending_ = false;
-    });
-  });
+  // One guard with every other start: the start path sees the state idle
+  // until its checks are through, and a tick in between must not ask again.
+  if (recordingState_ != RecordingState::idle || isStartInFlight_) return;
+  isStartInFlight_ = true;
+  const QString attempt = scheduledSlot ? scheduledSlot->id.toString() + u' ' + todayDateKey(currentTime())
+                                        : QStringLiteral("sound");
+  const AutomaticStartRetry& retry = isAITriggered ? soundStartRetry_ : scheduleStartRetry_;
+  SessionStart start{scheduledSlot, isAITriggered, {}, retry.hasTold(attempt)};
+  start.done = [model = QPointer<AppViewModel>(this), isAITriggered, attempt] {
+    if (model) model->noteAutomationStartResult(isAITriggered, attempt);
+  };
+  // Runs after the tick that asked has returned.
+  MainQueue::post(this, [this, start] { runStartFlow(start); });
+}
+
+void AppViewModel::noteAutomationStartResult(bool isAITriggered, const QString& attempt) {
+  AutomaticStartRetry& retry = isAITriggered ? soundStartRetry_ : scheduleStartRetry_;
+  if (recordingState_ == RecordingState::idle) {
+    retry.failed(attempt, currentTime());
+  } else {
+    retry.clear();
+  }
 }

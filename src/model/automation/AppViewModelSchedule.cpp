@@ -3,6 +3,7 @@
 #include "model/AppViewModel.h"
 
 #include "core/SettingsStore.h"
+#include "model/automation/ClassTimetable.h"
 #include "model/automation/ScheduleEvaluation.h"
 
 #include <algorithm>
@@ -25,25 +26,36 @@ void AppViewModel::restoreScheduleSlots() {
     return;
   }
   if (!decoded || decoded->empty()) {
-    applyAutoFillClassSchedule(true);
+    // The first timetable is offered, not switched on: it arms nothing.
+    applyAutoFillClassSchedule(false);
+    saveSchedules(std::nullopt);
+    showToast(ClassTimetable::filledNotice(static_cast<int>(scheduleSlots_.size())));
     return;
   }
   scheduleSlots_ = *decoded;
+}
+
+void AppViewModel::setScheduleSlots(const std::vector<ScheduleSlot>& value) {
+  const std::set<QUuid> enabledBefore = ScheduleEvaluation::enabledSlotIDs(scheduleSlots_);
+  publish(scheduleSlots_, value, &AppViewModel::scheduleSlotsChanged);
+  saveSchedules(enabledBefore);
 }
 
 void AppViewModel::setIsScheduleArmed(bool value) {
   publish(isScheduleArmed_, value, &AppViewModel::isScheduleArmedChanged);
   settings().setBool(QStringLiteral("Brivora.isScheduleArmed"), value);
   if (value && isAISoundAutoArmed_) setIsAISoundAutoArmed(false);
+  // Switched on anew, a due slot is tried at once and a failure told again.
+  scheduleStartRetry_.clear();
   updateSleepGuardState();
-  evaluateSchedulesTick(QDateTime::currentDateTime());
+  evaluateSchedulesTick(currentTime());
 }
 
 QString AppViewModel::todayDateKey(const QDateTime& date) { return ScheduleEvaluation::dateKey(date); }
 
 void AppViewModel::saveSchedules(const std::optional<std::set<QUuid>>& previousEnabledIDs) {
   if (previousEnabledIDs) {
-    // Only the scheduler window passes the previous set, after an edit.
+    // Only an edit passes the previous set.
     keepsUnreadableStoredTimetable_ = false;
     const bool slotNewlyEnabled = std::ranges::any_of(scheduleSlots_, [&](const ScheduleSlot& slot) {
       return slot.isEnabled && !previousEnabledIDs->contains(slot.id);
@@ -55,7 +67,7 @@ void AppViewModel::saveSchedules(const std::optional<std::set<QUuid>>& previousE
     }
   }
   if (!keepsUnreadableStoredTimetable_) settings().setData(schedulesStorageKey_, encodeScheduleSlots(scheduleSlots_));
-  evaluateSchedulesTick(QDateTime::currentDateTime());
+  evaluateSchedulesTick(currentTime());
 }
 
 void AppViewModel::evaluateSchedulesTick(const QDateTime& now) {
@@ -72,7 +84,8 @@ void AppViewModel::evaluateSchedulesTick(const QDateTime& now) {
   }
   if (recordingState_ == RecordingState::idle) {
     if (auto due = dueSlot(scheduleSlots_, moment)) {
-      requestAutomationStart(due, false);
+      // After a failed start the slot waits before it is tried again.
+      if (scheduleStartRetry_.mayStart(now)) requestAutomationStart(due, false);
       return;
     }
   }

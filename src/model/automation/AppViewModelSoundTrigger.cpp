@@ -45,12 +45,20 @@ void AppViewModel::setIsAISoundAutoArmed(bool value) {
   aiActiveSoundAccumulated_ = 0;
   aiSilentAccumulated_ = 0;
   setAiSilentSeconds(0);
+  soundStartRetry_.clear();
   if (value) {
     // The meter must keep running between recordings for the watcher to hear.
     MainQueue::post(this, [this] {
       std::optional<uint32_t> windowID;
       if (selectedWindow_) windowID = selectedWindow_->windowID;
-      engine_.startIdleSystemAudioMonitorIfPossible(targetMode_, windowID, true);
+      // Once for this arming: a deaf trigger would otherwise wait in silence.
+      const auto tellIfDeaf = [model = QPointer<AppViewModel>(this)] {
+        if (model && model->isAISoundAutoArmed_ && model->recordingState_ == RecordingState::idle &&
+            !model->engine_.hearsSystemAudio()) {
+          model->showToast(SoundTrigger::cannotHearNotice(), SoundTrigger::cannotHearNoticeSeconds);
+        }
+      };
+      engine_.startIdleSystemAudioMonitorIfPossible(targetMode_, windowID, true, tellIfDeaf);
     });
   }
   updateSleepGuardState();
@@ -83,8 +91,9 @@ void AppViewModel::evaluateAISoundWatcherTick() {
   if (!isAISoundAutoArmed_) return;
   const double level = systemAudioLevel_;
   if (recordingState_ == RecordingState::idle) {
-    // Listening waits while a start it asked for is still being answered.
-    if (automationStartPending_) return;
+    // Listening waits while a start is being answered, and for a while after
+    // one of its own failed.
+    if (isStartInFlight_ || !soundStartRetry_.mayStart(currentTime())) return;
     aiActiveSoundAccumulated_ = SoundTrigger::nextSoundCredit(aiActiveSoundAccumulated_, level, aiSoundThreshold_);
     if (aiActiveSoundAccumulated_ < aiTriggerHoldSeconds_) return;
     aiActiveSoundAccumulated_ = 0;

@@ -1,6 +1,10 @@
 #include "model/automation/ClassTimetable.h"
 
+#include "core/Localization.h"
+
 #include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace ClassTimetable {
 
@@ -41,6 +45,12 @@ ScheduleSlot emptySlotAfter(const std::vector<ScheduleSlot>& list) {
   const int anchor = list.empty() ? emptySlotAnchor : list.back().endTotalMinutes();
   const int start = std::min(anchor + emptySlotGap, emptySlotLatestStart);
   return period(static_cast<int>(list.size()) + 1, start, start + emptySlotLength);
+}
+
+QString filledNotice(int count) {
+  const QString number = QString::number(count);
+  return ::tr(number + u"개 교시 시간표가 자동으로 채워졌습니다!"_s,
+              u"Timetable filled in with "_s + number + (count == 1 ? u" period!"_s : u" periods!"_s));
 }
 
 }  // namespace ClassTimetable

@@ -38,4 +38,7 @@ std::vector<ScheduleSlot> generate(const AutoFillSettings& settings);
 // The slot that follows the last one in list order (not the latest one).
 ScheduleSlot emptySlotAfter(const std::vector<ScheduleSlot>& list);
 
+// What the user is told after a timetable of `count` periods was made.
+QString filledNotice(int count);
+
 }  // namespace ClassTimetable

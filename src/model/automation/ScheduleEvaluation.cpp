@@ -31,6 +31,14 @@ QString clockText(const QDateTime& instant) {
   return instant.toLocalTime().time().toString(QStringLiteral("HH:mm:ss"));
 }
 
+std::set<QUuid> enabledSlotIDs(const std::vector<ScheduleSlot>& list) {
+  std::set<QUuid> ids;
+  for (const ScheduleSlot& slot : list) {
+    if (slot.isEnabled) ids.insert(slot.id);
+  }
+  return ids;
+}
+
 bool isPending(const ScheduleSlot& slot, const QString& todayKey) {
   return slot.isEnabled && slot.isValidRange() && !slot.isCompletedToday(todayKey);
 }

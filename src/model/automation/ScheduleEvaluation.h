@@ -7,6 +7,7 @@
 #include <QUuid>
 
 #include <optional>
+#include <set>
 #include <vector>
 
 // The daily timetable read at one instant: which slot is due, which comes
@@ -23,6 +24,9 @@ Moment momentOf(const QDateTime& instant);
 
 QString dateKey(const QDateTime& instant);
 QString clockText(const QDateTime& instant);  // "HH:mm:ss"
+
+// The ids of the slots that are switched on.
+std::set<QUuid> enabledSlotIDs(const std::vector<ScheduleSlot>& list);
 
 // A slot that may be started or named as next today.
 bool isPending(const ScheduleSlot& slot, const QString& todayKey);

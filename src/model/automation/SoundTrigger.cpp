@@ -48,6 +48,12 @@ QString cannotArmNotice(const QString& reason) {
   return tr(u"AI 소리 감지 녹화를 켤 수 없습니다: "_s, u"AI sound auto-record cannot be turned on: "_s) + reason;
 }
 
+QString cannotHearNotice() {
+  return tr(u"⚠️ 컴퓨터 소리를 들을 수 없어 AI 소리 감지가 녹화를 시작하지 못합니다. 사운드 서버를 확인한 뒤 다시 켜 주세요."_s,
+            u"⚠️ The system audio cannot be heard, so AI sound detection cannot start a recording. Check the sound "
+            u"server, then turn it on again."_s);
+}
+
 QString pickWindowNotice() {
   return tr(u"먼저 AI로 감시할 강의 창을 클릭해 선택해 주세요!"_s, u"First click the lecture window for AI to watch!"_s);
 }

@@ -30,5 +30,8 @@ QString disarmedNotice();
 QString cannotArmNotice(const QString& reason);
 QString pickWindowNotice();
 inline constexpr double clipSavedNoticeSeconds = 5.0;
+// Armed, but the system's sound could not be opened for listening.
+QString cannotHearNotice();
+inline constexpr double cannotHearNoticeSeconds = 6.5;
 
 }  // namespace SoundTrigger

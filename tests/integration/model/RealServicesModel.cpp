@@ -12,7 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
-RealServicesModel::RealServicesModel(const QString& saveFolder, ApplicationQuit& quit) {
+RealServicesModel::RealServicesModel(const QString& saveFolder, ApplicationQuit& quit,
+                                     std::function<QDateTime()> clock) {
   // The offscreen Qt platform knows nothing of the X screens.
   ScreenCoordConverter::setScreenSource([this] {
     std::vector<ScreenCoordConverter::Screen> converted;
@@ -32,7 +33,7 @@ RealServicesModel::RealServicesModel(const QString& saveFolder, ApplicationQuit&
                                               std::move(components));
   model_ = std::make_unique<AppViewModel>(AppViewModel::Services{
       *engine_, speaker_, microphones_, passwords_, power_, screens_, std::make_unique<PermissionManager>(),
-      workspace_, fileChooser_, screenCapture_, pointer_, quit});
+      workspace_, fileChooser_, screenCapture_, pointer_, quit, std::move(clock)});
 }
 
 RealServicesModel::~RealServicesModel() {

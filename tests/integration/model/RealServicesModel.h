@@ -21,10 +21,11 @@
 // ($DISPLAY), sound server ($PULSE_SERVER), FFmpeg writer and session bus.
 // Only what would show a panel (the file chooser) and the keyring are
 // stand-ins; how the program ends is the caller's choice. The consent is
-// given and recordings go to `saveFolder`.
+// given and recordings go to `saveFolder`. The wall clock is the system's
+// unless `clock` stands in for it.
 class RealServicesModel {
  public:
-  RealServicesModel(const QString& saveFolder, ApplicationQuit& quit);
+  RealServicesModel(const QString& saveFolder, ApplicationQuit& quit, std::function<QDateTime()> clock = {});
   ~RealServicesModel();
 
   RealServicesModel(const RealServicesModel&) = delete;

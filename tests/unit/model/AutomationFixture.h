@@ -1,7 +1,8 @@
 #pragma once
 
 // A model whose clock and sound watcher stand still, so that the scheduler
-// and sound-trigger tests choose the moments and levels themselves.
+// and sound-trigger tests choose the moments and levels themselves. Its
+// wall clock reads early morning until a test moves it.
 #include "IsolatedEnvironment.h"
 #include "ModelHarness.h"
 
@@ -15,6 +16,7 @@ class AutomationFixture : public IsolatedEnvironment {
   void SetUp() override {
     IsolatedEnvironment::SetUp();
     language_ = L10n::current();
+    harness.now = today(6, 0);
   }
   void TearDown() override {
     L10n::setCurrent(language_);
@@ -43,6 +45,18 @@ class AutomationFixture : public IsolatedEnvironment {
 
   bool waitForState(RecordingState state) {
     return ModelHarness::spinUntil([&] { return model().recordingState() == state; });
+  }
+
+  // The wall clock reads `at` and the master clock ticks once.
+  void tickAt(const QDateTime& at) {
+    harness.now = at;
+    QMetaObject::invokeMethod(model().findChild<QTimer*>(QStringLiteral("masterClock")), "timeout");
+    ModelHarness::spin(10);
+  }
+
+  // One picture into the running recording, so that its stop leaves a file.
+  void recordAPicture() {
+    harness.deliverFrame({std::make_shared<PixelBuffer>(64, 64), MediaTime::hostTimeNow()});
   }
 
   ModelHarness harness;

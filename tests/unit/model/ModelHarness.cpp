@@ -35,8 +35,15 @@ ModelHarness::~ModelHarness() {
 AppViewModel& ModelHarness::build() {
   model_ = std::make_unique<AppViewModel>(AppViewModel::Services{
       *engine_, speaker, microphones, passwords, power, screens,
-      std::make_unique<PermissionManager>(permissions.services()), workspace, fileChooser, screenCapture, pointer, quit});
+      std::make_unique<PermissionManager>(permissions.services()), workspace, fileChooser, screenCapture, pointer, quit,
+      [this] { return now.value_or(QDateTime::currentDateTime()); }});
   return *model_;
+}
+
+void ModelHarness::deliverFrame(const VideoFrame& frame) {
+  auto stream = screenCapture.streams.back();
+  stream->queue->async([stream, frame] { stream->onFrame(frame); });
+  stream->queue->sync([] {});
 }
 
 bool ModelHarness::spinUntil(const std::function<bool()>& done) { return ::spinUntil(done); }

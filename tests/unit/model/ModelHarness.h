@@ -18,6 +18,7 @@
 #include "platform/system/DesktopWorkspace.h"
 #include "platform/system/FileChooser.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 #include <functional>
@@ -114,6 +115,12 @@ class ModelHarness {
   static bool spinUntil(const std::function<bool()>& done);
   // Runs the main loop for a moment, so posted work and the gate run.
   static void spin(int milliseconds = 30);
+
+  // One picture into the running session's capture stream; it starts the file.
+  void deliverFrame(const VideoFrame& frame);
+
+  // The model's wall clock: the system's until a test sets a time.
+  std::optional<QDateTime> now;
 
   FakeScreenCapture screenCapture;
   FakeSystemAudio systemAudio;

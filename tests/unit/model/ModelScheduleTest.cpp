@@ -21,18 +21,6 @@ const QByteArray storedTimetable =
     R"json("lastCompletedDateKey":"2026-12-13","micMode":"현재 설정 따름","startHour":10,"startMinute":5,)json"
     R"json("title":"특강"}])json";
 
-// An hour whose slot the real clock cannot reach while a test runs, for tests
-// whose saves evaluate the timetable at the real time as well.
-int hourFarFromNow() { return QTime::currentTime().hour() < 12 ? 14 : 2; }
-
-std::set<QUuid> enabledIDs(const std::vector<ScheduleSlot>& list) {
-  std::set<QUuid> ids;
-  for (const ScheduleSlot& s : list) {
-    if (s.isEnabled) ids.insert(s.id);
-  }
-  return ids;
-}
-
 class ModelSchedule : public AutomationFixture {
  protected:
   // Armed over an empty timetable, so arming itself starts nothing whatever
@@ -84,6 +72,7 @@ TEST_F(ModelSchedule, savingWritesTheListThatTheNextLaunchReadsBack) {
   model().addEmptyScheduleSlot();
   const auto saved = model().scheduleSlots();
   ModelHarness next;
+  next.now = harness.now;
   next.build();
   EXPECT_EQ(next.model().scheduleSlots(), saved);
 }
@@ -149,42 +138,64 @@ TEST_F(ModelSchedule, autoFillUsesTheModelsSettingsAndAnnouncesTheCountMade) {
   model().setAutoFillClassMinutes(50);
   model().setAutoFillSkipLunch(true);
   model().setAutoFillSlotCount(20);
+  std::vector<QString> toasts;
+  QObject::connect(&model(), &AppViewModel::statusToastMessageChanged, [&] {
+    if (model().statusToastMessage()) toasts.push_back(*model().statusToastMessage());
+  });
   model().applyAutoFillClassSchedule(true);
   EXPECT_EQ(model().scheduleSlots().size(), 14u);
-  EXPECT_EQ(model().statusToastMessage(), u"Timetable filled in with 14 periods!"_s);
   EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), model().scheduleSlots());
-  EXPECT_FALSE(model().isScheduleArmed()) << "generating without the window never arms";
+  // New slots are switched on: they arm the schedule, and that notice is the one left.
+  EXPECT_TRUE(model().isScheduleArmed());
+  EXPECT_EQ(toasts, (std::vector<QString>{u"Timetable filled in with 14 periods!"_s,
+                                          u"⏰ Auto-Schedule enabled! (Sleep & Lock Screen prevented while waiting)"_s}));
+
+  toasts.clear();
+  model().applyAutoFillClassSchedule(true);
+  EXPECT_EQ(toasts, std::vector<QString>{u"Timetable filled in with 14 periods!"_s}) << "an armed schedule is left alone";
 }
 
-TEST_F(ModelSchedule, aNewlyEnabledSlotArmsTheScheduleOnceWithANotice) {
+// Whatever window is open or was ever shown: every edit of the list goes
+// through the model, which arms on a slot that was not switched on before.
+TEST_F(ModelSchedule, anEditThatSwitchesASlotOnArmsTheScheduleOnceWithANotice) {
   build();
   L10n::setCurrent(AppLanguage::en);
-  // Done today, so arming starts nothing whatever the time.
-  ScheduleSlot late = slot(u"1교시"_s, 9, 0, 9, 50);
-  late.lastCompletedDateKey = AppViewModel::todayDateKey();
-  late.isEnabled = false;
-  model().setScheduleSlots({late});
-  const auto before = enabledIDs(model().scheduleSlots());
-
-  model().saveSchedules(before);
-  EXPECT_FALSE(model().isScheduleArmed()) << "nothing was switched on";
-
-  late.isEnabled = true;
-  model().setScheduleSlots({late});
+  const QString armingNotice = u"⏰ Auto-Schedule enabled! (Sleep & Lock Screen prevented while waiting)"_s;
+  ScheduleSlot first = slot(u"1교시"_s, 9, 0, 9, 50);
+  first.isEnabled = false;
+  model().setScheduleSlots({first});
+  model().setIsScheduleArmed(false);
   model().setStatusToastMessage(std::nullopt);
-  model().saveSchedules(before);
+
+  first.title = u"국어"_s;
+  model().setScheduleSlots({first});
+  EXPECT_FALSE(model().isScheduleArmed()) << "nothing was switched on";
+  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), model().scheduleSlots()) << "saved at once";
+
+  first.isEnabled = true;
+  model().setScheduleSlots({first});
   EXPECT_TRUE(model().isScheduleArmed());
   EXPECT_EQ(settings().string(u"Brivora.isScheduleArmed"_s), u"true"_s);
-  EXPECT_EQ(model().statusToastMessage(), u"⏰ Auto-Schedule enabled! (Sleep & Lock Screen prevented while waiting)"_s);
+  EXPECT_EQ(model().statusToastMessage(), armingNotice);
+  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), model().scheduleSlots());
 
   model().setStatusToastMessage(std::nullopt);
-  model().saveSchedules(before);
+  model().addEmptyScheduleSlot();
   EXPECT_FALSE(model().statusToastMessage()) << "an armed schedule is left alone";
 
-  late.isEnabled = false;
-  model().setScheduleSlots({late});
-  model().saveSchedules(enabledIDs({slot(u"x"_s, 1, 0, 2, 0)}));
+  first.isEnabled = false;
+  model().setScheduleSlots({first});
   EXPECT_TRUE(model().isScheduleArmed()) << "switching a slot off never disarms";
+
+  model().setIsScheduleArmed(false);
+  model().addEmptyScheduleSlot();
+  EXPECT_TRUE(model().isScheduleArmed()) << "an added slot is switched on";
+  EXPECT_EQ(model().statusToastMessage(), armingNotice);
+
+  // The previous set given by hand, as a window may pass it.
+  model().setIsScheduleArmed(false);
+  model().saveSchedules(std::set<QUuid>{});
+  EXPECT_TRUE(model().isScheduleArmed());
 }
 
 TEST_F(ModelSchedule, theMasterSwitchIsStoredOnEveryWriteAndDisarmingClearsTheStatusLine) {
@@ -226,7 +237,7 @@ TEST_F(ModelSchedule, evaluationComposesTheStatusLineWhileNothingIsDue) {
 
 TEST_F(ModelSchedule, aDueSlotStartsAndStopsAtItsEndMarkedDone) {
   build();
-  const int hour = hourFarFromNow();
+  const int hour = 14;
   ScheduleSlot disabled = slot(u"off"_s, hour, 0, hour, 50);
   disabled.isEnabled = false;
   const ScheduleSlot first = slot(u"1교시"_s, hour, 0, hour, 50);
@@ -241,6 +252,7 @@ TEST_F(ModelSchedule, aDueSlotStartsAndStopsAtItsEndMarkedDone) {
   ASSERT_TRUE(waitForState(RecordingState::recording));
   EXPECT_EQ(model().activeScheduledSlotID(), first.id);
   EXPECT_FALSE(model().isCurrentRecordingAITriggered());
+  recordAPicture();
 
   model().evaluateSchedulesTick(today(hour, 49, 59));
   EXPECT_EQ(model().recordingState(), RecordingState::recording);
@@ -259,6 +271,7 @@ TEST_F(ModelSchedule, switchingTheRunningSlotOffStopsItAtTheNextEvaluation) {
   armWith({running});
   model().evaluateSchedulesTick(today(10, 5));
   ASSERT_TRUE(waitForState(RecordingState::recording));
+  recordAPicture();
 
   running.isEnabled = false;
   model().setScheduleSlots({running});
@@ -299,6 +312,7 @@ TEST_F(ModelSchedule, evaluationsBeforeTheStartAnswersAskForOneRecordingOnly) {
 TEST_F(ModelSchedule, theDisarmedScheduleStartsNothing) {
   build();
   model().setScheduleSlots({slot(u"1교시"_s, 10, 0, 10, 50)});
+  model().setIsScheduleArmed(false);
   model().evaluateSchedulesTick(today(10, 5));
   ModelHarness::spin();
   EXPECT_EQ(model().recordingState(), RecordingState::idle);

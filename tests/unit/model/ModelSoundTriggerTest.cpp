@@ -213,6 +213,71 @@ TEST_F(ModelSoundTrigger, disarmingLeavesARunningClipAlone) {
   EXPECT_EQ(model().aiClipSequenceNumber(), 1);
 }
 
+TEST_F(ModelSoundTrigger, aFailedClipStartWaitsAMinuteBeforeListeningOnAndIsToldOnce) {
+  L10n::setCurrent(AppLanguage::en);
+  buildArmed();
+  const QString failed = u"Recording failed to start: The recording file could not be started: no room"_s;
+  harness.writers.refusal = u"no room"_s;
+  int starts = 0;
+  QObject::connect(&model(), &AppViewModel::recordingStateChanged, [&] {
+    if (model().recordingState() == RecordingState::starting) ++starts;
+  });
+  int failures = 0;
+  QObject::connect(&model(), &AppViewModel::statusToastMessageChanged, [&] {
+    if (model().statusToastMessage() == failed) ++failures;
+  });
+  const auto failedAgain = [&](int attempt) {
+    return ModelHarness::spinUntil([&] { return starts == attempt && model().recordingState() == RecordingState::idle; });
+  };
+
+  ticks(6, loud);
+  ASSERT_TRUE(failedAgain(1));
+  ASSERT_EQ(failures, 1);
+  // The sound goes on, but the minute has not passed.
+  for (int hold = 0; hold < 30; ++hold) {
+    ticks(6, loud);
+    ModelHarness::spin(5);
+  }
+  ModelHarness::spin();
+  EXPECT_EQ(starts, 1);
+
+  harness.now = harness.now->addSecs(60);
+  ticks(5, loud);
+  EXPECT_FALSE(startRequested()) << "the hold time is heard afresh";
+  ticks(1, loud);
+  ASSERT_TRUE(failedAgain(2));
+  ModelHarness::spin();
+  EXPECT_EQ(failures, 1) << "the same failure is not told again";
+
+  harness.writers.refusal.reset();
+  harness.now = harness.now->addSecs(60);
+  startClip();
+  EXPECT_EQ(model().aiClipSequenceNumber(), 1) << "a failed start does not count as a clip";
+}
+
+TEST_F(ModelSoundTrigger, armedWhileTheSystemsSoundCannotBeOpenedItSaysSoOnce) {
+  build();
+  model().setScheduleSlots({});
+  int told = 0;
+  QObject::connect(&model(), &AppViewModel::statusToastMessageChanged, [&] {
+    if (model().statusToastMessage() == SoundTrigger::cannotHearNotice()) ++told;
+  });
+  model().setIsAISoundAutoArmed(true);
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return harness.systemAudio.running() == 1; }));
+  ModelHarness::spin();
+  EXPECT_EQ(told, 0) << "it hears";
+
+  model().setIsAISoundAutoArmed(false);
+  harness.systemAudio.refusal = u"Connection refused"_s;
+  model().setIsAISoundAutoArmed(true);
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return told == 1; }));
+  EXPECT_EQ(harness.systemAudio.running(), 0);
+  ticks(40, quiet);
+  ModelHarness::spin(100);
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(model().isAISoundAutoArmed());
+}
+
 TEST_F(ModelSoundTrigger, theToggleDisarmsWithANotice) {
   buildArmed();
   model().toggleAISoundAutoMode();

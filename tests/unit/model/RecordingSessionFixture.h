@@ -62,11 +62,7 @@ class RecordingSessionFixture : public IsolatedEnvironment {
   void deliverFrame(double seconds, int width = 64, int height = 64) {
     deliverFrame({std::make_shared<PixelBuffer>(width, height), MediaTime::fromSeconds(seconds, 1'000'000'000)});
   }
-  void deliverFrame(const VideoFrame& frame) {
-    auto stream = harness.screenCapture.streams.back();
-    stream->queue->async([stream, frame] { stream->onFrame(frame); });
-    stream->queue->sync([] {});
-  }
+  void deliverFrame(const VideoFrame& frame) { harness.deliverFrame(frame); }
   // One buffer of silence from the system's sound; it starts an audio-only file.
   void deliverSound(double seconds) {
     AudioSampleBuffer buffer;
