@@ -2,7 +2,7 @@
 
 #include "app/KeyboardShortcutMonitors.h"
 #include "app/MainMenuKeys.h"
-#include "app/MenuBarStatusItem.h"
+#include "app/TrayIcon.h"
 #include "app/PermissionManager.h"
 #include "app/PermissionServices.h"
 #include "app/PermissionTexts.h"
@@ -37,12 +37,12 @@ BrivoraAppDelegate::~BrivoraAppDelegate() {
   // the quit object it was given.
   keyMonitors_.reset();
   workspace_.reset();
-  statusItem_.reset();
+  trayIcon_.reset();
   windows_.reset();
   vm_.reset();
 }
 
-void BrivoraAppDelegate::applicationDidFinishLaunching() {
+void BrivoraAppDelegate::start() {
   // The termination signals are routed by main() to handleTerminationSignal;
   // one that arrives before the model exists finds nothing to finish.
   setupMainMenu();
@@ -61,11 +61,11 @@ void BrivoraAppDelegate::applicationDidFinishLaunching() {
 
   setupSecondaryWindows();
   connectModelCallbacks();
-  setupMenuBarStatusItem();
+  setupTrayIcon();
   setupKeyboardShortcuts();
   bindReactiveState();
   observeScreensAndWindows();
-  connect(qApp, &QCoreApplication::aboutToQuit, this, &BrivoraAppDelegate::applicationWillTerminate);
+  connect(qApp, &QCoreApplication::aboutToQuit, this, &BrivoraAppDelegate::handleAboutToQuit);
 }
 
 void BrivoraAppDelegate::connectModelCallbacks() {
@@ -120,7 +120,7 @@ void BrivoraAppDelegate::setupSecondaryWindows() {
       std::move(panels));
 }
 
-void BrivoraAppDelegate::setupMenuBarStatusItem() {
+void BrivoraAppDelegate::setupTrayIcon() {
   const QPointer<BrivoraAppDelegate> self(this);
   StatusMenuPanelHooks panels{[self] {
                                 if (self) self->bringWorkspaceToFront();
@@ -130,7 +130,7 @@ void BrivoraAppDelegate::setupMenuBarStatusItem() {
                                 self->bringWorkspaceToFront();
                                 self->resizeControlBarToFit();
                               }};
-  statusItem_ = std::make_unique<MenuBarStatusItem>(*vm_, *windows_, std::move(panels), [self] {
+  trayIcon_ = std::make_unique<TrayIcon>(*vm_, *windows_, std::move(panels), [self] {
     if (self) self->requestQuit();
   });
 }
@@ -145,16 +145,16 @@ void BrivoraAppDelegate::setupKeyboardShortcuts() {
 
 void BrivoraAppDelegate::observeScreensAndWindows() {
   const auto watchScreen = [this](QScreen* screen) {
-    connect(screen, &QScreen::geometryChanged, this, &BrivoraAppDelegate::handleScreenParametersChanged);
-    connect(screen, &QScreen::availableGeometryChanged, this, &BrivoraAppDelegate::handleScreenParametersChanged);
+    connect(screen, &QScreen::geometryChanged, this, &BrivoraAppDelegate::handleScreensChanged);
+    connect(screen, &QScreen::availableGeometryChanged, this, &BrivoraAppDelegate::handleScreensChanged);
   };
   for (QScreen* screen : QGuiApplication::screens()) watchScreen(screen);
   connect(qApp, &QGuiApplication::screenAdded, this, [this, watchScreen](QScreen* screen) {
     watchScreen(screen);
-    handleScreenParametersChanged();
+    handleScreensChanged();
   });
-  connect(qApp, &QGuiApplication::screenRemoved, this, &BrivoraAppDelegate::handleScreenParametersChanged);
-  connect(qApp, &QGuiApplication::primaryScreenChanged, this, &BrivoraAppDelegate::handleScreenParametersChanged);
+  connect(qApp, &QGuiApplication::screenRemoved, this, &BrivoraAppDelegate::handleScreensChanged);
+  connect(qApp, &QGuiApplication::primaryScreenChanged, this, &BrivoraAppDelegate::handleScreensChanged);
   // A window that takes the keyboard, or one that closes, may change which
   // level the overlays belong on.
   connect(qApp, &QGuiApplication::focusWindowChanged, this, &BrivoraAppDelegate::handleSubWindowVisibilityChanged);
@@ -168,7 +168,7 @@ bool BrivoraAppDelegate::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-void BrivoraAppDelegate::handleReopen() {
+void BrivoraAppDelegate::handleSecondLaunch() {
   if (!vm_) return;
   if (!vm_->legalConsentStore().hasAcceptedLegalTerms()) {
     windows_->openLegalTermsWindow();
@@ -194,12 +194,12 @@ void BrivoraAppDelegate::handleDisplayConnectionLost() {
   DisplayConnectionLoss::endProcess(exitStatusDisplayLost);
 }
 
-void BrivoraAppDelegate::applicationWillTerminate() {
+void BrivoraAppDelegate::handleAboutToQuit() {
   vm_->shutdownBeforeQuit();
   keyMonitors_->remove();
 }
 
-void BrivoraAppDelegate::handleScreenParametersChanged() {
+void BrivoraAppDelegate::handleScreensChanged() {
   vm_->refreshAvailableDisplays();
   if (!vm_->isWorkspaceUnlocked()) {
     repositionStatusBadge();
@@ -219,8 +219,8 @@ void BrivoraAppDelegate::handleSubWindowVisibilityChanged() {
 }
 
 void BrivoraAppDelegate::handleLanguageChanged() {
-  statusItem_->setupMenuBarStatusItem();
-  statusItem_->updateMenuBarBadge(vm_->recordingState());
+  trayIcon_->setupTrayIcon();
+  trayIcon_->updateTrayBadge(vm_->recordingState());
   windows_->retitleAfterLanguageChange();
   relabelOverlays();
   resizeControlBarToFit();

@@ -7,7 +7,7 @@
 class AppViewModel;
 class KeyboardShortcutMonitors;
 class MainMenuKeys;
-class MenuBarStatusItem;
+class TrayIcon;
 class ProgramServices;
 class SecondaryWindows;
 class ShellQuit;
@@ -15,7 +15,7 @@ class WorkspacePanels;
 class XInputKeyMonitor;
 
 // Builds and owns everything of the running program: the application model
-// over the real services, and the panels, windows, menus, status item and key
+// over the real services, and the panels, windows, menus, tray icon and key
 // monitors that show it. Launch shows nothing by itself: the workspace (the
 // control bar, the status badge and the capture overlays) appears at the
 // first unlock; before it, the model's requests lead to the terms window or
@@ -28,10 +28,10 @@ class BrivoraAppDelegate : public QObject {
 
   // The launch sequence; call once, with the application's event loop about
   // to run.
-  void applicationDidFinishLaunching();
+  void start();
 
   // A later launch of the program asked this one to come to the front.
-  void handleReopen();
+  void handleSecondLaunch();
 
   // The one quit entry: every way to quit ends up here and goes through the
   // model's safe quit, which finishes a running recording first.
@@ -49,8 +49,8 @@ class BrivoraAppDelegate : public QObject {
 
  private:
   // Termination through the event loop (QCoreApplication::aboutToQuit).
-  void applicationWillTerminate();
-  void handleScreenParametersChanged();
+  void handleAboutToQuit();
+  void handleScreensChanged();
   void handleSubWindowVisibilityChanged();
   void handleLanguageChanged();
   void connectModelCallbacks();
@@ -59,7 +59,7 @@ class BrivoraAppDelegate : public QObject {
 
   void setupMainMenu();
   void setupSecondaryWindows();
-  void setupMenuBarStatusItem();
+  void setupTrayIcon();
   void setupKeyboardShortcuts();
 
   // The floating panels, capture overlays and the presentation overlay's
@@ -81,7 +81,7 @@ class BrivoraAppDelegate : public QObject {
   std::unique_ptr<AppViewModel> vm_;
   std::unique_ptr<MainMenuKeys> mainMenuKeys_;
   std::unique_ptr<SecondaryWindows> windows_;
-  std::unique_ptr<MenuBarStatusItem> statusItem_;
+  std::unique_ptr<TrayIcon> trayIcon_;
   std::unique_ptr<WorkspacePanels> workspace_;
   std::unique_ptr<XInputKeyMonitor> globalKeyMonitor_;
   std::unique_ptr<KeyboardShortcutMonitors> keyMonitors_;

@@ -1,6 +1,6 @@
 #include "app/ControlBarHost.h"
 
-#include "app/FloatingHUDPanel.h"
+#include "app/FloatingPanel.h"
 #include "app/PanelScreens.h"
 #include "core/MainQueue.h"
 #include "model/AppViewModel.h"
@@ -14,12 +14,12 @@ ControlBarHost::~ControlBarHost() = default;
 
 void ControlBarHost::setupControlBarPanel() {
   const QRectF visible = PanelScreens::mainVisibleFrame(environment_.screens);
-  panel_ = std::make_unique<FloatingHUDPanel>(environment_.engine, environment_.compositing, environment_.stack,
+  panel_ = std::make_unique<FloatingPanel>(environment_.engine, environment_.compositing, environment_.stack,
                                               QRectF(visible.center(), QSizeF(1, 1)), true);
   panel_->setContent(barSource_, {{QStringLiteral("vm"), QVariant::fromValue<QObject*>(&model_)}});
   panel_->setFrame(placement_.creationFrame(panel_->fittingSize(), visible));
   panel_->orderFrontRegardless();
-  connect(panel_.get(), &FloatingHUDPanel::moved, this, [this] { placement_.panelMoved(panel_->frame()); });
+  connect(panel_.get(), &FloatingPanel::moved, this, [this] { placement_.panelMoved(panel_->frame()); });
   // The bar's layouts settle over several turns (a drawer's rows, a longer
   // text after a language switch): follow the size the content asks for
   // whenever it changes, not only when the model asks for a fit.

@@ -9,7 +9,7 @@
 #include <memory>
 
 class AppViewModel;
-class FloatingHUDPanel;
+class FloatingPanel;
 
 // The control bar's panel: created at the first unlock, fitted to its
 // content whenever the bar changes between its pill and its full layout or
@@ -31,7 +31,7 @@ class ControlBarHost : public QObject {
   void orderFrontRegardless();
   void orderOut();
 
-  FloatingHUDPanel* panel() const { return panel_.get(); }
+  FloatingPanel* panel() const { return panel_.get(); }
   const ControlBarPlacement& placement() const { return placement_; }
 
  private:
@@ -40,6 +40,6 @@ class ControlBarHost : public QObject {
   AppViewModel& model_;
   PanelEnvironment environment_;
   const QUrl barSource_;
-  std::unique_ptr<FloatingHUDPanel> panel_;
+  std::unique_ptr<FloatingPanel> panel_;
   ControlBarPlacement placement_;
 };

@@ -2,7 +2,7 @@
 
 #include "app/CaptureOverlays.h"
 #include "app/ControlBarHost.h"
-#include "app/FloatingHUDPanel.h"
+#include "app/FloatingPanel.h"
 #include "app/ShortcutManager.h"
 #include "app/StatusPanels.h"
 #include "core/MainQueue.h"
@@ -74,7 +74,7 @@ void ModelBindings::bindPanelSubscriptions() {
               const RecordingState state = model_.recordingState();
               return [this, state] {
                 controlBar_.resizeControlBarToFit();
-                if (handlers_.updateMenuBarBadge) handlers_.updateMenuBarBadge(state);
+                if (handlers_.updateTrayBadge) handlers_.updateTrayBadge(state);
                 statusPanels_.updateTopRightBadgeVisibility();
               };
             });
@@ -100,7 +100,7 @@ void ModelBindings::bindPanelSubscriptions() {
       controlBar_.resizeControlBarToFit();
       // The badge follows one turn later, when it shows.
       MainQueue::post(this, [this] {
-        const FloatingHUDPanel* badge = statusPanels_.statusBadgePanel();
+        const FloatingPanel* badge = statusPanels_.statusBadgePanel();
         if (badge && badge->isVisible()) statusPanels_.repositionStatusBadge();
       });
     };

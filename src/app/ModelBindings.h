@@ -22,9 +22,9 @@ class ModelBindings : public QObject {
  public:
   // What other parts of the shell do on the model's changes.
   struct Handlers {
-    std::function<void(RecordingState)> updateMenuBarBadge;
+    std::function<void(RecordingState)> updateTrayBadge;
     std::function<void()> refreshMenuShortcutTitles;
-    // The elapsed-time title of the status item, while recording or paused.
+    // The elapsed-time title of the tray icon, while recording or paused.
     std::function<void()> updateElapsedTitle;
     std::function<void(bool)> setPermissionWindowVisible;
     std::function<void()> closeTermsWindow;

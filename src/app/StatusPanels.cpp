@@ -1,6 +1,6 @@
 #include "app/StatusPanels.h"
 
-#include "app/FloatingHUDPanel.h"
+#include "app/FloatingPanel.h"
 #include "app/PanelScreens.h"
 #include "app/StatusPanelPlacement.h"
 #include "core/MainQueue.h"
@@ -21,17 +21,17 @@ QVariantMap describedItem(const SavedMediaItem& item) {
 }  // namespace
 
 StatusPanels::StatusPanels(AppViewModel& model, PanelEnvironment environment, Sources sources,
-                           std::function<void(RecordingState)> updateMenuBarBadge, QObject* parent)
+                           std::function<void(RecordingState)> updateTrayBadge, QObject* parent)
     : QObject(parent),
       model_(model),
       environment_(environment),
       sources_(std::move(sources)),
-      updateMenuBarBadge_(std::move(updateMenuBarBadge)) {}
+      updateTrayBadge_(std::move(updateTrayBadge)) {}
 
 StatusPanels::~StatusPanels() = default;
 
 void StatusPanels::createStatusBadge() {
-  badge_ = std::make_unique<FloatingHUDPanel>(environment_.engine, environment_.compositing, environment_.stack,
+  badge_ = std::make_unique<FloatingPanel>(environment_.engine, environment_.compositing, environment_.stack,
                                               QRectF(0, 0, 380, 44), true);
   badge_->setContent(sources_.statusBadge, {{QStringLiteral("vm"), QVariant::fromValue<QObject*>(&model_)}});
   badge_->setIgnoresMouseEvents(true);
@@ -59,7 +59,7 @@ void StatusPanels::updateTopRightBadgeVisibility() {
   } else {
     badge_->orderOut();
   }
-  if (updateMenuBarBadge_) updateMenuBarBadge_(state);
+  if (updateTrayBadge_) updateTrayBadge_(state);
 }
 
 void StatusPanels::presentOrHideQuickPreview(const std::optional<SavedMediaItem>& item) {
@@ -70,7 +70,7 @@ void StatusPanels::presentOrHideQuickPreview(const std::optional<SavedMediaItem>
   const QVariantMap properties{{QStringLiteral("vm"), QVariant::fromValue<QObject*>(&model_)},
                                {QStringLiteral("item"), describedItem(*item)}};
   if (!quickPreview_) {
-    quickPreview_ = std::make_unique<FloatingHUDPanel>(environment_.engine, environment_.compositing,
+    quickPreview_ = std::make_unique<FloatingPanel>(environment_.engine, environment_.compositing,
                                                        environment_.stack, QRectF(0, 0, 264, 210), true);
   }
   quickPreview_->setContent(sources_.quickPreview, properties);

@@ -12,7 +12,7 @@
 #include <optional>
 
 class AppViewModel;
-class FloatingHUDPanel;
+class FloatingPanel;
 
 // The status badge at the top right of the main screen, shown while a
 // recording runs or is paused or an automation is armed, and the
@@ -25,9 +25,9 @@ class StatusPanels : public QObject {
     QUrl statusBadge;
     QUrl quickPreview;
   };
-  // `updateMenuBarBadge` refreshes the status item for a recording state.
+  // `updateTrayBadge` refreshes the tray icon for a recording state.
   StatusPanels(AppViewModel& model, PanelEnvironment environment, Sources sources,
-               std::function<void(RecordingState)> updateMenuBarBadge, QObject* parent = nullptr);
+               std::function<void(RecordingState)> updateTrayBadge, QObject* parent = nullptr);
   ~StatusPanels() override;
 
   bool hasStatusBadge() const { return badge_ != nullptr; }
@@ -37,14 +37,14 @@ class StatusPanels : public QObject {
   void updateTopRightBadgeVisibility();
   void presentOrHideQuickPreview(const std::optional<SavedMediaItem>& item);
 
-  FloatingHUDPanel* statusBadgePanel() const { return badge_.get(); }
-  FloatingHUDPanel* quickPreviewPanel() const { return quickPreview_.get(); }
+  FloatingPanel* statusBadgePanel() const { return badge_.get(); }
+  FloatingPanel* quickPreviewPanel() const { return quickPreview_.get(); }
 
  private:
   AppViewModel& model_;
   PanelEnvironment environment_;
   const Sources sources_;
-  std::function<void(RecordingState)> updateMenuBarBadge_;
-  std::unique_ptr<FloatingHUDPanel> badge_;
-  std::unique_ptr<FloatingHUDPanel> quickPreview_;
+  std::function<void(RecordingState)> updateTrayBadge_;
+  std::unique_ptr<FloatingPanel> badge_;
+  std::unique_ptr<FloatingPanel> quickPreview_;
 };

@@ -1,6 +1,6 @@
 #include "app/WorkspacePanels.h"
 
-#include "app/FloatingHUDPanel.h"
+#include "app/FloatingPanel.h"
 #include "app/OverlayPanelSurface.h"
 #include "app/PaletteSymbols.h"
 #include "app/PanelContent.h"
@@ -31,7 +31,7 @@ WorkspacePanels::WorkspacePanels(AppViewModel& model, SecondaryWindows& windows,
       model_(model),
       stack_(stacking_),
       controlBar_(model, {engine_, compositing_, stack_, screens_}, PanelContent::viewSource(u"ControlBar.qml"_s)),
-      // The status item follows the recording state by itself.
+      // The tray icon follows the recording state by itself.
       statusPanels_(model, {engine_, compositing_, stack_, screens_},
                     {PanelContent::viewSource(u"StatusBadge.qml"_s),
                      PanelContent::viewSource(u"QuickPreviewToast.qml"_s)},
@@ -40,7 +40,7 @@ WorkspacePanels::WorkspacePanels(AppViewModel& model, SecondaryWindows& windows,
           model, screens_, stack_, &OverlayPanelSurface::make,
           [] { return std::make_unique<AreaGrabHandlesController>(); },
           [&windows] { return secondaryWindowHasKeyboard(windows); }),
-      // The status item and the secondary windows follow the model's badge,
+      // The tray icon and the secondary windows follow the model's badge,
       // shortcut, elapsed-time, guide and consent state themselves.
       bindings_(model, controlBar_, statusPanels_, overlays_, {}) {
   connectPresentationOverlay();
@@ -86,7 +86,7 @@ void WorkspacePanels::bringToFront() {
 
 void WorkspacePanels::hideControlBarAndBadge() {
   controlBar_.orderOut();
-  if (FloatingHUDPanel* badge = statusPanels_.statusBadgePanel()) badge->orderOut();
+  if (FloatingPanel* badge = statusPanels_.statusBadgePanel()) badge->orderOut();
 }
 
 void WorkspacePanels::rebuildPresentationCanvases() { model_.presentationOverlay().rebuildCanvasesForCurrentScreens(); }

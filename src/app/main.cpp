@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
   TerminationSignals terminationSignals;
   QObject::connect(&terminationSignals, &TerminationSignals::received, &delegate,
                    [&delegate] { delegate.handleTerminationSignal(); });
-  instance.onActivationRequested = [&delegate] { delegate.handleReopen(); };
-  delegate.applicationDidFinishLaunching();
+  instance.onActivationRequested = [&delegate] { delegate.handleSecondLaunch(); };
+  delegate.start();
   // Qt would end the process with exit(1) when the connection to the X
   // server breaks; the recording is finished and the process ended here
   // instead.

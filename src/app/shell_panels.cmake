@@ -5,7 +5,7 @@ target_sources(brivora_shell PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CaptureOverlaySurface.h
   ${CMAKE_CURRENT_LIST_DIR}/ControlBarHost.cpp ${CMAKE_CURRENT_LIST_DIR}/ControlBarHost.h
   ${CMAKE_CURRENT_LIST_DIR}/ControlBarPlacement.cpp ${CMAKE_CURRENT_LIST_DIR}/ControlBarPlacement.h
-  ${CMAKE_CURRENT_LIST_DIR}/FloatingHUDPanel.cpp ${CMAKE_CURRENT_LIST_DIR}/FloatingHUDPanel.h
+  ${CMAKE_CURRENT_LIST_DIR}/FloatingPanel.cpp ${CMAKE_CURRENT_LIST_DIR}/FloatingPanel.h
   ${CMAKE_CURRENT_LIST_DIR}/ModelBindings.cpp ${CMAKE_CURRENT_LIST_DIR}/ModelBindings.h
   ${CMAKE_CURRENT_LIST_DIR}/OverlayInteractivity.cpp ${CMAKE_CURRENT_LIST_DIR}/OverlayInteractivity.h
   ${CMAKE_CURRENT_LIST_DIR}/OverlayPanelSurface.cpp ${CMAKE_CURRENT_LIST_DIR}/OverlayPanelSurface.h

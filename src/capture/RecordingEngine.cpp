@@ -64,7 +64,7 @@ bool RecordingEngine::liveRunning() const {
   return components_.liveCoordinator && components_.liveCoordinator->isRunning();
 }
 
-// MARK: start
+// Starting.
 
 void RecordingEngine::startRecording(const RecordingSessionRequest& request,
                                      std::function<void(std::optional<AppError>)> completion) {
@@ -98,9 +98,9 @@ std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest&
   }
 
   RecordingFileSetup::OpenedWriter opened;
-  if (request.outputURL) {
+  if (request.outputPath) {
     auto openedOrError = RecordingFileSetup::open(
-        platform_.fileWriters, {*request.outputURL, request.videoFormat, request.useHEVC, request.fps,
+        platform_.fileWriters, {*request.outputPath, request.videoFormat, request.useHEVC, request.fps,
                                 resolved.width, resolved.height, audioOnlyMinimalVideo});
     if (auto* failure = std::get_if<AppError>(&openedOrError)) return *failure;
     opened = std::move(std::get<RecordingFileSetup::OpenedWriter>(openedOrError));
@@ -129,7 +129,7 @@ std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest&
     fresh.writer = std::move(opened.writer);
     fresh.hasVideoInput = opened.hasVideoInput;
     fresh.hasAudioInput = opened.hasAudioInput;
-    fresh.currentOutputURL = fresh.writer ? request.outputURL : std::nullopt;
+    fresh.currentOutputPath = fresh.writer ? request.outputPath : std::nullopt;
     fresh.currentStreamWidth = resolved.width;
     fresh.currentStreamHeight = resolved.height;
     fresh.captureMode = request.mode;
@@ -186,7 +186,7 @@ void RecordingEngine::abandonStart(std::unique_ptr<VideoCaptureStream> video) {
   writerQueue_.sync([this] { cancelAndDropWriter(); });
 }
 
-// MARK: stop
+// Stopping.
 
 void RecordingEngine::stopRecording(std::function<void(std::optional<QString>)> completion) {
   controlQueue_.async([this, completion = std::move(completion)] {
@@ -229,7 +229,7 @@ std::optional<QString> RecordingEngine::finishFile() {
   writer_.isCaptureSessionActive = false;
   writer_.isWritingSessionActive = false;
   lastSessionDroppedFrames_ = writer_.droppedFrames;
-  const auto location = writer_.currentOutputURL;
+  const auto location = writer_.currentOutputPath;
   if (!writer_.writer) {
     writer_ = {};
     return std::nullopt;
@@ -274,7 +274,7 @@ void RecordingEngine::cancelAndDropWriter() {
   writer_ = {};
 }
 
-// MARK: exit
+// Finishing at exit.
 
 std::optional<QString> RecordingEngine::finishForExit(std::chrono::milliseconds limit) {
   // Queued behind a start or a stop under way, so it finishes what they leave.
@@ -283,7 +283,7 @@ std::optional<QString> RecordingEngine::finishForExit(std::chrono::milliseconds 
   return finished.value_or(std::nullopt);
 }
 
-// MARK: pause
+// Pausing and resuming.
 
 void RecordingEngine::setPaused(bool paused) {
   // Now, not when the writer queue gets to it: by then samples of both
@@ -299,7 +299,7 @@ void RecordingEngine::setPaused(bool paused) {
   });
 }
 
-// MARK: unexpected stop
+// Unexpected stops.
 
 void RecordingEngine::reportSystemAudioLost(const QString& reason) {
   if (systemAudioLossReported_.exchange(true)) return;

@@ -100,7 +100,7 @@ class RecordingEngine : public QObject {
   void configureAudio(bool systemEnabled, bool micEnabled, const std::optional<QString>& micDeviceID);
   void configureVolumesAndIsolation(float recordingSystemVolume, float recordingMicVolume,
                                     std::optional<int32_t> isolateOwnerPID,
-                                    const std::optional<QString>& isolateBundleID, float lectureListenVolume);
+                                    const std::optional<QString>& isolateApplicationId, float lectureListenVolume);
   void shutdownAllAudio();
   void startIdleSystemAudioMonitorIfPossible(std::optional<CaptureTargetMode> mode,
                                              std::optional<uint32_t> selectedWindowID, bool forceRestart,
@@ -115,7 +115,7 @@ class RecordingEngine : public QObject {
     std::optional<uint32_t> selectedWindowID;
     std::optional<uint32_t> preferredDisplayID;
     ImageFileFormat imageFormat = ImageFileFormat::png;
-    QString destinationURL;
+    QString destinationPath;
   };
   void captureScreenshot(const ScreenshotRequest& request,
                          std::function<void(std::variant<QImage, AppError>)> completion);
@@ -194,7 +194,7 @@ class RecordingEngine : public QObject {
     bool fileFailureReported = false;
     // Changed pictures that the file should have had and lost.
     int droppedFrames = 0;
-    std::optional<QString> currentOutputURL;
+    std::optional<QString> currentOutputPath;
     CaptureTargetMode captureMode = CaptureTargetMode::area;
     bool isAudioOnlyRecording = false;
     bool isCaptureSessionActive = false;

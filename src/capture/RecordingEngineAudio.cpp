@@ -41,7 +41,7 @@ void RecordingEngine::configureAudio(bool systemEnabled, bool micEnabled, const 
 
 void RecordingEngine::configureVolumesAndIsolation(float recordingSystemVolume, float recordingMicVolume,
                                                    std::optional<int32_t> isolateOwnerPID,
-                                                   const std::optional<QString>& isolateBundleID,
+                                                   const std::optional<QString>& isolateApplicationId,
                                                    float lectureListenVolume) {
   const float systemVolume = std::clamp(recordingSystemVolume, 0.0f, 2.0f);
   const float micVolume = std::clamp(recordingMicVolume, 0.0f, 2.0f);
@@ -55,7 +55,7 @@ void RecordingEngine::configureVolumesAndIsolation(float recordingSystemVolume, 
   }
   if (components_.microphone) components_.microphone->setMeterGain(micVolume);
   if (components_.isolator) {
-    components_.isolator->updateConfiguration(isolateOwnerPID, isolateBundleID, listenVolume, systemEnabled);
+    components_.isolator->updateConfiguration(isolateOwnerPID, isolateApplicationId, listenVolume, systemEnabled);
   }
 }
 

@@ -18,14 +18,14 @@ bool RecordingEngine::fileStillWriting() {
 // session ends instead of recording into nothing; what was written stays.
 void RecordingEngine::reportIfFileFailed() {
   WriterState& w = writer_;
-  if (w.fileFailureReported || !w.writer || !w.currentOutputURL ||
+  if (w.fileFailureReported || !w.writer || !w.currentOutputPath ||
       w.writer->status() != MediaFileWriter::Status::failed) {
     return;
   }
   w.fileFailureReported = true;
   qWarning() << "recording: the file stopped taking samples:"
              << w.writer->errorDescription().value_or(QStringLiteral("no reason given"));
-  MainQueue::post(this, [this, file = *w.currentOutputURL] {
+  MainQueue::post(this, [this, file = *w.currentOutputPath] {
     if (onFileWriteFailure) onFileWriteFailure(file);
   });
 }

@@ -72,5 +72,5 @@ std::variant<QImage, AppError> RecordingEngine::runScreenshot(const ScreenshotRe
   }
   const PixelBufferRef pixels = platform_.screenCapture.captureImage(resolved.filter, resolved.configuration, error);
   if (!pixels) return AppError{u"BrivoraCapture"_s, 1, error};
-  return encodeAndWrite(*pixels, request.imageFormat, request.destinationURL);
+  return encodeAndWrite(*pixels, request.imageFormat, request.destinationPath);
 }

@@ -16,7 +16,7 @@ struct RecordingSessionRequest {
   QRectF areaAppKitRect;                    // flipped screen coordinates; area mode
   std::optional<uint32_t> selectedWindowID;  // window mode
   std::optional<uint32_t> preferredDisplayID;
-  std::optional<QString> outputURL;  // none: live only
+  std::optional<QString> outputPath;  // none: live only
   VideoFileFormat videoFormat = VideoFileFormat::mp4;
   int fps = 30;
   bool useHEVC = false;

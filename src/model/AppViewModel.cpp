@@ -38,7 +38,7 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
       engine_(services.engine),
       screens_(services.screens),
       microphones_(services.microphones),
-      speakerVolume_(std::make_unique<SystemSpeakerVolumeController>(services.speaker)),
+      speakerControl_(std::make_unique<SystemSpeakerVolumeController>(services.speaker)),
       secretsVault_(std::make_unique<SecureSecretsVault>(services.passwords)),
       streamKeys_(std::make_unique<StreamKeyring>(*secretsVault_)),
       permissionManager_(std::move(services.permissionManager)),
@@ -56,13 +56,13 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
   webcamBubble_ = std::make_unique<FloatingWebcamBubbleController>();
   areaRect_ = ModelDefaults::captureArea(mainScreenVisibleFrame(screens_));
 
-  saveDirectoryURL_ = ModelDefaults::saveFolder(SettingsStore::shared().string(saveDirStorageKey_));
+  saveDirectoryPath_ = ModelDefaults::saveFolder(SettingsStore::shared().string(saveDirStorageKey_));
   // A folder that cannot be made is reported by the first write into it.
-  QDir().mkpath(saveDirectoryURL_);
+  QDir().mkpath(saveDirectoryPath_);
 
   loadStoredSettings();
 
-  macMasterSpeakerVolume_ = speakerVolume_->getVolume();
+  speakerVolume_ = speakerControl_->getVolume();
   availableMics_ = MicrophoneCapturer::availableMicrophones(microphones_);
   refreshAvailableDisplays();
 

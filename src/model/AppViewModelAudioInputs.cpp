@@ -82,10 +82,10 @@ void AppViewModel::selectMicrophone(const std::optional<QString>& id) {
   if (isMicEnabled_) engine_.configureAudio(isSystemAudioEnabled_, true, id);
 }
 
-void AppViewModel::setMacMasterSpeakerVolume(double volume) {
+void AppViewModel::setSpeakerVolume(double volume) {
   const double clamped = std::clamp(volume, 0.0, 1.0);
-  storeMacMasterSpeakerVolume(clamped);
-  speakerVolume_->setVolume(static_cast<float>(clamped));
+  storeSpeakerVolume(clamped);
+  speakerControl_->setVolume(static_cast<float>(clamped));
 }
 
 bool AppViewModel::isLectureSpeakerIsolated() const {

@@ -9,7 +9,7 @@
 namespace {
 
 OutputFileNaming::NamingSettings namingSettingsOf(const AppViewModel& model) {
-  return {model.saveDirectoryURL(), model.useDateSubfolder(), model.fileNamePrefix(), model.fileNamingPattern(),
+  return {model.saveDirectoryPath(), model.useDateSubfolder(), model.fileNamePrefix(), model.fileNamingPattern(),
           model.nextSequenceNumber()};
 }
 
@@ -28,7 +28,7 @@ QString takeDestination(AppViewModel& model,
 
 }  // namespace
 
-QString AppViewModel::resolvedTargetFolderURL(const QDateTime& date, bool createIfMissing) {
+QString AppViewModel::resolvedTargetFolderPath(const QDateTime& date, bool createIfMissing) {
   const auto settings = namingSettingsOf(*this);
   if (!createIfMissing) return OutputFileNaming::targetFolder(settings, date);
   const auto folder = OutputFileNaming::resolvedTargetFolder(settings, date);
@@ -41,13 +41,13 @@ QString AppViewModel::resolvedTargetFolderURL(const QDateTime& date, bool create
 
 QString AppViewModel::sanitizedPrefix() const { return OutputFileNaming::sanitizedPrefix(fileNamePrefix_); }
 
-QString AppViewModel::makeOutputVideoURL(const std::optional<ScheduleSlot>& scheduledSlot, bool isAITriggered) {
+QString AppViewModel::makeOutputVideoPath(const std::optional<ScheduleSlot>& scheduledSlot, bool isAITriggered) {
   const OutputFileNaming::RecordingTrigger trigger{scheduledSlot, isAITriggered, aiClipSequenceNumber_};
   return takeDestination(*this, OutputFileNaming::makeOutputVideoPath(namingSettingsOf(*this), videoFileFormat_,
                                                                       trigger, QDateTime::currentDateTime()));
 }
 
-QString AppViewModel::makeOutputScreenshotURL() {
+QString AppViewModel::makeOutputScreenshotPath() {
   return takeDestination(*this, OutputFileNaming::makeOutputScreenshotPath(namingSettingsOf(*this), imageFileFormat_,
                                                                            QDateTime::currentDateTime()));
 }

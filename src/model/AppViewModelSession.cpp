@@ -70,7 +70,7 @@ void AppViewModel::toggleStartStopRecording() {
   }
 }
 
-// MARK: start
+// Starting.
 
 void AppViewModel::startRecordingFlow(const std::optional<ScheduleSlot>& scheduledSlot, bool isAITriggered,
                                       std::function<void()> done) {
@@ -128,7 +128,7 @@ void AppViewModel::continueStartAfterPermission(SessionStart start) {
 }
 
 void AppViewModel::checkSpaceAndLaunchStart(SessionStart start) {
-  const auto free = DiskSpaceGuard::availableBytes(saveDirectoryURL_);
+  const auto free = DiskSpaceGuard::availableBytes(saveDirectoryPath_);
   if (free && *free < DiskSpaceGuard::criticalStopThresholdBytes) {
     showToast(::tr(u"⚠️ 저장 디스크의 남은 용량이 500MB 미만입니다. 공간을 확보하거나 저장 폴더를 변경해 주세요!"_s,
                    u"⚠️ Less than 500MB free disk space! Free up disk space or change your save folder."_s),
@@ -146,7 +146,7 @@ void AppViewModel::checkSpaceAndLaunchStart(SessionStart start) {
   setAiSilentSeconds(0);
   updateSleepGuardState();
 
-  const QString output = makeOutputVideoURL(start.scheduledSlot, start.isAITriggered);
+  const QString output = makeOutputVideoPath(start.scheduledSlot, start.isAITriggered);
   if (output.isEmpty()) {
     // The naming has already told the user why there is no file to write.
     revertFailedStart();
@@ -159,7 +159,7 @@ void AppViewModel::checkSpaceAndLaunchStart(SessionStart start) {
   request.areaAppKitRect = areaRect_;
   if (selectedWindow_) request.selectedWindowID = selectedWindow_->windowID;
   request.preferredDisplayID = selectedDisplayID_;
-  request.outputURL = output;
+  request.outputPath = output;
   request.videoFormat = videoFileFormat_;
   request.fps = fps_;
   request.useHEVC = useHEVC_;
@@ -207,7 +207,7 @@ void AppViewModel::endStartFlow(const SessionStart& start) {
   if (start.done) start.done();
 }
 
-// MARK: microphone rule of a scheduled slot
+// The microphone rule of a scheduled slot.
 
 void AppViewModel::setMicrophoneForSession(bool enabled) {
   setIsMicEnabled(enabled);
@@ -221,7 +221,7 @@ void AppViewModel::restoreMicBackupIfNeeded() {
   if (isMicEnabled_ != backedUp) setMicrophoneForSession(backedUp);
 }
 
-// MARK: pause
+// Pausing and resuming.
 
 void AppViewModel::togglePauseResume() {
   if (recordingState_ == RecordingState::recording) {
@@ -237,7 +237,7 @@ void AppViewModel::togglePauseResume() {
   }
 }
 
-// MARK: stop
+// Stopping.
 
 void AppViewModel::stopActiveRecording(bool markScheduleCompleted) {
   stopRecordingSession(markScheduleCompleted, std::nullopt);

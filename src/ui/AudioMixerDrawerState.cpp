@@ -38,7 +38,7 @@ AudioMixerDrawerState::AudioMixerDrawerState(QObject* parent)
       // The speaker is never assigned: its setter also sets the output device.
       speaker_(new VolumeCardState(
           *this, {u"스피커"_s, u"Speaker"_s},
-          {&AppViewModel::macMasterSpeakerVolume, &AppViewModel::setMacMasterSpeakerVolume, 1.0}, speakerPresets)) {}
+          {&AppViewModel::speakerVolume, &AppViewModel::setSpeakerVolume, 1.0}, speakerPresets)) {}
 
 bool AudioMixerDrawerState::listensToWindow() const {
   return model() && model()->targetMode() == CaptureTargetMode::window && model()->selectedWindow().has_value();

@@ -80,7 +80,7 @@ QString RecordingSectionState::folderHelp() const {
 
 QVariantList RecordingSectionState::folderMenuEntries() const {
   if (!model()) return {};
-  const QString folderName = QDir(model()->saveDirectoryURL()).dirName();
+  const QString folderName = QDir(model()->saveDirectoryPath()).dirName();
   QVariantList entries{
       MenuEntry::item(u"library"_s,
                       ::tr(u"✨ 내장 녹화 보관함 · 무손실 자르기 · AI 자막(.srt) 스튜디오…"_s,

@@ -54,7 +54,7 @@ std::vector<WindowInfo> listWindows(XcbConnection& connection) {
     const bool isOurs = ownWindows.count(clients[i]) != 0 || ownWindows.count(topLevels[i].window) != 0;
     window.ownerPID = isOurs ? static_cast<int32_t>(getpid()) : properties[i].pid;
     window.appName = properties[i].className;
-    window.bundleIdentifier = properties[i].instanceName;
+    window.applicationId = properties[i].instanceName;
     window.title = properties[i].title;
     window.frame = QRectF(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
     window.isOnScreen = topLevels[i].isViewable && attributes->map_state == XCB_MAP_STATE_VIEWABLE;

@@ -30,7 +30,7 @@ class ScreenshotTest : public ::testing::Test {
     request.mode = mode;
     request.areaAppKitRect = QRectF(100, 100, 640, 360);
     request.imageFormat = format;
-    request.destinationURL = destination;
+    request.destinationPath = destination;
     std::optional<std::variant<QImage, AppError>> result;
     engine.captureScreenshot(request, [&](std::variant<QImage, AppError> answer) { result = std::move(answer); });
     EXPECT_TRUE(spinUntil([&] { return result.has_value(); }));

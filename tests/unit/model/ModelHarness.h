@@ -77,14 +77,14 @@ struct FakeFileChooser : FileChooser {
 struct FakeIsolation : AudioIsolation {
   struct Configuration {
     std::optional<int32_t> ownerPID;
-    std::optional<QString> bundleID;
+    std::optional<QString> applicationId;
     float listenVolume = 1;
     bool systemAudioEnabled = true;
   };
-  void updateConfiguration(std::optional<int32_t> ownerPID, const std::optional<QString>& bundleID, float listenVolume,
+  void updateConfiguration(std::optional<int32_t> ownerPID, const std::optional<QString>& applicationId, float listenVolume,
                            bool systemAudioEnabled) override {
     std::lock_guard lock(mutex);
-    configurations.push_back({ownerPID, bundleID, listenVolume, systemAudioEnabled});
+    configurations.push_back({ownerPID, applicationId, listenVolume, systemAudioEnabled});
   }
   void stop() override {}
   bool isActive() const override { return false; }

@@ -3,7 +3,7 @@
 #include "ShellFixture.h"
 
 #include "app/ControlBarHost.h"
-#include "app/FloatingHUDPanel.h"
+#include "app/FloatingPanel.h"
 #include "app/PanelContent.h"
 #include "app/PanelStack.h"
 #include "platform/display/CompositingWatch.h"

@@ -22,7 +22,7 @@ class PanelStack;
 // clear and only its content is seen; where none runs it paints an opaque
 // dark background, since clear pixels would show black. QML reads the state
 // as `Window.window.translucent` to choose its own fills.
-class FloatingHUDPanel : public QQuickView {
+class FloatingPanel : public QQuickView {
   Q_OBJECT
   Q_PROPERTY(bool translucent READ isTranslucent NOTIFY translucentChanged)
 
@@ -33,9 +33,9 @@ class FloatingHUDPanel : public QQuickView {
 
   // `movable`: the panel can be dragged by any part of it that no control
   // takes the press for.
-  FloatingHUDPanel(QQmlEngine& engine, CompositingWatch& compositing, PanelStack& stack, const QRectF& contentRect,
+  FloatingPanel(QQmlEngine& engine, CompositingWatch& compositing, PanelStack& stack, const QRectF& contentRect,
                    bool movable);
-  ~FloatingHUDPanel() override;
+  ~FloatingPanel() override;
 
   // Replaces the hosted QML root; `initialProperties` are set on it before
   // it is completed (the views' `vm`).

@@ -1,4 +1,4 @@
-#include "app/MenuBarStatusItem.h"
+#include "app/TrayIcon.h"
 
 #include "app/SecondaryWindows.h"
 #include "app/ShortcutManager.h"
@@ -24,33 +24,33 @@ QColor iconColour(const QString& symbolName) {
 
 }  // namespace
 
-MenuBarStatusItem::MenuBarStatusItem(AppViewModel& model, SecondaryWindows& windows, StatusMenuPanelHooks panels,
+TrayIcon::TrayIcon(AppViewModel& model, SecondaryWindows& windows, StatusMenuPanelHooks panels,
                                      std::function<void()> quit, QObject* parent)
     : QObject(parent), model_(model), windows_(windows), panels_(std::move(panels)), quit_(std::move(quit)) {
   // Like every subscription of the shell, these run on a later turn than
   // the change.
-  const auto badge = [this] { updateMenuBarBadge(model_.recordingState()); };
+  const auto badge = [this] { updateTrayBadge(model_.recordingState()); };
   connect(&model_, &AppViewModel::recordingStateChanged, this, badge, Qt::QueuedConnection);
   connect(&model_, &AppViewModel::isAISoundAutoArmedChanged, this, badge, Qt::QueuedConnection);
   connect(&model_, &AppViewModel::isScheduleArmedChanged, this, badge, Qt::QueuedConnection);
-  connect(&model_, &AppViewModel::elapsedSecondsChanged, this, &MenuBarStatusItem::showElapsedTitle,
+  connect(&model_, &AppViewModel::elapsedSecondsChanged, this, &TrayIcon::showElapsedTitle,
           Qt::QueuedConnection);
   connect(&model_.shortcutManager(), &ShortcutManager::bindingsChanged, this,
-          &MenuBarStatusItem::refreshMenuShortcutTitles, Qt::QueuedConnection);
-  setupMenuBarStatusItem();
+          &TrayIcon::refreshMenuShortcutTitles, Qt::QueuedConnection);
+  setupTrayIcon();
 }
 
-MenuBarStatusItem::~MenuBarStatusItem() = default;
+TrayIcon::~TrayIcon() = default;
 
-void MenuBarStatusItem::setupMenuBarStatusItem() {
+void TrayIcon::setupTrayIcon() {
   // The old item leaves the tray before the new one enters, so there is
   // never more than one.
-  statusItem_.reset();
+  icon_.reset();
   menu_ = std::make_unique<QMenu>();
-  statusItem_ = std::make_unique<QSystemTrayIcon>();
+  icon_ = std::make_unique<QSystemTrayIcon>();
   setBadge(u"record.circle"_s, AppBrand::fullName, u" "_s + AppBrand::shortName);
 
-  addItem(::tr(u"리모컨 앞으로 가져오기"_s, u"Bring Control Bar to Front"_s), [this] { bringHUDToFront(); });
+  addItem(::tr(u"리모컨 앞으로 가져오기"_s, u"Bring Control Bar to Front"_s), [this] { bringControlBarToFront(); });
   menu_->addSeparator();
   menuRecordItem_ = addItem({}, [this] { model_.toggleStartStopRecording(); });
   menuPauseItem_ = addItem({}, [this] { model_.togglePauseResume(); });
@@ -76,13 +76,13 @@ void MenuBarStatusItem::setupMenuBarStatusItem() {
                           [this] { if (quit_) quit_(); });
   quit->setShortcut(QKeySequence(u"Ctrl+Q"_s));
 
-  statusItem_->setContextMenu(menu_.get());
+  icon_->setContextMenu(menu_.get());
   // A click on the icon itself opens the menu too, as on desktops whose
   // trays only send activations.
-  connect(statusItem_.get(), &QSystemTrayIcon::activated, menu_.get(), [menu = menu_.get()](auto reason) {
+  connect(icon_.get(), &QSystemTrayIcon::activated, menu_.get(), [menu = menu_.get()](auto reason) {
     if (reason == QSystemTrayIcon::Trigger) menu->popup(QCursor::pos());
   });
-  statusItem_->show();
+  icon_->show();
   refreshMenuShortcutTitles();
 
   if (!QSystemTrayIcon::isSystemTrayAvailable() && !toldNoTray_) {
@@ -93,13 +93,13 @@ void MenuBarStatusItem::setupMenuBarStatusItem() {
   }
 }
 
-QAction* MenuBarStatusItem::addItem(const QString& title, std::function<void()> action) {
+QAction* TrayIcon::addItem(const QString& title, std::function<void()> action) {
   QAction* item = menu_->addAction(title);
   connect(item, &QAction::triggered, this, [action = std::move(action)] { action(); });
   return item;
 }
 
-void MenuBarStatusItem::refreshMenuShortcutTitles() {
+void TrayIcon::refreshMenuShortcutTitles() {
   struct Titled {
     QAction* item;
     QString ko, en;
@@ -116,8 +116,8 @@ void MenuBarStatusItem::refreshMenuShortcutTitles() {
       titled.item->setText(::tr(titled.ko, titled.en) + model_.shortcutManager().shortcutLabel(titled.action) + u")"_s);
 }
 
-void MenuBarStatusItem::updateMenuBarBadge(RecordingState state) {
-  if (!statusItem_) return;
+void TrayIcon::updateTrayBadge(RecordingState state) {
+  if (!icon_) return;
   switch (state) {
     case RecordingState::paused:
       setBadge(u"pause.circle.fill"_s, u"Paused"_s, ::tr(u" 일시정지"_s, u" Paused"_s));
@@ -136,27 +136,27 @@ void MenuBarStatusItem::updateMenuBarBadge(RecordingState state) {
   setBadge(u"record.circle"_s, AppBrand::fullName, title);
 }
 
-void MenuBarStatusItem::showElapsedTitle() {
+void TrayIcon::showElapsedTitle() {
   const RecordingState state = model_.recordingState();
-  if (!statusItem_ || (state != RecordingState::recording && state != RecordingState::paused)) return;
+  if (!icon_ || (state != RecordingState::recording && state != RecordingState::paused)) return;
   setTitle(u" "_s + model_.formattedElapsed());
 }
 
-void MenuBarStatusItem::setBadge(const QString& symbolName, const QString& accessibilityDescription,
+void TrayIcon::setBadge(const QString& symbolName, const QString& accessibilityDescription,
                                  const QString& title) {
   symbolName_ = symbolName;
   accessibilityDescription_ = accessibilityDescription;
-  statusItem_->setIcon(symbolIcon(symbolName, iconColour(symbolName)));
+  icon_->setIcon(symbolIcon(symbolName, iconColour(symbolName)));
   setTitle(title);
 }
 
-void MenuBarStatusItem::setTitle(const QString& title) {
+void TrayIcon::setTitle(const QString& title) {
   title_ = title;
   // A tray has no text beside its icon: the title is its tooltip.
-  statusItem_->setToolTip(title.trimmed());
+  icon_->setToolTip(title.trimmed());
 }
 
-void MenuBarStatusItem::bringHUDToFront() {
+void TrayIcon::bringControlBarToFront() {
   if (model_.isWorkspaceUnlocked()) {
     if (panels_.raiseWorkspacePanels) panels_.raiseWorkspacePanels();
   } else {
@@ -164,7 +164,7 @@ void MenuBarStatusItem::bringHUDToFront() {
   }
 }
 
-void MenuBarStatusItem::toggleAudioMixerBarFromMenu() {
+void TrayIcon::toggleAudioMixerBarFromMenu() {
   if (!model_.isWorkspaceUnlocked()) {
     model_.openPermissionGuideWindow();
     return;

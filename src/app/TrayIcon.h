@@ -24,26 +24,26 @@ struct StatusMenuPanelHooks {
   std::function<void()> raiseAndRefitControlBar;
 };
 
-// The status item in the system tray: its icon shows whether a recording
+// The icon in the system tray: it shows whether a recording
 // runs, is paused or is armed, its tooltip carries the title text, and its
 // menu offers the main actions, the windows and a safe quit. Built anew on
 // a language change; follows the model's state and the shortcut bindings by
 // itself. Main thread only.
-class MenuBarStatusItem : public QObject {
+class TrayIcon : public QObject {
   Q_OBJECT
  public:
   // `quit` is the program's one way to quit.
-  MenuBarStatusItem(AppViewModel& model, SecondaryWindows& windows, StatusMenuPanelHooks panels,
+  TrayIcon(AppViewModel& model, SecondaryWindows& windows, StatusMenuPanelHooks panels,
                     std::function<void()> quit, QObject* parent = nullptr);
-  ~MenuBarStatusItem() override;
+  ~TrayIcon() override;
 
   // Replaces the item and its menu with new ones in the current language.
-  void setupMenuBarStatusItem();
+  void setupTrayIcon();
   void refreshMenuShortcutTitles();
-  void updateMenuBarBadge(RecordingState state);
+  void updateTrayBadge(RecordingState state);
 
   QMenu* menu() const { return menu_.get(); }
-  QSystemTrayIcon* trayIcon() const { return statusItem_.get(); }
+  QSystemTrayIcon* trayIcon() const { return icon_.get(); }
   // What the item shows: its text title (the tooltip), the symbol of its
   // icon and the icon's description.
   QString title() const { return title_; }
@@ -54,7 +54,7 @@ class MenuBarStatusItem : public QObject {
   void setBadge(const QString& symbolName, const QString& accessibilityDescription, const QString& title);
   void setTitle(const QString& title);
   void showElapsedTitle();
-  void bringHUDToFront();
+  void bringControlBarToFront();
   void toggleAudioMixerBarFromMenu();
   QAction* addItem(const QString& title, std::function<void()> action);
 
@@ -63,7 +63,7 @@ class MenuBarStatusItem : public QObject {
   StatusMenuPanelHooks panels_;
   std::function<void()> quit_;
   std::unique_ptr<QMenu> menu_;
-  std::unique_ptr<QSystemTrayIcon> statusItem_;
+  std::unique_ptr<QSystemTrayIcon> icon_;
   QPointer<QAction> menuRecordItem_;
   QPointer<QAction> menuPauseItem_;
   QPointer<QAction> menuCaptureItem_;

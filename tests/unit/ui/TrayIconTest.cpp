@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 
-#include "app/MenuBarStatusItem.h"
+#include "app/TrayIcon.h"
 #include "app/ShortcutManager.h"
 
 #include <QAction>
@@ -13,7 +13,7 @@ namespace {
 
 // The offscreen platform has no tray host: the tests drive the status
 // item's menu object directly.
-class MenuBarStatusItemTest : public ShellFixture {
+class TrayIconTest : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
@@ -21,20 +21,20 @@ class MenuBarStatusItemTest : public ShellFixture {
     StatusMenuPanelHooks hooks;
     hooks.raiseWorkspacePanels = [this] { ++workspaceRaises; };
     hooks.raiseAndRefitControlBar = [this] { ++controlBarRefits; };
-    statusItem = std::make_unique<MenuBarStatusItem>(*model, *windows, hooks, [this] { ++quits; });
+    tray = std::make_unique<TrayIcon>(*model, *windows, hooks, [this] { ++quits; });
   }
   void TearDown() override {
-    statusItem.reset();
+    tray.reset();
     ShellFixture::TearDown();
   }
 
   QStringList titles() const {
     QStringList result;
-    for (QAction* action : statusItem->menu()->actions()) result << (action->isSeparator() ? u"-"_s : action->text());
+    for (QAction* action : tray->menu()->actions()) result << (action->isSeparator() ? u"-"_s : action->text());
     return result;
   }
   QAction* action(const QString& title) const {
-    for (QAction* action : statusItem->menu()->actions())
+    for (QAction* action : tray->menu()->actions())
       if (action->text() == title) return action;
     ADD_FAILURE() << "no menu item " << title.toStdString();
     return nullptr;
@@ -43,12 +43,12 @@ class MenuBarStatusItemTest : public ShellFixture {
     if (QAction* item = action(title)) item->trigger();
   }
 
-  std::unique_ptr<MenuBarStatusItem> statusItem;
+  std::unique_ptr<TrayIcon> tray;
   int workspaceRaises = 0;
   int controlBarRefits = 0;
 };
 
-TEST_F(MenuBarStatusItemTest, TheMenuListsTheActionsWithTheirShortcuts) {
+TEST_F(TrayIconTest, TheMenuListsTheActionsWithTheirShortcuts) {
   const ShortcutManager& shortcuts = model->shortcutManager();
   const QStringList expected = {
       u"Bring Control Bar to Front"_s,
@@ -75,14 +75,14 @@ TEST_F(MenuBarStatusItemTest, TheMenuListsTheActionsWithTheirShortcuts) {
   EXPECT_FALSE(shortcuts.shortcutLabel(ShortcutAction::toggleRecord).isEmpty());
 }
 
-TEST_F(MenuBarStatusItemTest, ALanguageChangeRebuildsTheMenuInTheNewLanguage) {
+TEST_F(TrayIconTest, ALanguageChangeRebuildsTheMenuInTheNewLanguage) {
   model->setLanguage(AppLanguage::ko);
-  statusItem->setupMenuBarStatusItem();
+  tray->setupTrayIcon();
   EXPECT_EQ(titles().first(), u"리모컨 앞으로 가져오기"_s);
   EXPECT_EQ(titles().last(), AppBrand::fullName + u" 종료"_s);
 }
 
-TEST_F(MenuBarStatusItemTest, ChangedBindingsRetitleTheShortcutItems) {
+TEST_F(TrayIconTest, ChangedBindingsRetitleTheShortcutItems) {
   const QString before = titles()[2];
   model->shortcutManager().clearBinding(ShortcutAction::toggleRecord);
   ModelHarness::spin();
@@ -90,7 +90,7 @@ TEST_F(MenuBarStatusItemTest, ChangedBindingsRetitleTheShortcutItems) {
   EXPECT_EQ(titles()[2], u"Start / Stop Recording (None)"_s);
 }
 
-TEST_F(MenuBarStatusItemTest, ItemsCallTheModel) {
+TEST_F(TrayIconTest, ItemsCallTheModel) {
   acceptTerms();
   ASSERT_TRUE(model->isWorkspaceUnlocked());
 
@@ -116,7 +116,7 @@ TEST_F(MenuBarStatusItemTest, ItemsCallTheModel) {
   EXPECT_EQ(quits, 1);
 }
 
-TEST_F(MenuBarStatusItemTest, WhileLockedTheWorkspaceItemsAskForTheGuide) {
+TEST_F(TrayIconTest, WhileLockedTheWorkspaceItemsAskForTheGuide) {
   ASSERT_FALSE(model->isWorkspaceUnlocked());
   for (const QString& title : {u"Bring Control Bar to Front"_s, u"Toggle 2nd-Tier Volume Mixer"_s}) {
     model->setShowPermissionGuide(false);
@@ -127,7 +127,7 @@ TEST_F(MenuBarStatusItemTest, WhileLockedTheWorkspaceItemsAskForTheGuide) {
   EXPECT_EQ(workspaceRaises + controlBarRefits, 0);
 }
 
-TEST_F(MenuBarStatusItemTest, TheIconAndTitleFollowTheRecordingState) {
+TEST_F(TrayIconTest, TheIconAndTitleFollowTheRecordingState) {
   struct Case {
     RecordingState state;
     bool aiArmed, scheduleArmed;
@@ -144,27 +144,27 @@ TEST_F(MenuBarStatusItemTest, TheIconAndTitleFollowTheRecordingState) {
   for (const Case& c : cases) {
     model->setIsAISoundAutoArmed(c.aiArmed);
     model->setIsScheduleArmed(c.scheduleArmed);
-    statusItem->updateMenuBarBadge(c.state);
-    EXPECT_EQ(statusItem->symbolName(), c.symbol);
-    EXPECT_EQ(statusItem->accessibilityDescription(), c.description);
-    EXPECT_EQ(statusItem->title(), c.title);
-    EXPECT_EQ(statusItem->trayIcon()->toolTip(), c.title.trimmed());
-    EXPECT_FALSE(statusItem->trayIcon()->icon().isNull());
+    tray->updateTrayBadge(c.state);
+    EXPECT_EQ(tray->symbolName(), c.symbol);
+    EXPECT_EQ(tray->accessibilityDescription(), c.description);
+    EXPECT_EQ(tray->title(), c.title);
+    EXPECT_EQ(tray->trayIcon()->toolTip(), c.title.trimmed());
+    EXPECT_FALSE(tray->trayIcon()->icon().isNull());
   }
 }
 
-TEST_F(MenuBarStatusItemTest, TheElapsedTimeReplacesTheTitleOnlyWhileRecordingOrPaused) {
+TEST_F(TrayIconTest, TheElapsedTimeReplacesTheTitleOnlyWhileRecordingOrPaused) {
   model->setRecordingState(RecordingState::recording);
   model->setElapsedSeconds(65);
   ModelHarness::spin();
-  EXPECT_EQ(statusItem->title(), u" 01:05"_s);
-  EXPECT_EQ(statusItem->symbolName(), u"record.circle.fill"_s);
+  EXPECT_EQ(tray->title(), u" 01:05"_s);
+  EXPECT_EQ(tray->symbolName(), u"record.circle.fill"_s);
 
   model->setRecordingState(RecordingState::idle);
   ModelHarness::spin();
   model->setElapsedSeconds(66);
   ModelHarness::spin();
-  EXPECT_EQ(statusItem->title(), u" "_s + AppBrand::shortName);
+  EXPECT_EQ(tray->title(), u" "_s + AppBrand::shortName);
 }
 
 }  // namespace

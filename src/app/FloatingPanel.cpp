@@ -1,4 +1,4 @@
-#include "app/FloatingHUDPanel.h"
+#include "app/FloatingPanel.h"
 
 #include "app/PanelStack.h"
 #include "core/ScreenCoordConverter.h"
@@ -9,9 +9,9 @@
 #include <QMouseEvent>
 #include <QQuickItem>
 
-const QColor FloatingHUDPanel::opaqueBackground = QColor(30, 30, 32);
+const QColor FloatingPanel::opaqueBackground = QColor(30, 30, 32);
 
-FloatingHUDPanel::FloatingHUDPanel(QQmlEngine& engine, CompositingWatch& compositing, PanelStack& stack,
+FloatingPanel::FloatingPanel(QQmlEngine& engine, CompositingWatch& compositing, PanelStack& stack,
                                    const QRectF& contentRect, bool movable)
     : QQuickView(&engine, nullptr), stack_(stack), movable_(movable) {
   setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
@@ -21,55 +21,55 @@ FloatingHUDPanel::FloatingHUDPanel(QQmlEngine& engine, CompositingWatch& composi
   surface.setAlphaBufferSize(8);
   setFormat(surface);
   applyTranslucency(compositing.isActive());
-  connect(&compositing, &CompositingWatch::activeChanged, this, &FloatingHUDPanel::applyTranslucency);
+  connect(&compositing, &CompositingWatch::activeChanged, this, &FloatingPanel::applyTranslucency);
   setFrame(contentRect);
   create();
   PanelWindowHints::keepOnAllWorkspaces(*this);
   OwnWindowRegistry::shared().add(static_cast<uint32_t>(winId()));
   stack_.setLevel(*this, PanelStack::floatingPanelLevel);
-  connect(this, &QWindow::xChanged, this, &FloatingHUDPanel::moved);
-  connect(this, &QWindow::yChanged, this, &FloatingHUDPanel::moved);
+  connect(this, &QWindow::xChanged, this, &FloatingPanel::moved);
+  connect(this, &QWindow::yChanged, this, &FloatingPanel::moved);
 }
 
-FloatingHUDPanel::~FloatingHUDPanel() {
+FloatingPanel::~FloatingPanel() {
   stack_.remove(*this);
   OwnWindowRegistry::shared().remove(static_cast<uint32_t>(winId()));
 }
 
-void FloatingHUDPanel::applyTranslucency(bool translucent) {
+void FloatingPanel::applyTranslucency(bool translucent) {
   setColor(translucent ? QColor(Qt::transparent) : opaqueBackground);
   if (translucent == translucent_) return;
   translucent_ = translucent;
   emit translucentChanged();
 }
 
-void FloatingHUDPanel::setContent(const QUrl& source, const QVariantMap& initialProperties) {
+void FloatingPanel::setContent(const QUrl& source, const QVariantMap& initialProperties) {
   setInitialProperties(initialProperties);
   setSource(source);
 }
 
-QSizeF FloatingHUDPanel::fittingSize() const {
+QSizeF FloatingPanel::fittingSize() const {
   const QQuickItem* root = rootObject();
   if (!root) return {};
   return {root->implicitWidth(), root->implicitHeight()};
 }
 
-QRectF FloatingHUDPanel::frame() const { return ScreenCoordConverter::quartzToAppKit(QRectF(geometry())); }
+QRectF FloatingPanel::frame() const { return ScreenCoordConverter::quartzToAppKit(QRectF(geometry())); }
 
-void FloatingHUDPanel::setFrame(const QRectF& frame) {
+void FloatingPanel::setFrame(const QRectF& frame) {
   setGeometry(ScreenCoordConverter::appKitToQuartz(frame).toRect());
 }
 
-void FloatingHUDPanel::setIgnoresMouseEvents(bool ignores) { setFlag(Qt::WindowTransparentForInput, ignores); }
+void FloatingPanel::setIgnoresMouseEvents(bool ignores) { setFlag(Qt::WindowTransparentForInput, ignores); }
 
-void FloatingHUDPanel::orderFrontRegardless() {
+void FloatingPanel::orderFrontRegardless() {
   show();
   stack_.restack();
 }
 
-void FloatingHUDPanel::orderOut() { hide(); }
+void FloatingPanel::orderOut() { hide(); }
 
-void FloatingHUDPanel::mousePressEvent(QMouseEvent* event) {
+void FloatingPanel::mousePressEvent(QMouseEvent* event) {
   QQuickView::mousePressEvent(event);
   // A press that no control took lands on the background.
   if (!movable_ || event->isAccepted() || event->button() != Qt::LeftButton) return;
@@ -77,7 +77,7 @@ void FloatingHUDPanel::mousePressEvent(QMouseEvent* event) {
   event->accept();
 }
 
-void FloatingHUDPanel::mouseMoveEvent(QMouseEvent* event) {
+void FloatingPanel::mouseMoveEvent(QMouseEvent* event) {
   if (!dragOffset_) {
     QQuickView::mouseMoveEvent(event);
     return;
@@ -86,7 +86,7 @@ void FloatingHUDPanel::mouseMoveEvent(QMouseEvent* event) {
   event->accept();
 }
 
-void FloatingHUDPanel::mouseReleaseEvent(QMouseEvent* event) {
+void FloatingPanel::mouseReleaseEvent(QMouseEvent* event) {
   if (!dragOffset_) {
     QQuickView::mouseReleaseEvent(event);
     return;
