@@ -13,9 +13,9 @@
 #include "core/MainQueue.h"
 #include "model/AppViewModel.h"
 #include "platform/display/DisplayConnectionLoss.h"
-#include "platform/input/XInputKeyMonitor.h"
-#include "platform/system/DetachedAppRelauncher.h"
-#include "platform/system/QtApplicationQuit.h"
+#include "platform/input/x11/XInputKeyMonitor.h"
+#include "platform/system/posix/DetachedAppRelauncher.h"
+#include "platform/system/qt/QtApplicationQuit.h"
 #include "ui/LegalConsentStore.h"
 
 #include <QEvent>

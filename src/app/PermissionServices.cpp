@@ -1,10 +1,10 @@
 #include "app/PermissionServices.h"
 
-#include "platform/display/XcbDisplayServerProbe.h"
-#include "platform/display/XcbScreenCaptureService.h"
-#include "platform/sound/PulseSoundServerProbe.h"
-#include "platform/system/DesktopSettingsLauncher.h"
-#include "platform/system/DetachedAppRelauncher.h"
+#include "platform/display/x11/XcbDisplayServerProbe.h"
+#include "platform/display/x11/capture/XcbScreenCaptureService.h"
+#include "platform/sound/pulse/PulseSoundServerProbe.h"
+#include "platform/system/posix/DesktopSettingsLauncher.h"
+#include "platform/system/posix/DetachedAppRelauncher.h"
 
 PermissionServices systemPermissionServices() {
   return {std::make_shared<XcbDisplayServerProbe>(), std::make_shared<XcbScreenCaptureService>(),

@@ -9,7 +9,7 @@
 #include "capture/VideoFrameCompositor.h"
 #include "capture/WebcamCaptureManager.h"
 #include "platform/camera/SystemCamera.h"
-#include "platform/sound/PulseSoundServerControl.h"
+#include "platform/sound/pulse/PulseSoundServerControl.h"
 
 ProgramServices::ProgramServices() {
   RecordingEngine::Components components;

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "model/AppViewModel.h"
-#include "platform/display/XcbPointerLocation.h"
-#include "platform/display/XcbScreenCaptureService.h"
-#include "platform/display/XcbScreenList.h"
-#include "platform/media/FfmpegMediaFileWriter.h"
-#include "platform/sound/PulseMicrophoneDevices.h"
-#include "platform/sound/PulseSpeakerVolume.h"
-#include "platform/sound/PulseSystemAudioCapture.h"
-#include "platform/system/DBusPowerManagement.h"
-#include "platform/system/FreedesktopWorkspace.h"
-#include "platform/system/LibsecretPasswordStore.h"
-#include "platform/system/WidgetsFileChooser.h"
+#include "platform/display/x11/XcbPointerLocation.h"
+#include "platform/display/x11/capture/XcbScreenCaptureService.h"
+#include "platform/display/x11/XcbScreenList.h"
+#include "platform/media/ffmpeg/FfmpegMediaFileWriter.h"
+#include "platform/sound/pulse/PulseMicrophoneDevices.h"
+#include "platform/sound/pulse/PulseSpeakerVolume.h"
+#include "platform/sound/pulse/PulseSystemAudioCapture.h"
+#include "platform/system/dbus/DBusPowerManagement.h"
+#include "platform/system/dbus/FreedesktopWorkspace.h"
+#include "platform/system/libsecret/LibsecretPasswordStore.h"
+#include "platform/system/qt/WidgetsFileChooser.h"
 
 #include <memory>
 

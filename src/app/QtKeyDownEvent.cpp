@@ -1,7 +1,7 @@
 #include "app/QtKeyDownEvent.h"
 
 #include "platform/input/GlobalKeyMonitor.h"
-#include "platform/input/KeyCodeTranslation.h"
+#include "platform/input/x11/KeyCodeTranslation.h"
 
 #include <QKeyEvent>
 

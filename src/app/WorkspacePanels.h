@@ -5,9 +5,9 @@
 #include "app/ModelBindings.h"
 #include "app/PanelStack.h"
 #include "app/StatusPanels.h"
-#include "platform/display/XcbCompositingWatch.h"
-#include "platform/display/XcbScreenList.h"
-#include "platform/display/XcbWindowStacking.h"
+#include "platform/display/x11/XcbCompositingWatch.h"
+#include "platform/display/x11/XcbScreenList.h"
+#include "platform/display/x11/XcbWindowStacking.h"
 
 #include <QObject>
 #include <QQmlEngine>

@@ -2,8 +2,8 @@
 // the Qt event loop.
 #include "app/BrivoraAppDelegate.h"
 #include "platform/display/DisplayConnectionLoss.h"
-#include "platform/system/LocalSocketSingleInstance.h"
-#include "platform/system/TerminationSignals.h"
+#include "platform/system/qt/LocalSocketSingleInstance.h"
+#include "platform/system/posix/TerminationSignals.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 
 #include "core/ScreenCoordConverter.h"
 #include "overlay/GrabStripView.h"
-#include "platform/display/XcbPointerCatchWindow.h"
+#include "platform/display/x11/XcbPointerCatchWindow.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "platform/display/OwnWindowRegistry.h"
 #include "platform/display/PanelWindowHints.h"
 #include "platform/display/WindowShape.h"
-#include "platform/display/XcbPointerCatchWindow.h"
+#include "platform/display/x11/XcbPointerCatchWindow.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 #include "overlay/PresentationOverlayController.h"
 #include "platform/display/OwnWindowRegistry.h"
 #include "platform/display/CompositingManager.h"
-#include "platform/display/HelpTipWindow.h"
+#include "overlay/presentation/HelpTipWindow.h"
 #include "platform/display/PanelWindowHints.h"
 #include "platform/display/WindowShape.h"
 

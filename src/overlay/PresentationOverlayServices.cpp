@@ -2,10 +2,10 @@
 
 #include "core/ScreenCoordConverter.h"
 #include "platform/display/CompositingWatch.h"
-#include "platform/display/XcbCompositingWatch.h"
-#include "platform/display/XcbPointerCatchWindow.h"
-#include "platform/input/XInputKeyMonitor.h"
-#include "platform/input/XInputPointerMonitor.h"
+#include "platform/display/x11/XcbCompositingWatch.h"
+#include "platform/display/x11/XcbPointerCatchWindow.h"
+#include "platform/input/x11/XInputKeyMonitor.h"
+#include "platform/input/x11/XInputPointerMonitor.h"
 
 #include <QCursor>
 

@@ -1,6 +1,6 @@
 #include "ui/FloatingToolTip.h"
 
-#include "platform/display/HelpTipWindow.h"
+#include "overlay/presentation/HelpTipWindow.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>

@@ -7,9 +7,9 @@
 #include "app/PanelStack.h"
 #include "core/ScreenCoordConverter.h"
 #include "platform/display/OwnWindowRegistry.h"
-#include "platform/display/XcbCompositingWatch.h"
-#include "platform/display/XcbReply.h"
-#include "platform/display/XcbWindowStacking.h"
+#include "platform/display/x11/XcbCompositingWatch.h"
+#include "platform/display/x11/XcbReply.h"
+#include "platform/display/x11/XcbWindowStacking.h"
 
 #include <QGuiApplication>
 #include <QProcess>

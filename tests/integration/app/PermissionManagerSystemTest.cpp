@@ -2,7 +2,7 @@
 #include "IsolatedEnvironment.h"
 #include "TestMicrophone.h"
 #include "app/PermissionManager.h"
-#include "platform/sound/PulseSoundServerProbe.h"
+#include "platform/sound/pulse/PulseSoundServerProbe.h"
 #include "platform/system/DesktopSettings.h"
 
 #include <QCoreApplication>

@@ -9,7 +9,7 @@
 #include "media/MediaProbe.h"
 
 #include "app/ShortcutManager.h"
-#include "platform/input/KeyCodeTranslation.h"
+#include "platform/input/x11/KeyCodeTranslation.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,9 +3,9 @@
 #include "TestPatternColours.h"
 #include "capture/FloatingWebcamBubbleController.h"
 #include "capture/WebcamCaptureManager.h"
-#include "platform/camera/TestPatternCamera.h"
+#include "platform/camera/ffmpeg/TestPatternCamera.h"
 #include "platform/display/OwnWindowRegistry.h"
-#include "platform/display/XcbReply.h"
+#include "platform/display/x11/XcbReply.h"
 
 #include <QGuiApplication>
 #include <QProcess>

@@ -3,7 +3,7 @@
 #include "capture/VideoFrameCompositor.h"
 #include "capture/WebcamCaptureManager.h"
 #include "capture/WebcamInset.h"
-#include "platform/camera/TestPatternCamera.h"
+#include "platform/camera/ffmpeg/TestPatternCamera.h"
 
 namespace {
 

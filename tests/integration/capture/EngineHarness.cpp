@@ -6,7 +6,7 @@
 #include "capture/BlackScreenDetector.h"
 #include "capture/VideoFrameCompositor.h"
 #include "core/ScreenCoordConverter.h"
-#include "platform/sound/PulseSoundServerControl.h"
+#include "platform/sound/pulse/PulseSoundServerControl.h"
 
 using namespace Qt::StringLiterals;
 

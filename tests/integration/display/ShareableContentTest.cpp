@@ -2,7 +2,7 @@
 #include "TestDisplay.h"
 
 #include "platform/display/OwnWindowRegistry.h"
-#include "platform/display/XcbScreenCaptureService.h"
+#include "platform/display/x11/capture/XcbScreenCaptureService.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "app/PanelStack.h"
 #include "core/ScreenCoordConverter.h"
 #include "overlay/AreaGrabHandlesController.h"
-#include "platform/display/XcbScreenList.h"
-#include "platform/display/XcbWindowStacking.h"
+#include "platform/display/x11/XcbScreenList.h"
+#include "platform/display/x11/XcbWindowStacking.h"
 
 #include <QGuiApplication>
 

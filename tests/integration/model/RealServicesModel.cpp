@@ -8,7 +8,7 @@
 #include "capture/VideoFrameCompositor.h"
 #include "core/ScreenCoordConverter.h"
 #include "core/SettingsStore.h"
-#include "platform/sound/PulseSoundServerControl.h"
+#include "platform/sound/pulse/PulseSoundServerControl.h"
 
 using namespace Qt::StringLiterals;
 

@@ -5,8 +5,8 @@
 
 #include "model/WindowUnderPointer.h"
 #include "platform/display/OwnWindowRegistry.h"
-#include "platform/display/XcbPointerLocation.h"
-#include "platform/display/XcbScreenCaptureService.h"
+#include "platform/display/x11/XcbPointerLocation.h"
+#include "platform/display/x11/capture/XcbScreenCaptureService.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include "overlay/PresentationOverlayController.h"
 #include "platform/display/CompositingManager.h"
 #include "platform/display/OwnWindowRegistry.h"
-#include "platform/display/XcbScreenCaptureService.h"
-#include "platform/input/XInputPointerMonitor.h"
+#include "platform/display/x11/capture/XcbScreenCaptureService.h"
+#include "platform/input/x11/XInputPointerMonitor.h"
 
 #include <QGuiApplication>
 #include <QProcess>

@@ -2,7 +2,7 @@
 #include "IsolatedEnvironment.h"
 
 #include "core/SleepGuard.h"
-#include "platform/system/DBusPowerManagement.h"
+#include "platform/system/dbus/DBusPowerManagement.h"
 
 #include <QDBusConnection>
 #include <QTimer>

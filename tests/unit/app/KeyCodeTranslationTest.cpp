@@ -1,4 +1,4 @@
-#include "platform/input/KeyCodeTranslation.h"
+#include "platform/input/x11/KeyCodeTranslation.h"
 
 #include "app/KeyCombo.h"
 #include "app/ShortcutManager.h"

@@ -7,7 +7,7 @@
 
 #include "app/KeyboardShortcutMonitors.h"
 #include "app/ShortcutManager.h"
-#include "platform/input/KeyCodeTranslation.h"
+#include "platform/input/x11/KeyCodeTranslation.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 #include "overlay/DrawingPalettePainting.h"
 #include "overlay/DrawingPaletteWindow.h"
 #include "overlay/PresentationOverlayController.h"
-#include "platform/display/HelpTipWindow.h"
+#include "overlay/presentation/HelpTipWindow.h"
 #include "platform/display/OwnWindowRegistry.h"
 
 #include "EventLoopWait.h"

@@ -1,6 +1,6 @@
 #include "ViewFixture.h"
 
-#include "platform/display/HelpTipWindow.h"
+#include "overlay/presentation/HelpTipWindow.h"
 #include "platform/display/OwnWindowRegistry.h"
 #include "ui/FloatingToolTip.h"
 

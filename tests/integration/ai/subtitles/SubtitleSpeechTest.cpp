@@ -5,7 +5,7 @@
 #include "core/Localization.h"
 #include "core/MainQueue.h"
 #include "EventLoopWait.h"
-#include "platform/speech/PocketsphinxRecognition.h"
+#include "platform/speech/pocketsphinx/PocketsphinxRecognition.h"
 
 #include <QDir>
 #include <QRegularExpression>
