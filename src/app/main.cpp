@@ -1,9 +1,9 @@
 // The program: one running instance per user, the application delegate and
 // the Qt event loop.
-#include "app/BrivoraAppDelegate.h"
+#include "app/entry/BrivoraAppDelegate.h"
 #include "platform/display/DisplayConnectionLoss.h"
-#include "platform/system/qt/LocalSocketSingleInstance.h"
 #include "platform/system/posix/TerminationSignals.h"
+#include "platform/system/qt/LocalSocketSingleInstance.h"
 
 #include <QApplication>
 

@@ -1,20 +1,20 @@
 #include "model/AppViewModel.h"
 
-#include "app/PermissionManager.h"
-#include "app/ShortcutManager.h"
 #include "audio/SystemSpeakerVolumeController.h"
-#include "capture/FloatingWebcamBubbleController.h"
-#include "capture/RecordingEngine.h"
+#include "capture/engine/RecordingEngine.h"
+#include "capture/webcam/FloatingWebcamBubbleController.h"
 #include "core/MainQueue.h"
 #include "core/ScreenCoordConverter.h"
-#include "core/SecureSecretsVault.h"
 #include "core/SettingsStore.h"
-#include "core/SleepGuard.h"
 #include "model/ModelDefaults.h"
 #include "model/StreamKeyring.h"
-#include "overlay/PresentationOverlayController.h"
+#include "model/services/LegalConsentStore.h"
+#include "model/services/PermissionManager.h"
+#include "model/services/SecureSecretsVault.h"
+#include "model/services/SleepGuard.h"
+#include "model/shortcuts/ShortcutManager.h"
+#include "overlay/presentation/PresentationOverlayController.h"
 #include "platform/display/ScreenList.h"
-#include "ui/LegalConsentStore.h"
 
 #include <QDir>
 #include <QPointer>
@@ -44,7 +44,7 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
       permissionManager_(std::move(services.permissionManager)),
       shortcutManager_(std::make_unique<ShortcutManager>()),
       legalConsentStore_(std::make_unique<LegalConsentStore>()),
-      presentationOverlay_(std::make_shared<PresentationOverlayController>()),
+      presentationOverlay_(std::move(services.presentationOverlay)),
       sleepGuard_(std::make_unique<SleepGuard>(services.power)),
       appLanguage_(L10n::current()),
       isRecordingBarCollapsed_(SettingsStore::shared().boolValue(QStringLiteral("Brivora.controlBarCollapsed"))),
@@ -53,7 +53,7 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
       quit_(services.quit),
       workspace_(services.workspace),
       fileChooser_(services.fileChooser) {
-  webcamBubble_ = std::make_unique<FloatingWebcamBubbleController>();
+  webcamBubble_ = std::move(services.webcamBubble);
   areaRect_ = ModelDefaults::captureArea(mainScreenVisibleFrame(screens_));
 
   saveDirectoryPath_ = ModelDefaults::saveFolder(SettingsStore::shared().string(saveDirStorageKey_));

@@ -153,6 +153,10 @@ class AppViewModel : public QObject {
     PointerLocation& pointer;
     // Quit: the question before quitting a recording, and ending the program.
     ApplicationQuit& quit;
+    // The presenter's annotation, which the engine also draws into window
+    // recordings, and the floating webcam bubble.
+    std::shared_ptr<PresentationOverlayController> presentationOverlay;
+    std::unique_ptr<FloatingWebcamBubbleController> webcamBubble;
   };
 
   explicit AppViewModel(Services services, QObject* parent = nullptr);

@@ -3,14 +3,14 @@
 // the control bar and the live setup window switch.
 #include "model/AppViewModel.h"
 
-#include "app/PermissionManager.h"
 #include "audio/AudioIsolation.h"
 #include "audio/SystemSpeakerVolumeController.h"
-#include "capture/FloatingWebcamBubbleController.h"
-#include "capture/RecordingEngine.h"
-#include "capture/WebcamCaptureManager.h"
+#include "capture/engine/RecordingEngine.h"
+#include "capture/webcam/FloatingWebcamBubbleController.h"
+#include "capture/webcam/WebcamCaptureManager.h"
 #include "core/SettingsStore.h"
-#include "overlay/PresentationOverlayController.h"
+#include "model/services/PermissionManager.h"
+#include "overlay/presentation/PresentationOverlayController.h"
 
 #include <QPointer>
 

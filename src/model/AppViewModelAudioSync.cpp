@@ -3,7 +3,7 @@
 #include "model/AppViewModel.h"
 
 #include "audio/SystemSpeakerVolumeController.h"
-#include "capture/RecordingEngine.h"
+#include "capture/engine/RecordingEngine.h"
 
 void AppViewModel::syncAudioVolumesAndIsolation() {
   std::optional<int32_t> isolatePID;

@@ -4,7 +4,7 @@
 #include "model/AppViewModel.h"
 
 #include "audio/SystemSpeakerVolumeController.h"
-#include "capture/RecordingEngine.h"
+#include "capture/engine/RecordingEngine.h"
 #include "core/DiskSpaceGuard.h"
 #include "core/MainQueue.h"
 #include "model/MasterClockRules.h"

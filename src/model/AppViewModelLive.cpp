@@ -2,11 +2,11 @@
 // starting a recording of its own that lives only as long as the broadcast.
 #include "model/AppViewModel.h"
 
-#include "app/PermissionManager.h"
-#include "capture/RecordingEngine.h"
-#include "capture/RecordingSessionRequest.h"
+#include "capture/engine/RecordingEngine.h"
+#include "capture/engine/RecordingSessionRequest.h"
 #include "core/DiskSpaceGuard.h"
 #include "model/StreamKeyring.h"
+#include "model/services/PermissionManager.h"
 
 #include <QFileInfo>
 #include <QPointer>

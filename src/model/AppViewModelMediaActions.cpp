@@ -2,9 +2,9 @@
 // the quick preview's buttons and opening the save folder.
 #include "model/AppViewModel.h"
 
-#include "app/PermissionManager.h"
-#include "capture/GifConverter.h"
-#include "capture/RecordingEngine.h"
+#include "capture/engine/RecordingEngine.h"
+#include "capture/export/GifConverter.h"
+#include "model/services/PermissionManager.h"
 #include "platform/system/DesktopWorkspace.h"
 
 #include <QDateTime>

@@ -2,10 +2,10 @@
 // its checks, pause and resume, the stop and the saved file it publishes.
 #include "model/AppViewModel.h"
 
-#include "app/PermissionManager.h"
-#include "capture/RecordingEngine.h"
-#include "capture/VideoThumbnail.h"
+#include "capture/engine/RecordingEngine.h"
+#include "capture/export/VideoThumbnail.h"
 #include "core/DiskSpaceGuard.h"
+#include "model/services/PermissionManager.h"
 
 #include <QFileInfo>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
-#include "ui/VolumeLevel.h"
+#include "ui/controlbar/VolumeLevel.h"
 
 #include <algorithm>
 #include <array>

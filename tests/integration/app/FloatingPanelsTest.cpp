@@ -2,9 +2,9 @@
 #include "IsolatedEnvironment.h"
 #include "display/TestDisplay.h"
 
-#include "app/FloatingPanel.h"
-#include "app/PanelContent.h"
-#include "app/PanelStack.h"
+#include "app/panels/FloatingPanel.h"
+#include "app/panels/PanelContent.h"
+#include "app/panels/PanelStack.h"
 #include "core/ScreenCoordConverter.h"
 #include "platform/display/OwnWindowRegistry.h"
 #include "platform/display/x11/XcbCompositingWatch.h"

@@ -1,7 +1,8 @@
 #include "EventLoopWait.h"
 #include "IsolatedEnvironment.h"
 #include "TestMicrophone.h"
-#include "app/PermissionManager.h"
+#include "app/wiring/SystemPermissionServices.h"
+#include "model/services/PermissionManager.h"
 #include "platform/sound/pulse/PulseSoundServerProbe.h"
 #include "platform/system/DesktopSettings.h"
 

@@ -8,7 +8,7 @@
 #include "display/TestDisplay.h"
 #include "media/MediaProbe.h"
 
-#include "app/ShortcutManager.h"
+#include "model/shortcuts/ShortcutManager.h"
 #include "platform/input/x11/KeyCodeTranslation.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/RecordingEngine.h"
+#include "capture/engine/RecordingEngine.h"
 #include "platform/display/x11/capture/XcbScreenCaptureService.h"
 #include "platform/media/ffmpeg/FfmpegMediaFileWriter.h"
 #include "platform/sound/pulse/PulseMicrophoneDevices.h"

@@ -3,8 +3,8 @@
 #include "TestDisplay.h"
 
 #include "platform/display/x11/XcbPointerLocation.h"
-#include "platform/display/x11/capture/XcbScreenCaptureService.h"
 #include "platform/display/x11/XcbScreenList.h"
+#include "platform/display/x11/capture/XcbScreenCaptureService.h"
 
 #include <gtest/gtest.h>
 

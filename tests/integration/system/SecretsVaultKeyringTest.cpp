@@ -1,4 +1,4 @@
-#include "core/SecureSecretsVault.h"
+#include "model/services/SecureSecretsVault.h"
 #include "platform/system/libsecret/LibsecretPasswordStore.h"
 
 #include "IsolatedEnvironment.h"

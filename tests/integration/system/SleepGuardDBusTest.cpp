@@ -1,7 +1,7 @@
 #include "FakePowerServices.h"
 #include "IsolatedEnvironment.h"
 
-#include "core/SleepGuard.h"
+#include "model/services/SleepGuard.h"
 #include "platform/system/dbus/DBusPowerManagement.h"
 
 #include <QDBusConnection>

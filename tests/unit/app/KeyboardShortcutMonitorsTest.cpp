@@ -5,8 +5,8 @@
 #include "fakes/FakeGlobalKeyMonitor.h"
 #include "model/RecordingSessionFixture.h"
 
-#include "app/KeyboardShortcutMonitors.h"
-#include "app/ShortcutManager.h"
+#include "app/shortcuts/KeyboardShortcutMonitors.h"
+#include "model/shortcuts/ShortcutManager.h"
 #include "platform/input/x11/KeyCodeTranslation.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 // Which held keys and which Qt modifiers count as which shortcut modifier.
-#include "app/QtKeyDownEvent.h"
+#include "app/shortcuts/QtKeyDownEvent.h"
 #include "platform/input/x11/ModifierKeys.h"
 
 #include <gtest/gtest.h>

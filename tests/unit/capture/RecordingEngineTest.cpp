@@ -1,7 +1,7 @@
 #include "EngineFakes.h"
 #include "EventLoopWait.h"
 
-#include "capture/RecordingEngine.h"
+#include "capture/engine/RecordingEngine.h"
 #include "core/Localization.h"
 #include "core/ScreenCoordConverter.h"
 

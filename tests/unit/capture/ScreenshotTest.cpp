@@ -1,8 +1,8 @@
 #include "EngineFakes.h"
 #include "EventLoopWait.h"
 
-#include "capture/FileWriteFailure.h"
-#include "capture/RecordingEngine.h"
+#include "capture/engine/FileWriteFailure.h"
+#include "capture/engine/RecordingEngine.h"
 #include "core/Localization.h"
 #include "core/ScreenCoordConverter.h"
 

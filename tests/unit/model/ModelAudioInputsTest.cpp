@@ -4,7 +4,7 @@
 #include "ModelHarness.h"
 
 #include "core/SettingsStore.h"
-#include "overlay/PresentationOverlayController.h"
+#include "overlay/presentation/PresentationOverlayController.h"
 
 #include <gtest/gtest.h>
 

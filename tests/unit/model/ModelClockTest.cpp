@@ -3,9 +3,9 @@
 // speaker-volume mirror; and the rules it applies.
 #include "RecordingSessionFixture.h"
 
+#include "capture/engine/WindowAnnotationSource.h"
 #include "core/ScreenCoordConverter.h"
 #include "model/MasterClockRules.h"
-#include "overlay/WindowAnnotationSource.h"
 
 #include <QRegularExpression>
 

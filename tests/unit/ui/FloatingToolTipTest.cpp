@@ -2,7 +2,7 @@
 
 #include "overlay/presentation/HelpTipWindow.h"
 #include "platform/display/OwnWindowRegistry.h"
-#include "ui/FloatingToolTip.h"
+#include "ui/controlbar/FloatingToolTip.h"
 
 #include <QGuiApplication>
 #include <QScreen>

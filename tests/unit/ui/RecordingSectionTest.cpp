@@ -1,8 +1,8 @@
 #include "ViewFixture.h"
 
-#include "app/ShortcutManager.h"
 #include "core/SettingsStore.h"
-#include "ui/PullDownMenu.h"
+#include "model/shortcuts/ShortcutManager.h"
+#include "ui/controlbar/PullDownMenu.h"
 
 #include <QAction>
 #include <QDir>

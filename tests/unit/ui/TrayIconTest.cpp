@@ -1,7 +1,7 @@
 #include "ShellFixture.h"
 
-#include "app/TrayIcon.h"
-#include "app/ShortcutManager.h"
+#include "app/menus/TrayIcon.h"
+#include "model/shortcuts/ShortcutManager.h"
 
 #include <QAction>
 #include <QMenu>

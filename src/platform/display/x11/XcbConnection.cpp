@@ -1,7 +1,7 @@
 #include "platform/display/x11/XcbConnection.h"
 
-#include "platform/display/x11/capture/CaptureTexts.h"
 #include "platform/display/x11/XcbReply.h"
+#include "platform/display/x11/capture/CaptureTexts.h"
 
 #include <xcb/composite.h>
 #include <xcb/damage.h>

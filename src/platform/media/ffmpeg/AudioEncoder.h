@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/media/ffmpeg/FfmpegSupport.h"
 #include "platform/media/MediaFileWriter.h"
+#include "platform/media/ffmpeg/FfmpegSupport.h"
 #include "platform/media/ffmpeg/PacketSink.h"
 
 #include <QString>

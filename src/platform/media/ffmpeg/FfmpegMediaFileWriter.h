@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/SerialQueue.h"
+#include "platform/media/MediaFileWriter.h"
+#include "platform/media/ReservedFile.h"
 #include "platform/media/ffmpeg/AudioEncoder.h"
 #include "platform/media/ffmpeg/AudioTimeline.h"
 #include "platform/media/ffmpeg/BoundedWorkQueue.h"
-#include "platform/media/MediaFileWriter.h"
 #include "platform/media/ffmpeg/MovieContainer.h"
 #include "platform/media/ffmpeg/MovieMuxer.h"
-#include "platform/media/ReservedFile.h"
 #include "platform/media/ffmpeg/VideoEncoder.h"
 
 #include <atomic>

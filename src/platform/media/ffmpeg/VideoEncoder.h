@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/media/ffmpeg/FfmpegSupport.h"
 #include "platform/media/MediaFileWriter.h"
-#include "platform/media/ffmpeg/PacketSink.h"
 #include "platform/media/PixelBuffer.h"
+#include "platform/media/ffmpeg/FfmpegSupport.h"
+#include "platform/media/ffmpeg/PacketSink.h"
 
 #include <QString>
 

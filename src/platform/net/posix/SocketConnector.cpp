@@ -1,7 +1,7 @@
 #include "platform/net/posix/SocketConnector.h"
 
-#include "platform/net/posix/HostResolution.h"
 #include "platform/net/IoQueue.h"
+#include "platform/net/posix/HostResolution.h"
 #include "platform/net/posix/NetTexts.h"
 #include "platform/net/posix/TlsSession.h"
 

@@ -1,8 +1,8 @@
 #include "platform/sound/pulse/PulseApplicationStreams.h"
 
 #include "core/Localization.h"
-#include "platform/sound/pulse/PulseConnection.h"
 #include "platform/sound/SoundServerControl.h"
+#include "platform/sound/pulse/PulseConnection.h"
 
 #include <pulse/pulseaudio.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/sound/pulse/DeliveryGate.h"
 #include "platform/sound/MicrophoneDevices.h"
+#include "platform/sound/pulse/DeliveryGate.h"
 #include "platform/sound/pulse/PulseRecordStream.h"
 
 #include <memory>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/sound/SystemAudioCapture.h"
 #include "platform/sound/pulse/ApplicationStreamMix.h"
 #include "platform/sound/pulse/CaptureSampleClock.h"
 #include "platform/sound/pulse/DeliveryGate.h"
 #include "platform/sound/pulse/PulseRecordStream.h"
-#include "platform/sound/SystemAudioCapture.h"
 
 #include <memory>
 

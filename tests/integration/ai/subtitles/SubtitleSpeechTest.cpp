@@ -1,10 +1,10 @@
 #include "SpokenRecordings.h"
 #include "SubtitleJobFixture.h"
 
+#include "EventLoopWait.h"
 #include "ai/subtitles/SubtitleDocuments.h"
 #include "core/Localization.h"
 #include "core/MainQueue.h"
-#include "EventLoopWait.h"
 #include "platform/speech/pocketsphinx/PocketsphinxRecognition.h"
 
 #include <QDir>

@@ -1,13 +1,13 @@
 #include "platform/display/x11/capture/CaptureSession.h"
 
+#include "platform/display/x11/XcbConnection.h"
+#include "platform/display/x11/XcbReply.h"
 #include "platform/display/x11/capture/CaptureTexts.h"
 #include "platform/display/x11/capture/CursorOverlay.h"
 #include "platform/display/x11/capture/DisplaySource.h"
 #include "platform/display/x11/capture/FrameFitting.h"
 #include "platform/display/x11/capture/SharedFrames.h"
 #include "platform/display/x11/capture/WindowSource.h"
-#include "platform/display/x11/XcbConnection.h"
-#include "platform/display/x11/XcbReply.h"
 #include "platform/media/PixelBuffer.h"
 
 #include <poll.h>

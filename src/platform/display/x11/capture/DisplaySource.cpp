@@ -1,8 +1,8 @@
 #include "platform/display/x11/capture/DisplaySource.h"
 
-#include "platform/display/x11/capture/CaptureTexts.h"
 #include "platform/display/x11/RandrDisplays.h"
 #include "platform/display/x11/XcbConnection.h"
+#include "platform/display/x11/capture/CaptureTexts.h"
 
 #include <xcb/randr.h>
 

@@ -1,8 +1,8 @@
 #include "platform/display/x11/capture/ExclusionCompositor.h"
 
-#include "platform/display/x11/capture/ImageGrabber.h"
 #include "platform/display/x11/XcbConnection.h"
 #include "platform/display/x11/XcbReply.h"
+#include "platform/display/x11/capture/ImageGrabber.h"
 
 #include <xcb/composite.h>
 

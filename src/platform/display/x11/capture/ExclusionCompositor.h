@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/display/x11/capture/CaptureSource.h"
 #include "platform/display/ScreenCapture.h"
 #include "platform/display/x11/TopLevelWindows.h"
+#include "platform/display/x11/capture/CaptureSource.h"
 
 #include <QRect>
 #include <QRegion>

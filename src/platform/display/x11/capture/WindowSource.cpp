@@ -1,8 +1,8 @@
 #include "platform/display/x11/capture/WindowSource.h"
 
-#include "platform/display/x11/capture/CaptureTexts.h"
 #include "platform/display/x11/XcbConnection.h"
 #include "platform/display/x11/XcbReply.h"
+#include "platform/display/x11/capture/CaptureTexts.h"
 
 #include <xcb/composite.h>
 

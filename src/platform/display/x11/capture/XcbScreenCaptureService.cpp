@@ -1,11 +1,11 @@
 #include "platform/display/x11/capture/XcbScreenCaptureService.h"
 
-#include "platform/display/x11/capture/CaptureSession.h"
-#include "platform/display/x11/capture/CaptureTexts.h"
 #include "platform/display/x11/RandrDisplays.h"
 #include "platform/display/x11/WindowList.h"
-#include "platform/display/x11/capture/XcbCaptureStream.h"
 #include "platform/display/x11/XcbConnection.h"
+#include "platform/display/x11/capture/CaptureSession.h"
+#include "platform/display/x11/capture/CaptureTexts.h"
+#include "platform/display/x11/capture/XcbCaptureStream.h"
 
 std::optional<ShareableContent> XcbScreenCaptureService::shareableContent(QString& error) {
   const std::unique_ptr<XcbConnection> connection = XcbConnection::open(error);
