@@ -8,6 +8,7 @@
 #include "app/wiring/ProgramServices.h"
 #include "app/wiring/SystemPermissionServices.h"
 #include "app/workspace/WorkspacePanels.h"
+#include "capture/webcam/FloatingWebcamBubbleController.h"
 #include "core/MainQueue.h"
 #include "model/AppViewModel.h"
 #include "model/services/LegalConsentStore.h"
