@@ -13,7 +13,7 @@
 #include "SpokenRecordings.h"
 
 #include "ai/subtitles/AISubtitleGenerator.h"
-#include "platform/speech/PocketsphinxRecognition.h"
+#include "platform/speech/pocketsphinx/PocketsphinxRecognition.h"
 
 #include <QCoreApplication>
 #include <QFile>

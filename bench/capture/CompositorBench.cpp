@@ -1,6 +1,6 @@
 // Composing must stay far below a frame's time (33 ms at 30 fps): one copy
 // of the screen and the small cached cards, never a text rendering per frame.
-#include "capture/VideoFrameCompositor.h"
+#include "capture/compositor/VideoFrameCompositor.h"
 
 #include <QGuiApplication>
 #include <QImage>

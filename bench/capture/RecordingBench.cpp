@@ -18,7 +18,7 @@
 #include "RecordingBenchEngineRun.h"
 #include "RecordingBenchPattern.h"
 #include "RecordingBenchStages.h"
-#include "capture/RecordingFileSetup.h"
+#include "capture/engine/RecordingFileSetup.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -70,7 +70,7 @@ int recordWithEngine(int fps, double seconds, const QString& path, bool hevc) {
   request.mode = CaptureTargetMode::fullScreen;
   request.fps = fps;
   request.useHEVC = hevc;
-  request.outputURL = path;
+  request.outputPath = path;
   const double cpuBefore = cpuSeconds();
   if (const auto error = harness.start(request)) {
     std::fprintf(stderr, "the recording did not start: %s\n", qPrintable(error->message));

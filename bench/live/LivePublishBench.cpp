@@ -13,7 +13,7 @@
 #include "StreamFeeder.h"
 #include "TestStream.h"
 #include "live/RTMPPublisherClient.h"
-#include "platform/net/SocketConnector.h"
+#include "platform/net/posix/SocketConnector.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,10 +4,10 @@
 // Compares drawing every stroke at every frame, from every drag point or
 // from the thinned points, with drawing the committed strokes from their
 // kept picture.
-#include "overlay/AnnotationPainter.h"
-#include "overlay/AnnotationSink.h"
-#include "overlay/CommittedStrokesCache.h"
-#include "overlay/FreehandThinning.h"
+#include "overlay/annotation/AnnotationPainter.h"
+#include "overlay/annotation/AnnotationSink.h"
+#include "overlay/annotation/CommittedStrokesCache.h"
+#include "overlay/annotation/FreehandThinning.h"
 
 #include <QGuiApplication>
 #include <QImage>

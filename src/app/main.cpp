@@ -1,9 +1,9 @@
 // The program: one running instance per user, the application delegate and
 // the Qt event loop.
-#include "app/BrivoraAppDelegate.h"
+#include "app/entry/BrivoraAppDelegate.h"
 #include "platform/display/DisplayConnectionLoss.h"
-#include "platform/system/LocalSocketSingleInstance.h"
-#include "platform/system/TerminationSignals.h"
+#include "platform/system/posix/TerminationSignals.h"
+#include "platform/system/qt/LocalSocketSingleInstance.h"
 
 #include <QApplication>
 
@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
   TerminationSignals terminationSignals;
   QObject::connect(&terminationSignals, &TerminationSignals::received, &delegate,
                    [&delegate] { delegate.handleTerminationSignal(); });
-  instance.onActivationRequested = [&delegate] { delegate.handleReopen(); };
-  delegate.applicationDidFinishLaunching();
+  instance.onActivationRequested = [&delegate] { delegate.handleSecondLaunch(); };
+  delegate.start();
   // Qt would end the process with exit(1) when the connection to the X
   // server breaks; the recording is finished and the process ended here
   // instead.

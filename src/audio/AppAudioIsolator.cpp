@@ -45,15 +45,15 @@ void AppAudioIsolator::post(std::function<void()> task) {
   });
 }
 
-void AppAudioIsolator::updateConfiguration(std::optional<int32_t> ownerPID, const std::optional<QString>& bundleID,
+void AppAudioIsolator::updateConfiguration(std::optional<int32_t> ownerPID, const std::optional<QString>& applicationId,
                                            float listenVolume, bool systemAudioEnabled) {
   std::unique_lock lock(lock_);
   listenVolume_ = std::clamp(listenVolume, 0.0f, 1.0f);
   const int32_t pid = ownerPID.value_or(0);
   const bool desired = listenVolume_ < listenVolumeThreshold && pid > 0 && systemAudioEnabled;
-  if (pid == desiredOwnerPID_ && bundleID == desiredBundleID_ && desired == desiredActive_) return;
+  if (pid == desiredOwnerPID_ && applicationId == desiredApplicationId_ && desired == desiredActive_) return;
   desiredOwnerPID_ = pid;
-  desiredBundleID_ = bundleID;
+  desiredApplicationId_ = applicationId;
   desiredActive_ = desired;
   if (isReconcilePending_) return;
   isReconcilePending_ = true;
@@ -65,7 +65,7 @@ void AppAudioIsolator::stop() {
   {
     std::lock_guard lock(lock_);
     desiredOwnerPID_ = 0;
-    desiredBundleID_.reset();
+    desiredApplicationId_.reset();
     desiredActive_ = false;
     isReconcilePending_ = false;
   }
@@ -84,25 +84,25 @@ void AppAudioIsolator::requestRefresh() {
 void AppAudioIsolator::reconcile() {
   bool desired = false;
   int32_t pid = 0;
-  std::optional<QString> bundleID;
+  std::optional<QString> applicationId;
   {
     std::lock_guard lock(lock_);
     desired = desiredActive_;
     pid = desiredOwnerPID_;
-    bundleID = desiredBundleID_;
+    applicationId = desiredApplicationId_;
     isReconcilePending_ = false;
   }
   if (!desired || pid <= 0) {
     stopInternal();
     return;
   }
-  if (isActive_ && pid == activeOwnerPID_ && bundleID == activeBundleID_) {
+  if (isActive_ && pid == activeOwnerPID_ && applicationId == activeApplicationId_) {
     refresh();
     return;
   }
   stopInternal();
   activeOwnerPID_ = pid;
-  activeBundleID_ = bundleID;
+  activeApplicationId_ = applicationId;
   rescanTimer_ =
       std::make_unique<RepeatingTimer>(timing_.firstRescan, timing_.rescanInterval, [this] { requestRefresh(); });
   refresh();
@@ -158,7 +158,7 @@ std::optional<std::set<uint32_t>> AppAudioIsolator::findApplicationStreams(std::
   if (!listed || !output) return std::nullopt;
   streams = std::move(*listed);
   std::set<uint32_t> application = AudioProcessMatcher::matchingStreams(
-      activeOwnerPID_, activeBundleID_, streams, readProcesses_(), static_cast<int32_t>(getpid()));
+      activeOwnerPID_, activeApplicationId_, streams, readProcesses_(), static_cast<int32_t>(getpid()));
   std::erase_if(application, [&](uint32_t index) {
     const auto stream = std::find_if(streams.begin(), streams.end(),
                                      [index](const PlaybackStreamInfo& info) { return info.index == index; });
@@ -246,7 +246,7 @@ bool AppAudioIsolator::warmUp() {
 
 bool AppAudioIsolator::stillWanted() {
   std::lock_guard lock(lock_);
-  return desiredActive_ && desiredOwnerPID_ == activeOwnerPID_ && desiredBundleID_ == activeBundleID_;
+  return desiredActive_ && desiredOwnerPID_ == activeOwnerPID_ && desiredApplicationId_ == activeApplicationId_;
 }
 
 // The streams go back while our listening copy still plays and the recording
@@ -267,7 +267,7 @@ void AppAudioIsolator::stopInternal() {
   rescanTimer_.reset();
   teardown();
   activeOwnerPID_ = 0;
-  activeBundleID_.reset();
+  activeApplicationId_.reset();
   lastProblem_.clear();
 }
 

@@ -57,7 +57,7 @@ class AppAudioIsolator : public AudioIsolation {
       ProblemHandler problemHandler = logProblem);
   ~AppAudioIsolator() override;
 
-  void updateConfiguration(std::optional<int32_t> ownerPID, const std::optional<QString>& bundleID, float listenVolume,
+  void updateConfiguration(std::optional<int32_t> ownerPID, const std::optional<QString>& applicationId, float listenVolume,
                            bool systemAudioEnabled) override;
   // Returns once everything is put back; not from the control queue.
   void stop() override;
@@ -112,7 +112,7 @@ class AppAudioIsolator : public AudioIsolation {
 
   std::mutex lock_;  // guards the desired state
   int32_t desiredOwnerPID_ = 0;
-  std::optional<QString> desiredBundleID_;
+  std::optional<QString> desiredApplicationId_;
   bool desiredActive_ = false;
   float listenVolume_ = 1.0f;
   bool isReconcilePending_ = false;
@@ -128,7 +128,7 @@ class AppAudioIsolator : public AudioIsolation {
   std::unique_ptr<ServerAudioStream> listeningCopy_;
   std::unique_ptr<RepeatingTimer> rescanTimer_;
   int32_t activeOwnerPID_ = 0;
-  std::optional<QString> activeBundleID_;
+  std::optional<QString> activeApplicationId_;
   QString lastProblem_;
 
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // posted work holds it weakly

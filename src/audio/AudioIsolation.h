@@ -19,7 +19,7 @@ class AudioIsolation {
   virtual ~AudioIsolation() = default;
 
   // Decides whether to isolate the application of the recorded window.
-  virtual void updateConfiguration(std::optional<int32_t> ownerPID, const std::optional<QString>& bundleID,
+  virtual void updateConfiguration(std::optional<int32_t> ownerPID, const std::optional<QString>& applicationId,
                                    float listenVolume, bool systemAudioEnabled) = 0;
   virtual void stop() = 0;
   // Readable from the writer queue without waiting.

@@ -12,7 +12,7 @@
 struct WindowCandidate {
   uint32_t windowID = 0;
   int32_t ownerPID = 0;
-  std::optional<QString> bundleIdentifier;
+  std::optional<QString> applicationId;
   QString appName;
   QString windowTitle;
   QRectF appKitFrame;

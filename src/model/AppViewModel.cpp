@@ -1,20 +1,20 @@
 #include "model/AppViewModel.h"
 
-#include "app/PermissionManager.h"
-#include "app/ShortcutManager.h"
 #include "audio/SystemSpeakerVolumeController.h"
-#include "capture/FloatingWebcamBubbleController.h"
-#include "capture/RecordingEngine.h"
+#include "capture/engine/RecordingEngine.h"
+#include "capture/webcam/FloatingWebcamBubbleController.h"
 #include "core/MainQueue.h"
 #include "core/ScreenCoordConverter.h"
-#include "core/SecureSecretsVault.h"
 #include "core/SettingsStore.h"
-#include "core/SleepGuard.h"
 #include "model/ModelDefaults.h"
 #include "model/StreamKeyring.h"
-#include "overlay/PresentationOverlayController.h"
+#include "model/services/LegalConsentStore.h"
+#include "model/services/PermissionManager.h"
+#include "model/services/SecureSecretsVault.h"
+#include "model/services/SleepGuard.h"
+#include "model/shortcuts/ShortcutManager.h"
+#include "overlay/presentation/PresentationOverlayController.h"
 #include "platform/display/ScreenList.h"
-#include "ui/LegalConsentStore.h"
 
 #include <QDir>
 #include <QPointer>
@@ -38,13 +38,13 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
       engine_(services.engine),
       screens_(services.screens),
       microphones_(services.microphones),
-      speakerVolume_(std::make_unique<SystemSpeakerVolumeController>(services.speaker)),
+      speakerControl_(std::make_unique<SystemSpeakerVolumeController>(services.speaker)),
       secretsVault_(std::make_unique<SecureSecretsVault>(services.passwords)),
       streamKeys_(std::make_unique<StreamKeyring>(*secretsVault_)),
       permissionManager_(std::move(services.permissionManager)),
       shortcutManager_(std::make_unique<ShortcutManager>()),
       legalConsentStore_(std::make_unique<LegalConsentStore>()),
-      presentationOverlay_(std::make_shared<PresentationOverlayController>()),
+      presentationOverlay_(std::move(services.presentationOverlay)),
       sleepGuard_(std::make_unique<SleepGuard>(services.power)),
       appLanguage_(L10n::current()),
       isRecordingBarCollapsed_(SettingsStore::shared().boolValue(QStringLiteral("Brivora.controlBarCollapsed"))),
@@ -54,16 +54,16 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
       quit_(services.quit),
       workspace_(services.workspace),
       fileChooser_(services.fileChooser) {
-  webcamBubble_ = std::make_unique<FloatingWebcamBubbleController>();
+  webcamBubble_ = std::move(services.webcamBubble);
   areaRect_ = ModelDefaults::captureArea(mainScreenVisibleFrame(screens_));
 
-  saveDirectoryURL_ = ModelDefaults::saveFolder(SettingsStore::shared().string(saveDirStorageKey_));
+  saveDirectoryPath_ = ModelDefaults::saveFolder(SettingsStore::shared().string(saveDirStorageKey_));
   // A folder that cannot be made is reported by the first write into it.
-  QDir().mkpath(saveDirectoryURL_);
+  QDir().mkpath(saveDirectoryPath_);
 
   loadStoredSettings();
 
-  macMasterSpeakerVolume_ = speakerVolume_->getVolume();
+  speakerVolume_ = speakerControl_->getVolume();
   availableMics_ = MicrophoneCapturer::availableMicrophones(microphones_);
   refreshAvailableDisplays();
 

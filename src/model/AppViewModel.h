@@ -77,8 +77,8 @@ class AppViewModel : public QObject {
   Q_PROPERTY(double recordingSystemVolume READ recordingSystemVolume WRITE setRecordingSystemVolume NOTIFY recordingSystemVolumeChanged)
   Q_PROPERTY(double recordingMicVolume READ recordingMicVolume WRITE setRecordingMicVolume NOTIFY recordingMicVolumeChanged)
   Q_PROPERTY(double lectureListenVolume READ lectureListenVolume WRITE setLectureListenVolume NOTIFY lectureListenVolumeChanged)
-  // Written through setMacMasterSpeakerVolume, which also sets the device.
-  Q_PROPERTY(double macMasterSpeakerVolume READ macMasterSpeakerVolume NOTIFY macMasterSpeakerVolumeChanged)
+  // Written through setSpeakerVolume, which also sets the device.
+  Q_PROPERTY(double speakerVolume READ speakerVolume NOTIFY speakerVolumeChanged)
   Q_PROPERTY(ControlDrawerMode activeDrawer READ activeDrawer WRITE setActiveDrawer NOTIFY activeDrawerChanged)
   Q_PROPERTY(float systemAudioLevel READ systemAudioLevel WRITE setSystemAudioLevel NOTIFY systemAudioLevelChanged)
   Q_PROPERTY(std::vector<double> systemAudioBars READ systemAudioBars WRITE setSystemAudioBars NOTIFY systemAudioBarsChanged)
@@ -93,7 +93,7 @@ class AppViewModel : public QObject {
   Q_PROPERTY(std::optional<QString> statusToastMessage READ statusToastMessage WRITE setStatusToastMessage NOTIFY statusToastMessageChanged)
   Q_PROPERTY(int fps READ fps WRITE setFps NOTIFY fpsChanged)
   Q_PROPERTY(bool useHEVC READ useHEVC WRITE setUseHEVC NOTIFY useHEVCChanged)
-  Q_PROPERTY(QString saveDirectoryURL READ saveDirectoryURL WRITE setSaveDirectoryURL NOTIFY saveDirectoryURLChanged)
+  Q_PROPERTY(QString saveDirectoryPath READ saveDirectoryPath WRITE setSaveDirectoryPath NOTIFY saveDirectoryPathChanged)
   Q_PROPERTY(bool useDateSubfolder READ useDateSubfolder WRITE setUseDateSubfolder NOTIFY useDateSubfolderChanged)
   Q_PROPERTY(QString fileNamePrefix READ fileNamePrefix WRITE setFileNamePrefix NOTIFY fileNamePrefixChanged)
   Q_PROPERTY(VideoFileFormat videoFileFormat READ videoFileFormat WRITE setVideoFileFormat NOTIFY videoFileFormatChanged)
@@ -155,6 +155,10 @@ class AppViewModel : public QObject {
     PointerLocation& pointer;
     // Quit: the question before quitting a recording, and ending the program.
     ApplicationQuit& quit;
+    // The presenter's annotation, which the engine also draws into window
+    // recordings, and the floating webcam bubble.
+    std::shared_ptr<PresentationOverlayController> presentationOverlay;
+    std::unique_ptr<FloatingWebcamBubbleController> webcamBubble;
     // The wall clock the timetable and the sound trigger go by; the
     // system's when empty.
     std::function<QDateTime()> clock = {};
@@ -192,9 +196,9 @@ class AppViewModel : public QObject {
   void setRecordingMicVolume(double value);
   double lectureListenVolume() const { return lectureListenVolume_; }
   void setLectureListenVolume(double value);
-  double macMasterSpeakerVolume() const { return macMasterSpeakerVolume_; }
+  double speakerVolume() const { return speakerVolume_; }
   // Mirrors the device's volume without setting it.
-  void storeMacMasterSpeakerVolume(double value) { publish(macMasterSpeakerVolume_, value, &AppViewModel::macMasterSpeakerVolumeChanged); }
+  void storeSpeakerVolume(double value) { publish(speakerVolume_, value, &AppViewModel::speakerVolumeChanged); }
   ControlDrawerMode activeDrawer() const { return activeDrawer_; }
   void setActiveDrawer(ControlDrawerMode value);
   float systemAudioLevel() const { return systemAudioLevel_; }
@@ -223,8 +227,8 @@ class AppViewModel : public QObject {
   void setFps(int value);
   bool useHEVC() const { return useHEVC_; }
   void setUseHEVC(bool value);
-  const QString& saveDirectoryURL() const { return saveDirectoryURL_; }
-  void setSaveDirectoryURL(const QString& value) { publish(saveDirectoryURL_, value, &AppViewModel::saveDirectoryURLChanged); }
+  const QString& saveDirectoryPath() const { return saveDirectoryPath_; }
+  void setSaveDirectoryPath(const QString& value) { publish(saveDirectoryPath_, value, &AppViewModel::saveDirectoryPathChanged); }
   bool useDateSubfolder() const { return useDateSubfolder_; }
   void setUseDateSubfolder(bool value);
   const QString& fileNamePrefix() const { return fileNamePrefix_; }
@@ -334,7 +338,7 @@ class AppViewModel : public QObject {
   // Settings and engine sync.
   void syncLiveVisualOptions();
   void syncAudioVolumesAndIsolation();
-  void refreshSystemMasterSpeakerVolume();
+  void refreshSpeakerVolume();
 
   // Start-up gate and toasts.
   void acceptLegalTermsAndProceed();
@@ -357,7 +361,7 @@ class AppViewModel : public QObject {
   void toggleSystemAudio();
   void toggleMicrophone();
   void selectMicrophone(const std::optional<QString>& id);
-  void setMacMasterSpeakerVolume(double volume);
+  void setSpeakerVolume(double volume);
   bool isLectureSpeakerIsolated() const;
   void toggleAudioMixerWindow();
   void toggleMicrophoneDrawer();
@@ -399,13 +403,13 @@ class AppViewModel : public QObject {
 
   // Output file naming. An empty path means the folder could not be made;
   // the user has been told by a toast and nothing should be written.
-  QString resolvedTargetFolderURL(const QDateTime& date, bool createIfMissing);
+  QString resolvedTargetFolderPath(const QDateTime& date, bool createIfMissing);
   QString sanitizedPrefix() const;
-  QString makeOutputVideoURL(const std::optional<ScheduleSlot>& scheduledSlot, bool isAITriggered);
-  // As makeOutputVideoURL, but why there is no path is handed back, not shown.
+  QString makeOutputVideoPath(const std::optional<ScheduleSlot>& scheduledSlot, bool isAITriggered);
+  // As makeOutputVideoPath, but why there is no path is handed back, not shown.
   std::variant<QString, AppError> takeOutputVideoPath(const std::optional<ScheduleSlot>& scheduledSlot,
                                                       bool isAITriggered);
-  QString makeOutputScreenshotURL();
+  QString makeOutputScreenshotPath();
   QString previewVideoFilenameExample() const;
   QString previewScreenshotFilenameExample() const;
   void resetSequenceNumber();
@@ -413,7 +417,7 @@ class AppViewModel : public QObject {
   // Screenshots, GIFs and saved media.
   void takeScreenshot();
   void convertLatestVideoToGIF();
-  void convertArbitraryVideoToGIF(const QString& videoURL);
+  void convertArbitraryVideoToGIF(const QString& videoPath);
   void dismissQuickPreview();
   void openSavedMedia(const SavedMediaItem& item);
   void revealInFileManager(const SavedMediaItem& item);
@@ -469,7 +473,7 @@ class AppViewModel : public QObject {
   void recordingSystemVolumeChanged();
   void recordingMicVolumeChanged();
   void lectureListenVolumeChanged();
-  void macMasterSpeakerVolumeChanged();
+  void speakerVolumeChanged();
   void activeDrawerChanged();
   void systemAudioLevelChanged();
   void systemAudioBarsChanged();
@@ -484,7 +488,7 @@ class AppViewModel : public QObject {
   void statusToastMessageChanged();
   void fpsChanged();
   void useHEVCChanged();
-  void saveDirectoryURLChanged();
+  void saveDirectoryPathChanged();
   void useDateSubfolderChanged();
   void fileNamePrefixChanged();
   void videoFileFormatChanged();
@@ -561,7 +565,7 @@ class AppViewModel : public QObject {
   RecordingEngine& engine_;
   ScreenList& screens_;
   MicrophoneDevices& microphones_;
-  std::unique_ptr<SystemSpeakerVolumeController> speakerVolume_;
+  std::unique_ptr<SystemSpeakerVolumeController> speakerControl_;
   std::unique_ptr<SecureSecretsVault> secretsVault_;
   std::unique_ptr<StreamKeyring> streamKeys_;
 
@@ -585,7 +589,7 @@ class AppViewModel : public QObject {
   double recordingSystemVolume_{1.0};
   double recordingMicVolume_{1.15};
   double lectureListenVolume_{1.0};
-  double macMasterSpeakerVolume_{0.5};
+  double speakerVolume_{0.5};
   ControlDrawerMode activeDrawer_{ControlDrawerMode::none};
   float systemAudioLevel_{0};
   std::vector<double> systemAudioBars_{idleMeterBars()};
@@ -602,7 +606,7 @@ class AppViewModel : public QObject {
   // H.264 unless the user chose otherwise: HEVC here is x265 in software,
   // which does not keep up with 1080p in real time on a small machine.
   bool useHEVC_{false};
-  QString saveDirectoryURL_;
+  QString saveDirectoryPath_;
   bool useDateSubfolder_{false};
   QString fileNamePrefix_{QStringLiteral("수업녹화")};
   VideoFileFormat videoFileFormat_{VideoFileFormat::mp4};

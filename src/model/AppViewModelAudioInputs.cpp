@@ -3,14 +3,14 @@
 // the control bar and the live setup window switch.
 #include "model/AppViewModel.h"
 
-#include "app/PermissionManager.h"
 #include "audio/AudioIsolation.h"
 #include "audio/SystemSpeakerVolumeController.h"
-#include "capture/FloatingWebcamBubbleController.h"
-#include "capture/RecordingEngine.h"
-#include "capture/WebcamCaptureManager.h"
+#include "capture/engine/RecordingEngine.h"
+#include "capture/webcam/FloatingWebcamBubbleController.h"
+#include "capture/webcam/WebcamCaptureManager.h"
 #include "core/SettingsStore.h"
-#include "overlay/PresentationOverlayController.h"
+#include "model/services/PermissionManager.h"
+#include "overlay/presentation/PresentationOverlayController.h"
 
 #include <QPointer>
 
@@ -82,10 +82,10 @@ void AppViewModel::selectMicrophone(const std::optional<QString>& id) {
   if (isMicEnabled_) engine_.configureAudio(isSystemAudioEnabled_, true, id);
 }
 
-void AppViewModel::setMacMasterSpeakerVolume(double volume) {
+void AppViewModel::setSpeakerVolume(double volume) {
   const double clamped = std::clamp(volume, 0.0, 1.0);
-  storeMacMasterSpeakerVolume(clamped);
-  speakerVolume_->setVolume(static_cast<float>(clamped));
+  storeSpeakerVolume(clamped);
+  speakerControl_->setVolume(static_cast<float>(clamped));
 }
 
 bool AppViewModel::isLectureSpeakerIsolated() const {

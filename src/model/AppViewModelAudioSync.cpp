@@ -3,18 +3,18 @@
 #include "model/AppViewModel.h"
 
 #include "audio/SystemSpeakerVolumeController.h"
-#include "capture/RecordingEngine.h"
+#include "capture/engine/RecordingEngine.h"
 
 void AppViewModel::syncAudioVolumesAndIsolation() {
   std::optional<int32_t> isolatePID;
-  std::optional<QString> isolateBundleID;
+  std::optional<QString> isolateApplicationId;
   if (targetMode_ == CaptureTargetMode::window && selectedWindow_) {
     isolatePID = selectedWindow_->ownerPID;
-    isolateBundleID = selectedWindow_->bundleIdentifier;
+    isolateApplicationId = selectedWindow_->applicationId;
   }
   // Unclamped: the engine owns the limits.
   engine_.configureVolumesAndIsolation(static_cast<float>(recordingSystemVolume_),
-                                       static_cast<float>(recordingMicVolume_), isolatePID, isolateBundleID,
+                                       static_cast<float>(recordingMicVolume_), isolatePID, isolateApplicationId,
                                        static_cast<float>(lectureListenVolume_));
 }
 
@@ -27,7 +27,7 @@ void AppViewModel::setActiveDrawer(ControlDrawerMode value) {
   publish(activeDrawer_, value, &AppViewModel::activeDrawerChanged);
   switch (value) {
     case ControlDrawerMode::audioMixer:
-      storeMacMasterSpeakerVolume(speakerVolume_->getVolume());
+      storeSpeakerVolume(speakerControl_->getVolume());
       break;
     case ControlDrawerMode::microphone:
       setAvailableMics(MicrophoneCapturer::availableMicrophones(microphones_));
@@ -43,6 +43,6 @@ void AppViewModel::setAudioBarExpanded(bool expanded) {
   setActiveDrawer(expanded ? ControlDrawerMode::audioMixer : ControlDrawerMode::none);
 }
 
-void AppViewModel::refreshSystemMasterSpeakerVolume() {
-  storeMacMasterSpeakerVolume(speakerVolume_->getVolume());
+void AppViewModel::refreshSpeakerVolume() {
+  storeSpeakerVolume(speakerControl_->getVolume());
 }

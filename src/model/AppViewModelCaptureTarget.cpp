@@ -2,11 +2,11 @@
 // and the interactive picking of a window.
 #include "model/AppViewModel.h"
 
-#include "capture/RecordingEngine.h"
+#include "capture/engine/RecordingEngine.h"
 #include "core/MainQueue.h"
 #include "core/ScreenCoordConverter.h"
 #include "model/WindowUnderPointer.h"
-#include "overlay/AreaGrabHandlesController.h"
+#include "overlay/area/AreaGrabHandlesController.h"
 #include "platform/display/OwnWindowRegistry.h"
 #include "platform/display/PointerLocation.h"
 #include "platform/display/ScreenCapture.h"

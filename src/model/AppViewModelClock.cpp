@@ -4,7 +4,7 @@
 #include "model/AppViewModel.h"
 
 #include "audio/SystemSpeakerVolumeController.h"
-#include "capture/RecordingEngine.h"
+#include "capture/engine/RecordingEngine.h"
 #include "core/DiskSpaceGuard.h"
 #include "core/MainQueue.h"
 #include "model/MasterClockRules.h"
@@ -41,7 +41,7 @@ void AppViewModel::onEverySecondTick() {
     // A session that writes no file (a broadcast alone) cannot fill the disk.
     if (sessionWritesFile_ && elapsedSeconds_ % diskCheckEverySeconds == 0) {
       refreshDiskSpaceStatus();
-      const auto free = DiskSpaceGuard::availableBytes(saveDirectoryURL_);
+      const auto free = DiskSpaceGuard::availableBytes(saveDirectoryPath_);
       if (free && *free < DiskSpaceGuard::criticalStopThresholdBytes) {
         // Told once the file is finished, so "saved" is never said too early.
         stopRecordingSession(
@@ -79,15 +79,15 @@ void AppViewModel::followSelectedWindow() {
 
 void AppViewModel::mirrorSpeakerVolume() {
   if (activeDrawer_ != ControlDrawerMode::audioMixer) return;
-  const double volume = speakerVolume_->getVolume();
-  if (std::abs(volume - macMasterSpeakerVolume_) > MasterClockRules::speakerVolumeTolerance) {
-    storeMacMasterSpeakerVolume(volume);
+  const double volume = speakerControl_->getVolume();
+  if (std::abs(volume - speakerVolume_) > MasterClockRules::speakerVolumeTolerance) {
+    storeSpeakerVolume(volume);
   }
 }
 
 void AppViewModel::refreshDiskSpaceStatus() {
   // One reading for both, so the label and the flag never disagree.
-  const auto free = DiskSpaceGuard::availableBytes(saveDirectoryURL_);
+  const auto free = DiskSpaceGuard::availableBytes(saveDirectoryPath_);
   setFreeDiskSpaceLabel(DiskSpaceGuard::formattedFreeSpace(free));
   setIsDiskSpaceLow(free && *free < DiskSpaceGuard::lowWarningThresholdBytes);
 }

@@ -20,10 +20,10 @@ void AppViewModel::chooseSaveFolder() {
       {::tr(u"이 폴더에 저장"_s, u"Save in This Folder"_s),
        ::tr(u"녹화된 영상과 캡처 이미지가 자동으로 저장될 폴더를 선택하세요."_s,
             u"Choose the folder where recordings and screenshots are saved."_s),
-       saveDirectoryURL_});
+       saveDirectoryPath_});
   if (!chosen) return;
   const QString folder = QDir::cleanPath(*chosen);
-  setSaveDirectoryURL(folder);
+  setSaveDirectoryPath(folder);
   SettingsStore::shared().setString(saveDirStorageKey_, folder);
   // A folder that cannot be made is reported by the first write into it.
   QDir().mkpath(folder);
@@ -53,7 +53,7 @@ void AppViewModel::chooseWatermarkLogoFile() {
 void AppViewModel::refreshMediaLibrary() {
   refreshDiskSpaceStatus();
   // The walk runs on the scanner's queue; only the newest refresh is published.
-  libraryScanner_.refresh(saveDirectoryURL_, [model = QPointer<AppViewModel>(this)](std::vector<LibraryMediaEntry> entries) {
+  libraryScanner_.refresh(saveDirectoryPath_, [model = QPointer<AppViewModel>(this)](std::vector<LibraryMediaEntry> entries) {
     if (model) model->setLibraryEntries(entries);
   });
 }

@@ -2,11 +2,11 @@
 // starting a recording of its own that lives only as long as the broadcast.
 #include "model/AppViewModel.h"
 
-#include "app/PermissionManager.h"
-#include "capture/RecordingEngine.h"
-#include "capture/RecordingSessionRequest.h"
+#include "capture/engine/RecordingEngine.h"
+#include "capture/engine/RecordingSessionRequest.h"
 #include "core/DiskSpaceGuard.h"
 #include "model/StreamKeyring.h"
+#include "model/services/PermissionManager.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -38,7 +38,7 @@ RecordingSessionRequest standaloneLiveRequest(const AppViewModel& model, const s
   request.areaAppKitRect = model.areaRect();
   if (model.selectedWindow()) request.selectedWindowID = model.selectedWindow()->windowID;
   request.preferredDisplayID = model.selectedDisplayID();
-  request.outputURL = backupFile;
+  request.outputPath = backupFile;
   request.videoFormat = model.videoFileFormat();
   request.fps = model.fps();
   request.useHEVC = model.useHEVC();
@@ -142,7 +142,7 @@ bool AppViewModel::passesStandaloneLiveChecks(bool screenCaptureAllowed) {
     return false;
   }
   // Only a backup file needs room: a broadcast alone writes nothing here.
-  if (liveConfig_.recordLocalBackupWhileLive && saveVolumeIsCriticallyFull(saveDirectoryURL_)) {
+  if (liveConfig_.recordLocalBackupWhileLive && saveVolumeIsCriticallyFull(saveDirectoryPath_)) {
     showToast(::tr(u"⚠️ 저장 디스크의 남은 용량이 500MB 미만입니다. 공간을 확보하거나 저장 폴더를 변경해 주세요!"_s,
                    u"⚠️ Less than 500MB free disk space! Free up disk space or change your save folder."_s),
               lowDiskToastSeconds);
@@ -160,7 +160,7 @@ void AppViewModel::continueStandaloneLiveBroadcast(bool screenCaptureAllowed) {
   if (liveConfig_.recordLocalBackupWhileLive) {
     // Named before anything changes: when no file can be made the user has
     // been told why, and there is nothing to take back.
-    const QString path = makeOutputVideoURL(std::nullopt, false);
+    const QString path = makeOutputVideoPath(std::nullopt, false);
     if (path.isEmpty()) {
       isStartInFlight_ = false;
       return;

@@ -2,9 +2,9 @@
 // the quick preview's buttons and opening the save folder.
 #include "model/AppViewModel.h"
 
-#include "app/PermissionManager.h"
-#include "capture/GifConverter.h"
-#include "capture/RecordingEngine.h"
+#include "capture/engine/RecordingEngine.h"
+#include "capture/export/GifConverter.h"
+#include "model/services/PermissionManager.h"
 #include "platform/system/DesktopWorkspace.h"
 
 #include <QDateTime>
@@ -33,7 +33,7 @@ void AppViewModel::takeScreenshot() {
       model->setShowPermissionGuide(true);
       return;
     }
-    const QString destination = model->makeOutputScreenshotURL();
+    const QString destination = model->makeOutputScreenshotPath();
     if (destination.isEmpty()) return;
     RecordingEngine::ScreenshotRequest request;
     request.mode = model->targetMode_;
@@ -41,7 +41,7 @@ void AppViewModel::takeScreenshot() {
     if (model->selectedWindow_) request.selectedWindowID = model->selectedWindow_->windowID;
     request.preferredDisplayID = model->selectedDisplayID_;
     request.imageFormat = model->imageFileFormat_;
-    request.destinationURL = destination;
+    request.destinationPath = destination;
     model->engine_.captureScreenshot(request, [model, destination](std::variant<QImage, AppError> result) {
       if (!model) return;
       if (const auto* error = std::get_if<AppError>(&result)) {
@@ -64,11 +64,11 @@ void AppViewModel::convertLatestVideoToGIF() {
   convertArbitraryVideoToGIF(latestSavedItem_->url);
 }
 
-void AppViewModel::convertArbitraryVideoToGIF(const QString& videoURL) {
+void AppViewModel::convertArbitraryVideoToGIF(const QString& videoPath) {
   if (isConvertingGIF_) return;
   setIsConvertingGIF(true);
   GifConverter::convertVideoToGIF(
-      videoURL, GifConverter::Limits{}, [model = QPointer<AppViewModel>(this)](GifConverter::Result result) {
+      videoPath, GifConverter::Limits{}, [model = QPointer<AppViewModel>(this)](GifConverter::Result result) {
         if (!model) return;
         if (const auto* error = std::get_if<AppError>(&result)) {
           model->showToast(::tr(u"GIF 변환 실패: "_s, u"GIF conversion failed: "_s) + error->message,
@@ -99,6 +99,6 @@ void AppViewModel::revealInFileManager(const SavedMediaItem& item) {
 }
 
 void AppViewModel::openSaveFolder() {
-  const QString folder = resolvedTargetFolderURL(QDateTime::currentDateTime(), true);
+  const QString folder = resolvedTargetFolderPath(QDateTime::currentDateTime(), true);
   if (!folder.isEmpty()) workspace_.openFolder(folder);
 }

@@ -9,7 +9,7 @@
 namespace {
 
 OutputFileNaming::NamingSettings namingSettingsOf(const AppViewModel& model) {
-  return {model.saveDirectoryURL(), model.useDateSubfolder(), model.fileNamePrefix(), model.fileNamingPattern(),
+  return {model.saveDirectoryPath(), model.useDateSubfolder(), model.fileNamePrefix(), model.fileNamingPattern(),
           model.nextSequenceNumber()};
 }
 
@@ -34,7 +34,7 @@ QString pathOrToast(AppViewModel& model, const std::variant<QString, AppError>& 
 
 }  // namespace
 
-QString AppViewModel::resolvedTargetFolderURL(const QDateTime& date, bool createIfMissing) {
+QString AppViewModel::resolvedTargetFolderPath(const QDateTime& date, bool createIfMissing) {
   const auto settings = namingSettingsOf(*this);
   if (!createIfMissing) return OutputFileNaming::targetFolder(settings, date);
   const auto folder = OutputFileNaming::resolvedTargetFolder(settings, date);
@@ -47,7 +47,7 @@ QString AppViewModel::resolvedTargetFolderURL(const QDateTime& date, bool create
 
 QString AppViewModel::sanitizedPrefix() const { return OutputFileNaming::sanitizedPrefix(fileNamePrefix_); }
 
-QString AppViewModel::makeOutputVideoURL(const std::optional<ScheduleSlot>& scheduledSlot, bool isAITriggered) {
+QString AppViewModel::makeOutputVideoPath(const std::optional<ScheduleSlot>& scheduledSlot, bool isAITriggered) {
   return pathOrToast(*this, takeOutputVideoPath(scheduledSlot, isAITriggered));
 }
 
@@ -58,7 +58,7 @@ std::variant<QString, AppError> AppViewModel::takeOutputVideoPath(const std::opt
                                                                       trigger, QDateTime::currentDateTime()));
 }
 
-QString AppViewModel::makeOutputScreenshotURL() {
+QString AppViewModel::makeOutputScreenshotPath() {
   return pathOrToast(*this, takeDestination(*this, OutputFileNaming::makeOutputScreenshotPath(
                                                        namingSettingsOf(*this), imageFileFormat_,
                                                        QDateTime::currentDateTime())));

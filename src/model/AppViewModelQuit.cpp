@@ -4,9 +4,9 @@
 // away.
 #include "model/AppViewModel.h"
 
-#include "capture/RecordingEngine.h"
-#include "core/SleepGuard.h"
-#include "overlay/PresentationOverlayController.h"
+#include "capture/engine/RecordingEngine.h"
+#include "model/services/SleepGuard.h"
+#include "overlay/presentation/PresentationOverlayController.h"
 #include "platform/system/ApplicationQuit.h"
 
 #include <QPointer>

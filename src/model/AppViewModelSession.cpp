@@ -2,10 +2,10 @@
 // its checks, pause and resume, the stop and the saved file it publishes.
 #include "model/AppViewModel.h"
 
-#include "app/PermissionManager.h"
-#include "capture/RecordingEngine.h"
-#include "capture/VideoThumbnail.h"
+#include "capture/engine/RecordingEngine.h"
+#include "capture/export/VideoThumbnail.h"
 #include "core/DiskSpaceGuard.h"
+#include "model/services/PermissionManager.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -65,7 +65,7 @@ void AppViewModel::toggleStartStopRecording() {
   }
 }
 
-// MARK: start
+// Starting.
 
 void AppViewModel::startRecordingFlow(const std::optional<ScheduleSlot>& scheduledSlot, bool isAITriggered,
                                       std::function<void()> done) {
@@ -127,7 +127,7 @@ void AppViewModel::continueStartAfterPermission(SessionStart start) {
 }
 
 void AppViewModel::checkSpaceAndLaunchStart(SessionStart start) {
-  const auto free = DiskSpaceGuard::availableBytes(saveDirectoryURL_);
+  const auto free = DiskSpaceGuard::availableBytes(saveDirectoryPath_);
   if (free && *free < DiskSpaceGuard::criticalStopThresholdBytes) {
     tellStartFailure(start,
                      ::tr(u"⚠️ 저장 디스크의 남은 용량이 500MB 미만입니다. 공간을 확보하거나 저장 폴더를 변경해 주세요!"_s,
@@ -160,7 +160,7 @@ void AppViewModel::checkSpaceAndLaunchStart(SessionStart start) {
   request.areaAppKitRect = areaRect_;
   if (selectedWindow_) request.selectedWindowID = selectedWindow_->windowID;
   request.preferredDisplayID = selectedDisplayID_;
-  request.outputURL = output;
+  request.outputPath = output;
   request.videoFormat = videoFileFormat_;
   request.fps = fps_;
   request.useHEVC = useHEVC_;
@@ -213,7 +213,7 @@ void AppViewModel::tellStartFailure(const SessionStart& start, const QString& me
   if (!start.quietFailure) showToast(message, seconds);
 }
 
-// MARK: microphone rule of a scheduled slot
+// The microphone rule of a scheduled slot.
 
 void AppViewModel::setMicrophoneForSession(bool enabled) {
   setIsMicEnabled(enabled);
@@ -227,7 +227,7 @@ void AppViewModel::restoreMicBackupIfNeeded() {
   if (isMicEnabled_ != backedUp) setMicrophoneForSession(backedUp);
 }
 
-// MARK: pause
+// Pausing and resuming.
 
 void AppViewModel::togglePauseResume() {
   if (recordingState_ == RecordingState::recording) {
@@ -243,7 +243,7 @@ void AppViewModel::togglePauseResume() {
   }
 }
 
-// MARK: stop
+// Stopping.
 
 void AppViewModel::stopActiveRecording(bool markScheduleCompleted) {
   stopRecordingSession(markScheduleCompleted, std::nullopt);

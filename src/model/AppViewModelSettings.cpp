@@ -2,10 +2,10 @@
 // options follow the live settings, the watermark and the shield.
 #include "model/AppViewModel.h"
 
-#include "capture/RecordingEngine.h"
+#include "capture/engine/RecordingEngine.h"
 #include "core/SettingsStore.h"
 #include "model/StreamKeyring.h"
-#include "overlay/PresentationOverlayController.h"
+#include "overlay/presentation/PresentationOverlayController.h"
 
 namespace {
 SettingsStore& settings() { return SettingsStore::shared(); }

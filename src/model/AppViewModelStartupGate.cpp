@@ -2,10 +2,10 @@
 // workspace and brings the audio path to life, and the one-line toasts.
 #include "model/AppViewModel.h"
 
-#include "app/PermissionManager.h"
-#include "capture/RecordingEngine.h"
+#include "capture/engine/RecordingEngine.h"
 #include "core/MainQueue.h"
-#include "ui/LegalConsentStore.h"
+#include "model/services/LegalConsentStore.h"
+#include "model/services/PermissionManager.h"
 
 #include <QPointer>
 #include <QTimer>

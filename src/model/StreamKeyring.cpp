@@ -1,6 +1,6 @@
 #include "model/StreamKeyring.h"
 
-#include "core/SecureSecretsVault.h"
+#include "model/services/SecureSecretsVault.h"
 
 StreamKeyring::StreamKeyring(SecureSecretsVault& vault)
     : vault_(vault),

@@ -27,7 +27,7 @@ std::optional<WindowCandidate> pickableWindowAt(const std::vector<WindowInfo>& f
     if (!isPickable(window, rootPoint, ownPID, ownWindows)) continue;
     return WindowCandidate{window.windowID,
                            window.ownerPID,
-                           window.bundleIdentifier,
+                           window.applicationId,
                            window.appName.isEmpty() ? WindowCandidate::unnamedApp() : window.appName,
                            window.title,
                            ScreenCoordConverter::quartzToAppKit(window.frame),

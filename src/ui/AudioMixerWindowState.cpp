@@ -2,7 +2,7 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
-#include "ui/VolumeLevel.h"
+#include "ui/controlbar/VolumeLevel.h"
 
 #include <algorithm>
 #include <array>
@@ -55,7 +55,7 @@ AudioMixerWindowState::AudioMixerWindowState(QObject* parent)
       // The speaker is never assigned: its setter also sets the output device.
       speaker_(new VolumeCardState(
           *this, {u"3. 스피커 (기본 출력 장치 전체 음량 조절)"_s, u"3. Speaker (Default Output Volume)"_s},
-          {&AppViewModel::macMasterSpeakerVolume, &AppViewModel::setMacMasterSpeakerVolume, 1.0}, speakerPresets)) {}
+          {&AppViewModel::speakerVolume, &AppViewModel::setSpeakerVolume, 1.0}, speakerPresets)) {}
 
 QString AudioMixerWindowState::title() const {
   return ::tr(u"음량 믹서 (녹화 음량 · 창 청취음 · 스피커)"_s,
@@ -121,5 +121,5 @@ void AudioMixerWindowState::pickWindow() {
 }
 
 void AudioMixerWindowState::refreshSpeakerVolume() {
-  if (model()) model()->refreshSystemMasterSpeakerVolume();
+  if (model()) model()->refreshSpeakerVolume();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/ModelViewState.h"
-#include "ui/VolumeCardState.h"
+#include "ui/controlbar/ModelViewState.h"
+#include "ui/controlbar/VolumeCardState.h"
 
 #include <QList>
 #include <QString>

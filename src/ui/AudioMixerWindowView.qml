@@ -443,7 +443,7 @@ Rectangle {
         }
 
         Card {
-            objectName: "masterSpeakerSection"
+            objectName: "speakerVolumeSection"
             rowSpacing: 10
             color: BarPalette.white(0.04)
             border.color: BarPalette.white(0.09)

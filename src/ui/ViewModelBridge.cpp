@@ -1,8 +1,8 @@
 #include "ui/ViewModelBridge.h"
 
-#include "app/PermissionManager.h"
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/services/PermissionManager.h"
 
 #include <QPointer>
 

@@ -5,7 +5,7 @@
 
 #include "core/MainQueue.h"
 #include "core/SettingsStore.h"
-#include "core/SleepGuard.h"
+#include "model/services/SleepGuard.h"
 
 #include <QPointer>
 

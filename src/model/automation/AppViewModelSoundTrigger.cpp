@@ -2,11 +2,11 @@
 // tick that starts a clip on lecture sound and saves it after silence.
 #include "model/AppViewModel.h"
 
-#include "app/PermissionManager.h"
-#include "capture/RecordingEngine.h"
+#include "capture/engine/RecordingEngine.h"
 #include "core/MainQueue.h"
 #include "core/SettingsStore.h"
 #include "model/automation/SoundTrigger.h"
+#include "model/services/PermissionManager.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #include "platform/camera/SystemCamera.h"
 
-#include "platform/camera/TestPatternCamera.h"
-#include "platform/camera/V4l2Camera.h"
+#include "platform/camera/ffmpeg/TestPatternCamera.h"
+#include "platform/camera/v4l2/V4l2Camera.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -19,7 +19,7 @@ struct WindowInfo {
   uint32_t windowID = 0;  // the client window, not the window manager's frame
   int32_t ownerPID = 0;   // 0 when the window does not say
   QString appName;        // the WM_CLASS class
-  std::optional<QString> bundleIdentifier;  // the WM_CLASS instance
+  std::optional<QString> applicationId;  // the WM_CLASS instance
   QString title;
   QRectF frame;  // root coordinates, without the window manager's decoration
   bool isOnScreen = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/KeyDownEvent.h"
+#include "platform/input/KeyDownEvent.h"
 
 #include <QString>
 

@@ -1,10 +1,11 @@
 target_sources(brivora_platform PRIVATE
   input/GlobalKeyMonitor.h
-  input/HeldKeys.cpp input/HeldKeys.h
-  input/KeyCodeTranslation.cpp input/KeyCodeTranslation.h
-  input/ModifierKeys.cpp input/ModifierKeys.h
-  input/XInputKeyMonitor.cpp input/XInputKeyMonitor.h
-  input/XcbKeyboardMapping.cpp input/XcbKeyboardMapping.h
+  input/KeyDownEvent.h
+  input/x11/HeldKeys.cpp input/x11/HeldKeys.h
+  input/x11/KeyCodeTranslation.cpp input/x11/KeyCodeTranslation.h
+  input/x11/ModifierKeys.cpp input/x11/ModifierKeys.h
+  input/x11/XInputKeyMonitor.cpp input/x11/XInputKeyMonitor.h
+  input/x11/XcbKeyboardMapping.cpp input/x11/XcbKeyboardMapping.h
 )
 # Only for the text of a keysym.
 pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon)
@@ -12,5 +13,5 @@ target_link_libraries(brivora_platform PRIVATE PkgConfig::XKBCOMMON)
 # Clicks and pointer moves in every application.
 target_sources(brivora_platform PRIVATE
   input/GlobalPointerMonitor.h
-  input/XInputPointerMonitor.cpp input/XInputPointerMonitor.h
+  input/x11/XInputPointerMonitor.cpp input/x11/XInputPointerMonitor.h
 )

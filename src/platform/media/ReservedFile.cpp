@@ -1,6 +1,6 @@
 #include "platform/media/ReservedFile.h"
 
-#include "platform/media/MediaTexts.h"
+#include "platform/media/ffmpeg/MediaTexts.h"
 
 #include <QFile>
 #include <QFileInfo>

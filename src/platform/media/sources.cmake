@@ -1,32 +1,32 @@
 target_sources(brivora_platform PRIVATE
-  media/AudioEncoder.cpp media/AudioEncoder.h
+  media/ffmpeg/AudioEncoder.cpp media/ffmpeg/AudioEncoder.h
   media/AudioSampleBuffer.cpp media/AudioSampleBuffer.h
-  media/AudioTimeline.cpp media/AudioTimeline.h
-  media/BoundedWorkQueue.cpp media/BoundedWorkQueue.h
-  media/FfmpegMediaFileWriter.cpp media/FfmpegMediaFileWriter.h
-  media/FfmpegSupport.cpp media/FfmpegSupport.h
+  media/ffmpeg/AudioTimeline.cpp media/ffmpeg/AudioTimeline.h
+  media/ffmpeg/BoundedWorkQueue.cpp media/ffmpeg/BoundedWorkQueue.h
+  media/ffmpeg/FfmpegMediaFileWriter.cpp media/ffmpeg/FfmpegMediaFileWriter.h
+  media/ffmpeg/FfmpegSupport.cpp media/ffmpeg/FfmpegSupport.h
   media/MediaFileWriter.h
-  media/MediaTexts.cpp media/MediaTexts.h
-  media/MovieContainer.cpp media/MovieContainer.h
-  media/MovieMuxer.cpp media/MovieMuxer.h
-  media/MovieRemuxer.cpp media/MovieRemuxer.h
-  media/PacketSink.cpp media/PacketSink.h
+  media/ffmpeg/MediaTexts.cpp media/ffmpeg/MediaTexts.h
+  media/ffmpeg/MovieContainer.cpp media/ffmpeg/MovieContainer.h
+  media/ffmpeg/MovieMuxer.cpp media/ffmpeg/MovieMuxer.h
+  media/ffmpeg/MovieRemuxer.cpp media/ffmpeg/MovieRemuxer.h
+  media/ffmpeg/PacketSink.cpp media/ffmpeg/PacketSink.h
   media/PixelBuffer.cpp media/PixelBuffer.h
   media/ReservedFile.cpp media/ReservedFile.h
-  media/VideoEncoder.cpp media/VideoEncoder.h
+  media/ffmpeg/VideoEncoder.cpp media/ffmpeg/VideoEncoder.h
 )
 # libyuv ships no pkg-config file.
 target_link_libraries(brivora_platform PRIVATE PkgConfig::FFMPEG yuv)
 
 # The sound of recordings for speech recognition.
-target_sources(brivora_platform PRIVATE media/AudioTrackReader.cpp media/AudioTrackReader.h)
+target_sources(brivora_platform PRIVATE media/ffmpeg/AudioTrackReader.cpp media/AudioTrackReader.h)
 
 # Still pictures of videos and animated GIFs.
 target_sources(brivora_platform PRIVATE
-  media/FilterGraph.cpp media/FilterGraph.h
-  media/GifWriter.cpp media/GifWriter.h
-  media/VideoDecoder.cpp media/VideoDecoder.h
-  media/VideoFrameReader.cpp media/VideoFrameReader.h
+  media/ffmpeg/FilterGraph.cpp media/ffmpeg/FilterGraph.h
+  media/ffmpeg/GifWriter.cpp media/GifWriter.h
+  media/ffmpeg/VideoDecoder.cpp media/ffmpeg/VideoDecoder.h
+  media/ffmpeg/VideoFrameReader.cpp media/VideoFrameReader.h
 )
 target_link_libraries(brivora_platform PRIVATE PkgConfig::FFMPEG)
 

@@ -1,9 +1,9 @@
 target_sources(brivora_platform PRIVATE
-  net/HostResolution.cpp net/HostResolution.h
+  net/posix/HostResolution.cpp net/posix/HostResolution.h
   net/IoQueue.cpp net/IoQueue.h
-  net/NetTexts.cpp net/NetTexts.h
-  net/SocketConnector.cpp net/SocketConnector.h
+  net/posix/NetTexts.cpp net/posix/NetTexts.h
+  net/posix/SocketConnector.cpp net/posix/SocketConnector.h
   net/StreamConnection.h
-  net/TlsSession.cpp net/TlsSession.h
+  net/posix/TlsSession.cpp net/posix/TlsSession.h
 )
 target_link_libraries(brivora_platform PRIVATE OpenSSL::SSL OpenSSL::Crypto)

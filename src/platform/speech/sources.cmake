@@ -4,7 +4,7 @@
 pkg_check_modules(POCKETSPHINX REQUIRED pocketsphinx)
 pkg_get_variable(POCKETSPHINX_MODEL_FOLDER pocketsphinx modeldir)
 target_sources(brivora_platform PRIVATE
-  speech/PocketsphinxRecognition.cpp speech/PocketsphinxRecognition.h
+  speech/pocketsphinx/PocketsphinxRecognition.cpp speech/pocketsphinx/PocketsphinxRecognition.h
   speech/SpeechRecognition.h
 )
 target_include_directories(brivora_platform SYSTEM PRIVATE ${POCKETSPHINX_INCLUDE_DIRS})

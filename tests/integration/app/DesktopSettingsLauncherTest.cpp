@@ -1,6 +1,6 @@
 #include "EventLoopWait.h"
 #include "StandInPrograms.h"
-#include "platform/system/DesktopSettingsLauncher.h"
+#include "platform/system/posix/DesktopSettingsLauncher.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,14 +2,14 @@
 #include "IsolatedEnvironment.h"
 #include "display/TestDisplay.h"
 
-#include "app/FloatingHUDPanel.h"
-#include "app/PanelContent.h"
-#include "app/PanelStack.h"
+#include "app/panels/FloatingPanel.h"
+#include "app/panels/PanelContent.h"
+#include "app/panels/PanelStack.h"
 #include "core/ScreenCoordConverter.h"
 #include "platform/display/OwnWindowRegistry.h"
-#include "platform/display/XcbCompositingWatch.h"
-#include "platform/display/XcbReply.h"
-#include "platform/display/XcbWindowStacking.h"
+#include "platform/display/x11/XcbCompositingWatch.h"
+#include "platform/display/x11/XcbReply.h"
+#include "platform/display/x11/XcbWindowStacking.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -99,10 +99,10 @@ class FloatingPanelsTest : public IsolatedEnvironment {
   }
 
   // A panel at a root rectangle, showing the placeholder root.
-  FloatingHUDPanel& showPanel(const QRect& rootRect, int level = PanelStack::floatingPanelLevel) {
-    panels.push_back(std::make_unique<FloatingHUDPanel>(
+  FloatingPanel& showPanel(const QRect& rootRect, int level = PanelStack::floatingPanelLevel) {
+    panels.push_back(std::make_unique<FloatingPanel>(
         engine, compositing, stack, ScreenCoordConverter::quartzToAppKit(QRectF(rootRect)), true));
-    FloatingHUDPanel& panel = *panels.back();
+    FloatingPanel& panel = *panels.back();
     levels.push_back(level);
     panel.setContent(PanelContent::viewSource(u"NoSuchView.qml"_s), {});
     stack.setLevel(panel, level);
@@ -129,12 +129,12 @@ class FloatingPanelsTest : public IsolatedEnvironment {
   XcbCompositingWatch compositing;
   XcbWindowStacking stacking;
   PanelStack stack{stacking};
-  std::vector<std::unique_ptr<FloatingHUDPanel>> panels;
+  std::vector<std::unique_ptr<FloatingPanel>> panels;
   std::vector<int> levels;
 };
 
 TEST_F(FloatingPanelsTest, aPanelIsAFramelessNonActivatingStickyWindowOfOursAboveOthers) {
-  FloatingHUDPanel& panel = showPanel({100, 100, 300, 80});
+  FloatingPanel& panel = showPanel({100, 100, 300, 80});
 
   const Qt::WindowFlags flags = panel.flags();
   EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
@@ -148,7 +148,7 @@ TEST_F(FloatingPanelsTest, aPanelIsAFramelessNonActivatingStickyWindowOfOursAbov
 
 TEST_F(FloatingPanelsTest, panelsKeepTheirLevelOrderAboveANormalWindowWithoutAWindowManager) {
   // The higher level shown first: the stack puts the lower one beneath it.
-  FloatingHUDPanel& high = showPanel({200, 200, 300, 80});
+  FloatingPanel& high = showPanel({200, 200, 300, 80});
   showPanel({250, 220, 300, 80}, PanelStack::captureOverlayLevel);
   ASSERT_TRUE(eventually([&] { return panelsInOrder(); }));
 
@@ -188,7 +188,7 @@ TEST_F(FloatingPanelsTest, panelsKeepTheirLevelOrderAboveANormalWindowUnderAWind
 TEST_F(FloatingPanelsTest, withoutACompositingManagerAPanelIsOpaqueAndDarkNeverBlack) {
   ASSERT_FALSE(compositing.isActive()) << "a compositing manager runs on the test display";
   x.createWindow({0, 0, 800, 600}, teal);
-  FloatingHUDPanel& panel = showPanel({100, 100, 300, 80});
+  FloatingPanel& panel = showPanel({100, 100, 300, 80});
   EXPECT_FALSE(panel.isTranslucent());
 
   // Corners (outside the rounded fill) and the middle alike.
@@ -205,7 +205,7 @@ TEST_F(FloatingPanelsTest, withoutACompositingManagerAPanelIsOpaqueAndDarkNeverB
 TEST_F(FloatingPanelsTest, withACompositingManagerAPanelBlendsWithWhatLiesBelow) {
   if (QStandardPaths::findExecutable(u"xcompmgr"_s).isEmpty()) GTEST_SKIP() << "xcompmgr is not installed";
   x.createWindow({0, 0, 800, 600}, teal);
-  FloatingHUDPanel& panel = showPanel({100, 100, 300, 80});
+  FloatingPanel& panel = showPanel({100, 100, 300, 80});
   Helper xcompmgr(u"xcompmgr"_s);
   ASSERT_TRUE(xcompmgr.process.waitForStarted());
   ASSERT_TRUE(eventually([&] { return panel.isTranslucent(); }));

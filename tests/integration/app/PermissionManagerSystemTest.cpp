@@ -1,8 +1,9 @@
 #include "EventLoopWait.h"
 #include "IsolatedEnvironment.h"
 #include "TestMicrophone.h"
-#include "app/PermissionManager.h"
-#include "platform/sound/PulseSoundServerProbe.h"
+#include "app/wiring/SystemPermissionServices.h"
+#include "model/services/PermissionManager.h"
+#include "platform/sound/pulse/PulseSoundServerProbe.h"
 #include "platform/system/DesktopSettings.h"
 
 #include <QCoreApplication>
@@ -56,7 +57,7 @@ class PermissionManagerSystemTest : public IsolatedEnvironment {};
 
 TEST_F(PermissionManagerSystemTest, deepVerificationCapturesTheRealDisplay) {
   REQUIRE_TEST_SERVICE("xvfb");
-  PermissionManager manager;
+  PermissionManager manager(systemPermissionServices());
   EXPECT_TRUE(manager.hasScreenPermission());
   manager.setHasScreenPermission(false);
 
@@ -68,7 +69,7 @@ TEST_F(PermissionManagerSystemTest, deepVerificationCapturesTheRealDisplay) {
 
 TEST_F(PermissionManagerSystemTest, deepVerificationFailsOnADeadDisplay) {
   REQUIRE_TEST_SERVICE("xvfb");
-  PermissionManager manager;
+  PermissionManager manager(systemPermissionServices());
   ASSERT_TRUE(manager.hasScreenPermission());
   const EnvironmentRestorer restoreDisplay("DISPLAY");
   const QString dead = deadDisplay();
@@ -87,7 +88,7 @@ TEST_F(PermissionManagerSystemTest, withoutADisplayTheWaylandSessionIsNamed) {
   qunsetenv("DISPLAY");
   qputenv("WAYLAND_DISPLAY", "wayland-0");
 
-  PermissionManager manager;
+  PermissionManager manager(systemPermissionServices());
 
   EXPECT_FALSE(manager.hasScreenPermission());
   EXPECT_TRUE(manager.screenUnavailableReason().contains(u"X11"_s)) << manager.screenUnavailableReason().toStdString();

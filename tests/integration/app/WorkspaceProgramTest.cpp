@@ -8,8 +8,8 @@
 #include "display/TestDisplay.h"
 #include "media/MediaProbe.h"
 
-#include "app/ShortcutManager.h"
-#include "platform/input/KeyCodeTranslation.h"
+#include "model/shortcuts/ShortcutManager.h"
+#include "platform/input/x11/KeyCodeTranslation.h"
 
 #include <QDir>
 #include <QFileInfo>

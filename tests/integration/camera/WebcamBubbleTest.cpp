@@ -1,11 +1,11 @@
 #include "EventLoopWait.h"
 #include "IsolatedEnvironment.h"
 #include "TestPatternColours.h"
-#include "capture/FloatingWebcamBubbleController.h"
-#include "capture/WebcamCaptureManager.h"
-#include "platform/camera/TestPatternCamera.h"
+#include "capture/webcam/FloatingWebcamBubbleController.h"
+#include "capture/webcam/WebcamCaptureManager.h"
+#include "platform/camera/ffmpeg/TestPatternCamera.h"
 #include "platform/display/OwnWindowRegistry.h"
-#include "platform/display/XcbReply.h"
+#include "platform/display/x11/XcbReply.h"
 
 #include <QGuiApplication>
 #include <QProcess>

@@ -1,9 +1,9 @@
 #include "EventLoopWait.h"
 #include "TestPatternColours.h"
-#include "capture/VideoFrameCompositor.h"
-#include "capture/WebcamCaptureManager.h"
-#include "capture/WebcamInset.h"
-#include "platform/camera/TestPatternCamera.h"
+#include "capture/compositor/VideoFrameCompositor.h"
+#include "capture/compositor/WebcamInset.h"
+#include "capture/webcam/WebcamCaptureManager.h"
+#include "platform/camera/ffmpeg/TestPatternCamera.h"
 
 namespace {
 

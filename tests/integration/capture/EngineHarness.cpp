@@ -3,10 +3,10 @@
 #include "EventLoopWait.h"
 #include "audio/AppAudioIsolator.h"
 #include "audio/MicrophoneCapturer.h"
-#include "capture/BlackScreenDetector.h"
-#include "capture/VideoFrameCompositor.h"
+#include "capture/compositor/BlackScreenDetector.h"
+#include "capture/compositor/VideoFrameCompositor.h"
 #include "core/ScreenCoordConverter.h"
-#include "platform/sound/PulseSoundServerControl.h"
+#include "platform/sound/pulse/PulseSoundServerControl.h"
 
 using namespace Qt::StringLiterals;
 

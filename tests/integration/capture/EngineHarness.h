@@ -1,10 +1,10 @@
 #pragma once
 
-#include "capture/RecordingEngine.h"
-#include "platform/display/XcbScreenCaptureService.h"
-#include "platform/media/FfmpegMediaFileWriter.h"
-#include "platform/sound/PulseMicrophoneDevices.h"
-#include "platform/sound/PulseSystemAudioCapture.h"
+#include "capture/engine/RecordingEngine.h"
+#include "platform/display/x11/capture/XcbScreenCaptureService.h"
+#include "platform/media/ffmpeg/FfmpegMediaFileWriter.h"
+#include "platform/sound/pulse/PulseMicrophoneDevices.h"
+#include "platform/sound/pulse/PulseSystemAudioCapture.h"
 
 #include <QImage>
 

@@ -55,7 +55,7 @@ TEST_F(IsolatedRecording, theIsolatedApplicationIsInTheFileOnceAtFullLevelAndThe
   RecordingSessionRequest request;
   request.mode = CaptureTargetMode::window;
   request.selectedWindowID = window.id();
-  request.outputURL = path;
+  request.outputPath = path;
   request.videoFormat = VideoFileFormat::m4a;
   ASSERT_FALSE(harness.start(request));
   spinFor(2500ms);

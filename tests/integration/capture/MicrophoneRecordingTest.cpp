@@ -82,7 +82,7 @@ TEST_F(RecordingTest, theMicrophoneIsInTheFileAtItsGainBesideSystemAudioAsConfig
     RecordingSessionRequest request = windowRequest(window.id(), pathFor(name));
     request.videoFormat = VideoFileFormat::m4a;
     const auto path = record(request, 2s);
-    ASSERT_EQ(path, request.outputURL);
+    ASSERT_EQ(path, request.outputPath);
 
     // Past the codec's priming at the start, short of the cut at the end.
     const std::vector<float> sound = decodeAudioChannel(*path, 0);

@@ -58,12 +58,12 @@ TEST_F(RecordingTest, anAreaRecordingLeavesOutOurPanelsButKeepsTheAnnotationCanv
   RecordingSessionRequest request;
   request.mode = CaptureTargetMode::area;
   request.areaAppKitRect = ScreenCoordConverter::quartzToAppKit(QRectF(area));
-  request.outputURL = pathFor(u"area.mp4"_s);
+  request.outputPath = pathFor(u"area.mp4"_s);
   const auto path = record(request, 1s);
   harness().engine().updateLiveVisualOptions({});
-  ASSERT_EQ(path, request.outputURL);
+  ASSERT_EQ(path, request.outputPath);
 
-  const RecordedMovie movie = RecordedMovie::read(*request.outputURL);
+  const RecordedMovie movie = RecordedMovie::read(*request.outputPath);
   ASSERT_FALSE(movie.pictures.empty());
   for (const RecordedMovie::Picture& picture : movie.pictures) {
     ASSERT_EQ(picture.image.size(), area.size());

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   if (!silent) harness.startIdleMonitor();
   RecordingSessionRequest request;
   request.mode = CaptureTargetMode::fullScreen;
-  request.outputURL = QString::fromLocal8Bit(argv[1]);
+  request.outputPath = QString::fromLocal8Bit(argv[1]);
   if (const auto error = harness.start(request)) {
     std::fprintf(stderr, "cannot record: %s\n", qPrintable(error->message));
     return 1;

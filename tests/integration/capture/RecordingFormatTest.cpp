@@ -84,7 +84,7 @@ TEST_P(RecordingFormat, holdsTheWindowAndTheSystemSoundAsAsked) {
   request.useHEVC = c.hevc;
   double recorded = 0;
   const auto path = record(request, 2s, &recorded);
-  ASSERT_EQ(path, request.outputURL);
+  ASSERT_EQ(path, request.outputPath);
 
   const std::optional<ProbedMovie> movie = probeMovie(*path);
   ASSERT_TRUE(movie);

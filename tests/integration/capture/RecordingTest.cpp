@@ -28,7 +28,7 @@ RecordingSessionRequest RecordingTest::windowRequest(uint32_t window, const QStr
   RecordingSessionRequest request;
   request.mode = CaptureTargetMode::window;
   request.selectedWindowID = window;
-  request.outputURL = path;
+  request.outputPath = path;
   return request;
 }
 

@@ -27,11 +27,11 @@ TEST_F(RecordingTest, aScreenshotOfAWindowHasItsEvenPixelSizeAndItsColour) {
     request.mode = CaptureTargetMode::window;
     request.selectedWindowID = window;
     request.imageFormat = c.format;
-    request.destinationURL = pathFor(u"shot."_s + rawValue(c.format));
+    request.destinationPath = pathFor(u"shot."_s + rawValue(c.format));
     const auto taken = harness().screenshot(request);
     ASSERT_TRUE(std::holds_alternative<QImage>(taken)) << std::get<AppError>(taken).message.toStdString();
 
-    const QImage file(request.destinationURL);
+    const QImage file(request.destinationPath);
     ASSERT_FALSE(file.isNull());
     EXPECT_EQ(file.size(), QSize(300, 200));
     EXPECT_EQ(countNear(file, 0xff000000 | windowColour, c.tolerance), 300 * 200);

@@ -28,7 +28,7 @@ class NoSoundServer : public RecordingTest {
     RecordingSessionRequest request;
     request.mode = CaptureTargetMode::area;
     request.areaAppKitRect = ScreenCoordConverter::quartzToAppKit(QRectF(stillArea));
-    request.outputURL = pathFor(name);
+    request.outputPath = pathFor(name);
     return request;
   }
 };

@@ -26,7 +26,7 @@ RecordingSessionRequest stillAreaRequest(const QString& path) {
   RecordingSessionRequest request;
   request.mode = CaptureTargetMode::area;
   request.areaAppKitRect = ScreenCoordConverter::quartzToAppKit(QRectF(stillArea));
-  request.outputURL = path;
+  request.outputPath = path;
   return request;
 }
 

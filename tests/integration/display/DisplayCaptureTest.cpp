@@ -3,8 +3,8 @@
 #include "TestDisplay.h"
 
 #include "core/SerialQueue.h"
-#include "platform/display/CaptureTexts.h"
-#include "platform/display/XcbScreenCaptureService.h"
+#include "platform/display/x11/capture/CaptureTexts.h"
+#include "platform/display/x11/capture/XcbScreenCaptureService.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "core/SerialQueue.h"
 #include "platform/display/OwnWindowRegistry.h"
-#include "platform/display/XcbScreenCaptureService.h"
+#include "platform/display/x11/capture/XcbScreenCaptureService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "PaintingWindow.h"
 
-#include "platform/display/XcbReply.h"
+#include "platform/display/x11/XcbReply.h"
 
 PaintingWindow::PaintingWindow(const QRect& rect, uint32_t rgb) : connection_(xcb_connect(nullptr, nullptr)) {
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;

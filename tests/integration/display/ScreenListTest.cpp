@@ -2,9 +2,9 @@
 #include "IsolatedEnvironment.h"
 #include "TestDisplay.h"
 
-#include "platform/display/XcbPointerLocation.h"
-#include "platform/display/XcbScreenCaptureService.h"
-#include "platform/display/XcbScreenList.h"
+#include "platform/display/x11/XcbPointerLocation.h"
+#include "platform/display/x11/XcbScreenList.h"
+#include "platform/display/x11/capture/XcbScreenCaptureService.h"
 
 #include <gtest/gtest.h>
 

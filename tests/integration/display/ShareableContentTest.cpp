@@ -2,7 +2,7 @@
 #include "TestDisplay.h"
 
 #include "platform/display/OwnWindowRegistry.h"
-#include "platform/display/XcbScreenCaptureService.h"
+#include "platform/display/x11/capture/XcbScreenCaptureService.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ TEST(ShareableContent, listsTheDisplayAndTheWindowsFrontMostFirst) {
   EXPECT_LT(positionOf(content, front), positionOf(content, back));
   EXPECT_EQ(frontInfo->title, u"앞 창 ✓"_s);
   EXPECT_EQ(frontInfo->appName, u"FrontApp"_s);
-  EXPECT_EQ(frontInfo->bundleIdentifier, u"front-app"_s);
+  EXPECT_EQ(frontInfo->applicationId, u"front-app"_s);
   EXPECT_EQ(frontInfo->ownerPID, 4343);
   EXPECT_EQ(frontInfo->frame, QRectF(150, 170, 320, 240));
   EXPECT_TRUE(frontInfo->isOnScreen);

@@ -1,6 +1,6 @@
 #include "TestDisplay.h"
 
-#include "platform/display/XcbReply.h"
+#include "platform/display/x11/XcbReply.h"
 
 #include <QByteArray>
 

@@ -5,7 +5,7 @@
 
 #include "core/Localization.h"
 #include "core/SerialQueue.h"
-#include "platform/display/XcbScreenCaptureService.h"
+#include "platform/display/x11/capture/XcbScreenCaptureService.h"
 
 #include <gtest/gtest.h>
 

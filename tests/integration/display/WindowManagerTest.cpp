@@ -3,7 +3,7 @@
 #include "TestDisplay.h"
 
 #include "core/SerialQueue.h"
-#include "platform/display/XcbScreenCaptureService.h"
+#include "platform/display/x11/capture/XcbScreenCaptureService.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
 #include "IsolatedEnvironment.h"
 
-#include "platform/input/KeyCodeTranslation.h"
+#include "platform/input/x11/KeyCodeTranslation.h"
 
 #include <xcb/xcb.h>
 

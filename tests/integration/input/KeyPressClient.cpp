@@ -1,6 +1,6 @@
 #include "KeyPressClient.h"
 
-#include "platform/display/XcbReply.h"
+#include "platform/display/x11/XcbReply.h"
 
 KeyPressClient::KeyPressClient() : connection_(xcb_connect(nullptr, nullptr)) {
   if (xcb_connection_has_error(connection_)) return;

@@ -3,7 +3,7 @@
 #include "EventLoopWait.h"
 #include "IsolatedEnvironment.h"
 
-#include "platform/input/XInputKeyMonitor.h"
+#include "platform/input/x11/XInputKeyMonitor.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

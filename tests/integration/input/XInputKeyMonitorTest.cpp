@@ -4,8 +4,8 @@
 #include "IsolatedEnvironment.h"
 #include "KeyPressClient.h"
 
-#include "platform/input/KeyCodeTranslation.h"
-#include "platform/input/XInputKeyMonitor.h"
+#include "platform/input/x11/KeyCodeTranslation.h"
+#include "platform/input/x11/XInputKeyMonitor.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -10,7 +10,7 @@
 #include "core/Localization.h"
 #include "live/RTMPPublisherClient.h"
 #include "media/MediaProbe.h"
-#include "platform/net/SocketConnector.h"
+#include "platform/net/posix/SocketConnector.h"
 
 #include <QUuid>
 

@@ -5,7 +5,7 @@
 #include "ScriptedRtmpServer.h"
 #include "core/Localization.h"
 #include "live/RTMPPublisherClient.h"
-#include "platform/net/SocketConnector.h"
+#include "platform/net/posix/SocketConnector.h"
 
 #include <gtest/gtest.h>
 

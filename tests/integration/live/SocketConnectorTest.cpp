@@ -4,7 +4,7 @@
 #include "ScriptedRtmpServer.h"
 #include "core/Localization.h"
 #include "platform/net/IoQueue.h"
-#include "platform/net/SocketConnector.h"
+#include "platform/net/posix/SocketConnector.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -10,7 +10,7 @@
 #include "ThrottlingRelay.h"
 #include "core/Localization.h"
 #include "live/RTMPPublisherClient.h"
-#include "platform/net/SocketConnector.h"
+#include "platform/net/posix/SocketConnector.h"
 
 #include <QUuid>
 

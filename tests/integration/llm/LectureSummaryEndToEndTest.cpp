@@ -1,6 +1,6 @@
 #include "ai/AILectureSummarizer.h"
 #include "core/Localization.h"
-#include "platform/llm/LocalServerLanguageModel.h"
+#include "platform/llm/http/LocalServerLanguageModel.h"
 
 #include "EventLoopWait.h"
 #include "FakeModelServer.h"

@@ -1,4 +1,4 @@
-#include "platform/llm/LocalServerLanguageModel.h"
+#include "platform/llm/http/LocalServerLanguageModel.h"
 
 #include "EventLoopWait.h"
 #include "FakeModelServer.h"

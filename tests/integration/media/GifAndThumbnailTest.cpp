@@ -1,6 +1,6 @@
 #include "IsolatedEnvironment.h"
 
-#include "capture/GifConverter.h"
+#include "capture/export/GifConverter.h"
 #include "core/Localization.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "TestRecording.h"
 
 #include "core/Localization.h"
-#include "platform/media/FfmpegMediaFileWriter.h"
+#include "platform/media/ffmpeg/FfmpegMediaFileWriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "MediaProbe.h"
 #include "TestRecording.h"
 
-#include "platform/media/FfmpegMediaFileWriter.h"
+#include "platform/media/ffmpeg/FfmpegMediaFileWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/Localization.h"
-#include "platform/media/FfmpegSupport.h"
-#include "platform/media/MediaTexts.h"
+#include "platform/media/ffmpeg/FfmpegSupport.h"
+#include "platform/media/ffmpeg/MediaTexts.h"
 
 #include <gtest/gtest.h>
 

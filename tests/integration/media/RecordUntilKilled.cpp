@@ -4,7 +4,7 @@
 
 #include "TestRecording.h"
 
-#include "platform/media/FfmpegMediaFileWriter.h"
+#include "platform/media/ffmpeg/FfmpegMediaFileWriter.h"
 
 #include <chrono>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include "EventLoopWait.h"
 #include "RealServicesModel.h"
 
-#include "platform/system/QtApplicationQuit.h"
+#include "platform/system/qt/QtApplicationQuit.h"
 
 #include <QGuiApplication>
 

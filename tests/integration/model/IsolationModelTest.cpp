@@ -227,7 +227,7 @@ TEST_F(IsolationThroughTheModel, theSpeakerVolumeChangesWhatIsHeardAndNeverTheRe
   ASSERT_TRUE(pickIsolatedWindow());
   ASSERT_TRUE(waitForSystemAudio());
   // The mixer's speaker slider, as the model sets it.
-  const auto speaker = [&](double volume) { return [&, volume] { model().setMacMasterSpeakerVolume(volume); }; };
+  const auto speaker = [&](double volume) { return [&, volume] { model().setSpeakerVolume(volume); }; };
   double isolatedReference = 0, otherReference = 0;
   for (const double listening : {1.0, listenVolume}) {
     SCOPED_TRACE(testing::Message() << "listening volume " << listening);
@@ -241,7 +241,7 @@ TEST_F(IsolationThroughTheModel, theSpeakerVolumeChangesWhatIsHeardAndNeverTheRe
                                  {3.5, [&] { lowered = server.volumeOf(realOutput); }},
                                  {4.0, speaker(0.0)},
                                  {5.5, [&] { muted = server.volumeOf(realOutput); }}});
-    model().setMacMasterSpeakerVolume(1.0);
+    model().setSpeakerVolume(1.0);
     ASSERT_GT(take.seconds(), 5.5);
 
     // The real output is what the slider set.

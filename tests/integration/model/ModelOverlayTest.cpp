@@ -3,13 +3,14 @@
 #include "EventLoopWait.h"
 #include "overlay/OverlayTestSupport.h"
 
-#include "app/CaptureOverlays.h"
-#include "app/OverlayPanelSurface.h"
-#include "app/PanelStack.h"
+#include "app/panels/CaptureOverlays.h"
+#include "app/panels/OverlayPanelSurface.h"
+#include "app/panels/PanelStack.h"
+#include "app/wiring/SystemOverlayServices.h"
 #include "core/ScreenCoordConverter.h"
-#include "overlay/AreaGrabHandlesController.h"
-#include "platform/display/XcbScreenList.h"
-#include "platform/display/XcbWindowStacking.h"
+#include "overlay/area/AreaGrabHandlesController.h"
+#include "platform/display/x11/XcbScreenList.h"
+#include "platform/display/x11/XcbWindowStacking.h"
 
 #include <QGuiApplication>
 
@@ -30,7 +31,10 @@ struct ModelOverlayTest::Shell {
       : stack(stacking),
         overlays(
             model, screens, stack, &OverlayPanelSurface::make,
-            [] { return std::make_unique<AreaGrabHandlesController>(); }, {}) {}
+            [] {
+              return std::make_unique<AreaGrabHandlesController>(AreaGrabHandlesController::applicationScreens,
+                                                                 makeSystemPointerCatchWindow);
+            }, {}) {}
 
   XcbWindowStacking stacking;
   XcbScreenList screens;

@@ -5,8 +5,8 @@
 #include "ModelOverlayTest.h"
 #include "overlay/OverlayTestSupport.h"
 
-#include "app/CaptureOverlays.h"
-#include "overlay/AreaGrabHandlesController.h"
+#include "app/panels/CaptureOverlays.h"
+#include "overlay/area/AreaGrabHandlesController.h"
 
 using namespace Qt::StringLiterals;
 

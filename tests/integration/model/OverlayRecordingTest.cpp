@@ -7,7 +7,7 @@
 #include "capture/RecordedMovie.h"
 #include "overlay/OverlayTestSupport.h"
 
-#include "overlay/PresentationOverlayController.h"
+#include "overlay/presentation/PresentationOverlayController.h"
 
 #include <QGuiApplication>
 #include <QScreen>

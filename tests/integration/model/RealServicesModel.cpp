@@ -1,14 +1,18 @@
 #include "RealServicesModel.h"
 
 #include "EventLoopWait.h"
-#include "app/PermissionManager.h"
+#include "app/wiring/SystemOverlayServices.h"
+#include "app/wiring/SystemPermissionServices.h"
 #include "audio/AppAudioIsolator.h"
 #include "audio/MicrophoneCapturer.h"
-#include "capture/BlackScreenDetector.h"
-#include "capture/VideoFrameCompositor.h"
+#include "capture/compositor/BlackScreenDetector.h"
+#include "capture/compositor/VideoFrameCompositor.h"
+#include "capture/webcam/FloatingWebcamBubbleController.h"
 #include "core/ScreenCoordConverter.h"
 #include "core/SettingsStore.h"
-#include "platform/sound/PulseSoundServerControl.h"
+#include "model/services/PermissionManager.h"
+#include "overlay/presentation/PresentationOverlayController.h"
+#include "platform/sound/pulse/PulseSoundServerControl.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,8 +36,10 @@ RealServicesModel::RealServicesModel(const QString& saveFolder, ApplicationQuit&
   engine_ = std::make_unique<RecordingEngine>(RecordingEngine::Platform{screenCapture_, sound_, writers_},
                                               std::move(components));
   model_ = std::make_unique<AppViewModel>(AppViewModel::Services{
-      *engine_, speaker_, microphones_, passwords_, power_, screens_, std::make_unique<PermissionManager>(),
-      workspace_, fileChooser_, screenCapture_, pointer_, quit, std::move(clock)});
+      *engine_, speaker_, microphones_, passwords_, power_, screens_,
+      std::make_unique<PermissionManager>(systemPermissionServices()), workspace_, fileChooser_, screenCapture_,
+      pointer_, quit, std::make_shared<PresentationOverlayController>(systemPresentationOverlayServices()),
+      std::make_unique<FloatingWebcamBubbleController>(), std::move(clock)});
 }
 
 RealServicesModel::~RealServicesModel() {

@@ -2,18 +2,18 @@
 
 #include "fakes/FakePasswordStore.h"
 
-#include "capture/RecordingEngine.h"
+#include "capture/engine/RecordingEngine.h"
 #include "model/AppViewModel.h"
-#include "platform/display/XcbPointerLocation.h"
-#include "platform/display/XcbScreenCaptureService.h"
-#include "platform/display/XcbScreenList.h"
-#include "platform/media/FfmpegMediaFileWriter.h"
-#include "platform/sound/PulseMicrophoneDevices.h"
-#include "platform/sound/PulseSpeakerVolume.h"
-#include "platform/sound/PulseSystemAudioCapture.h"
-#include "platform/system/DBusPowerManagement.h"
+#include "platform/display/x11/XcbPointerLocation.h"
+#include "platform/display/x11/XcbScreenList.h"
+#include "platform/display/x11/capture/XcbScreenCaptureService.h"
+#include "platform/media/ffmpeg/FfmpegMediaFileWriter.h"
+#include "platform/sound/pulse/PulseMicrophoneDevices.h"
+#include "platform/sound/pulse/PulseSpeakerVolume.h"
+#include "platform/sound/pulse/PulseSystemAudioCapture.h"
 #include "platform/system/FileChooser.h"
-#include "platform/system/FreedesktopWorkspace.h"
+#include "platform/system/dbus/DBusPowerManagement.h"
+#include "platform/system/dbus/FreedesktopWorkspace.h"
 
 #include <memory>
 

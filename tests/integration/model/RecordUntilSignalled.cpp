@@ -7,8 +7,8 @@
 #include "EventLoopWait.h"
 #include "RealServicesModel.h"
 
-#include "platform/system/QtApplicationQuit.h"
-#include "platform/system/TerminationSignals.h"
+#include "platform/system/posix/TerminationSignals.h"
+#include "platform/system/qt/QtApplicationQuit.h"
 
 #include <QDir>
 #include <QGuiApplication>

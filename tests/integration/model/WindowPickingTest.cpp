@@ -5,8 +5,8 @@
 
 #include "model/WindowUnderPointer.h"
 #include "platform/display/OwnWindowRegistry.h"
-#include "platform/display/XcbPointerLocation.h"
-#include "platform/display/XcbScreenCaptureService.h"
+#include "platform/display/x11/XcbPointerLocation.h"
+#include "platform/display/x11/capture/XcbScreenCaptureService.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ TEST_F(WindowPicking, theFrontMostWindowUnderThePointerIsHovered) {
   EXPECT_EQ(picked->windowID, front);
   EXPECT_EQ(picked->ownerPID, otherPID);
   EXPECT_EQ(picked->appName, u"Editor"_s);
-  EXPECT_EQ(picked->bundleIdentifier, u"editor"_s);
+  EXPECT_EQ(picked->applicationId, u"editor"_s);
   EXPECT_EQ(picked->windowTitle, u"Front"_s);
   EXPECT_EQ(picked->quartzFrame, QRectF(300, 200, 600, 400));
 

@@ -3,8 +3,9 @@
 #include "EventLoopWait.h"
 #include "IsolatedEnvironment.h"
 #include "OverlayTestSupport.h"
+#include "app/wiring/SystemOverlayServices.h"
 #include "core/ScreenCoordConverter.h"
-#include "overlay/AreaGrabHandlesController.h"
+#include "overlay/area/AreaGrabHandlesController.h"
 #include "platform/display/OwnWindowRegistry.h"
 
 #include <QGuiApplication>
@@ -49,7 +50,7 @@ class AreaGrabStripsTest : public IsolatedEnvironment {
     return spinUntil([&] { return draggingStates == std::vector<bool>{true, false}; }, windowLimit);
   }
 
-  AreaGrabHandlesController controller;
+  AreaGrabHandlesController controller{AreaGrabHandlesController::applicationScreens, makeSystemPointerCatchWindow};
   std::vector<QRectF> reported;
   std::vector<bool> draggingStates;
 };

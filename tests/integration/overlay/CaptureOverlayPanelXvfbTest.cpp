@@ -4,8 +4,9 @@
 #include "EventLoopWait.h"
 #include "IsolatedEnvironment.h"
 #include "OverlayTestSupport.h"
+#include "app/wiring/SystemOverlayServices.h"
 #include "core/ScreenCoordConverter.h"
-#include "overlay/CaptureOverlayPanel.h"
+#include "overlay/area/CaptureOverlayPanel.h"
 #include "platform/display/CompositingManager.h"
 #include "platform/display/OwnWindowRegistry.h"
 
@@ -36,7 +37,8 @@ class CaptureOverlayPanelTest : public IsolatedEnvironment {
     target->show();
     ASSERT_TRUE(spinUntil([&] { return target->isExposed(); }, windowLimit));
 
-    panel = std::make_unique<CaptureOverlayPanel>(ScreenCoordConverter::quartzToAppKit(QRectF(screen)));
+    panel = std::make_unique<CaptureOverlayPanel>(ScreenCoordConverter::quartzToAppKit(QRectF(screen)),
+                                                  makeSystemPointerCatchWindow);
     CaptureOverlayView& view = panel->view();
     view.onWindowHoverPoint = [this](const QPointF& point) { hovered.push_back(point); };
     view.onWindowClicked = [this] { ++picked; };

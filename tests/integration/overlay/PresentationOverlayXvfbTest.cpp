@@ -5,15 +5,16 @@
 #include "EventLoopWait.h"
 #include "IsolatedEnvironment.h"
 #include "OverlayTestSupport.h"
+#include "app/wiring/SystemOverlayServices.h"
 
 #include "core/ScreenCoordConverter.h"
 #include "core/SerialQueue.h"
-#include "overlay/DrawingPaletteWindow.h"
-#include "overlay/PresentationOverlayController.h"
+#include "overlay/presentation/DrawingPaletteWindow.h"
+#include "overlay/presentation/PresentationOverlayController.h"
 #include "platform/display/CompositingManager.h"
 #include "platform/display/OwnWindowRegistry.h"
-#include "platform/display/XcbScreenCaptureService.h"
-#include "platform/input/XInputPointerMonitor.h"
+#include "platform/display/x11/capture/XcbScreenCaptureService.h"
+#include "platform/input/x11/XInputPointerMonitor.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -77,7 +78,7 @@ class PresentationOverlayXvfbTest : public IsolatedEnvironment {
     ASSERT_TRUE(spinUntil([&] { return target->isExposed(); }, windowLimit));
     // Where a cursor halo shows, away from every probe.
     ASSERT_TRUE(xdotool({u"mousemove"_s, u"900"_s, u"100"_s}));
-    overlay = std::make_unique<PresentationOverlayController>();
+    overlay = std::make_unique<PresentationOverlayController>(systemPresentationOverlayServices());
   }
 
   // A red pen stroke along root row y from x0 to x1.

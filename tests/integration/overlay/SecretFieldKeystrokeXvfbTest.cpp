@@ -3,9 +3,10 @@
 #include "EventLoopWait.h"
 #include "IsolatedEnvironment.h"
 #include "OverlayTestSupport.h"
+#include "app/wiring/SystemOverlayServices.h"
 
-#include "overlay/PresentationOverlayController.h"
-#include "overlay/PresentationOverlayServices.h"
+#include "overlay/presentation/PresentationOverlayController.h"
+#include "overlay/presentation/PresentationOverlayServices.h"
 #include "platform/input/GlobalKeyMonitor.h"
 
 #include <QGuiApplication>
@@ -51,7 +52,7 @@ class SecretFieldKeystrokeXvfbTest : public IsolatedEnvironment {
     IsolatedEnvironment::SetUp();
     REQUIRE_TEST_SERVICE("xvfb");
     ASSERT_EQ(QGuiApplication::platformName(), u"xcb"_s);
-    PresentationOverlayServices services = PresentationOverlayServices::system();
+    PresentationOverlayServices services = systemPresentationOverlayServices();
     auto counting = std::make_unique<CountingKeyMonitor>(std::move(services.keyMonitor));
     keys = counting.get();
     services.keyMonitor = std::move(counting);

@@ -9,8 +9,8 @@
 #include "audio/AppAudioIsolator.h"
 #include "audio/PCMAudioMixer.h"
 #include "core/SerialQueue.h"
-#include "platform/sound/PulseSoundServerControl.h"
-#include "platform/sound/PulseSystemAudioCapture.h"
+#include "platform/sound/pulse/PulseSoundServerControl.h"
+#include "platform/sound/pulse/PulseSystemAudioCapture.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "platform/sound/ApplicationStreamMix.h"
+#include "platform/sound/pulse/ApplicationStreamMix.h"
 
 #include <gtest/gtest.h>
 

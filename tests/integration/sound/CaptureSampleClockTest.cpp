@@ -1,4 +1,4 @@
-#include "platform/sound/CaptureSampleClock.h"
+#include "platform/sound/pulse/CaptureSampleClock.h"
 
 #include <gtest/gtest.h>
 

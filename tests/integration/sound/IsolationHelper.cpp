@@ -2,7 +2,7 @@
 // for the test of what a run that dies while isolating leaves behind.
 //   isolation_helper <server> <pid>    prints "active" once isolating
 #include "audio/AppAudioIsolator.h"
-#include "platform/sound/PulseSoundServerControl.h"
+#include "platform/sound/pulse/PulseSoundServerControl.h"
 
 #include <chrono>
 #include <cstdio>

@@ -6,7 +6,7 @@
 
 #include "audio/MicrophoneCapturer.h"
 #include "audio/PCMAudioMixer.h"
-#include "platform/sound/PulseMicrophoneDevices.h"
+#include "platform/sound/pulse/PulseMicrophoneDevices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "OutputMonitor.h"
 
-#include "platform/sound/PulseSoundServerControl.h"
+#include "platform/sound/pulse/PulseSoundServerControl.h"
 
 OutputMonitor::OutputMonitor(const QString& server, const QString& sink) {
   QString error;

@@ -6,7 +6,7 @@
 #include "TonePlayer.h"
 
 #include "core/SerialQueue.h"
-#include "platform/sound/PulseSystemAudioCapture.h"
+#include "platform/sound/pulse/PulseSystemAudioCapture.h"
 
 #include <gtest/gtest.h>
 

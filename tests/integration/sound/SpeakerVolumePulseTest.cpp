@@ -2,7 +2,7 @@
 #include "PrivatePulseDaemon.h"
 
 #include "audio/SystemSpeakerVolumeController.h"
-#include "platform/sound/PulseSpeakerVolume.h"
+#include "platform/sound/pulse/PulseSpeakerVolume.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "IsolatedEnvironment.h"
 #include "SpokenRecordings.h"
 
-#include "platform/speech/PocketsphinxRecognition.h"
+#include "platform/speech/pocketsphinx/PocketsphinxRecognition.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 // A program we start lives on by itself and can be ended by the termination
 // and interrupt signals, though this process blocks both.
-#include "platform/system/DetachedProcess.h"
-#include "platform/system/TerminationSignals.h"
+#include "platform/system/posix/DetachedProcess.h"
+#include "platform/system/posix/TerminationSignals.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

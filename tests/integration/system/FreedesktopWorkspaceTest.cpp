@@ -2,7 +2,7 @@
 #include "FakeFileManager.h"
 #include "StandInPrograms.h"
 
-#include "platform/system/FreedesktopWorkspace.h"
+#include "platform/system/dbus/FreedesktopWorkspace.h"
 
 #include <QDir>
 #include <QFile>

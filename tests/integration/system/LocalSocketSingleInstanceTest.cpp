@@ -2,7 +2,7 @@
 // one, which is asked to come to the front; a socket left by a crashed
 // instance does not block a new one.
 #include "IsolatedEnvironment.h"
-#include "platform/system/LocalSocketSingleInstance.h"
+#include "platform/system/qt/LocalSocketSingleInstance.h"
 
 #include <QCoreApplication>
 #include <QFile>

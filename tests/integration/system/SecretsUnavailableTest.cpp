@@ -1,5 +1,5 @@
-#include "core/SecureSecretsVault.h"
-#include "platform/system/LibsecretPasswordStore.h"
+#include "model/services/SecureSecretsVault.h"
+#include "platform/system/libsecret/LibsecretPasswordStore.h"
 
 #include "IsolatedEnvironment.h"
 

@@ -1,8 +1,8 @@
 #include "FakePowerServices.h"
 #include "IsolatedEnvironment.h"
 
-#include "core/SleepGuard.h"
-#include "platform/system/DBusPowerManagement.h"
+#include "model/services/SleepGuard.h"
+#include "platform/system/dbus/DBusPowerManagement.h"
 
 #include <QDBusConnection>
 #include <QTimer>

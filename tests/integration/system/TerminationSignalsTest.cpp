@@ -1,7 +1,7 @@
 // The termination and interrupt signals arrive as events of the main loop
 // instead of ending the process, each one of them.
 #include "EventLoopWait.h"
-#include "platform/system/TerminationSignals.h"
+#include "platform/system/posix/TerminationSignals.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,5 +1,5 @@
-#include "app/ControlBarPlacement.h"
-#include "app/StatusPanelPlacement.h"
+#include "app/panels/ControlBarPlacement.h"
+#include "app/panels/StatusPanelPlacement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Auto-repeat and the modifiers held, followed from raw presses and releases.
-#include "platform/input/HeldKeys.h"
+#include "platform/input/x11/HeldKeys.h"
 
-#include "app/KeyDownEvent.h"
+#include "platform/input/KeyDownEvent.h"
 
 #include <gtest/gtest.h>
 

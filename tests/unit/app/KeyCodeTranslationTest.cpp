@@ -1,7 +1,7 @@
-#include "platform/input/KeyCodeTranslation.h"
+#include "platform/input/x11/KeyCodeTranslation.h"
 
-#include "app/KeyCombo.h"
-#include "app/ShortcutManager.h"
+#include "model/shortcuts/KeyCombo.h"
+#include "model/shortcuts/ShortcutManager.h"
 
 #include <gtest/gtest.h>
 

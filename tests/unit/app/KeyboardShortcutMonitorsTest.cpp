@@ -5,9 +5,9 @@
 #include "fakes/FakeGlobalKeyMonitor.h"
 #include "model/RecordingSessionFixture.h"
 
-#include "app/KeyboardShortcutMonitors.h"
-#include "app/ShortcutManager.h"
-#include "platform/input/KeyCodeTranslation.h"
+#include "app/shortcuts/KeyboardShortcutMonitors.h"
+#include "model/shortcuts/ShortcutManager.h"
+#include "platform/input/x11/KeyCodeTranslation.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

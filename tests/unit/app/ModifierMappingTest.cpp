@@ -1,6 +1,6 @@
 // Which held keys and which Qt modifiers count as which shortcut modifier.
-#include "app/QtKeyDownEvent.h"
-#include "platform/input/ModifierKeys.h"
+#include "app/shortcuts/QtKeyDownEvent.h"
+#include "platform/input/x11/ModifierKeys.h"
 
 #include <gtest/gtest.h>
 

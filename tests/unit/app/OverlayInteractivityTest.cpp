@@ -1,4 +1,4 @@
-#include "app/OverlayInteractivity.h"
+#include "app/panels/OverlayInteractivity.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The drawing palette draws its icons from the views' icon table, in the
 // views' icon font.
-#include "app/PaletteSymbols.h"
+#include "app/workspace/PaletteSymbols.h"
 
-#include "overlay/AnnotationToolMode.h"
+#include "overlay/annotation/AnnotationToolMode.h"
 #include "ui/IconFont.h"
 #include "ui/SymbolGlyphs.h"
 

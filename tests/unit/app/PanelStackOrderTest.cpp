@@ -1,4 +1,4 @@
-#include "app/PanelStack.h"
+#include "app/panels/PanelStack.h"
 #include "platform/display/WindowStacking.h"
 
 #include <QWindow>

@@ -1,11 +1,11 @@
 // Every way out goes through the safe quit; a relaunch arranges its new
 // instance only once the quit is decided, and never ends this instance
 // without one.
-#include "PermissionFakes.h"
 #include "fakes/FakeApplicationQuit.h"
+#include "model/services/PermissionFakes.h"
 
 #include "IsolatedEnvironment.h"
-#include "app/ShellQuit.h"
+#include "app/entry/ShellQuit.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "ShortcutStateSnapshot.h"
 #include "model/RecordingSessionFixture.h"
 
-#include "app/ShortcutDispatch.h"
+#include "app/shortcuts/ShortcutDispatch.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 // The listening rules of the shortcut settings rows, and the end of listening
 // when their window closes.
-#include "app/ShortcutManager.h"
-#include "app/ShortcutRecorderRow.h"
+#include "app/shortcuts/ShortcutRecorderRow.h"
+#include "model/shortcuts/ShortcutManager.h"
 
 #include "IsolatedEnvironment.h"
 

@@ -2,7 +2,7 @@
 
 #include "ModelHarness.h"
 
-#include "overlay/PresentationOverlayController.h"
+#include "overlay/presentation/PresentationOverlayController.h"
 
 // What each shortcut action changes in the model, read at one moment, so a
 // test can tell which actions ran.

@@ -3,8 +3,8 @@
 // A sound server's inputs as a test sets them, with captures that record what
 // was asked of them and let the test deliver samples.
 #include "core/SerialQueue.h"
-#include "platform/sound/DeliveryGate.h"
 #include "platform/sound/MicrophoneDevices.h"
+#include "platform/sound/pulse/DeliveryGate.h"
 
 #include <atomic>
 #include <memory>

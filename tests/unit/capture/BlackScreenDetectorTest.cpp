@@ -1,4 +1,4 @@
-#include "capture/BlackScreenDetector.h"
+#include "capture/compositor/BlackScreenDetector.h"
 
 #include <gtest/gtest.h>
 

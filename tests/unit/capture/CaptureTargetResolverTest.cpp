@@ -1,4 +1,4 @@
-#include "capture/CaptureTargetResolver.h"
+#include "capture/engine/CaptureTargetResolver.h"
 #include "core/Localization.h"
 #include "core/ScreenCoordConverter.h"
 

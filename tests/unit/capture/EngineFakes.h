@@ -4,10 +4,10 @@
 // what the engine asked of them and letting a test deliver samples.
 #include "audio/FloatRingBuffer.h"
 #include "audio/MicrophoneSource.h"
-#include "capture/FrameProcessing.h"
+#include "capture/engine/FrameProcessing.h"
 #include "core/SerialQueue.h"
-#include "live/LiveBroadcast.h"
 #include "fakes/FakeScreenCapture.h"
+#include "live/LiveBroadcast.h"
 #include "platform/media/MediaFileWriter.h"
 #include "platform/sound/SystemAudioCapture.h"
 

@@ -1,4 +1,4 @@
-#include "capture/GifConverter.h"
+#include "capture/export/GifConverter.h"
 
 #include <gtest/gtest.h>
 

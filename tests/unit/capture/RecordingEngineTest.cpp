@@ -1,7 +1,7 @@
 #include "EngineFakes.h"
 #include "EventLoopWait.h"
 
-#include "capture/RecordingEngine.h"
+#include "capture/engine/RecordingEngine.h"
 #include "core/Localization.h"
 #include "core/ScreenCoordConverter.h"
 
@@ -122,7 +122,7 @@ class RecordingEngineTest : public ::testing::Test {
   static RecordingSessionRequest fileRequest(VideoFileFormat format = VideoFileFormat::mp4) {
     RecordingSessionRequest request;
     request.mode = CaptureTargetMode::fullScreen;
-    request.outputURL = u"/videos/a."_s + rawValue(format);
+    request.outputPath = u"/videos/a."_s + rawValue(format);
     request.videoFormat = format;
     return request;
   }

@@ -1,6 +1,6 @@
 #include "EngineFakes.h"
 
-#include "capture/RecordingFileSetup.h"
+#include "capture/engine/RecordingFileSetup.h"
 #include "core/Localization.h"
 
 

@@ -1,8 +1,8 @@
 #include "EngineFakes.h"
 #include "EventLoopWait.h"
 
-#include "capture/FileWriteFailure.h"
-#include "capture/RecordingEngine.h"
+#include "capture/engine/FileWriteFailure.h"
+#include "capture/engine/RecordingEngine.h"
 #include "core/Localization.h"
 #include "core/ScreenCoordConverter.h"
 
@@ -30,7 +30,7 @@ class ScreenshotTest : public ::testing::Test {
     request.mode = mode;
     request.areaAppKitRect = QRectF(100, 100, 640, 360);
     request.imageFormat = format;
-    request.destinationURL = destination;
+    request.destinationPath = destination;
     std::optional<std::variant<QImage, AppError>> result;
     engine.captureScreenshot(request, [&](std::variant<QImage, AppError> answer) { result = std::move(answer); });
     EXPECT_TRUE(spinUntil([&] { return result.has_value(); }));

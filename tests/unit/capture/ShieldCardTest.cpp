@@ -1,8 +1,8 @@
 #include "CompositorTestFrames.h"
 #include "IsolatedEnvironment.h"
 
-#include "capture/CardCanvas.h"
-#include "capture/ShieldCard.h"
+#include "capture/compositor/CardCanvas.h"
+#include "capture/compositor/ShieldCard.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>

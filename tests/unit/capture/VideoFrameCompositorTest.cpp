@@ -1,8 +1,8 @@
 #include "CompositorTestFrames.h"
 
-#include "capture/CardCanvas.h"
-#include "capture/VideoFrameCompositor.h"
-#include "capture/WebcamInset.h"
+#include "capture/compositor/CardCanvas.h"
+#include "capture/compositor/VideoFrameCompositor.h"
+#include "capture/compositor/WebcamInset.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 #include "CompositorTestFrames.h"
 #include "IsolatedEnvironment.h"
 
-#include "capture/CardCanvas.h"
-#include "capture/WatermarkBadge.h"
+#include "capture/compositor/CardCanvas.h"
+#include "capture/compositor/WatermarkBadge.h"
 
 #include <QFile>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "capture/WebcamBubbleGeometry.h"
+#include "capture/webcam/WebcamBubbleGeometry.h"
 #include "core/ScreenCoordConverter.h"
 
 #include <gtest/gtest.h>

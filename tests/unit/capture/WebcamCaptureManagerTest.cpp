@@ -1,6 +1,6 @@
 #include "EventLoopWait.h"
 #include "FakeCamera.h"
-#include "capture/WebcamCaptureManager.h"
+#include "capture/webcam/WebcamCaptureManager.h"
 
 #include <gtest/gtest.h>
 

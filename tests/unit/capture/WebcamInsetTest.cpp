@@ -1,6 +1,6 @@
 #include "CompositorTestFrames.h"
 
-#include "capture/WebcamInset.h"
+#include "capture/compositor/WebcamInset.h"
 
 #include <QPainter>
 

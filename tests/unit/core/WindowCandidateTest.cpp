@@ -72,7 +72,7 @@ TEST(WindowCandidate, equalityComparesEveryField) {
   const WindowCandidate a = window(u"A"_s, u"t"_s);
   WindowCandidate b = a;
   EXPECT_EQ(a, b);
-  b.bundleIdentifier = u"org.example"_s;
+  b.applicationId = u"org.example"_s;
   EXPECT_NE(a, b);
   b = a;
   b.appKitFrame.setWidth(1);

@@ -1,5 +1,5 @@
-#include "platform/llm/ChatCompletions.h"
-#include "platform/llm/ContextOverflow.h"
+#include "platform/llm/http/ChatCompletions.h"
+#include "platform/llm/http/ContextOverflow.h"
 
 #include "QtTextPrinters.h"
 

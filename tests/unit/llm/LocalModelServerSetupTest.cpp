@@ -1,6 +1,6 @@
 #include "core/SettingsStore.h"
-#include "platform/llm/LocalModelServerSetup.h"
-#include "platform/llm/LocalServerLanguageModel.h"
+#include "platform/llm/http/LocalModelServerSetup.h"
+#include "platform/llm/http/LocalServerLanguageModel.h"
 
 #include "IsolatedEnvironment.h"
 #include "QtTextPrinters.h"

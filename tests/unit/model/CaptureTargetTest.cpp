@@ -22,7 +22,7 @@ WindowInfo window(uint32_t id, int32_t pid, const QString& app, const QString& t
   info.windowID = id;
   info.ownerPID = pid;
   info.appName = app;
-  info.bundleIdentifier = app.toLower();
+  info.applicationId = app.toLower();
   info.title = title;
   info.frame = frame;
   info.isOnScreen = true;
@@ -174,7 +174,7 @@ TEST_F(CaptureTarget, confirmingPicksTheHoveredWindowAndIsolatesItsApplication) 
   EXPECT_EQ(model.statusToastMessage(), u"선택됨: Editor · Notes (400×300) (이 창의 사운드와 화면을 추적합니다)"_s);
   EXPECT_TRUE(ModelHarness::spinUntil([&] {
     const auto received = harness.isolator->received();
-    return !received.empty() && received.back().ownerPID == 500 && received.back().bundleID == u"editor"_s;
+    return !received.empty() && received.back().ownerPID == 500 && received.back().applicationId == u"editor"_s;
   }));
   EXPECT_TRUE(ModelHarness::spinUntil([&] { return idleMonitorStreams() > streamsBefore; }));
 }

@@ -4,7 +4,7 @@
 #include "ModelHarness.h"
 
 #include "core/SettingsStore.h"
-#include "overlay/PresentationOverlayController.h"
+#include "overlay/presentation/PresentationOverlayController.h"
 
 #include <gtest/gtest.h>
 
@@ -97,8 +97,8 @@ TEST_F(AudioInputs, refusedMicrophoneOpensTheGuideAndStaysOff) {
 TEST_F(AudioInputs, speakerVolumeIsClampedBeforeItIsStoredAndSet) {
   const std::pair<double, double> rows[] = {{1.4, 1.0}, {-0.2, 0.0}, {0.3, 0.3}};
   for (const auto& [asked, applied] : rows) {
-    model().setMacMasterSpeakerVolume(asked);
-    EXPECT_DOUBLE_EQ(model().macMasterSpeakerVolume(), applied) << asked;
+    model().setSpeakerVolume(asked);
+    EXPECT_DOUBLE_EQ(model().speakerVolume(), applied) << asked;
     ASSERT_FALSE(harness.speaker.writes.empty());
     const SpeakerWrite expected = applied > 0 ? SpeakerWrite{false, static_cast<float>(applied)} : SpeakerWrite{true, {}};
     EXPECT_EQ(harness.speaker.writes.back(), expected) << asked;
@@ -139,7 +139,7 @@ TEST_F(AudioInputs, drawerTogglesSwitchOneDrawerAndAskForARefitAfterwards) {
   harness.speaker.output = SpeakerSetting{0.25f, false};
 
   model().toggleAudioMixerWindow();
-  EXPECT_DOUBLE_EQ(model().macMasterSpeakerVolume(), 0.25) << "the mixer drawer re-reads the speakers";
+  EXPECT_DOUBLE_EQ(model().speakerVolume(), 0.25) << "the mixer drawer re-reads the speakers";
   model().toggleAudioMixerWindow();
   model().toggleLiveDrawer();
   harness.microphones.setInputs({{{u"a"_s, u"A"_s}, {u"b"_s, u"B"_s}, {u"c"_s, u"C"_s}}, u"a"_s});

@@ -3,9 +3,9 @@
 // speaker-volume mirror; and the rules it applies.
 #include "RecordingSessionFixture.h"
 
+#include "capture/engine/WindowAnnotationSource.h"
 #include "core/ScreenCoordConverter.h"
 #include "model/MasterClockRules.h"
-#include "overlay/WindowAnnotationSource.h"
 
 #include <QRegularExpression>
 
@@ -37,7 +37,7 @@ WindowInfo lectureWindow(const QRectF& frame, const QString& title = u"Slides"_s
 }
 
 WindowCandidate picked(const WindowInfo& window) {
-  return {window.windowID, window.ownerPID, window.bundleIdentifier, window.appName, window.title,
+  return {window.windowID, window.ownerPID, window.applicationId, window.appName, window.title,
           ScreenCoordConverter::quartzToAppKit(window.frame), window.frame};
 }
 
@@ -229,15 +229,15 @@ TEST_F(MasterClock, theSpeakerVolumeIsMirroredWhileTheMixerIsOpen) {
       {ControlDrawerMode::audioMixer, 0.8f, 0.8},
   };
   harness.speaker.output = SpeakerSetting{0.6f, false};
-  model.storeMacMasterSpeakerVolume(0.6);
+  model.storeSpeakerVolume(0.6);
   for (const auto& [drawer, device, mirrored] : rows) {
     if (model.activeDrawer() != drawer) {
       model.setActiveDrawer(drawer);
-      model.storeMacMasterSpeakerVolume(0.6);
+      model.storeSpeakerVolume(0.6);
     }
     harness.speaker.output = SpeakerSetting{device, false};
     tick();
-    EXPECT_NEAR(model.macMasterSpeakerVolume(), mirrored, 1e-6) << device;
+    EXPECT_NEAR(model.speakerVolume(), mirrored, 1e-6) << device;
   }
 }
 

@@ -63,10 +63,10 @@ TEST_F(ModelLaunch, firstLaunchStartsFromTheDefaults) {
   EXPECT_FALSE(model.useHEVC());  // H.264: software HEVC falls behind at 1080p
   EXPECT_EQ(model.fileNamePrefix(), u"수업녹화"_s);
   EXPECT_DOUBLE_EQ(model.recordingMicVolume(), 1.15);
-  EXPECT_NEAR(model.macMasterSpeakerVolume(), 0.6, 1e-6);  // the fake speaker's volume
+  EXPECT_NEAR(model.speakerVolume(), 0.6, 1e-6);  // the fake speaker's volume
   EXPECT_EQ(model.systemAudioBars(), std::vector<double>(16, 0.12));
   EXPECT_EQ(model.micAudioBars(), std::vector<double>(16, 0.12));
-  EXPECT_TRUE(QDir(model.saveDirectoryURL()).exists());
+  EXPECT_TRUE(QDir(model.saveDirectoryPath()).exists());
   EXPECT_FALSE(settings().contains(u"Brivora.fps"_s));  // nothing absent is written
 }
 

@@ -1,8 +1,10 @@
 #include "ModelHarness.h"
 
 #include "EventLoopWait.h"
-#include "app/PermissionManager.h"
+#include "capture/webcam/FloatingWebcamBubbleController.h"
 #include "core/ScreenCoordConverter.h"
+#include "model/services/PermissionManager.h"
+#include "overlay/presentation/PresentationOverlayController.h"
 
 ModelHarness::ModelHarness() {
   ScreenCoordConverter::setScreenSource([this] {
@@ -36,6 +38,8 @@ AppViewModel& ModelHarness::build() {
   model_ = std::make_unique<AppViewModel>(AppViewModel::Services{
       *engine_, speaker, microphones, passwords, power, screens,
       std::make_unique<PermissionManager>(permissions.services()), workspace, fileChooser, screenCapture, pointer, quit,
+      std::make_shared<PresentationOverlayController>(overlay.services()),
+      std::make_unique<FloatingWebcamBubbleController>(),
       [this] { return now.value_or(QDateTime::currentDateTime()); }});
   return *model_;
 }

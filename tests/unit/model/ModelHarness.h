@@ -3,16 +3,17 @@
 // An application model over fakes of every platform service, with a real
 // recording engine in between, for the model's unit tests. Prepare the
 // settings, keyring and fakes first, then call build().
-#include "app/PermissionFakes.h"
 #include "audio/ClockBridge.h"
 #include "audio/FakeMicrophoneDevices.h"
 #include "capture/EngineFakes.h"
-#include "capture/RecordingEngine.h"
+#include "capture/engine/RecordingEngine.h"
 #include "fakes/FakeApplicationQuit.h"
 #include "fakes/FakePasswordStore.h"
 #include "fakes/FakePowerManagement.h"
 #include "fakes/FakeSpeaker.h"
 #include "model/AppViewModel.h"
+#include "model/services/PermissionFakes.h"
+#include "overlay/OverlayFakes.h"
 #include "platform/display/PointerLocation.h"
 #include "platform/display/ScreenList.h"
 #include "platform/system/DesktopWorkspace.h"
@@ -78,14 +79,14 @@ struct FakeFileChooser : FileChooser {
 struct FakeIsolation : AudioIsolation {
   struct Configuration {
     std::optional<int32_t> ownerPID;
-    std::optional<QString> bundleID;
+    std::optional<QString> applicationId;
     float listenVolume = 1;
     bool systemAudioEnabled = true;
   };
-  void updateConfiguration(std::optional<int32_t> ownerPID, const std::optional<QString>& bundleID, float listenVolume,
+  void updateConfiguration(std::optional<int32_t> ownerPID, const std::optional<QString>& applicationId, float listenVolume,
                            bool systemAudioEnabled) override {
     std::lock_guard lock(mutex);
-    configurations.push_back({ownerPID, bundleID, listenVolume, systemAudioEnabled});
+    configurations.push_back({ownerPID, applicationId, listenVolume, systemAudioEnabled});
   }
   void stop() override {}
   bool isActive() const override { return false; }
@@ -138,6 +139,7 @@ class ModelHarness {
   FakeFileChooser fileChooser;
   FakePointerLocation pointer;
   FakeApplicationQuit quit;
+  OverlayFakes overlay;
 
  private:
   std::unique_ptr<RecordingEngine> engine_;

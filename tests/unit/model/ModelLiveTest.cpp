@@ -57,7 +57,7 @@ class LiveBroadcastModel : public IsolatedEnvironment {
   void recordFile(VideoFileFormat format, RecordingState state = RecordingState::recording) {
     RecordingSessionRequest request;
     request.mode = CaptureTargetMode::fullScreen;
-    request.outputURL = root() + u"/lecture."_s + rawValue(format);
+    request.outputPath = root() + u"/lecture."_s + rawValue(format);
     request.videoFormat = format;
     bool started = false;
     harness.engine().startRecording(request, [&](std::optional<AppError> error) {
@@ -239,7 +239,7 @@ TEST_F(LiveBroadcastModel, aBroadcastWithABackupRecordsAFileAndItsStopEndsTheRec
   EXPECT_TRUE(harness.engine().isLiveBroadcastRunning());
   EXPECT_EQ(model().statusToastMessage(), withBackupToast);
   ASSERT_EQ(harness.writers.logs.size(), 1u);
-  EXPECT_TRUE(harness.writers.logs.front()->path.startsWith(model().saveDirectoryURL()));
+  EXPECT_TRUE(harness.writers.logs.front()->path.startsWith(model().saveDirectoryPath()));
   EXPECT_TRUE(harness.writers.logs.front()->path.endsWith(u".mp4"_s));
 
   model().stopLiveBroadcast();
@@ -271,7 +271,7 @@ TEST_F(LiveBroadcastModel, theBackupNoticeNamesTheFormatTheBackupIsWrittenIn) {
 
 TEST_F(LiveBroadcastModel, aBroadcastWithoutABackupWritesNothingAndNeedsNoFreeSpace) {
   configureLive(u"key"_s, false);
-  model().setSaveDirectoryURL(fullVolumeFolder);
+  model().setSaveDirectoryPath(fullVolumeFolder);
 
   model().startLiveBroadcast();
   ASSERT_TRUE(waitForState(RecordingState::recording));
@@ -288,7 +288,7 @@ TEST_F(LiveBroadcastModel, aBroadcastWithoutABackupWritesNothingAndNeedsNoFreeSp
 
 TEST_F(LiveBroadcastModel, aBackupOnAFullVolumeIsRefused) {
   configureLive(u"key"_s, true);
-  model().setSaveDirectoryURL(fullVolumeFolder);
+  model().setSaveDirectoryPath(fullVolumeFolder);
 
   model().startLiveBroadcast();
   ASSERT_TRUE(waitForToast(lowDiskToast));

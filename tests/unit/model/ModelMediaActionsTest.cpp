@@ -2,7 +2,7 @@
 // folder, over a real temporary save folder.
 #include "SaveFolderModelTest.h"
 
-#include "app/PermissionManager.h"
+#include "model/services/PermissionManager.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -33,7 +33,7 @@ TEST_F(ModelNaming, aSequenceNameStoresTheNextNumber) {
   touch(u"My-Talk-1_001.m4a"_s);
   touch(u"My-Talk-1_002.m4a"_s);
 
-  EXPECT_EQ(model.makeOutputVideoURL(std::nullopt, false), saveFolder + u"/My-Talk-1_003.m4a"_s);
+  EXPECT_EQ(model.makeOutputVideoPath(std::nullopt, false), saveFolder + u"/My-Talk-1_003.m4a"_s);
   EXPECT_EQ(model.nextSequenceNumber(), 4);
   EXPECT_EQ(storedSequenceNumber(), 4);
   EXPECT_EQ(model.sanitizedPrefix(), u"My-Talk-1"_s);
@@ -46,8 +46,8 @@ TEST_F(ModelNaming, aNameWithoutSequenceLeavesTheNumberAlone) {
   QObject::connect(&model, &AppViewModel::nextSequenceNumberChanged, [&] { ++numberWrites; });
   model.setAiClipSequenceNumber(3);
 
-  const QString clip = model.makeOutputVideoURL(std::nullopt, true);
-  const QString shot = model.makeOutputScreenshotURL();
+  const QString clip = model.makeOutputVideoPath(std::nullopt, true);
+  const QString shot = model.makeOutputScreenshotPath();
 
   EXPECT_TRUE(QFileInfo(clip).fileName().startsWith(u"수업녹화_AI자동03회차_"_s)) << clip.toStdString();
   EXPECT_TRUE(QFileInfo(shot).fileName().startsWith(u"수업녹화_캡처_"_s)) << shot.toStdString();
@@ -58,16 +58,16 @@ TEST_F(ModelNaming, aNameWithoutSequenceLeavesTheNumberAlone) {
 TEST_F(ModelNaming, aFolderThatCannotBeMadeGivesNoPathAndSaysWhy) {
   auto& model = buildModel();
   touch(u"blocker"_s);
-  model.setSaveDirectoryURL(QDir(saveFolder).filePath(u"blocker"_s));
+  model.setSaveDirectoryPath(QDir(saveFolder).filePath(u"blocker"_s));
   model.setFileNamingPattern(FileNamingPattern::prefixDateSeq);
   model.setNextSequenceNumber(5);
 
-  EXPECT_EQ(model.makeOutputVideoURL(std::nullopt, false), QString());
+  EXPECT_EQ(model.makeOutputVideoPath(std::nullopt, false), QString());
   EXPECT_EQ(model.nextSequenceNumber(), 5);
   ASSERT_EQ(toasts().size(), 1);
   EXPECT_TRUE(toasts()[0].contains(u"blocker"_s)) << toasts()[0].toStdString();
-  EXPECT_EQ(model.makeOutputScreenshotURL(), QString());
-  EXPECT_EQ(model.resolvedTargetFolderURL(QDateTime::currentDateTime(), true), QString());
+  EXPECT_EQ(model.makeOutputScreenshotPath(), QString());
+  EXPECT_EQ(model.resolvedTargetFolderPath(QDateTime::currentDateTime(), true), QString());
 }
 
 TEST_F(ModelNaming, theDayFolderIsMadeOnlyWhenAskedFor) {
@@ -76,9 +76,9 @@ TEST_F(ModelNaming, theDayFolderIsMadeOnlyWhenAskedFor) {
   const QDateTime moment(QDate(2025, 3, 4), QTime(23, 59, 59));
   const QString day = saveFolder + u"/2025-03-04"_s;
 
-  EXPECT_EQ(model.resolvedTargetFolderURL(moment, false), day);
+  EXPECT_EQ(model.resolvedTargetFolderPath(moment, false), day);
   EXPECT_FALSE(QFileInfo::exists(day));
-  EXPECT_EQ(model.resolvedTargetFolderURL(moment, true), day);
+  EXPECT_EQ(model.resolvedTargetFolderPath(moment, true), day);
   EXPECT_TRUE(QFileInfo(day).isDir());
 }
 

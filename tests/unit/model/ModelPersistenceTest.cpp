@@ -128,7 +128,7 @@ TEST_F(ModelPersistence, onlyAPickedWindowInWindowModeIsIsolated) {
     ASSERT_TRUE(ModelHarness::spinUntil([&] { return harness.isolator->received().size() > before; }));
     const auto last = harness.isolator->received().back();
     EXPECT_EQ(last.ownerPID, row.expectedPID) << rawValue(row.mode).toStdString();
-    EXPECT_EQ(last.bundleID, std::nullopt);
+    EXPECT_EQ(last.applicationId, std::nullopt);
     EXPECT_FLOAT_EQ(last.listenVolume, 0.5f);
   }
 }
@@ -136,14 +136,14 @@ TEST_F(ModelPersistence, onlyAPickedWindowInWindowModeIsIsolated) {
 TEST_F(ModelPersistence, openingADrawerRefreshesOnlyWhatItShows) {
   harness.speaker.output = SpeakerSetting{0.3f, false};
   model().setActiveDrawer(ControlDrawerMode::liveStream);
-  EXPECT_NEAR(model().macMasterSpeakerVolume(), 0.6, 1e-6);
+  EXPECT_NEAR(model().speakerVolume(), 0.6, 1e-6);
   EXPECT_TRUE(model().isAudioBarExpanded());
 
   model().setActiveDrawer(ControlDrawerMode::audioMixer);
-  EXPECT_NEAR(model().macMasterSpeakerVolume(), 0.3, 1e-6);
+  EXPECT_NEAR(model().speakerVolume(), 0.3, 1e-6);
   harness.speaker.output = SpeakerSetting{0.3f, true};
   model().setAudioBarExpanded(true);
-  EXPECT_DOUBLE_EQ(model().macMasterSpeakerVolume(), 0.0);
+  EXPECT_DOUBLE_EQ(model().speakerVolume(), 0.0);
 
   harness.microphones.setInputs({{{u"usb-mic"_s, u"USB Mic"_s, false}}, u"usb-mic"_s});
   model().setActiveDrawer(ControlDrawerMode::microphone);

@@ -30,7 +30,7 @@ class Quit : public IsolatedEnvironment {
   void startRecording(RecordingState state = RecordingState::recording) {
     RecordingSessionRequest request;
     request.mode = CaptureTargetMode::fullScreen;
-    request.outputURL = root() + u"/lecture.mp4"_s;
+    request.outputPath = root() + u"/lecture.mp4"_s;
     bool started = false;
     harness.engine().startRecording(request, [&](std::optional<AppError> error) {
       ASSERT_FALSE(error) << error->message.toStdString();

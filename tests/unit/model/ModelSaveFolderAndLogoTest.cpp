@@ -36,7 +36,7 @@ TEST_F(ModelSaveFolderChoice, aChosenFolderIsStoredMadeAndListed) {
   EXPECT_EQ(harness.fileChooser.panels[0].prompt, u"Save in This Folder"_s);
   EXPECT_EQ(harness.fileChooser.panels[0].message, u"Choose the folder where recordings and screenshots are saved."_s);
   EXPECT_EQ(harness.fileChooser.panels[0].startFolder, saveFolder);
-  EXPECT_EQ(model.saveDirectoryURL(), chosen);
+  EXPECT_EQ(model.saveDirectoryPath(), chosen);
   EXPECT_EQ(SettingsStore::shared().string(u"Brivora.saveDirPath.v1"_s), chosen);
   EXPECT_EQ(toasts(), QStringList{u"Save folder changed: Lectures"_s});
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return libraryLists(chosen + u"/2025-03-04/old.mp4"_s); }));
@@ -55,7 +55,7 @@ TEST_F(ModelSaveFolderChoice, cancellingChangesNothing) {
   model.chooseSaveFolder();
   ModelHarness::spin(100);
 
-  EXPECT_EQ(model.saveDirectoryURL(), saveFolder);
+  EXPECT_EQ(model.saveDirectoryPath(), saveFolder);
   EXPECT_EQ(SettingsStore::shared().string(u"Brivora.saveDirPath.v1"_s), saveFolder);
   EXPECT_EQ(toasts(), QStringList());
   EXPECT_EQ(libraryPublications(), scansBefore);
@@ -128,7 +128,7 @@ TEST_F(ModelLibraryRefresh, theNewestRefreshWins) {
   const int scansBefore = libraryPublications();
 
   model.refreshMediaLibrary();
-  model.setSaveDirectoryURL(second);
+  model.setSaveDirectoryPath(second);
   model.refreshMediaLibrary();
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return libraryPublications() > scansBefore; }));
   ModelHarness::spin(100);

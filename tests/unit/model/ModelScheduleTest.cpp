@@ -3,7 +3,7 @@
 #include "AutomationFixture.h"
 #include "model/ScheduleSlotFixture.h"
 
-#include "core/SleepGuard.h"
+#include "model/services/SleepGuard.h"
 
 #include <gtest/gtest.h>
 

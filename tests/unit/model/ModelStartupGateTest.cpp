@@ -2,9 +2,9 @@
 #include "IsolatedEnvironment.h"
 #include "ModelHarness.h"
 
-#include "app/PermissionManager.h"
 #include "core/SettingsStore.h"
-#include "ui/LegalConsentStore.h"
+#include "model/services/LegalConsentStore.h"
+#include "model/services/PermissionManager.h"
 
 #include <gtest/gtest.h>
 

@@ -69,7 +69,7 @@ TEST_F(WindowRequests, settingsIndexIsStoredBeforeTheWindowIsAskedForEveryTime) 
 TEST_F(WindowRequests, libraryRescansTheSaveFolderEachTimeItOpens) {
   int opened = 0;
   model().onRequestOpenLibraryWindow = [&] { ++opened; };
-  QFile file(model().saveDirectoryURL() + u"/lecture.mp4"_s);
+  QFile file(model().saveDirectoryPath() + u"/lecture.mp4"_s);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("x");
   file.close();

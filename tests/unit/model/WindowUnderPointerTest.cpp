@@ -17,7 +17,7 @@ WindowInfo window(uint32_t id, const QRectF& frame) {
   info.windowID = id;
   info.ownerPID = 500;
   info.appName = u"Editor"_s;
-  info.bundleIdentifier = u"editor"_s;
+  info.applicationId = u"editor"_s;
   info.title = u"Notes"_s;
   info.frame = frame;
   info.isOnScreen = true;
@@ -85,7 +85,7 @@ TEST_F(WindowCandidateFromList, aWindowWithoutTitleOrOwnerNameIsStillOffered) {
   const WindowInfo anonymous = with(window(9, QRectF(100, 200, 400, 300)), [](auto& w) {
     w.appName.clear();
     w.title.clear();
-    w.bundleIdentifier.reset();
+    w.applicationId.reset();
   });
   const AppLanguage before = L10n::current();
   L10n::setCurrent(AppLanguage::ko);
@@ -96,7 +96,7 @@ TEST_F(WindowCandidateFromList, aWindowWithoutTitleOrOwnerNameIsStillOffered) {
   ASSERT_TRUE(picked && pickedInEnglish);
   EXPECT_EQ(picked->appName, u"앱"_s);
   EXPECT_EQ(picked->windowTitle, QString());
-  EXPECT_FALSE(picked->bundleIdentifier);
+  EXPECT_FALSE(picked->applicationId);
   EXPECT_EQ(picked->displayLabel(), u"앱 (400×300)"_s);
   EXPECT_EQ(pickedInEnglish->displayLabel(), u"App (400×300)"_s);
 }

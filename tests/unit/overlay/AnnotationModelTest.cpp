@@ -2,10 +2,10 @@
 
 #include "core/Localization.h"
 #include "core/StringEnum.h"
-#include "overlay/AnnotationInkColor.h"
-#include "overlay/AnnotationScene.h"
-#include "overlay/AnnotationTiming.h"
-#include "overlay/AnnotationToolMode.h"
+#include "overlay/annotation/AnnotationInkColor.h"
+#include "overlay/annotation/AnnotationScene.h"
+#include "overlay/annotation/AnnotationTiming.h"
+#include "overlay/annotation/AnnotationToolMode.h"
 
 #include <gtest/gtest.h>
 

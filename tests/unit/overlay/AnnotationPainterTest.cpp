@@ -1,6 +1,6 @@
-#include "overlay/AnnotationPainter.h"
-#include "overlay/AnnotationSink.h"
-#include "overlay/CoverageSink.h"
+#include "overlay/annotation/AnnotationPainter.h"
+#include "overlay/annotation/AnnotationSink.h"
+#include "overlay/annotation/CoverageSink.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,6 @@
 // The geometry of the area frame: the screens' union, the move pill, the
 // strips, the role of a press and the clamped drag.
-#include "overlay/AreaGrabHandlesController.h"
+#include "overlay/area/AreaGrabHandlesController.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // dragged through their pointer events.
 #include "FakePointerCatchWindow.h"
 #include "core/ScreenCoordConverter.h"
-#include "overlay/AreaGrabHandlesController.h"
+#include "overlay/area/AreaGrabHandlesController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The rule for the screen that holds a rectangle.
-#include "overlay/AreaGrabHandlesController.h"
+#include "overlay/area/AreaGrabHandlesController.h"
 
 #include <gtest/gtest.h>
 

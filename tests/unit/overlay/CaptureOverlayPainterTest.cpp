@@ -1,9 +1,9 @@
 // Golden pixels of the painted capture overlay on an 800 × 600 screen at
 // the origin. Probes are in image pixels (y down); the state's rectangles
 // are flipped (y up), so y-up 400 is image row 200.
-#include "overlay/CaptureOverlayPainter.h"
-#include "overlay/OverlayCanvas.h"
-#include "overlay/PaintedRegion.h"
+#include "overlay/area/CaptureOverlayPainter.h"
+#include "overlay/area/OverlayCanvas.h"
+#include "overlay/area/PaintedRegion.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 // What the overlay's view does with the pointer and keys, and when it asks
 // to be drawn again.
-#include "overlay/CaptureOverlayView.h"
+#include "overlay/area/CaptureOverlayView.h"
 
 #include <gtest/gtest.h>
 

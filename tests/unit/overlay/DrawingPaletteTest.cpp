@@ -2,10 +2,10 @@
 #include "OverlayFakes.h"
 
 #include "core/Localization.h"
-#include "overlay/DrawingPalettePainting.h"
-#include "overlay/DrawingPaletteWindow.h"
-#include "overlay/PresentationOverlayController.h"
-#include "platform/display/HelpTipWindow.h"
+#include "overlay/presentation/DrawingPalettePainting.h"
+#include "overlay/presentation/DrawingPaletteWindow.h"
+#include "overlay/presentation/HelpTipWindow.h"
+#include "overlay/presentation/PresentationOverlayController.h"
 #include "platform/display/OwnWindowRegistry.h"
 
 #include "EventLoopWait.h"

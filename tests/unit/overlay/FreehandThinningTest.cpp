@@ -1,6 +1,6 @@
-#include "overlay/AnnotationPainter.h"
-#include "overlay/AnnotationSink.h"
-#include "overlay/FreehandThinning.h"
+#include "overlay/annotation/AnnotationPainter.h"
+#include "overlay/annotation/AnnotationSink.h"
+#include "overlay/annotation/FreehandThinning.h"
 
 #include <QImage>
 #include <QPainter>

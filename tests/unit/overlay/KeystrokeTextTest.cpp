@@ -1,4 +1,4 @@
-#include "overlay/KeystrokeText.h"
+#include "overlay/presentation/KeystrokeText.h"
 
 #include <gtest/gtest.h>
 

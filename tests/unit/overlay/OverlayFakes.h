@@ -1,8 +1,8 @@
 #pragma once
 
 #include "fakes/FakeGlobalKeyMonitor.h"
-#include "overlay/PresentationOverlayServices.h"
 #include "overlay/FakePointerCatchWindow.h"
+#include "overlay/presentation/PresentationOverlayServices.h"
 #include "platform/input/GlobalPointerMonitor.h"
 
 #include <atomic>

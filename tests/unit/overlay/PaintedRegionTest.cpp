@@ -1,6 +1,6 @@
 // The region an overlay shows of itself: every pixel that is not fully
 // transparent, and nothing else.
-#include "overlay/PaintedRegion.h"
+#include "overlay/area/PaintedRegion.h"
 
 #include <QPainter>
 

@@ -3,7 +3,7 @@
 
 #include "core/ScreenCoordConverter.h"
 #include "core/SettingsStore.h"
-#include "overlay/PresentationOverlayController.h"
+#include "overlay/presentation/PresentationOverlayController.h"
 
 #include <QGuiApplication>
 #include <QScreen>

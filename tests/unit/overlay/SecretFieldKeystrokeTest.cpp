@@ -1,7 +1,7 @@
 #include "IsolatedEnvironment.h"
 #include "OverlayFakes.h"
 
-#include "overlay/PresentationOverlayController.h"
+#include "overlay/presentation/PresentationOverlayController.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>

@@ -111,7 +111,7 @@ TEST_F(AudioMixerDrawerTest, AppListenShowsMuteAtTheBottomAndFullFrom99Percent) 
   EXPECT_EQ(text("listenVolumeCard", "valueText"), u"무음"_s);
 }
 
-TEST_F(AudioMixerDrawerTest, MacSpeakerShowsItsMutedIconAndZeroPercent) {
+TEST_F(AudioMixerDrawerTest, SpeakerShowsItsMutedIconAndZeroPercent) {
   struct Case {
     double volume;
     QString symbol, lit, value;
@@ -126,7 +126,7 @@ TEST_F(AudioMixerDrawerTest, MacSpeakerShowsItsMutedIconAndZeroPercent) {
   };
   EXPECT_EQ(titles("speakerVolumeCard"), QStringList({u"Mute"_s, u"20%"_s, u"50%"_s}));
   for (const Case& c : cases) {
-    model->storeMacMasterSpeakerVolume(c.volume);
+    model->storeSpeakerVolume(c.volume);
     settle();
     EXPECT_EQ(symbol("speakerVolumeCard"), c.symbol) << c.volume;
     EXPECT_EQ(litChip("speakerVolumeCard"), c.lit) << c.volume;
@@ -211,9 +211,9 @@ TEST_F(AudioMixerDrawerTest, ChipsSetTheirLevelsThroughTheModel) {
       {"listenVolumeCard", u"15%"_s, &AppViewModel::lectureListenVolume, 0.15},
       {"listenVolumeCard", u"Mute"_s, &AppViewModel::lectureListenVolume, 0.0},
       {"listenVolumeCard", u"100%"_s, &AppViewModel::lectureListenVolume, 1.0},
-      {"speakerVolumeCard", u"20%"_s, &AppViewModel::macMasterSpeakerVolume, 0.2},
-      {"speakerVolumeCard", u"50%"_s, &AppViewModel::macMasterSpeakerVolume, 0.5},
-      {"speakerVolumeCard", u"Mute"_s, &AppViewModel::macMasterSpeakerVolume, 0.0},
+      {"speakerVolumeCard", u"20%"_s, &AppViewModel::speakerVolume, 0.2},
+      {"speakerVolumeCard", u"50%"_s, &AppViewModel::speakerVolume, 0.5},
+      {"speakerVolumeCard", u"Mute"_s, &AppViewModel::speakerVolume, 0.0},
   };
   for (const Case& c : cases) {
     click(chip(c.card, c.chip));
@@ -271,7 +271,7 @@ TEST_F(AudioMixerDrawerTest, DraggingAppListenSetsTheListeningLevel) {
 
 TEST_F(AudioMixerDrawerTest, TheSpeakerSliderGoesThroughTheDeviceAndMutesAtItsLeftEnd) {
   harness.speaker.writes.clear();
-  const std::vector<double> levels = levelsWhileDragging("speakerVolumeCard", 0.5, 0.0, &AppViewModel::macMasterSpeakerVolume);
+  const std::vector<double> levels = levelsWhileDragging("speakerVolumeCard", 0.5, 0.0, &AppViewModel::speakerVolume);
   ASSERT_EQ(levels.size(), 4u);
   EXPECT_NEAR(levels[1], 0.25, 0.1);
   EXPECT_DOUBLE_EQ(levels[3], 0.0);

@@ -136,7 +136,7 @@ TEST_F(AudioMixerWindowTest, RecordingPresetsLightWithinTheirReach) {
 
 TEST_F(AudioMixerWindowTest, PresetChipsAreRecordingGreenOnlyWhileLit) {
   model->setRecordingSystemVolume(1.3);
-  model->setMacMasterSpeakerVolume(0.5);
+  model->setSpeakerVolume(0.5);
   settle();
   for (const char* chips : {"recordingPreset", "speakerPreset"}) {
     for (QQuickItem* chip : items(chips)) {
@@ -265,22 +265,22 @@ TEST_F(AudioMixerWindowTest, TheSpeakerStatusAndChipsFollowTheDeviceVolume) {
   };
   EXPECT_EQ(titles("speakerPreset"), (QStringList{u"Mute 0%"_s, u"20%"_s, u"50%"_s}));
   for (const Case& c : cases) {
-    model->storeMacMasterSpeakerVolume(c.volume);
+    model->storeSpeakerVolume(c.volume);
     settle();
-    EXPECT_EQ(text("masterSpeakerSection", "status"), c.status) << c.volume;
+    EXPECT_EQ(text("speakerVolumeSection", "status"), c.status) << c.volume;
     EXPECT_EQ(litTitles("speakerPreset", "isSelected"), c.lit) << c.volume;
   }
-  EXPECT_THAT(statusColour("masterSpeakerSection"), IsColour(white(0.85)));
+  EXPECT_THAT(statusColour("speakerVolumeSection"), IsColour(white(0.85)));
 }
 
 TEST_F(AudioMixerWindowTest, SpeakerChipsAndSliderSetTheOutputDevice) {
   harness.speaker.writes.clear();
   clickPreset("speakerPreset", u"20%"_s);
-  EXPECT_NEAR(model->macMasterSpeakerVolume(), 0.2, 1e-9);
+  EXPECT_NEAR(model->speakerVolume(), 0.2, 1e-9);
   clickPreset("speakerPreset", u"Mute 0%"_s);
-  EXPECT_EQ(model->macMasterSpeakerVolume(), 0.0);
+  EXPECT_EQ(model->speakerVolume(), 0.0);
   clickSlider("speakerSlider", 0.3);
-  EXPECT_NEAR(model->macMasterSpeakerVolume(), 0.3, 0.01);
+  EXPECT_NEAR(model->speakerVolume(), 0.3, 0.01);
   ASSERT_EQ(harness.speaker.writes.size(), 3u);
   EXPECT_EQ(harness.speaker.writes[0], (SpeakerWrite{false, 0.2f}));
   EXPECT_EQ(harness.speaker.writes[1], (SpeakerWrite{true, std::nullopt}));
@@ -341,7 +341,7 @@ TEST_F(AudioMixerWindowTest, SwitchingTheLanguageRedrawsEveryTextAtOnce) {
                      u"3. 스피커 (기본 출력 장치 전체 음량 조절)"_s,
                      {u"기본 100%"_s, u"130%"_s, u"160%"_s, u"최대 200%"_s},
                      {u"무음 0%"_s, u"20%"_s, u"50%"_s}};
-  model->setMacMasterSpeakerVolume(0);
+  model->setSpeakerVolume(0);
   for (const auto& [language, texts] : {std::pair{AppLanguage::ko, korean}, std::pair{AppLanguage::en, english}}) {
     model->setLanguage(language);
     settle();
@@ -353,7 +353,7 @@ TEST_F(AudioMixerWindowTest, SwitchingTheLanguageRedrawsEveryTextAtOnce) {
     EXPECT_EQ(text("windowModeNotice", "noticeTitle"), texts.noticeTitle);
     EXPECT_EQ(text("windowModeNotice", "noticeText"), texts.notice);
     EXPECT_EQ(text("windowModeNotice", "label"), texts.pick);
-    EXPECT_EQ(text("masterSpeakerSection", "title"), texts.speaker);
+    EXPECT_EQ(text("speakerVolumeSection", "title"), texts.speaker);
     EXPECT_EQ(titles("recordingPreset"), texts.recordingChips);
     EXPECT_EQ(titles("speakerPreset"), texts.speakerChips);
   }
@@ -363,7 +363,7 @@ TEST_F(AudioMixerWindowTest, SwitchingTheLanguageRedrawsEveryTextAtOnce) {
   EXPECT_EQ(text("lectureAppIsolationSection", "status"), u"앱 무음 (0%)"_s);
   EXPECT_EQ(text("lectureAppIsolationSection", "targetApp"), u"대상 앱: Zoom"_s);
   EXPECT_EQ(titles("listeningPreset"), (QStringList{u"앱 무음 (0%)"_s, u"15%"_s, u"40%"_s, u"100%"_s}));
-  EXPECT_EQ(text("masterSpeakerSection", "status"), u"무음 (0%)"_s);
+  EXPECT_EQ(text("speakerVolumeSection", "status"), u"무음 (0%)"_s);
 }
 
 TEST_F(AudioMixerWindowTest, TheWindowHoldsAllOfItsContent) {
@@ -373,7 +373,7 @@ TEST_F(AudioMixerWindowTest, TheWindowHoldsAllOfItsContent) {
     EXPECT_GE(mixer->height(), 480);
     EXPECT_GE(mixer->width(), std::ceil(view->implicitWidth()));
     EXPECT_GE(mixer->height(), std::ceil(view->implicitHeight()));
-    for (const char* card : {"recordingGainSection", "lectureAppIsolationSection", "masterSpeakerSection"}) {
+    for (const char* card : {"recordingGainSection", "lectureAppIsolationSection", "speakerVolumeSection"}) {
       QQuickItem* found = item(card);
       const QRectF inWindow = found->mapRectToScene({0, 0, found->width(), found->height()});
       EXPECT_LE(inWindow.right(), mixer->width()) << card;
@@ -395,20 +395,20 @@ TEST_F(AudioMixerWindowTest, TheWindowHoldsAllOfItsContent) {
 }
 
 TEST_F(AudioMixerWindowTest, TheSpeakerVolumeIsReadEachTimeTheWindowComesOnScreen) {
-  EXPECT_NEAR(model->macMasterSpeakerVolume(), 0.42, 1e-6);
-  EXPECT_EQ(text("masterSpeakerSection", "status"), u"42%"_s);
+  EXPECT_NEAR(model->speakerVolume(), 0.42, 1e-6);
+  EXPECT_EQ(text("speakerVolumeSection", "status"), u"42%"_s);
 
   windows->toggleAudioMixerWindow();
   ASSERT_FALSE(mixer->isVisible());
   harness.speaker.output = SpeakerSetting{0.6f, false};
   settle();
-  EXPECT_NEAR(model->macMasterSpeakerVolume(), 0.42, 1e-6);
+  EXPECT_NEAR(model->speakerVolume(), 0.42, 1e-6);
 
   windows->toggleAudioMixerWindow();
   EXPECT_EQ(windows->window(SecondaryWindowKind::audioMixer), mixer);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(mixer));
-  EXPECT_NEAR(model->macMasterSpeakerVolume(), 0.6, 1e-6);
-  EXPECT_EQ(text("masterSpeakerSection", "status"), u"60%"_s);
+  EXPECT_NEAR(model->speakerVolume(), 0.6, 1e-6);
+  EXPECT_EQ(text("speakerVolumeSection", "status"), u"60%"_s);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "ViewFixture.h"
 
 #include "platform/display/OwnWindowRegistry.h"
-#include "ui/PullDownMenu.h"
+#include "ui/controlbar/PullDownMenu.h"
 
 #include <QAction>
 #include <QMenu>

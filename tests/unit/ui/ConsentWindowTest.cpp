@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 
-#include "ui/LegalConsentStore.h"
+#include "model/services/LegalConsentStore.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,10 +2,10 @@
 // nobody asks for a fit: a drawer's rows settle over several turns.
 #include "ShellFixture.h"
 
-#include "app/ControlBarHost.h"
-#include "app/FloatingHUDPanel.h"
-#include "app/PanelContent.h"
-#include "app/PanelStack.h"
+#include "app/panels/ControlBarHost.h"
+#include "app/panels/FloatingPanel.h"
+#include "app/panels/PanelContent.h"
+#include "app/panels/PanelStack.h"
 #include "platform/display/CompositingWatch.h"
 #include "platform/display/WindowStacking.h"
 

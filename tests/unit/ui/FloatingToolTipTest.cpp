@@ -1,8 +1,8 @@
 #include "ViewFixture.h"
 
-#include "platform/display/HelpTipWindow.h"
+#include "overlay/presentation/HelpTipWindow.h"
 #include "platform/display/OwnWindowRegistry.h"
-#include "ui/FloatingToolTip.h"
+#include "ui/controlbar/FloatingToolTip.h"
 
 #include <QGuiApplication>
 #include <QScreen>

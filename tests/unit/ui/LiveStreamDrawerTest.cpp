@@ -1,8 +1,8 @@
 #include "ViewFixture.h"
 
-#include "app/ShortcutManager.h"
 #include "core/SettingsStore.h"
 #include "live/LiveSettings.h"
+#include "model/shortcuts/ShortcutManager.h"
 
 using namespace Qt::StringLiterals;
 

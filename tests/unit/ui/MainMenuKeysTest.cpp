@@ -1,4 +1,4 @@
-#include "app/MainMenuKeys.h"
+#include "app/menus/MainMenuKeys.h"
 
 #include <QTest>
 #include <QWindow>

@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 
-#include "app/PermissionManager.h"
+#include "model/services/PermissionManager.h"
 
 #include <QtMath>
 

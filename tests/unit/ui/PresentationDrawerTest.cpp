@@ -1,7 +1,7 @@
 #include <functional>
 
 #include "ViewFixture.h"
-#include "overlay/PresentationOverlayController.h"
+#include "overlay/presentation/PresentationOverlayController.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include "ViewFixture.h"
 
-#include "app/ShortcutManager.h"
 #include "core/SettingsStore.h"
-#include "ui/PullDownMenu.h"
+#include "model/shortcuts/ShortcutManager.h"
+#include "ui/controlbar/PullDownMenu.h"
 
 #include <QAction>
 #include <QDir>
@@ -114,7 +114,7 @@ TEST_F(RecordingSectionTest, TheTilesCallTheirModelOperations) {
 }
 
 TEST_F(RecordingSectionTest, TheFolderMenuOffersTheFolderTheFormatsAndTheRules) {
-  model->setSaveDirectoryURL(root() + u"/Lectures"_s);
+  model->setSaveDirectoryPath(root() + u"/Lectures"_s);
   model->setVideoFileFormat(VideoFileFormat::mov);
   settle();
   EXPECT_EQ(text("folderMenuButton", "badge"), u".mov"_s);
@@ -148,7 +148,7 @@ TEST_F(RecordingSectionTest, TheFolderMenuOffersTheFolderTheFormatsAndTheRules) 
 TEST_F(RecordingSectionTest, TheFolderMenuItemsCallTheModel) {
   int settingsRequests = 0;
   model->onRequestOpenSettingsWindow = [&] { ++settingsRequests; };
-  model->setSaveDirectoryURL(root());
+  model->setSaveDirectoryPath(root());
   choose(openFolderMenu(), u"Filename · Sequence · Date Folder Rules…"_s);
   EXPECT_EQ(settingsRequests, 1);
   EXPECT_EQ(model->requestedSettingsTabIndex(), 1);

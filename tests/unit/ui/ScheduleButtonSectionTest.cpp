@@ -1,9 +1,9 @@
 #include "ViewFixture.h"
 
-#include "app/ShortcutManager.h"
 #include "core/ScheduleSlot.h"
 #include "live/LiveSettings.h"
-#include "overlay/PresentationOverlayController.h"
+#include "model/shortcuts/ShortcutManager.h"
+#include "overlay/presentation/PresentationOverlayController.h"
 
 #include <QTime>
 

@@ -3,8 +3,8 @@
 // The model over fakes with the program's secondary windows around it, on
 // the offscreen platform; clicks go through the windows like a user's.
 #include "IsolatedEnvironment.h"
-#include "app/SecondaryWindow.h"
-#include "app/SecondaryWindows.h"
+#include "app/menus/SecondaryWindow.h"
+#include "app/menus/SecondaryWindows.h"
 #include "model/ModelHarness.h"
 
 #include <QQuickItem>

@@ -1,11 +1,11 @@
 #include "SpokenRecordings.h"
 #include "SubtitleJobFixture.h"
 
+#include "EventLoopWait.h"
 #include "ai/subtitles/SubtitleDocuments.h"
 #include "core/Localization.h"
 #include "core/MainQueue.h"
-#include "EventLoopWait.h"
-#include "platform/speech/PocketsphinxRecognition.h"
+#include "platform/speech/pocketsphinx/PocketsphinxRecognition.h"
 
 #include <QDir>
 #include <QRegularExpression>

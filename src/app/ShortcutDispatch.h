@@ -1,9 +1,0 @@
-#pragma once
-
-#include "app/ShortcutAction.h"
-
-class AppViewModel;
-
-// Runs the model operation of a triggered shortcut, once the start-up gate
-// has unlocked the workspace; before that the shortcut does nothing.
-void performShortcutAction(AppViewModel& model, ShortcutAction action);

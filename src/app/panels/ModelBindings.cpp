@@ -1,0 +1,143 @@
+#include "app/panels/ModelBindings.h"
+
+#include "app/panels/CaptureOverlays.h"
+#include "app/panels/ControlBarHost.h"
+#include "app/panels/FloatingPanel.h"
+#include "app/panels/StatusPanels.h"
+#include "core/MainQueue.h"
+#include "model/AppViewModel.h"
+#include "model/shortcuts/ShortcutManager.h"
+
+namespace {
+
+bool isBusy(RecordingState state) { return state == RecordingState::recording || state == RecordingState::paused; }
+
+void call(const std::function<void()>& handler) {
+  if (handler) handler();
+}
+
+}  // namespace
+
+ModelBindings::ModelBindings(AppViewModel& model, ControlBarHost& controlBar, StatusPanels& statusPanels,
+                             CaptureOverlays& overlays, Handlers handlers, QObject* parent)
+    : QObject(parent),
+      model_(model),
+      controlBar_(controlBar),
+      statusPanels_(statusPanels),
+      overlays_(overlays),
+      handlers_(std::move(handlers)) {}
+
+void ModelBindings::subscribe(std::initializer_list<Source> sources,
+                              std::function<std::function<void()>()> snapshot) {
+  const auto deliver = [this, snapshot] { MainQueue::post(this, snapshot()); };
+  for (const Source source : sources) connect(&model_, source, this, deliver);
+  deliver();
+}
+
+void ModelBindings::bindReactiveState() {
+  bindOverlaySubscriptions();
+  bindPanelSubscriptions();
+  bindWindowSubscriptions();
+}
+
+void ModelBindings::bindOverlaySubscriptions() {
+  subscribe({&AppViewModel::isWorkspaceUnlockedChanged}, [this] {
+    const bool unlocked = model_.isWorkspaceUnlocked();
+    return [this, unlocked] {
+      if (unlocked) handleUnlock();
+    };
+  });
+  subscribe({&AppViewModel::targetModeChanged, &AppViewModel::areaRectChanged, &AppViewModel::recordingStateChanged,
+             &AppViewModel::isPickingWindowActivelyChanged},
+            [this] {
+              const CaptureTargetMode mode = model_.targetMode();
+              const QRectF area = model_.areaRect();
+              const RecordingState state = model_.recordingState();
+              const bool picking = model_.isPickingWindowActively();
+              return [=, this] { overlays_.applyStateFeed(mode, area, state, picking); };
+            });
+  subscribe({&AppViewModel::hoveredWindowChanged, &AppViewModel::selectedWindowChanged,
+             &AppViewModel::selectedAreaPresetChanged, &AppViewModel::selectedDisplayIDChanged},
+            [this] {
+              const std::optional<WindowCandidate> hovered = model_.hoveredWindow();
+              const std::optional<WindowCandidate> selected = model_.selectedWindow();
+              const AreaPreset preset = model_.selectedAreaPreset();
+              const uint32_t display = CaptureOverlays::activeDisplayID(model_);
+              return [=, this] { overlays_.applyWindowFeed(hovered, selected, preset, display); };
+            });
+}
+
+void ModelBindings::bindPanelSubscriptions() {
+  subscribe({&AppViewModel::recordingStateChanged, &AppViewModel::statusToastMessageChanged,
+             &AppViewModel::blackScreenWarningChanged, &AppViewModel::activeDrawerChanged},
+            [this] {
+              const RecordingState state = model_.recordingState();
+              return [this, state] {
+                controlBar_.resizeControlBarToFit();
+                if (handlers_.updateTrayBadge) handlers_.updateTrayBadge(state);
+                statusPanels_.updateTopRightBadgeVisibility();
+              };
+            });
+  subscribe({&AppViewModel::isLiveStreamingChanged, &AppViewModel::isPrivacyShieldActiveChanged,
+             &AppViewModel::liveSignalQualityChanged, &AppViewModel::isWebcamPIPEnabledChanged},
+            [this] {
+              return [this] {
+                controlBar_.resizeControlBarToFit();
+                statusPanels_.updateTopRightBadgeVisibility();
+              };
+            });
+  subscribe({&AppViewModel::isMicEnabledChanged, &AppViewModel::targetModeChanged,
+             &AppViewModel::selectedWindowChanged},
+            [this] { return [this] { controlBar_.resizeControlBarToFit(); }; });
+  subscribe({&AppViewModel::isScheduleArmedChanged, &AppViewModel::nextScheduleStatusTextChanged,
+             &AppViewModel::isAISoundAutoArmedChanged, &AppViewModel::aiSilentSecondsChanged},
+            [this] { return [this] { statusPanels_.updateTopRightBadgeVisibility(); }; });
+  connect(&model_.shortcutManager(), &ShortcutManager::bindingsChanged, this,
+          [this] { MainQueue::post(this, [this] { call(handlers_.refreshMenuShortcutTitles); }); });
+  MainQueue::post(this, [this] { call(handlers_.refreshMenuShortcutTitles); });
+  subscribe({&AppViewModel::isRecordingBarCollapsedChanged}, [this] {
+    return [this] {
+      controlBar_.resizeControlBarToFit();
+      // The badge follows one turn later, when it shows.
+      MainQueue::post(this, [this] {
+        const FloatingPanel* badge = statusPanels_.statusBadgePanel();
+        if (badge && badge->isVisible()) statusPanels_.repositionStatusBadge();
+      });
+    };
+  });
+  subscribe({&AppViewModel::elapsedSecondsChanged}, [this] {
+    return [this] {
+      if (isBusy(model_.recordingState())) call(handlers_.updateElapsedTitle);
+    };
+  });
+  subscribe({&AppViewModel::latestSavedItemChanged}, [this] {
+    const std::optional<SavedMediaItem> item = model_.latestSavedItem();
+    return [this, item] { statusPanels_.presentOrHideQuickPreview(item); };
+  });
+}
+
+void ModelBindings::bindWindowSubscriptions() {
+  subscribe({&AppViewModel::showPermissionGuideChanged}, [this] {
+    const bool shown = model_.showPermissionGuide();
+    return [this, shown] {
+      if (handlers_.setPermissionWindowVisible) handlers_.setPermissionWindowVisible(shown);
+    };
+  });
+  subscribe({&AppViewModel::showLegalConsentModalChanged}, [this] {
+    const bool shown = model_.showLegalConsentModal();
+    return [this, shown] {
+      if (!shown) call(handlers_.closeTermsWindow);
+    };
+  });
+}
+
+void ModelBindings::handleUnlock() {
+  if (!model_.isWorkspaceUnlocked()) return;
+  if (overlays_.isEmpty()) overlays_.setupOverlayWindowsForAllScreens();
+  if (!controlBar_.exists()) controlBar_.setupControlBarPanel();
+  if (!statusPanels_.hasStatusBadge()) statusPanels_.createStatusBadge();
+  overlays_.orderFrontRegardless();
+  controlBar_.orderFrontRegardless();
+  overlays_.syncOverlayInteractivity();
+  statusPanels_.updateTopRightBadgeVisibility();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/CaptureTypes.h"
+
+#include <QObject>
+
+#include <functional>
+#include <initializer_list>
+
+class AppViewModel;
+class CaptureOverlays;
+class ControlBarHost;
+class StatusPanels;
+
+// Keeps the shell's panels, overlays and windows in step with the model's
+// published state. Every change is handled on a later turn of the main loop
+// than the change itself, with the values it had then; so is the current
+// state once, right after binding.
+class ModelBindings : public QObject {
+  Q_OBJECT
+
+ public:
+  // What other parts of the shell do on the model's changes.
+  struct Handlers {
+    std::function<void(RecordingState)> updateTrayBadge;
+    std::function<void()> refreshMenuShortcutTitles;
+    // The elapsed-time title of the tray icon, while recording or paused.
+    std::function<void()> updateElapsedTitle;
+    std::function<void(bool)> setPermissionWindowVisible;
+    std::function<void()> closeTermsWindow;
+  };
+
+  ModelBindings(AppViewModel& model, ControlBarHost& controlBar, StatusPanels& statusPanels,
+                CaptureOverlays& overlays, Handlers handlers, QObject* parent = nullptr);
+
+  // Makes the subscriptions; once, at launch.
+  void bindReactiveState();
+
+  // The workspace was unlocked: creates what does not exist yet, brings it
+  // to the front and applies the rules.
+  void handleUnlock();
+
+ private:
+  using Source = void (AppViewModel::*)();
+  // `snapshot` runs at each change and returns the handling to run later.
+  void subscribe(std::initializer_list<Source> sources, std::function<std::function<void()>()> snapshot);
+  void bindPanelSubscriptions();
+  void bindOverlaySubscriptions();
+  void bindWindowSubscriptions();
+
+  AppViewModel& model_;
+  ControlBarHost& controlBar_;
+  StatusPanels& statusPanels_;
+  CaptureOverlays& overlays_;
+  Handlers handlers_;
+};

@@ -1,8 +1,0 @@
-# Menus, the tray status item and the secondary windows.
-target_sources(brivora_shell PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/MainMenuKeys.cpp ${CMAKE_CURRENT_LIST_DIR}/MainMenuKeys.h
-  ${CMAKE_CURRENT_LIST_DIR}/MenuBarStatusItem.cpp ${CMAKE_CURRENT_LIST_DIR}/MenuBarStatusItem.h
-  ${CMAKE_CURRENT_LIST_DIR}/SecondaryWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/SecondaryWindow.h
-  ${CMAKE_CURRENT_LIST_DIR}/SecondaryWindowSpecs.cpp ${CMAKE_CURRENT_LIST_DIR}/SecondaryWindowSpecs.h
-  ${CMAKE_CURRENT_LIST_DIR}/SecondaryWindows.cpp ${CMAKE_CURRENT_LIST_DIR}/SecondaryWindows.h
-)

@@ -1,0 +1,27 @@
+#include "app/shortcuts/ShortcutDispatch.h"
+
+#include "model/AppViewModel.h"
+
+void performShortcutAction(AppViewModel& model, ShortcutAction action) {
+  if (!model.isWorkspaceUnlocked()) return;
+  switch (action) {
+    case ShortcutAction::toggleRecord:
+      model.toggleStartStopRecording();
+      return;
+    case ShortcutAction::togglePause:
+      model.togglePauseResume();
+      return;
+    case ShortcutAction::takeScreenshot:
+      model.takeScreenshot();
+      return;
+    case ShortcutAction::toggleAISoundAuto:
+      model.toggleAISoundAutoMode();
+      return;
+    case ShortcutAction::togglePrivacyShield:
+      model.togglePrivacyShield();
+      return;
+    case ShortcutAction::toggleDrawingPalette:
+      model.toggleLiveDrawingPalette();
+      return;
+  }
+}

@@ -1,0 +1,37 @@
+#include "app/wiring/ProgramServices.h"
+
+#include "app/wiring/LiveBroadcastUnavailable.h"
+#include "app/wiring/SystemOverlayServices.h"
+#include "audio/AppAudioIsolator.h"
+#include "audio/MicrophoneCapturer.h"
+#include "capture/compositor/BlackScreenDetector.h"
+#include "capture/compositor/VideoFrameCompositor.h"
+#include "capture/engine/RecordingEngine.h"
+#include "capture/webcam/FloatingWebcamBubbleController.h"
+#include "capture/webcam/WebcamCaptureManager.h"
+#include "model/services/PermissionManager.h"
+#include "overlay/presentation/PresentationOverlayController.h"
+#include "platform/camera/SystemCamera.h"
+#include "platform/sound/pulse/PulseSoundServerControl.h"
+
+ProgramServices::ProgramServices() {
+  RecordingEngine::Components components;
+  components.microphone = std::make_unique<MicrophoneCapturer>(microphones_);
+  components.isolator = std::make_unique<AppAudioIsolator>(PulseSoundServerControl::connector());
+  components.blackDetector = std::make_unique<BlackScreenDetector>();
+  components.webcam = std::make_unique<WebcamCaptureManager>(makeSystemCamera());
+  components.compositor = std::make_unique<VideoFrameCompositor>();
+  components.liveCoordinator = std::make_unique<LiveBroadcastUnavailable>();
+  engine_ = std::make_unique<RecordingEngine>(RecordingEngine::Platform{screenCapture_, systemAudio_, fileWriters_},
+                                              std::move(components));
+}
+
+ProgramServices::~ProgramServices() = default;
+
+AppViewModel::Services ProgramServices::modelServices(std::unique_ptr<PermissionManager> permissions,
+                                                      ApplicationQuit& quit) {
+  return {*engine_,   speaker_,      microphones_,   passwords_, power_, screens_, std::move(permissions),
+          workspace_, fileChooser_, screenCapture_, pointer_,   quit,
+          std::make_shared<PresentationOverlayController>(systemPresentationOverlayServices()),
+          std::make_unique<FloatingWebcamBubbleController>()};
+}

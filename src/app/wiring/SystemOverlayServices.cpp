@@ -1,0 +1,28 @@
+#include "app/wiring/SystemOverlayServices.h"
+
+#include "core/ScreenCoordConverter.h"
+#include "platform/display/x11/XcbCompositingWatch.h"
+#include "platform/display/x11/XcbPointerCatchWindow.h"
+#include "platform/input/x11/XInputKeyMonitor.h"
+#include "platform/input/x11/XInputPointerMonitor.h"
+
+#include <QCursor>
+
+#include <chrono>
+
+PresentationOverlayServices systemPresentationOverlayServices() {
+  PresentationOverlayServices services;
+  services.clock = [] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  };
+  services.pointerLocation = [] {
+    return ScreenCoordConverter::quartzToAppKit(QRectF(QCursor::pos(), QSizeF(0, 0))).topLeft();
+  };
+  services.pointerMonitor = std::make_unique<XInputPointerMonitor>();
+  services.keyMonitor = std::make_unique<XInputKeyMonitor>();
+  services.pointerCatcher = makeSystemPointerCatchWindow();
+  services.compositingWatch = std::make_unique<XcbCompositingWatch>();
+  return services;
+}
+
+std::unique_ptr<PointerCatchWindow> makeSystemPointerCatchWindow() { return std::make_unique<XcbPointerCatchWindow>(); }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "overlay/presentation/PresentationOverlayServices.h"
+
+#include <memory>
+
+class PointerCatchWindow;
+
+// The presentation overlay over the real system: the steady clock, the X
+// pointer, XInput2 monitors, an input-only catch window and the compositing
+// manager's selection.
+PresentationOverlayServices systemPresentationOverlayServices();
+
+// An input-only X window that takes the pointer: the capture overlays' and
+// the area's grab strips.
+std::unique_ptr<PointerCatchWindow> makeSystemPointerCatchWindow();

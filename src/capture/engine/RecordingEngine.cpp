@@ -1,0 +1,316 @@
+#include "capture/engine/RecordingEngine.h"
+
+#include "audio/AudioIsolation.h"
+#include "audio/MicrophoneSource.h"
+#include "audio/RepeatingTimer.h"
+#include "capture/engine/CaptureTargetResolver.h"
+#include "capture/engine/RecordingFileSetup.h"
+#include "core/Localization.h"
+#include "core/MainQueue.h"
+#include "live/LiveBroadcast.h"
+
+#include <future>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+AppError captureError(const QString& reason) { return {u"BrivoraCapture"_s, 1, reason}; }
+
+constexpr std::chrono::milliseconds silenceFillInterval(100);
+
+}  // namespace
+
+RecordingEngine::RecordingEngine(Platform platform, Components components, QObject* parent)
+    : QObject(parent), platform_(platform), components_(std::move(components)) {
+  if (components_.microphone) {
+    components_.microphone->setMeterHandler([this](float level, const std::vector<double>& bars) {
+      if (onMicAudioMeter) onMicAudioMeter(level, bars);
+    });
+  }
+  if (components_.liveCoordinator) {
+    components_.liveCoordinator->setStatusHandler([this](const LiveSignalQuality& quality, int kbps) {
+      if (onLiveStatusUpdate) onLiveStatusUpdate(quality, kbps);
+    });
+  }
+}
+
+RecordingEngine::~RecordingEngine() {
+  // Streams deliver to the queues: end them before anything they reach goes.
+  controlQueue_.sync([this] {
+    endSession();
+    stopSystemAudio();
+  });
+  writerQueue_.sync([this] { cancelAndDropWriter(); });
+  if (components_.liveCoordinator) components_.liveCoordinator->stopBroadcast();
+}
+
+void RecordingEngine::setPresentationOverlay(std::weak_ptr<WindowAnnotationSource> overlay) {
+  presentationOverlay_ = std::move(overlay);
+}
+
+void RecordingEngine::updateActiveWindowFrame(const QRectF& windowAppKitFrame) {
+  std::lock_guard lock(stateLock_);
+  options_.activeWindowAppKitFrame = windowAppKitFrame;
+}
+
+RecordingEngine::Options RecordingEngine::optionsSnapshot() const {
+  std::lock_guard lock(stateLock_);
+  return options_;
+}
+
+bool RecordingEngine::liveRunning() const {
+  return components_.liveCoordinator && components_.liveCoordinator->isRunning();
+}
+
+// Starting.
+
+void RecordingEngine::startRecording(const RecordingSessionRequest& request,
+                                     std::function<void(std::optional<AppError>)> completion) {
+  controlQueue_.async([this, request, completion = std::move(completion)] {
+    auto result = runStart(request);
+    // The meters and the sound trigger must not go dead after a failed start.
+    if (result) runStartIdleMonitor(false);
+    MainQueue::post(this, [completion, result] {
+      if (completion) completion(result);
+    });
+  });
+}
+
+std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest& request) {
+  lastStoppedFile_.reset();
+  const bool audioOnlyMinimalVideo = request.isAudioOnlyMinimalVideo();
+  const int captureFPS = audioOnlyMinimalVideo ? 2 : request.fps;
+
+  QString error;
+  const auto content = platform_.screenCapture.shareableContent(error);
+  if (!content) return captureError(error);
+  const auto capturable = optionsSnapshot().visual.capturableAnnotationWindowIDs;
+  const CaptureTargetResolver::Target target{request.mode, request.areaAppKitRect, request.selectedWindowID,
+                                             request.preferredDisplayID, captureFPS, audioOnlyMinimalVideo};
+  auto resolvedOrError = CaptureTargetResolver::resolve(target, *content, capturable, getpid());
+  if (auto* failure = std::get_if<AppError>(&resolvedOrError)) return *failure;
+  const auto resolved = std::get<CaptureTargetResolver::Resolved>(resolvedOrError);
+  if (resolved.windowAppKitFrame) {
+    std::lock_guard lock(stateLock_);
+    options_.activeWindowAppKitFrame = *resolved.windowAppKitFrame;
+  }
+
+  RecordingFileSetup::OpenedWriter opened;
+  if (request.outputPath) {
+    auto openedOrError = RecordingFileSetup::open(
+        platform_.fileWriters, {*request.outputPath, request.videoFormat, request.useHEVC, request.fps,
+                                resolved.width, resolved.height, audioOnlyMinimalVideo});
+    if (auto* failure = std::get_if<AppError>(&openedOrError)) return *failure;
+    opened = std::move(std::get<RecordingFileSetup::OpenedWriter>(openedOrError));
+  }
+
+  if (request.liveStreamConfig) {
+    if (const auto refused =
+            startLiveBroadcast(*request.liveStreamConfig, resolved.width, resolved.height, request.fps)) {
+      if (opened.writer) opened.writer->cancelWriting();
+      return refused;
+    }
+  }
+
+  const uint64_t generation = ++sessionGeneration_;
+  unexpectedStopReported_ = false;
+  systemAudioLossReported_ = false;
+  {
+    std::lock_guard lock(stateLock_);
+    options_.sessionWidth = resolved.width;
+    options_.sessionHeight = resolved.height;
+    options_.sessionFPS = request.fps;
+    options_.sessionIsAudioOnly = audioOnlyMinimalVideo;
+  }
+  writerQueue_.sync([&] {
+    WriterState fresh;
+    fresh.writer = std::move(opened.writer);
+    fresh.hasVideoInput = opened.hasVideoInput;
+    fresh.hasAudioInput = opened.hasAudioInput;
+    fresh.currentOutputPath = fresh.writer ? request.outputPath : std::nullopt;
+    fresh.currentStreamWidth = resolved.width;
+    fresh.currentStreamHeight = resolved.height;
+    fresh.captureMode = request.mode;
+    fresh.isAudioOnlyRecording = audioOnlyMinimalVideo;
+    fresh.generation = generation;
+    fresh.isCaptureSessionActive = true;
+    fresh.isWritingSessionActive = fresh.writer != nullptr;
+    fresh.silence.emplace(platform_.now(), recordedSampleRate);
+    writer_ = std::move(fresh);
+    if (components_.blackDetector) components_.blackDetector->reset();
+  });
+
+  const Options options = optionsSnapshot();
+  if (options.micEnabled && components_.microphone && !components_.microphone->isRunning()) {
+    components_.microphone->start(options.selectedMicDeviceID);
+  }
+
+  // A recording of the picture alone needs no sound server: the silence
+  // fill keeps its sound track running without one.
+  const SystemAudioStart sound = ensureSystemAudio(error);
+  if (sound != SystemAudioStart::running && (options.systemAudioEnabled || options.micEnabled)) {
+    abandonStart(nullptr);
+    if (sound == SystemAudioStart::serverSilent) {
+      return captureError(::tr("사운드 서버가 응답하지 않아 소리를 녹음할 수 없습니다. 시스템 오디오와 마이크를 끄면 "
+                               "화면만 녹화할 수 있습니다.",
+                               "The sound server is not answering, so no sound can be recorded. Switch off system "
+                               "audio and the microphone to record the picture alone."));
+    }
+    return captureError(::tr(u"시스템 오디오를 녹음할 수 없습니다: "_s, u"System audio cannot be recorded: "_s) + error);
+  }
+  const auto onStop = [this, generation](const QString& reason) { reportStreamStop(generation, reason); };
+  std::unique_ptr<VideoCaptureStream> video;
+  if (!audioOnlyMinimalVideo) {
+    video = platform_.screenCapture.createStream(
+        resolved.filter, resolved.configuration, writerQueue_,
+        [this, generation](const VideoFrame& frame) { handleRecordingFrame(frame, generation); }, onStop);
+  }
+  if (video && !video->start(error)) {
+    abandonStart(std::move(video));
+    return captureError(error);
+  }
+  sessionVideo_ = std::move(video);
+  sessionRunning_ = true;
+  audioRoute_ = AudioRoute::session;
+  silenceTicker_ = std::make_unique<RepeatingTimer>(silenceFillInterval, silenceFillInterval, [this, generation] {
+    writerQueue_.async([this, generation] { fillSilence(generation); });
+  });
+  return std::nullopt;
+}
+
+void RecordingEngine::abandonStart(std::unique_ptr<VideoCaptureStream> video) {
+  if (video) video->stop();
+  if (components_.liveCoordinator) components_.liveCoordinator->stopBroadcast();
+  writerQueue_.sync([this] { cancelAndDropWriter(); });
+}
+
+// Stopping.
+
+void RecordingEngine::stopRecording(std::function<void(std::optional<QString>)> completion) {
+  controlQueue_.async([this, completion = std::move(completion)] {
+    auto location = runStop();
+    MainQueue::post(this, [completion, location] {
+      if (completion) completion(location);
+    });
+  });
+}
+
+std::optional<QString> RecordingEngine::runStop() {
+  const auto location = finishSession();
+  MainQueue::post(this, [this] {
+    if (onBlackScreenWarningChanged) onBlackScreenWarningChanged(false);
+  });
+  runStartIdleMonitor(false);
+  return location;
+}
+
+std::optional<QString> RecordingEngine::finishSession() {
+  if (components_.liveCoordinator) components_.liveCoordinator->stopBroadcast();
+  endSession();
+  std::optional<QString> location;
+  writerQueue_.sync([&] { location = finishFile(); });
+  lastStoppedFile_ = location;
+  return location;
+}
+
+void RecordingEngine::endSession() {
+  // A stream that stops on request is not an unexpected stop.
+  ++sessionGeneration_;
+  if (audioRoute_ == AudioRoute::session) audioRoute_ = AudioRoute::off;
+  silenceTicker_.reset();
+  if (sessionVideo_) sessionVideo_->stop();
+  sessionVideo_.reset();
+  sessionRunning_ = false;
+}
+
+std::optional<QString> RecordingEngine::finishFile() {
+  writer_.isCaptureSessionActive = false;
+  writer_.isWritingSessionActive = false;
+  lastSessionDroppedFrames_ = writer_.droppedFrames;
+  const auto location = writer_.currentOutputPath;
+  if (!writer_.writer) {
+    writer_ = {};
+    return std::nullopt;
+  }
+  // A writer that failed since the last sample, or while finishing, is
+  // reported here; its file is left as it is and not given as finished.
+  if (writer_.hasStartedWriterSession && fileStillWriting()) {
+    holdLastPictureToTheEnd();
+    if (writer_.hasVideoInput) writer_.writer->markVideoFinished();
+    if (writer_.hasAudioInput) writer_.writer->markAudioFinished();
+    // The completion runs on the writer's own thread and may still be
+    // inside set_value when the wait returns: it must not touch this frame.
+    auto finished = std::make_shared<std::promise<void>>();
+    writer_.writer->finishWriting([finished] { finished->set_value(); });
+    finished->get_future().wait();
+    const bool completed = writer_.writer->status() == MediaFileWriter::Status::completed;
+    reportIfFileFailed();
+    writer_ = {};
+    return completed ? location : std::nullopt;
+  }
+  cancelAndDropWriter();
+  return std::nullopt;
+}
+
+// Unchanged frames are never written, so a screen that stood still at the
+// end would leave its last picture with no duration: the video would stop
+// short of the sound, or, without any sound, last no time at all. Writing it
+// once more where the recording reached (the capture's last tick or its last
+// sound, whichever came later) closes the track there.
+void RecordingEngine::holdLastPictureToTheEnd() {
+  WriterState& w = writer_;
+  const MediaTime end = w.recordedUntilPTS;
+  if (!w.hasVideoInput || !w.lastVideoFrame || !end.isValid() || end <= w.lastVideoAdjustedPTS ||
+      !w.writer->isVideoReadyForMoreData()) {
+    return;
+  }
+  if (w.writer->appendVideo(w.lastVideoFrame, end)) w.lastVideoAdjustedPTS = end;
+}
+
+void RecordingEngine::cancelAndDropWriter() {
+  if (writer_.writer) writer_.writer->cancelWriting();
+  writer_ = {};
+}
+
+// Finishing at exit.
+
+std::optional<QString> RecordingEngine::finishForExit(std::chrono::milliseconds limit) {
+  // Queued behind a start or a stop under way, so it finishes what they leave.
+  const auto finished = controlQueue_.syncWithin<std::optional<QString>>(
+      limit, [this] { return sessionRunning_ ? finishSession() : lastStoppedFile_; });
+  return finished.value_or(std::nullopt);
+}
+
+// Pausing and resuming.
+
+void RecordingEngine::setPaused(bool paused) {
+  // Now, not when the writer queue gets to it: by then samples of both
+  // streams from after this moment may have come and gone.
+  const MediaTime requested = platform_.now();
+  writerQueue_.async([this, paused, requested] {
+    if (!writer_.isWritingSessionActive) return;
+    if (paused) {
+      writer_.pauses.pause(requested);
+    } else {
+      writer_.pauses.resume(requested);
+    }
+  });
+}
+
+// Unexpected stops.
+
+void RecordingEngine::reportSystemAudioLost(const QString& reason) {
+  if (systemAudioLossReported_.exchange(true)) return;
+  MainQueue::post(this, [this, reason] {
+    if (onSystemAudioLost) onSystemAudioLost(reason);
+  });
+}
+
+void RecordingEngine::reportStreamStop(uint64_t generation, const QString& reason) {
+  if (generation != sessionGeneration_.load() || unexpectedStopReported_.exchange(true)) return;
+  MainQueue::post(this, [this, reason] {
+    if (onStreamUnexpectedStop) onStreamUnexpectedStop(reason);
+  });
+}

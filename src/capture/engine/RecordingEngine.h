@@ -1,0 +1,310 @@
+#pragma once
+
+#include "audio/AudioIsolation.h"
+#include "audio/MicrophoneSource.h"
+#include "capture/engine/FrameProcessing.h"
+#include "capture/engine/PausedStretches.h"
+#include "capture/engine/RecordingSessionRequest.h"
+#include "capture/engine/SilenceFill.h"
+#include "core/AppError.h"
+#include "core/CaptureTypes.h"
+#include "core/MediaTime.h"
+#include "core/SerialQueue.h"
+#include "core/WatermarkConfig.h"
+#include "live/LiveBroadcast.h"
+#include "live/LiveSettings.h"
+#include "platform/display/ScreenCapture.h"
+#include "platform/media/AudioSampleBuffer.h"
+#include "platform/media/MediaFileWriter.h"
+#include "platform/sound/SystemAudioCapture.h"
+
+#include <QImage>
+#include <QObject>
+#include <QRectF>
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <variant>
+#include <vector>
+
+class RepeatingTimer;
+class WindowAnnotationSource;
+
+// Turns one session request into a running capture of the screen and the
+// system's sound, written to one file and/or published live, and finishes it
+// on request. Between sessions it keeps the system meter alive with an idle
+// audio monitor. Operations are called on the main thread; the asynchronous
+// ones run one after another on a control queue of their own and report on
+// the main thread; every captured sample is handled on the writer queue.
+//
+// The system's sound comes from one record stream that the idle monitor
+// opens and a session takes over: a newly opened stream on an idle output
+// can stay silent for a second or two, which a recording must not lose.
+class RecordingEngine : public QObject {
+  Q_OBJECT
+ public:
+  // The system services the engine drives; they outlive it.
+  struct Platform {
+    ScreenCaptureService& screenCapture;
+    SystemAudioCapture& systemAudio;
+    MediaFileWriterFactory& fileWriters;
+    // The clock the captured samples are stamped with.
+    std::function<MediaTime()> now = &MediaTime::hostTimeNow;
+  };
+  // The engine's own collaborators, owned for its whole life.
+  struct Components {
+    std::unique_ptr<MicrophoneSource> microphone;
+    std::unique_ptr<AudioIsolation> isolator;
+    std::unique_ptr<BlackFrameDetection> blackDetector;
+    std::unique_ptr<WebcamFrameSource> webcam;
+    std::unique_ptr<FrameCompositing> compositor;
+    std::unique_ptr<LiveBroadcast> liveCoordinator;
+  };
+
+  using MeterCallback = std::function<void(float level, const std::vector<double>& bars)>;
+
+  RecordingEngine(Platform platform, Components components, QObject* parent = nullptr);
+  ~RecordingEngine() override;
+
+  // Sessions. The completion runs on the main thread.
+  void startRecording(const RecordingSessionRequest& request,
+                      std::function<void(std::optional<AppError>)> completion);
+  // The finished file's path, or none (nothing written, or finishing failed).
+  // A file whose writer failed is never given here: it was not finished, and
+  // onFileWriteFailure has named it.
+  void stopRecording(std::function<void(std::optional<QString>)> completion);
+  // Changed pictures of the last stopped session that never reached its
+  // file: the writer was not ready for them, or the capture skipped them
+  // because the writer queue fell behind. Set before the stop's completion runs.
+  int droppedFramesOfLastSession() const { return lastSessionDroppedFrames_.load(); }
+  // Timed on the capture clock when called: that stretch of both the
+  // picture and the sound is left out of the file.
+  void setPaused(bool paused);
+
+  // For a process that is being ended and whose main thread will run no
+  // more: from any thread but the engine's, finishes the session that runs
+  // or is being started, or waits for the stop under way, at most `limit`.
+  // The file that session finished, or none (it wrote none, finishing
+  // failed, or the limit passed). Nothing is reported on the main thread and
+  // no idle monitor starts.
+  std::optional<QString> finishForExit(std::chrono::milliseconds limit);
+
+  // Audio options and the idle monitor.
+  void configureAudio(bool systemEnabled, bool micEnabled, const std::optional<QString>& micDeviceID);
+  void configureVolumesAndIsolation(float recordingSystemVolume, float recordingMicVolume,
+                                    std::optional<int32_t> isolateOwnerPID,
+                                    const std::optional<QString>& isolateApplicationId, float lectureListenVolume);
+  void shutdownAllAudio();
+  void startIdleSystemAudioMonitorIfPossible(std::optional<CaptureTargetMode> mode,
+                                             std::optional<uint32_t> selectedWindowID, bool forceRestart,
+                                             std::function<void()> completion = {});
+  void stopIdleSystemAudioMonitor(std::function<void()> completion = {});
+  // Whether the system's sound reaches the meter: the idle monitor or a
+  // session captures it.
+  bool hearsSystemAudio() const { return audioRoute_.load() != AudioRoute::off; }
+
+  // Screenshots: the same target and pixel size as a recording, cursor
+  // included, our panels left out. Gives the picture or an error.
+  struct ScreenshotRequest {
+    CaptureTargetMode mode = CaptureTargetMode::area;
+    QRectF areaAppKitRect;
+    std::optional<uint32_t> selectedWindowID;
+    std::optional<uint32_t> preferredDisplayID;
+    ImageFileFormat imageFormat = ImageFileFormat::png;
+    QString destinationPath;
+  };
+  void captureScreenshot(const ScreenshotRequest& request,
+                         std::function<void(std::variant<QImage, AppError>)> completion);
+
+  // Visual options and the live hand-off.
+  struct VisualOptions {
+    bool privacyShieldOn = false;
+    bool muteAudioDuringShield = true;
+    QString shieldTitle = QStringLiteral("잠시만 기다려 주세요");
+    QString shieldSubtitle = QStringLiteral("곧 방송이 다시 이어집니다 • Please Stand By");
+    bool webcamEnabled = false;
+    WebcamCorner webcamCorner = WebcamCorner::bottomRight;
+    double webcamSizeFraction = 0.2;
+    WatermarkConfig watermarkConfig;
+    std::set<uint32_t> capturableAnnotationWindowIDs;
+  };
+  void updateLiveVisualOptions(const VisualOptions& options);
+  VisualOptions visualOptions() const;
+  // Refused (code 3) while an audio-only file is recorded: it has no picture to show.
+  std::optional<AppError> attachLiveBroadcastToRunningSession(const LiveStreamConfig& config);
+  void detachLiveBroadcastOnly();
+  bool isLiveBroadcastRunning() const;
+  // Broadcast size for a capture of width × height: at most 1920 wide, even,
+  // at least 320 × 180.
+  static QSize liveSize(int captureWidth, int captureHeight);
+
+  WebcamFrameSource* webcamManager() const { return components_.webcam.get(); }
+  void setPresentationOverlay(std::weak_ptr<WindowAnnotationSource> overlay);
+  // The recorded window moved or was resized (flipped screen coordinates):
+  // window-mode annotations are drawn into its new frame from the next frame on.
+  void updateActiveWindowFrame(const QRectF& windowAppKitFrame);
+
+  // Reports, always on the main thread.
+  MeterCallback onSystemAudioMeter;
+  MeterCallback onMicAudioMeter;
+  std::function<void(bool)> onBlackScreenWarningChanged;
+  std::function<void(const QString&)> onStreamUnexpectedStop;
+  // The system's sound stopped coming during a session (the sound server
+  // went away); the session goes on with silence. Once per session.
+  std::function<void(const QString&)> onSystemAudioLost;
+  // The session's file stopped taking samples by itself (a full disk, an I/O
+  // error). A writer fails only on samples it took, and every file is
+  // written in fragments: the file stays where it is and plays up to its
+  // last whole fragment. Once per session, before the stop's completion when
+  // both come.
+  std::function<void(const QString& file)> onFileWriteFailure;
+  std::function<void(const LiveSignalQuality&, int kbps)> onLiveStatusUpdate;
+
+ private:
+  // Options the main thread sets and every sample reads, under stateLock_.
+  struct Options {
+    bool systemAudioEnabled = true;
+    bool micEnabled = false;
+    float systemVolume = 1.0f;
+    float micVolume = 1.15f;
+    std::optional<QString> selectedMicDeviceID;
+    VisualOptions visual;
+    QRectF activeWindowAppKitFrame;
+    // Copies of the session's capture size for the live attach, which must
+    // not wait for the writer queue.
+    int sessionWidth = 1280;
+    int sessionHeight = 720;
+    int sessionFPS = 30;
+    // An audio-only file has only a token picture that no broadcast may show.
+    bool sessionIsAudioOnly = false;
+  };
+
+  // The session as the writer queue sees it; touched only there.
+  struct WriterState {
+    // The session these samples belong to: samples captured before a stop
+    // still reach the file, those of an earlier session never do.
+    uint64_t generation = 0;
+    std::unique_ptr<MediaFileWriter> writer;
+    bool hasVideoInput = false;
+    bool hasAudioInput = false;
+    bool fileFailureReported = false;
+    // Changed pictures that the file should have had and lost.
+    int droppedFrames = 0;
+    std::optional<QString> currentOutputPath;
+    CaptureTargetMode captureMode = CaptureTargetMode::area;
+    bool isAudioOnlyRecording = false;
+    bool isCaptureSessionActive = false;
+    bool isWritingSessionActive = false;
+    bool hasStartedWriterSession = false;
+    MediaTime sessionStartPTS;
+    PausedStretches pauses;
+    // The broadcast's timeline loses only the parts of pauses it did not see.
+    MediaTime liveGapBeganPTS;
+    MediaTime accumulatedLiveGapOffset = MediaTime::zero();
+    MediaTime lastVideoAdjustedPTS;
+    MediaTime lastAudioAdjustedPTS;
+    // How far the recording reached on the file's timeline: every frame the
+    // capture ticked (unchanged ones too) and every sound, none inside a
+    // pause. The last picture lasts to here.
+    MediaTime recordedUntilPTS;
+    PixelBufferRef lastVideoFrame;  // held to close a still stretch at the end
+    PixelBufferRef lastSourcePixels;  // the captured picture lastVideoFrame shows, if it shows one
+    // Stands in for the sound server while it sends nothing.
+    std::optional<SilenceFill> silence;
+    bool currentBlackWarningSent = false;
+    int currentStreamWidth = 1280;
+    int currentStreamHeight = 720;
+  };
+
+  // The sound track's rate; silence that stands in for a quiet sound server
+  // is counted in it.
+  static constexpr int recordedSampleRate = 48'000;
+
+  // Where the system's sound goes: nowhere, to the meter alone (the idle
+  // monitor), or into the session.
+  enum class AudioRoute { off, meter, session };
+
+  // Control queue steps.
+  std::optional<AppError> runStart(const RecordingSessionRequest& request);
+  std::optional<QString> runStop();
+  std::optional<QString> finishSession();
+  std::variant<QImage, AppError> runScreenshot(const ScreenshotRequest& request);
+  void runStartIdleMonitor(bool forceRestart);
+  void runStopIdleMonitor();
+  enum class SystemAudioStart { running, serverSilent, failed };
+  SystemAudioStart ensureSystemAudio(QString& error);
+  void stopSystemAudio();
+  void routeSystemAudio(const AudioSampleBuffer& buffer);
+  // The broadcast of a session captured at width × height; the live
+  // coordinator's error, or code 2 when there is none to encode it.
+  std::optional<AppError> startLiveBroadcast(const LiveStreamConfig& config, int captureWidth, int captureHeight,
+                                             int fps);
+  void abandonStart(std::unique_ptr<VideoCaptureStream> video);
+  void endSession();
+
+  // Writer queue steps.
+  std::optional<QString> finishFile();
+  void holdLastPictureToTheEnd();
+  void cancelAndDropWriter();
+  void handleRecordingFrame(const VideoFrame& frame, uint64_t generation);
+  // Where a sound buffer came from: the sound server, or the silence that
+  // stands in while the server sends nothing.
+  enum class SoundOrigin { server, silenceFill };
+  void handleRecordingAudio(const AudioSampleBuffer& buffer, uint64_t generation, SoundOrigin origin);
+  // `fileTime`: none for a sample inside a pause, which only a broadcast takes.
+  void handleVideoBuffer(const VideoFrame& frame, std::optional<MediaTime> fileTime, MediaTime liveTime);
+  bool fileTakesVideo();
+  void holdStillPicture(MediaTime fileTime);
+  void handleAudioBuffer(const AudioSampleBuffer& buffer, std::optional<MediaTime> fileTime, MediaTime liveTime);
+  bool passLiveGate(MediaTime pts, bool paused, const AudioSampleBuffer* audio);
+  void noteRecordedTime(MediaTime fileTime);
+  void updateSystemMeterOnly(const AudioSampleBuffer& buffer);
+  void postSystemMeterIfDue(float level, const std::vector<double>& bars);
+  void fillSilence(uint64_t generation);
+  void reportStreamStop(uint64_t generation, const QString& reason);
+  void reportSystemAudioLost(const QString& reason);
+  bool fileStillWriting();
+  void reportIfFileFailed();
+  void countCaptureDrops(const VideoFrame& frame, bool paused);
+
+  Options optionsSnapshot() const;
+  bool liveRunning() const;
+
+  Platform platform_;
+  Components components_;
+  std::weak_ptr<WindowAnnotationSource> presentationOverlay_;
+
+  mutable std::mutex stateLock_;
+  Options options_;
+
+  WriterState writer_;  // writer queue only
+
+  // Control queue only.
+  std::unique_ptr<VideoCaptureStream> sessionVideo_;
+  bool sessionRunning_ = false;
+  std::unique_ptr<RepeatingTimer> silenceTicker_;
+  // What the latest stop since the latest start finished, for an exit that
+  // comes before the main thread has heard of it.
+  std::optional<QString> lastStoppedFile_;
+  std::unique_ptr<SystemAudioStream> systemAudio_;
+  std::atomic<AudioRoute> audioRoute_{AudioRoute::off};
+  std::atomic<uint64_t> systemAudioGeneration_{0};
+
+  std::atomic<uint64_t> sessionGeneration_{0};
+  std::atomic<bool> unexpectedStopReported_{false};
+  std::atomic<bool> systemAudioLossReported_{false};
+  std::atomic<int> lastSessionDroppedFrames_{0};
+  std::atomic<double> lastSysMeterUIUpdate_{0.0};
+
+  // Declared last: destroyed first, so no queued task outlives the state.
+  SerialQueue writerQueue_{"com.brivora.writer"};
+  SerialQueue audioMonitorQueue_{"com.brivora.audiomonitor"};
+  SerialQueue controlQueue_{"com.brivora.engine"};
+};

@@ -1,0 +1,305 @@
+#include "platform/media/ffmpeg/FfmpegMediaFileWriter.h"
+
+#include "platform/media/ffmpeg/MediaTexts.h"
+#include "platform/media/ffmpeg/MovieRemuxer.h"
+
+#include <QFileInfo>
+#include <QtDebug>
+
+
+namespace {
+
+constexpr int64_t videoQueueFrames = 8;
+constexpr double audioQueueSeconds = 2.0;
+// Capture timing jitters by a few milliseconds; only a disagreement beyond
+// this between a block's time and the running sample count is a real gap.
+constexpr double audioToleranceSeconds = 0.1;
+// How often a still picture is written again. With the fragments cut every
+// second, a killed recording keeps a still screen to within about three.
+constexpr int64_t stillRepeatTicks = 2 * VideoEncoder::timeBase.den;
+
+}  // namespace
+
+FfmpegMediaFileWriter::FfmpegMediaFileWriter(std::unique_ptr<ReservedFile> file, MovieContainer container)
+    : path_(file->path()), file_(std::move(file)), container_(container) {}
+
+FfmpegMediaFileWriter::~FfmpegMediaFileWriter() {
+  cancelWriting();
+  // A writer that failed on its own still has its file open.
+  stop_ = true;
+  control_.sync([this] { closeFile(); });
+}
+
+bool FfmpegMediaFileWriter::addVideoInput(const VideoTrackSettings& settings) {
+  if (status() != Status::unknown || video_) return false;
+  const AVCodecID codec =
+      settings.codec == VideoTrackSettings::Codec::hevc ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264;
+  if (!container_.takesVideo(codec)) {
+    qWarning() << "media writer: refused a video track:" << path_ << "cannot hold it";
+    return false;
+  }
+  QString error;
+  video_ = VideoEncoder::open(settings, error);
+  if (!video_) {
+    qWarning() << "media writer: refused a video track:" << error;
+    return false;
+  }
+  videoSettings_ = settings;
+  return true;
+}
+
+bool FfmpegMediaFileWriter::addAudioInput(const AudioTrackSettings& settings) {
+  if (status() != Status::unknown || audio_) return false;
+  QString error;
+  audio_ = AudioEncoder::open(settings, error);
+  if (!audio_) {
+    qWarning() << "media writer: refused an audio track:" << error;
+    return false;
+  }
+  audioTimeline_.emplace(static_cast<int64_t>(audioToleranceSeconds * settings.sampleRate));
+  return true;
+}
+
+bool FfmpegMediaFileWriter::startWriting() {
+  if (status() != Status::unknown) return false;
+  if (!video_ && !audio_) return failStart(MediaTexts::noTrack());
+  QString error;
+  const bool hevc = video_ && video_->context()->codec_id == AV_CODEC_ID_HEVC;
+  muxer_ = MovieMuxer::create(path_, container_.muxerName(hevc), error);
+  if (!muxer_) return failStart(error);
+  if (video_) {
+    const int stream = muxer_->addStream(video_->context(), video_->codecTag());
+    if (stream < 0) return failStart(MediaTexts::containerRefusedVideo());
+    videoSink_ = [this, stream](AVPacket* packet) { return writePacket(packet, stream, VideoEncoder::timeBase); };
+  }
+  if (audio_) {
+    const int stream = muxer_->addStream(audio_->context(), 0);
+    if (stream < 0) return failStart(MediaTexts::containerRefusedAudio());
+    const AVRational timeBase = audio_->context()->time_base;
+    audioSink_ = [this, stream, timeBase](AVPacket* packet) { return writePacket(packet, stream, timeBase); };
+  }
+  if (const int started = muxer_->start(fragmentSeconds_); started < 0) {
+    return failStart(MediaTexts::cannotWrite(path_, started));
+  }
+  if (video_) videoQueue_ = std::make_unique<BoundedWorkQueue>("media.video-encode", videoQueueFrames);
+  if (audio_) {
+    const auto samples = static_cast<int64_t>(audioQueueSeconds * audio_->context()->sample_rate);
+    audioQueue_ = std::make_unique<BoundedWorkQueue>("media.audio-encode", samples);
+  }
+  started_ = true;
+  settle(Status::writing);
+  return true;
+}
+
+bool FfmpegMediaFileWriter::failStart(const QString& reason) {
+  muxer_.reset();
+  file_.reset();  // nothing of the user's is in it yet
+  std::lock_guard lock(statusMutex_);
+  status_ = Status::failed;
+  error_ = reason;
+  return false;
+}
+
+void FfmpegMediaFileWriter::startSession(MediaTime sourceTime) {
+  if (!sessionStart_.isValid()) sessionStart_ = sourceTime;
+}
+
+bool FfmpegMediaFileWriter::isVideoReadyForMoreData() const {
+  return videoQueue_ && !videoFinished_ && isWriting() && videoQueue_->hasRoom();
+}
+
+bool FfmpegMediaFileWriter::appendVideo(const PixelBufferRef& frame, MediaTime pts) {
+  if (!isVideoReadyForMoreData() || !sessionStart_.isValid() || !frame || !pts.isValid()) return false;
+  if (frame->width() != videoSettings_.width || frame->height() != videoSettings_.height) return false;
+  const int64_t ticks = (pts - sessionStart_).convertedTo(VideoEncoder::timeBase.den).value();
+  if (ticks <= lastVideoPts_) return false;  // before the session, or not after the last frame
+  const bool queued = videoQueue_->tryAsync(1, [this, frame, ticks] {
+    if (!stop_) checkEncoding(video_->encode(*frame, ticks, videoSink_), MediaTexts::videoEncodingFailed);
+  });
+  if (queued) {
+    lastVideoPts_ = ticks;
+    lastPicture_ = frame;
+    file_->keep();
+  }
+  return queued;
+}
+
+bool FfmpegMediaFileWriter::appendUnchangedVideo(MediaTime pts) {
+  if (!lastPicture_ || !isVideoReadyForMoreData() || !pts.isValid()) return false;
+  const int64_t ticks = (pts - sessionStart_).convertedTo(VideoEncoder::timeBase.den).value();
+  if (ticks - lastVideoPts_ < stillRepeatTicks) return false;
+  const bool queued = videoQueue_->tryAsync(1, [this, picture = lastPicture_, ticks] {
+    if (!stop_) checkEncoding(video_->encodeStill(*picture, ticks, videoSink_), MediaTexts::videoEncodingFailed);
+  });
+  if (queued) lastVideoPts_ = ticks;
+  return queued;
+}
+
+bool FfmpegMediaFileWriter::isAudioReadyForMoreData() const {
+  return audioQueue_ && !audioFinished_ && isWriting() && audioQueue_->hasRoom();
+}
+
+bool FfmpegMediaFileWriter::takesAudio(const AudioSampleBuffer& buffer) const {
+  const AudioStreamFormat& format = buffer.format;
+  return !format.isFloat && !format.isNonInterleaved && format.channelsPerFrame == audio_->channels() &&
+         format.sampleRate == audio_->context()->sample_rate && buffer.frameCount > 0 && buffer.planes.size() == 1 &&
+         buffer.planes.front().size() >= static_cast<size_t>(buffer.frameCount) * format.channelsPerFrame * 2;
+}
+
+bool FfmpegMediaFileWriter::appendAudio(const AudioSampleBuffer& buffer) {
+  if (!isAudioReadyForMoreData() || !sessionStart_.isValid() || !takesAudio(buffer)) return false;
+  const MediaTime time = buffer.presentationTime;
+  if (!time.isValid() || time <= lastAudioTime_) return false;
+  lastAudioTime_ = time;
+  const int64_t start = (time - sessionStart_).convertedTo(audio_->context()->sample_rate).value();
+  const std::optional<AudioTimeline::Placement> placement = audioTimeline_->place(start, buffer.frameCount);
+  if (!placement) return false;
+
+  const int channels = buffer.format.channelsPerFrame;
+  const auto* first = reinterpret_cast<const int16_t*>(buffer.planes.front().data());
+  std::vector<int16_t> samples(first + placement->skippedFrames * channels, first + buffer.frameCount * channels);
+  const int64_t frames = buffer.frameCount - placement->skippedFrames;
+  const bool queued = audioQueue_->tryAsync(frames, [this, placement = *placement, samples = std::move(samples)] {
+    if (!stop_) encodeAudio(placement, samples);
+  });
+  if (queued) file_->keep();
+  return queued;
+}
+
+void FfmpegMediaFileWriter::encodeAudio(const AudioTimeline::Placement& placement,
+                                        const std::vector<int16_t>& samples) {
+  if (placement.anchor) audio_->startAt(*placement.anchor);
+  int result = audio_->encodeSilence(placement.silenceBefore, audioSink_);
+  if (result >= 0) {
+    result = audio_->encode(samples.data(), static_cast<int>(samples.size() / audio_->channels()), audioSink_);
+  }
+  checkEncoding(result, MediaTexts::audioEncodingFailed);
+}
+
+void FfmpegMediaFileWriter::markVideoFinished() {
+  if (!videoQueue_ || videoFinished_) return;
+  videoFinished_ = true;
+  videoQueue_->async([this] {
+    if (!stop_) checkEncoding(video_->flush(videoSink_), MediaTexts::videoEncodingFailed);
+  });
+}
+
+void FfmpegMediaFileWriter::markAudioFinished() {
+  if (!audioQueue_ || audioFinished_) return;
+  audioFinished_ = true;
+  audioQueue_->async([this] {
+    if (!stop_) checkEncoding(audio_->flush(audioSink_), MediaTexts::audioEncodingFailed);
+  });
+}
+
+void FfmpegMediaFileWriter::finishWriting(std::function<void()> completion) {
+  if (!started_ || finishing_) {
+    control_.async([completion = std::move(completion)] {
+      if (completion) completion();
+    });
+    return;
+  }
+  finishing_ = true;
+  markVideoFinished();
+  markAudioFinished();
+  control_.async([this, completion = std::move(completion)] {
+    drainEncoders();
+    finalize();
+    if (completion) completion();
+  });
+}
+
+void FfmpegMediaFileWriter::cancelWriting() {
+  {
+    std::lock_guard lock(statusMutex_);
+    if (status_ != Status::unknown && status_ != Status::writing) return;
+    status_ = Status::cancelled;
+  }
+  stop_ = true;
+  control_.sync([this] {
+    closeFile();
+    // Before its first sample the file holds nothing of the user's: an empty
+    // movie would only stand in the save folder as a recording that is none.
+    file_.reset();
+  });
+}
+
+MediaFileWriter::Status FfmpegMediaFileWriter::status() const {
+  std::lock_guard lock(statusMutex_);
+  return status_;
+}
+
+std::optional<QString> FfmpegMediaFileWriter::errorDescription() const {
+  std::lock_guard lock(statusMutex_);
+  return error_;
+}
+
+void FfmpegMediaFileWriter::fail(const QString& reason) {
+  {
+    std::lock_guard lock(statusMutex_);
+    if (status_ != Status::writing) return;
+    status_ = Status::failed;
+    error_ = reason;
+  }
+  stop_ = true;
+}
+
+void FfmpegMediaFileWriter::settle(Status outcome) {
+  std::lock_guard lock(statusMutex_);
+  if (status_ == Status::unknown || status_ == Status::writing) status_ = outcome;
+}
+
+void FfmpegMediaFileWriter::checkEncoding(int result, QString (*reason)(int code)) {
+  if (result < 0) fail(reason(result));
+}
+
+// Runs on either encoder's queue.
+int FfmpegMediaFileWriter::writePacket(AVPacket* packet, int stream, AVRational timeBase) {
+  const int written = muxer_->write(packet, stream, timeBase);
+  if (written < 0) fail(MediaTexts::cannotWrite(path_, written));
+  return written;
+}
+
+void FfmpegMediaFileWriter::drainEncoders() {
+  if (videoQueue_) videoQueue_->drain();
+  if (audioQueue_) audioQueue_->drain();
+}
+
+// Runs on the writer's queue once both encoders are flushed.
+void FfmpegMediaFileWriter::finalize() {
+  if (const int closed = muxer_->finish(); closed < 0) {
+    fail(MediaTexts::cannotWrite(path_, closed));
+  }
+  if (!isWriting()) return;
+  if (fragmentSeconds_ > 0) {
+    const bool hevc = video_ && video_->context()->codec_id == AV_CODEC_ID_HEVC;
+    const int remuxed = remuxMovieInPlace(path_, container_.muxerName(hevc), stop_);
+    if (remuxed < 0 && remuxed != AVERROR_EXIT) {
+      if (!QFileInfo::exists(path_)) {
+        fail(MediaTexts::cannotWrite(path_, remuxed));
+        return;
+      }
+      qWarning() << "media writer: kept the fragmented recording" << path_
+                 << "as it is:" << ffmpegErrorText(remuxed);
+    }
+  }
+  file_->keep();
+  settle(Status::completed);
+}
+
+// Runs on the writer's queue.
+void FfmpegMediaFileWriter::closeFile() {
+  drainEncoders();
+  if (muxer_) muxer_->finish();
+}
+
+std::unique_ptr<MediaFileWriter> FfmpegMediaFileWriterFactory::create(const QString& path, QString& error) {
+  const std::optional<MovieContainer> container = MovieContainer::forPath(path);
+  if (!container) {
+    error = MediaTexts::unknownExtension(path);
+    return nullptr;
+  }
+  std::unique_ptr<ReservedFile> file = ReservedFile::reserve(path, error);
+  if (!file) return nullptr;
+  return std::make_unique<FfmpegMediaFileWriter>(std::move(file), *container);
+}

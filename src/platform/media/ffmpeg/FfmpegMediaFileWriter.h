@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/SerialQueue.h"
+#include "platform/media/MediaFileWriter.h"
+#include "platform/media/ReservedFile.h"
+#include "platform/media/ffmpeg/AudioEncoder.h"
+#include "platform/media/ffmpeg/AudioTimeline.h"
+#include "platform/media/ffmpeg/BoundedWorkQueue.h"
+#include "platform/media/ffmpeg/MovieContainer.h"
+#include "platform/media/ffmpeg/MovieMuxer.h"
+#include "platform/media/ffmpeg/VideoEncoder.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+// Writes MP4, QuickTime, M4V and M4A files with FFmpeg: H.264 (libx264) or
+// HEVC (libx265) video and AAC audio.
+//
+// Threads: each track encodes on a queue of its own, which takes a bounded
+// amount of work (8 frames of video, 2 s of audio) so appends never block;
+// both hand their packets to the muxer, which interleaves them under a lock.
+// Finishing and cancelling run on a third queue, the writer's own, and the
+// completion of finishWriting is called there.
+//
+// Crash safety: with a fragment interval the file at the path is written in
+// movie fragments from the start, so a killed process leaves a file that
+// plays up to its last fragment. Finishing remuxes it into a plain file that
+// replaces it in one rename; should that fail, the complete fragmented file
+// stays, and the recording still counts as completed.
+class FfmpegMediaFileWriter final : public MediaFileWriter {
+ public:
+  FfmpegMediaFileWriter(std::unique_ptr<ReservedFile> file, MovieContainer container);
+  // Cancels a recording still being written and waits for every thread.
+  ~FfmpegMediaFileWriter() override;
+
+  void setMovieFragmentInterval(double seconds) override { fragmentSeconds_ = seconds; }
+  bool addVideoInput(const VideoTrackSettings& settings) override;
+  bool addAudioInput(const AudioTrackSettings& settings) override;
+  bool startWriting() override;
+  void startSession(MediaTime sourceTime) override;
+
+  bool isVideoReadyForMoreData() const override;
+  bool appendVideo(const PixelBufferRef& frame, MediaTime pts) override;
+  bool appendUnchangedVideo(MediaTime pts) override;
+  bool isAudioReadyForMoreData() const override;
+  bool appendAudio(const AudioSampleBuffer& buffer) override;
+
+  void markVideoFinished() override;
+  void markAudioFinished() override;
+  // The completion comes on the writer's own thread, once, also when the
+  // writer had already failed or a cancel cut the finishing short. It must
+  // not destroy the writer: no thread can wait for itself to end.
+  void finishWriting(std::function<void()> completion) override;
+  // Stops at once and waits until the file is closed; what was written so
+  // far stays readable. A file that never took a sample goes again.
+  void cancelWriting() override;
+
+  Status status() const override;
+  std::optional<QString> errorDescription() const override;
+
+ private:
+  bool isWriting() const { return status() == Status::writing; }
+  bool takesAudio(const AudioSampleBuffer& buffer) const;
+  bool failStart(const QString& reason);
+  // Ends a writing session as failed with `reason`; the first reason stays.
+  void fail(const QString& reason);
+  void settle(Status outcome);
+  // A failed encoder step (`result` below zero) fails the file with `reason`.
+  void checkEncoding(int result, QString (*reason)(int code));
+  int writePacket(AVPacket* packet, int stream, AVRational timeBase);
+  void encodeAudio(const AudioTimeline::Placement& placement, const std::vector<int16_t>& samples);
+  void drainEncoders();
+  void finalize();
+  void closeFile();
+
+  const QString path_;
+  // Kept from the first sample taken, or once finished; until then the
+  // placeholder goes with a failed start or a cancel.
+  std::unique_ptr<ReservedFile> file_;
+  const MovieContainer container_;
+  double fragmentSeconds_ = 0;
+  VideoTrackSettings videoSettings_;
+  std::unique_ptr<VideoEncoder> video_;
+  std::unique_ptr<AudioEncoder> audio_;
+  std::unique_ptr<MovieMuxer> muxer_;
+  PacketSink videoSink_;
+  PacketSink audioSink_;
+
+  // Used by the one queue that drives the writer.
+  bool started_ = false;
+  bool finishing_ = false;
+  bool videoFinished_ = false;
+  bool audioFinished_ = false;
+  MediaTime sessionStart_;
+  int64_t lastVideoPts_ = -1;
+  PixelBufferRef lastPicture_;
+  MediaTime lastAudioTime_;
+  std::optional<AudioTimeline> audioTimeline_;
+
+  std::atomic<bool> stop_{false};  // cancelled or failed: queued work is skipped
+  mutable std::mutex statusMutex_;
+  Status status_ = Status::unknown;
+  std::optional<QString> error_;
+
+  // Declared last, so their threads end before what they use goes.
+  std::unique_ptr<BoundedWorkQueue> videoQueue_;
+  std::unique_ptr<BoundedWorkQueue> audioQueue_;
+  SerialQueue control_{"media.writer"};
+};
+
+class FfmpegMediaFileWriterFactory final : public MediaFileWriterFactory {
+ public:
+  std::unique_ptr<MediaFileWriter> create(const QString& path, QString& error) override;
+};

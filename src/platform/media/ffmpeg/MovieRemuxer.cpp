@@ -1,0 +1,172 @@
+#include "platform/media/ffmpeg/MovieRemuxer.h"
+
+#include "platform/media/ffmpeg/FfmpegSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct InputDeleter {
+  void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
+};
+
+struct OutputDeleter {
+  void operator()(AVFormatContext* format) const {
+    avio_closep(&format->pb);
+    avformat_free_context(format);
+  }
+};
+
+int interruptWhenStopped(void* stop) { return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0; }
+
+// The demuxer leaves a packet's duration unknown where the next sample of its
+// track is not read yet, as at the end of every fragment; the muxer needs it
+// for a track's last sample. So each packet waits for the next one of its
+// stream. The very last lasts up to the track's end that the fragments
+// record: the length of the one before it would double a still picture's
+// stretch, and leave a track's only picture with no length at all. Only
+// without a known end does it last as long as the one before it.
+class PacketCopier {
+ public:
+  PacketCopier(AVFormatContext* input, AVFormatContext* output)
+      : input_(input),
+        output_(output),
+        waiting_(input->nb_streams),
+        lastDuration_(input->nb_streams, 0),
+        firstDts_(input->nb_streams, AV_NOPTS_VALUE) {}
+
+  int copy(const std::atomic<bool>& stop) {
+    for (;;) {
+      if (stop) return AVERROR_EXIT;
+      PacketPtr packet(av_packet_alloc());
+      if (!packet) return AVERROR(ENOMEM);
+      const int read = av_read_frame(input_, packet.get());
+      if (read == AVERROR_EOF) break;
+      if (read < 0) return read;
+      const int index = packet->stream_index;
+      if (firstDts_[index] == AV_NOPTS_VALUE) firstDts_[index] = packet->dts;
+      if (const int written = release(index, packet->dts); written < 0) return written;
+      waiting_[index] = std::move(packet);
+    }
+    for (unsigned index = 0; index < waiting_.size(); ++index) {
+      if (const int written = release(index, AV_NOPTS_VALUE); written < 0) return written;
+    }
+    return 0;
+  }
+
+ private:
+  int release(unsigned index, int64_t nextDts) {
+    const PacketPtr packet = std::move(waiting_[index]);
+    if (!packet) return 0;
+    if (packet->duration <= 0) {
+      const int64_t end = nextDts != AV_NOPTS_VALUE ? nextDts : trackEnd(index);
+      const bool known = end != AV_NOPTS_VALUE && packet->dts != AV_NOPTS_VALUE && end > packet->dts;
+      packet->duration = known ? end - packet->dts : lastDuration_[index];
+    }
+    lastDuration_[index] = packet->duration;
+    av_packet_rescale_ts(packet.get(), input_->streams[index]->time_base, output_->streams[index]->time_base);
+    packet->pos = -1;
+    return av_interleaved_write_frame(output_, packet.get());
+  }
+
+  // The sum of the track's sample durations, counted from its first sample.
+  int64_t trackEnd(unsigned index) const {
+    const int64_t length = input_->streams[index]->duration;
+    if (firstDts_[index] == AV_NOPTS_VALUE || length == AV_NOPTS_VALUE || length <= 0) return AV_NOPTS_VALUE;
+    return firstDts_[index] + length;
+  }
+
+  AVFormatContext* input_;
+  AVFormatContext* output_;
+  std::vector<PacketPtr> waiting_;
+  std::vector<int64_t> lastDuration_;
+  std::vector<int64_t> firstDts_;
+};
+
+int remuxMovie(const QString& source, const QString& destination, const char* formatName,
+               const std::atomic<bool>& stop) {
+  const AVIOInterruptCB interrupt{interruptWhenStopped, const_cast<std::atomic<bool>*>(&stop)};
+
+  AVFormatContext* rawInput = avformat_alloc_context();
+  if (!rawInput) return AVERROR(ENOMEM);
+  rawInput->interrupt_callback = interrupt;
+  if (const int opened = avformat_open_input(&rawInput, QFile::encodeName(source).constData(), nullptr, nullptr);
+      opened < 0) {
+    return opened;
+  }
+  const std::unique_ptr<AVFormatContext, InputDeleter> input(rawInput);
+  // Fills in what the muxer wants to know, such as the AAC frame size.
+  if (const int found = avformat_find_stream_info(input.get(), nullptr); found < 0) return found;
+
+  AVFormatContext* rawOutput = nullptr;
+  if (const int allocated =
+          avformat_alloc_output_context2(&rawOutput, nullptr, formatName, QFile::encodeName(destination).constData());
+      allocated < 0) {
+    return allocated;
+  }
+  const std::unique_ptr<AVFormatContext, OutputDeleter> output(rawOutput);
+  output->interrupt_callback = interrupt;
+
+  for (unsigned i = 0; i < input->nb_streams; ++i) {
+    AVStream* stream = avformat_new_stream(output.get(), nullptr);
+    if (!stream) return AVERROR(ENOMEM);
+    if (const int copied = avcodec_parameters_copy(stream->codecpar, input->streams[i]->codecpar); copied < 0) {
+      return copied;
+    }
+    stream->time_base = input->streams[i]->time_base;
+  }
+  if (const int opened = avio_open2(&output->pb, output->url, AVIO_FLAG_WRITE, &output->interrupt_callback, nullptr);
+      opened < 0) {
+    return opened;
+  }
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "movflags", "+faststart", 0);
+  const int header = avformat_write_header(output.get(), &options);
+  av_dict_free(&options);
+  if (header < 0) return header;
+  if (const int copied = PacketCopier(input.get(), output.get()).copy(stop); copied < 0) return copied;
+  if (const int trailer = av_write_trailer(output.get()); trailer < 0) return trailer;
+  return avio_closep(&output->pb);
+}
+
+// The copy must be on the disk before it replaces the original, or a power
+// cut soon after could leave an empty file where a complete one had been.
+int syncToDisk(const QByteArray& path) {
+  const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return AVERROR(errno);
+  const int synced = ::fsync(descriptor) == 0 ? 0 : AVERROR(errno);
+  ::close(descriptor);
+  return synced;
+}
+
+}  // namespace
+
+int remuxMovieInPlace(const QString& path, const char* formatName, const std::atomic<bool>& stop) {
+  const QByteArray original = QFile::encodeName(path);
+  const QFileInfo info(path);
+  // The muxers warn about names that do not end in their extension.
+  const QString suffix = u'.' + info.suffix();
+  QByteArray copy = QFile::encodeName(
+      QStringLiteral("%1/.%2.remux-XXXXXX%3").arg(info.absolutePath(), info.completeBaseName(), suffix));
+  const int descriptor = mkstemps(copy.data(), static_cast<int>(QFile::encodeName(suffix).size()));
+  if (descriptor < 0) return AVERROR(errno);
+  // mkstemp makes the file private; the recording keeps the permissions it had.
+  struct stat status {};
+  if (::stat(original.constData(), &status) == 0) fchmod(descriptor, status.st_mode & 07777);
+  ::close(descriptor);
+
+  int result = remuxMovie(path, QFile::decodeName(copy), formatName, stop);
+  if (result == 0) result = syncToDisk(copy);
+  if (result == 0 && ::rename(copy.constData(), original.constData()) != 0) result = AVERROR(errno);
+  if (result < 0) ::unlink(copy.constData());
+  return result;
+}

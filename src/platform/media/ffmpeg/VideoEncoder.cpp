@@ -1,0 +1,213 @@
+#include "platform/media/ffmpeg/VideoEncoder.h"
+
+#include <libyuv/convert_from_argb.h>
+
+#include <sched.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+
+namespace {
+
+// x265 sizes its thread pool from every core of the machine, ignoring the
+// affinity the process runs under: hand it the cores we may actually use.
+int usableCores() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(1, CPU_COUNT(&cores));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+constexpr int maxX264Threads = 4;
+
+struct EncoderChoice {
+  const char* name;
+  AVDictionary* options = nullptr;
+};
+
+// Presets that keep up in real time without a GPU. zerolatency is left out
+// on purpose: it costs much quality at the same bit rate, and B-frame
+// reordering is no problem for a file. x265 is a lot slower than x264:
+// veryfast managed about 23 fps at 1080p on 8 cores, ultrafast about 46.
+EncoderChoice chooseEncoder(const VideoTrackSettings& settings) {
+  EncoderChoice choice;
+  if (settings.codec == VideoTrackSettings::Codec::hevc) {
+    choice.name = "libx265";
+    av_dict_set(&choice.options, "preset", "ultrafast", 0);
+    const std::string params = "pools=" + std::to_string(usableCores()) + ":log-level=error";
+    av_dict_set(&choice.options, "x265-params", params.c_str(), 0);
+  } else {
+    choice.name = "libx264";
+    av_dict_set(&choice.options, "preset", "veryfast", 0);
+    av_dict_set(&choice.options, "profile", settings.highProfile ? "high" : "main", 0);
+    // Left to itself x264 runs 1.5 frame threads per core (12 on 8 cores)
+    // plus as many frames again queued before its lookahead, each thread
+    // and frame some 6 to 10 MiB at 1080p: about 400 MiB, and a fifth more
+    // CPU for the threads' coordination. Four frame threads keep up with
+    // 1080p60 and cost slightly less quality than twelve (frame threads
+    // narrow the motion search); the lookahead run by the caller instead of
+    // a thread of its own changes nothing in the output.
+    av_dict_set(&choice.options, "threads", std::to_string(std::min(usableCores(), maxX264Threads)).c_str(), 0);
+    av_dict_set(&choice.options, "x264-params", "sync-lookahead=0", 0);
+  }
+  // A key frame asked for must not lean on what came before: a still
+  // picture's key frame is written again on its own.
+  av_dict_set(&choice.options, "forced-idr", "1", 0);
+  return choice;
+}
+
+void describeTrack(AVCodecContext* context, const VideoTrackSettings& settings) {
+  context->width = settings.width;
+  context->height = settings.height;
+  context->pix_fmt = AV_PIX_FMT_YUV420P;
+  context->time_base = VideoEncoder::timeBase;
+  context->framerate = {settings.expectedFrameRate, 1};
+  context->gop_size = settings.maxKeyFrameInterval;
+  // Average bit rate with a loose cap, so that bursts of motion stay sharp
+  // while the file size stays predictable.
+  context->bit_rate = settings.averageBitRate;
+  context->rc_max_rate = settings.averageBitRate * 3 / 2;
+  context->rc_buffer_size = static_cast<int>(std::min<int64_t>(settings.averageBitRate * 2, INT32_MAX));
+  // What libyuv's ARGBToI420 produces: BT.601 matrix, limited range. The
+  // pixels themselves are sRGB, whose primaries are BT.709's.
+  context->color_range = AVCOL_RANGE_MPEG;
+  context->colorspace = AVCOL_SPC_SMPTE170M;
+  context->color_primaries = AVCOL_PRI_BT709;
+  context->color_trc = AVCOL_TRC_BT709;
+  // Parameter sets go into the sample description, as MP4 wants them.
+  context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  context->thread_count = 0;  // as many as the encoder likes, unless chooseEncoder says
+}
+
+// The codec context alone, so that a still picture can end one stream and
+// open the next with the very same settings (and so the same parameter sets).
+CodecContextPtr openContext(const VideoTrackSettings& settings, QString& error) {
+  EncoderChoice choice = chooseEncoder(settings);
+  const AVCodec* codec = avcodec_find_encoder_by_name(choice.name);
+  if (!codec) {
+    av_dict_free(&choice.options);
+    error = QStringLiteral("The %1 encoder is not available").arg(QString::fromLatin1(choice.name));
+    return nullptr;
+  }
+  CodecContextPtr context(avcodec_alloc_context3(codec));
+  describeTrack(context.get(), settings);
+  const int opened = avcodec_open2(context.get(), codec, &choice.options);
+  av_dict_free(&choice.options);
+  if (opened < 0) {
+    error = QStringLiteral("The %1 encoder refused the settings: %2")
+                .arg(QString::fromLatin1(choice.name), ffmpegErrorText(opened));
+    return nullptr;
+  }
+  return context;
+}
+
+}  // namespace
+
+std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoTrackSettings& settings, QString& error) {
+  if (settings.width <= 0 || settings.height <= 0 || settings.width % 2 || settings.height % 2) {
+    error = QStringLiteral("Video size %1×%2 is not a positive even size").arg(settings.width).arg(settings.height);
+    return nullptr;
+  }
+  if (settings.averageBitRate <= 0 || settings.expectedFrameRate <= 0 || settings.maxKeyFrameInterval <= 0) {
+    error = QStringLiteral("Video bit rate, frame rate and key frame interval must be positive");
+    return nullptr;
+  }
+  CodecContextPtr context = openContext(settings, error);
+  if (!context) return nullptr;
+
+  FramePtr frame(av_frame_alloc());
+  frame->format = AV_PIX_FMT_YUV420P;
+  frame->width = settings.width;
+  frame->height = settings.height;
+  frame->color_range = context->color_range;
+  frame->colorspace = context->colorspace;
+  frame->color_primaries = context->color_primaries;
+  frame->color_trc = context->color_trc;
+  if (const int allocated = av_frame_get_buffer(frame.get(), 0); allocated < 0) {
+    error = QStringLiteral("No memory for video frames: %1").arg(ffmpegErrorText(allocated));
+    return nullptr;
+  }
+  const int64_t frameDuration = av_rescale_q(1, {1, settings.expectedFrameRate}, timeBase);
+  return std::unique_ptr<VideoEncoder>(new VideoEncoder(settings, std::move(context), std::move(frame),
+                                                        PacketPtr(av_packet_alloc()), frameDuration));
+}
+
+VideoEncoder::VideoEncoder(const VideoTrackSettings& settings, CodecContextPtr context, FramePtr frame,
+                           PacketPtr packet, int64_t frameDuration)
+    : settings_(settings),
+      context_(std::move(context)),
+      frame_(std::move(frame)),
+      packet_(std::move(packet)),
+      frameDuration_(frameDuration) {}
+
+uint32_t VideoEncoder::codecTag() const {
+  return context_->codec_id == AV_CODEC_ID_HEVC ? MKTAG('h', 'v', 'c', '1') : 0;
+}
+
+int VideoEncoder::convert(const PixelBuffer& picture, int64_t pts) {
+  // The encoders copy their input, so this is the same buffer every time.
+  if (const int writable = av_frame_make_writable(frame_.get()); writable < 0) return writable;
+  libyuv::ARGBToI420(picture.data(), picture.bytesPerRow(), frame_->data[0], frame_->linesize[0], frame_->data[1],
+                     frame_->linesize[1], frame_->data[2], frame_->linesize[2], picture.width(), picture.height());
+  frame_->pts = pts;
+  return 0;
+}
+
+int VideoEncoder::encode(const PixelBuffer& picture, int64_t pts, const PacketSink& sink) {
+  if (const int converted = convert(picture, pts); converted < 0) return converted;
+  stillSealed_ = false;
+  return encodeFrame(context_.get(), frame_.get(), packet_.get(), onTrack(sink));
+}
+
+int VideoEncoder::encodeStill(const PixelBuffer& picture, int64_t pts, const PacketSink& sink) {
+  if (stillSealed_) return repeatStill(pts, sink);
+  if (const int converted = convert(picture, pts); converted < 0) return converted;
+  stillPacket_.reset();
+  const PacketSink track = onTrack(sink);
+  const PacketSink keepKeyFrame = [this, pts, &track](AVPacket* packet) {
+    if (packet->pts == pts && (packet->flags & AV_PKT_FLAG_KEY)) stillPacket_.reset(av_packet_clone(packet));
+    return track(packet);
+  };
+  frame_->pict_type = AV_PICTURE_TYPE_I;
+  int result = encodeFrame(context_.get(), frame_.get(), packet_.get(), keepKeyFrame);
+  frame_->pict_type = AV_PICTURE_TYPE_NONE;
+  if (result >= 0) result = encodeFrame(context_.get(), nullptr, packet_.get(), keepKeyFrame);
+  if (result < 0) return result;
+  QString error;
+  CodecContextPtr fresh = openContext(settings_, error);
+  if (!fresh) return AVERROR(ENOMEM);
+  context_ = std::move(fresh);
+  // Without a key frame to repeat, the next still call ends a stream again.
+  stillSealed_ = stillPacket_ != nullptr;
+  return 0;
+}
+
+int VideoEncoder::repeatStill(int64_t pts, const PacketSink& sink) {
+  const PacketPtr copy(av_packet_clone(stillPacket_.get()));
+  if (!copy) return AVERROR(ENOMEM);
+  copy->pts = pts;
+  copy->dts = pts;
+  copy->duration = 0;
+  return onTrack(sink)(copy.get());
+}
+
+int VideoEncoder::flush(const PacketSink& sink) {
+  return encodeFrame(context_.get(), nullptr, packet_.get(), onTrack(sink));
+}
+
+// What every packet needs before the track takes it. The encoders leave
+// durations unset, and MP4 gives a sample without one no length: the last
+// frame of each fragment and of the file would vanish; a frame lasts until
+// the next one, and the nominal rate is the best guess where that is not
+// known yet. A stream opened after a still picture starts its decode times
+// before its first picture (the B-frame delay), which can reach back before
+// what the previous stream wrote: the track's decode times must keep rising.
+PacketSink VideoEncoder::onTrack(const PacketSink& sink) {
+  return [this, &sink](AVPacket* packet) {
+    if (packet->duration <= 0) packet->duration = frameDuration_;
+    if (lastDts_ != AV_NOPTS_VALUE && packet->dts <= lastDts_) packet->dts = lastDts_ + 1;
+    lastDts_ = packet->dts;
+    return sink(packet);
+  };
+}

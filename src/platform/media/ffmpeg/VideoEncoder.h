@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/media/MediaFileWriter.h"
+#include "platform/media/PixelBuffer.h"
+#include "platform/media/ffmpeg/FfmpegSupport.h"
+#include "platform/media/ffmpeg/PacketSink.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+// The video track's encoder: libx264 or libx265 at a real-time preset,
+// taking BGRA pictures and converting them to I420 itself. Not thread-safe:
+// one queue at a time uses it.
+class VideoEncoder {
+ public:
+  // Times given to encode() and carried by the packets: 1/90000 s.
+  static constexpr AVRational timeBase{1, 90'000};
+
+  // Null, with the reason in `error`, when the encoder is missing or refuses
+  // the settings.
+  static std::unique_ptr<VideoEncoder> open(const VideoTrackSettings& settings, QString& error);
+
+  const AVCodecContext* context() const { return context_.get(); }
+  // The sample entry the container should name: hvc1 for HEVC (players
+  // such as QuickTime refuse the default hev1), else the container's choice.
+  uint32_t codecTag() const;
+
+  // `picture` must have the track's size; `pts` is in timeBase.
+  int encode(const PixelBuffer& picture, int64_t pts, const PacketSink& sink);
+  // `picture`, the last one encoded, still shows at `pts`: the screen stands
+  // still. The encoder holds a second or so of frames for its look-ahead,
+  // which a still screen would never push out, so the first call after an
+  // encode() ends the encoder's stream with the picture as a key frame and
+  // opens a fresh one for the pictures to come; later calls only write that
+  // key frame's packet again. A still screen costs no encoding that way.
+  int encodeStill(const PixelBuffer& picture, int64_t pts, const PacketSink& sink);
+  // Drains the frames the encoder still holds; no encode() after it.
+  int flush(const PacketSink& sink);
+
+ private:
+  VideoEncoder(const VideoTrackSettings& settings, CodecContextPtr context, FramePtr frame, PacketPtr packet,
+               int64_t frameDuration);
+  int convert(const PixelBuffer& picture, int64_t pts);
+  int repeatStill(int64_t pts, const PacketSink& sink);
+  PacketSink onTrack(const PacketSink& sink);
+
+  const VideoTrackSettings settings_;
+  CodecContextPtr context_;
+  FramePtr frame_;  // reused: a fresh buffer per picture costs page faults
+  PacketPtr packet_;
+  PacketPtr stillPacket_;    // the key frame of the still picture, once sealed
+  bool stillSealed_ = false;  // nothing encoded since stillPacket_
+  int64_t lastDts_ = AV_NOPTS_VALUE;
+  const int64_t frameDuration_;
+};
