@@ -4,6 +4,7 @@ target_sources(brivora_platform PRIVATE
   media/AudioTimeline.cpp media/AudioTimeline.h
   media/BoundedWorkQueue.cpp media/BoundedWorkQueue.h
   media/FfmpegMediaFileWriter.cpp media/FfmpegMediaFileWriter.h
+  media/FfmpegStreamEncoders.cpp media/FfmpegStreamEncoders.h
   media/FfmpegSupport.cpp media/FfmpegSupport.h
   media/MediaFileWriter.h
   media/MediaTexts.cpp media/MediaTexts.h
@@ -13,6 +14,7 @@ target_sources(brivora_platform PRIVATE
   media/PacketSink.cpp media/PacketSink.h
   media/PixelBuffer.cpp media/PixelBuffer.h
   media/ReservedFile.cpp media/ReservedFile.h
+  media/StreamEncoders.h
   media/VideoEncoder.cpp media/VideoEncoder.h
 )
 # libyuv ships no pkg-config file.
