@@ -1,6 +1,5 @@
 #include "app/ProgramServices.h"
 
-#include "app/LiveBroadcastUnavailable.h"
 #include "app/PermissionManager.h"
 #include "audio/AppAudioIsolator.h"
 #include "audio/MicrophoneCapturer.h"
@@ -8,7 +7,9 @@
 #include "capture/RecordingEngine.h"
 #include "capture/VideoFrameCompositor.h"
 #include "capture/WebcamCaptureManager.h"
+#include "live/LiveBroadcastCoordinator.h"
 #include "platform/camera/SystemCamera.h"
+#include "platform/net/SocketConnector.h"
 #include "platform/sound/PulseSoundServerControl.h"
 
 ProgramServices::ProgramServices() {
@@ -18,7 +19,8 @@ ProgramServices::ProgramServices() {
   components.blackDetector = std::make_unique<BlackScreenDetector>();
   components.webcam = std::make_unique<WebcamCaptureManager>(makeSystemCamera());
   components.compositor = std::make_unique<VideoFrameCompositor>();
-  components.liveCoordinator = std::make_unique<LiveBroadcastUnavailable>();
+  components.liveCoordinator = std::make_unique<LiveBroadcastCoordinator>(
+      LiveBroadcastCoordinator::Services{streamEncoders_, std::make_shared<SocketConnector>()});
   engine_ = std::make_unique<RecordingEngine>(RecordingEngine::Platform{screenCapture_, systemAudio_, fileWriters_},
                                               std::move(components));
 }

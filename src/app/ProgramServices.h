@@ -5,6 +5,7 @@
 #include "platform/display/XcbScreenCaptureService.h"
 #include "platform/display/XcbScreenList.h"
 #include "platform/media/FfmpegMediaFileWriter.h"
+#include "platform/media/FfmpegStreamEncoders.h"
 #include "platform/sound/PulseMicrophoneDevices.h"
 #include "platform/sound/PulseSpeakerVolume.h"
 #include "platform/sound/PulseSystemAudioCapture.h"
@@ -34,6 +35,7 @@ class ProgramServices {
   XcbScreenCaptureService screenCapture_;
   PulseSystemAudioCapture systemAudio_;
   FfmpegMediaFileWriterFactory fileWriters_;
+  FfmpegStreamEncoderFactory streamEncoders_;
   PulseMicrophoneDevices microphones_;
   PulseSpeakerVolume speaker_;
   LibsecretPasswordStore passwords_;

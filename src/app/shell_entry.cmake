@@ -2,7 +2,6 @@
 # model over, and the way out of the program.
 target_sources(brivora_shell PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BrivoraAppDelegate.cpp ${CMAKE_CURRENT_LIST_DIR}/BrivoraAppDelegate.h
-  ${CMAKE_CURRENT_LIST_DIR}/LiveBroadcastUnavailable.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveBroadcastUnavailable.h
   ${CMAKE_CURRENT_LIST_DIR}/ProgramServices.cpp ${CMAKE_CURRENT_LIST_DIR}/ProgramServices.h
   ${CMAKE_CURRENT_LIST_DIR}/ShellQuit.cpp ${CMAKE_CURRENT_LIST_DIR}/ShellQuit.h
 )

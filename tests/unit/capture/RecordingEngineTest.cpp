@@ -864,3 +864,24 @@ TEST_F(RecordingEngineTest, anExitFinishAfterAFailedStartGivesNoFileNotTheOneBef
 
   EXPECT_EQ(engine->finishForExit(std::chrono::seconds(5)), std::nullopt);
 }
+
+// The main thread joins a broadcast without waiting for the writer queue,
+// which may itself be waiting for the main thread (a window-mode drawing).
+TEST_F(RecordingEngineTest, joiningABroadcastNeverWaitsForTheWriterQueue) {
+  ASSERT_FALSE(start(fileRequest()));
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  video()->queue->async([released] { released.wait(); });
+  // Should the join wait after all, the test ends late instead of never.
+  std::thread releaser([&release] {
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    release.set_value();
+  });
+  const auto begin = std::chrono::steady_clock::now();
+  EXPECT_FALSE(engine->attachLiveBroadcastToRunningSession(LiveStreamConfig{}));
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(500));
+  EXPECT_TRUE(engine->isLiveBroadcastRunning());
+  releaser.join();
+  engine->detachLiveBroadcastOnly();
+  stop();
+}
