@@ -8,6 +8,8 @@
 #include "capture/VideoFrameCompositor.h"
 #include "core/ScreenCoordConverter.h"
 #include "core/SettingsStore.h"
+#include "live/LiveBroadcastCoordinator.h"
+#include "platform/net/SocketConnector.h"
 #include "platform/sound/PulseSoundServerControl.h"
 
 using namespace Qt::StringLiterals;
@@ -28,6 +30,8 @@ RealServicesModel::RealServicesModel(const QString& saveFolder, ApplicationQuit&
   components.compositor = std::make_unique<VideoFrameCompositor>();
   components.microphone = std::make_unique<MicrophoneCapturer>(microphones_);
   components.isolator = std::make_unique<AppAudioIsolator>(PulseSoundServerControl::connector({}));
+  components.liveCoordinator = std::make_unique<LiveBroadcastCoordinator>(LiveBroadcastCoordinator::Services{
+      streamEncoders_, std::make_shared<SocketConnector>(), {std::chrono::milliseconds(300)}});
   engine_ = std::make_unique<RecordingEngine>(RecordingEngine::Platform{screenCapture_, sound_, writers_},
                                               std::move(components));
   model_ = std::make_unique<AppViewModel>(AppViewModel::Services{

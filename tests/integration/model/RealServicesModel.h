@@ -8,6 +8,7 @@
 #include "platform/display/XcbScreenCaptureService.h"
 #include "platform/display/XcbScreenList.h"
 #include "platform/media/FfmpegMediaFileWriter.h"
+#include "platform/media/FfmpegStreamEncoders.h"
 #include "platform/sound/PulseMicrophoneDevices.h"
 #include "platform/sound/PulseSpeakerVolume.h"
 #include "platform/sound/PulseSystemAudioCapture.h"
@@ -18,7 +19,9 @@
 #include <memory>
 
 // The application model as the program builds it, over the real display
-// ($DISPLAY), sound server ($PULSE_SERVER), FFmpeg writer and session bus.
+// ($DISPLAY), sound server ($PULSE_SERVER), FFmpeg writer and encoders, the
+// live publishing clients (which try a lost link again sooner than the
+// program's) and session bus.
 // Only what would show a panel (the file chooser) and the keyring are
 // stand-ins; how the program ends is the caller's choice. The consent is
 // given and recordings go to `saveFolder`.
@@ -45,6 +48,7 @@ class RealServicesModel {
   PulseSystemAudioCapture sound_;
   PulseMicrophoneDevices microphones_;
   FfmpegMediaFileWriterFactory writers_;
+  FfmpegStreamEncoderFactory streamEncoders_;
   PulseSpeakerVolume speaker_;
   FakePasswordStore passwords_;
   DBusPowerManagement power_;
