@@ -885,3 +885,19 @@ TEST_F(RecordingEngineTest, joiningABroadcastNeverWaitsForTheWriterQueue) {
   engine->detachLiveBroadcastOnly();
   stop();
 }
+
+// A still screen costs the file nothing, but a broadcast still needs its
+// pictures: a viewer or a server that joins waits for the next key frame.
+TEST_F(RecordingEngineTest, unchangedTicksKeepFeedingABroadcast) {
+  clockSeconds = 1.8;
+  ASSERT_FALSE(start(fileRequest()));
+  ASSERT_FALSE(engine->attachLiveBroadcastToRunningSession(LiveStreamConfig{}));
+  const auto& log = *writers.logs.front();
+  frameAt(1.0);
+  frameAt(1.5, VideoFrame::Status::idle);
+  frameAt(2.0, VideoFrame::Status::idle);
+  EXPECT_EQ(log.videoTimes, (std::vector<MediaTime>{at(1.0)}));
+  EXPECT_EQ(live->videoTimes, (std::vector<MediaTime>{at(1.0), at(1.5), at(2.0)}));
+  engine->detachLiveBroadcastOnly();
+  stop();
+}
