@@ -27,7 +27,6 @@ VideoTrackSettings videoSettings(int width, int height, int fps, int kbps) {
   settings.expectedFrameRate = fps;
   settings.maxKeyFrameInterval = 2 * fps;
   settings.highProfile = false;
-  settings.lowLatency = true;
   return settings;
 }
 
