@@ -16,6 +16,9 @@ class LiveBroadcast {
  public:
   // Link state and measured bit rate (kb/s), delivered on the main thread.
   using StatusHandler = std::function<void(const LiveSignalQuality& quality, int kbps)>;
+  // What the user should know while the broadcast goes on without a part of
+  // it (its sound, its second destination), delivered on the main thread.
+  using NoticeHandler = std::function<void(const QString& message)>;
 
   virtual ~LiveBroadcast() = default;
 
@@ -27,6 +30,7 @@ class LiveBroadcast {
   // Readable from any thread without waiting.
   virtual bool isRunning() const = 0;
   virtual void setStatusHandler(StatusHandler handler) = 0;
+  virtual void setNoticeHandler(NoticeHandler handler) = 0;
 
   virtual void submitVideoPixelBuffer(const PixelBufferRef& frame, MediaTime pts) = 0;
   // Signed 16-bit interleaved stereo at 48 kHz; copied before returning.

@@ -74,7 +74,7 @@ class RTMPPublisherClient {
 
   // The media calls copy their data and return at once. Stored until the
   // next publish start.
-  void configureMetadata(int width, int height, int fps, int videoKbps);
+  void configureMetadata(int width, int height, int fps, int videoKbps, bool withAudio = true);
   // A header not given keeps the one stored.
   void updateSequenceHeaders(std::optional<QByteArray> avcHeader, std::optional<QByteArray> aacHeader);
   void sendVideoTag(QByteArray flvVideoPayload, uint32_t timestampMs, bool isKeyframe);

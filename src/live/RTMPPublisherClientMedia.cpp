@@ -11,9 +11,9 @@ constexpr uint8_t videoChunkStream = 6;
 
 }  // namespace
 
-void RTMPPublisherClient::configureMetadata(int width, int height, int fps, int videoKbps) {
-  queue_->async([this, width, height, fps, videoKbps] {
-    cachedMetadataPayload_ = RtmpMessages::metadata(width, height, fps, videoKbps);
+void RTMPPublisherClient::configureMetadata(int width, int height, int fps, int videoKbps, bool withAudio) {
+  queue_->async([this, width, height, fps, videoKbps, withAudio] {
+    cachedMetadataPayload_ = RtmpMessages::metadata(width, height, fps, videoKbps, withAudio);
   });
 }
 

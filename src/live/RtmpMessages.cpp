@@ -56,14 +56,15 @@ QByteArray publishCommand(const QString& streamKey) {
          AMF0Writer::string(u"live"_s);
 }
 
-QByteArray metadata(int width, int height, int fps, int videoKbps) {
+QByteArray metadata(int width, int height, int fps, int videoKbps, bool withAudio) {
   QByteArray out = AMF0Writer::string(u"@setDataFrame"_s) + AMF0Writer::string(u"onMetaData"_s);
-  out += '\x08' + uint32Payload(10);
+  out += '\x08' + uint32Payload(withAudio ? 10 : 5);
   out += numberProperty(u"width"_s, width);
   out += numberProperty(u"height"_s, height);
   out += numberProperty(u"videodatarate"_s, videoKbps);
   out += numberProperty(u"framerate"_s, fps);
   out += numberProperty(u"videocodecid"_s, 7);
+  if (!withAudio) return out + AMF0Writer::objectEnd();
   out += numberProperty(u"audiodatarate"_s, 160);
   out += numberProperty(u"audiosamplerate"_s, 48000);
   out += numberProperty(u"audiosamplesize"_s, 16);

@@ -32,8 +32,9 @@ QByteArray releaseStreamCommand(const QString& streamKey);
 QByteArray fcPublishCommand(const QString& streamKey);
 QByteArray createStreamCommand();
 QByteArray publishCommand(const QString& streamKey);
-// "@setDataFrame" "onMetaData" with the stream's properties.
-QByteArray metadata(int width, int height, int fps, int videoKbps);
+// "@setDataFrame" "onMetaData" with the stream's properties; the sound's only
+// when it has sound.
+QByteArray metadata(int width, int height, int fps, int videoKbps, bool withAudio = true);
 
 // A command from the server: its name, its transaction id, and the whole
 // payload as text for the status tests.

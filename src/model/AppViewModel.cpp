@@ -231,6 +231,9 @@ void AppViewModel::wireEngineCallbacks() {
   engine_.onFileWriteFailure = [model](const QString& file) {
     if (model) model->endSessionAfterFileFailure(file);
   };
+  engine_.onLiveNotice = [model](const QString& message) {
+    if (model) model->showLiveNotice(message);
+  };
   engine_.onLiveStatusUpdate = [model](const LiveSignalQuality& quality, int kbps) {
     if (!model) return;
     model->setLiveSignalQuality(quality);

@@ -650,6 +650,8 @@ class AppViewModel : public QObject {
   int aiClipSequenceNumber_{1};
 
   bool liveStartedStandalone_ = false;
+  // A notice of the broadcast that came while its start was still going on.
+  std::optional<QString> pendingLiveNotice_;
   std::unique_ptr<FloatingWebcamBubbleController> webcamBubble_;
   const QString liveConfigStorageKey_ = QStringLiteral("Brivora.liveConfig.v1");
   const QString watermarkStorageKey_ = QStringLiteral("Brivora.watermarkConfig.v1");
@@ -722,6 +724,7 @@ class AppViewModel : public QObject {
   bool passesStandaloneLiveChecks(bool screenCaptureAllowed);
   void finishStandaloneLiveBroadcast(const std::optional<AppError>& error, const std::optional<QString>& backupFile);
   void markLiveStartFailed(const AppError& error);
+  void showLiveNotice(const QString& message);
 
   // Scheduler and sound trigger (automation/): fields its implementation added.
   // Asks the start path once, holding the start-pending guard from the

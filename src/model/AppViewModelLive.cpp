@@ -11,11 +11,14 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr double liveToastSeconds = 3.4;
+constexpr double liveNoticeSeconds = 6.5;
 constexpr double lowDiskToastSeconds = 5.0;
 
 bool hasPrimaryStreamKey(const LiveStreamConfig& config) { return !config.primaryStreamKey.trimmed().isEmpty(); }
@@ -187,6 +190,7 @@ void AppViewModel::continueStandaloneLiveBroadcast(bool screenCaptureAllowed) {
 void AppViewModel::finishStandaloneLiveBroadcast(const std::optional<AppError>& error,
                                                  const std::optional<QString>& backupFile) {
   isStartInFlight_ = false;
+  const std::optional<QString> notice = std::exchange(pendingLiveNotice_, std::nullopt);
   if (error) {
     setRecordingState(RecordingState::idle);
     markLiveStartFailed(*error);
@@ -203,6 +207,17 @@ void AppViewModel::finishStandaloneLiveBroadcast(const std::optional<AppError>& 
   showToast(backupFile ? liveWithBackupStartedText(*backupFile)
                        : ::tr(u"📡 라이브 송출이 시작되었습니다!"_s, u"📡 Live Broadcast started!"_s),
             liveToastSeconds);
+  if (notice) showLiveNotice(*notice);
+}
+
+// A part of the broadcast that is missing: told after the start's own toast,
+// which would otherwise replace it.
+void AppViewModel::showLiveNotice(const QString& message) {
+  if (isStartInFlight_) {
+    pendingLiveNotice_ = message;
+    return;
+  }
+  showToast(message, liveNoticeSeconds);
 }
 
 void AppViewModel::markLiveStartFailed(const AppError& error) {

@@ -1,6 +1,5 @@
 #include "app/wiring/ProgramServices.h"
 
-#include "app/wiring/LiveBroadcastUnavailable.h"
 #include "app/wiring/SystemOverlayServices.h"
 #include "audio/AppAudioIsolator.h"
 #include "audio/MicrophoneCapturer.h"
@@ -10,8 +9,10 @@
 #include "capture/webcam/FloatingWebcamBubbleController.h"
 #include "capture/webcam/WebcamCaptureManager.h"
 #include "model/services/PermissionManager.h"
+#include "live/LiveBroadcastCoordinator.h"
 #include "overlay/presentation/PresentationOverlayController.h"
 #include "platform/camera/SystemCamera.h"
+#include "platform/net/posix/SocketConnector.h"
 #include "platform/sound/pulse/PulseSoundServerControl.h"
 
 ProgramServices::ProgramServices() {
@@ -21,7 +22,8 @@ ProgramServices::ProgramServices() {
   components.blackDetector = std::make_unique<BlackScreenDetector>();
   components.webcam = std::make_unique<WebcamCaptureManager>(makeSystemCamera());
   components.compositor = std::make_unique<VideoFrameCompositor>();
-  components.liveCoordinator = std::make_unique<LiveBroadcastUnavailable>();
+  components.liveCoordinator = std::make_unique<LiveBroadcastCoordinator>(
+      LiveBroadcastCoordinator::Services{streamEncoders_, std::make_shared<SocketConnector>()});
   engine_ = std::make_unique<RecordingEngine>(RecordingEngine::Platform{screenCapture_, systemAudio_, fileWriters_},
                                               std::move(components));
 }

@@ -12,6 +12,7 @@
 #include "platform/system/dbus/FreedesktopWorkspace.h"
 #include "platform/system/libsecret/LibsecretPasswordStore.h"
 #include "platform/system/qt/WidgetsFileChooser.h"
+#include "platform/media/ffmpeg/FfmpegStreamEncoders.h"
 
 #include <memory>
 
@@ -34,6 +35,7 @@ class ProgramServices {
   XcbScreenCaptureService screenCapture_;
   PulseSystemAudioCapture systemAudio_;
   FfmpegMediaFileWriterFactory fileWriters_;
+  FfmpegStreamEncoderFactory streamEncoders_;
   PulseMicrophoneDevices microphones_;
   PulseSpeakerVolume speaker_;
   LibsecretPasswordStore passwords_;

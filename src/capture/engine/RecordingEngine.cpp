@@ -33,6 +33,9 @@ RecordingEngine::RecordingEngine(Platform platform, Components components, QObje
     components_.liveCoordinator->setStatusHandler([this](const LiveSignalQuality& quality, int kbps) {
       if (onLiveStatusUpdate) onLiveStatusUpdate(quality, kbps);
     });
+    components_.liveCoordinator->setNoticeHandler([this](const QString& message) {
+      if (onLiveNotice) onLiveNotice(message);
+    });
   }
 }
 

@@ -166,6 +166,8 @@ class RecordingEngine : public QObject {
   // both come.
   std::function<void(const QString& file)> onFileWriteFailure;
   std::function<void(const LiveSignalQuality&, int kbps)> onLiveStatusUpdate;
+  // The broadcast goes on without a part of it; on the main thread.
+  std::function<void(const QString& message)> onLiveNotice;
 
  private:
   // Options the main thread sets and every sample reads, under stateLock_.

@@ -4,6 +4,7 @@
 #include "core/Localization.h"
 #include "core/ScreenCoordConverter.h"
 #include "live/LiveBroadcast.h"
+#include "live/LiveTexts.h"
 
 #include <cmath>
 
@@ -45,13 +46,8 @@ std::optional<AppError> RecordingEngine::attachLiveBroadcastToRunningSession(con
 
 std::optional<AppError> RecordingEngine::startLiveBroadcast(const LiveStreamConfig& config, int captureWidth,
                                                             int captureHeight, int fps) {
-  if (!components_.liveCoordinator) {
-    // The broadcast is H.264 from the software encoder (x264); without a
-    // coordinator there is nothing to run it.
-    return AppError{u"BrivoraLive"_s, 2,
-                    ::tr(u"라이브 송출용 H.264 소프트웨어 인코더(x264)를 시작할 수 없습니다."_s,
-                         u"The H.264 software encoder (x264) for the live broadcast could not be started."_s)};
-  }
+  // Without a coordinator there is no encoder to run the broadcast.
+  if (!components_.liveCoordinator) return LiveTexts::videoEncoderUnavailable();
   const QSize live = liveSize(captureWidth, captureHeight);
   return components_.liveCoordinator->startBroadcast(config, live.width(), live.height(), fps);
 }

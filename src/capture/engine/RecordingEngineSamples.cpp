@@ -127,6 +127,9 @@ void RecordingEngine::handleVideoBuffer(const VideoFrame& frame, std::optional<M
   // shield goes up over is never held as it was.
   if (unchanged && frame.pixels == w.lastSourcePixels && !visual.privacyShieldOn && !composition.webcamImage &&
       !composition.windowAnnotationImage) {
+    // A broadcast needs its pictures to keep coming: players and servers
+    // that join wait for the next key frame.
+    if (live && w.lastVideoFrame) components_.liveCoordinator->submitVideoPixelBuffer(w.lastVideoFrame, liveTime);
     if (fileTime) holdStillPicture(*fileTime);
     return;
   }

@@ -21,6 +21,10 @@ struct VideoTrackSettings {
   int expectedFrameRate = 30;
   int maxKeyFrameInterval = 60;  // frames
   bool highProfile = false;      // H.264 High profile, automatic level
+  // For a live stream: no frame reordering and no look-ahead, so each
+  // picture's packet comes out of encode() at once, and the parameter sets
+  // go before every key frame instead of into a track header.
+  bool lowLatency = false;
 };
 
 // Settings of the one audio track: AAC.

@@ -1,6 +1,6 @@
 #include "platform/media/MovieRangeCopier.h"
 
-#include "platform/media/MediaTexts.h"
+#include "platform/media/ffmpeg/MediaTexts.h"
 #include "platform/media/MovieEditListEnd.h"
 #include "platform/media/RangeTrack.h"
 #include "platform/media/ReencodedTrack.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/media/FfmpegSupport.h"
-#include "platform/media/MovieContainer.h"
+#include "platform/media/ffmpeg/FfmpegSupport.h"
+#include "platform/media/ffmpeg/MovieContainer.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/media/FfmpegSupport.h"
+#include "platform/media/ffmpeg/FfmpegSupport.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "platform/media/ReencodedTrack.h"
 
-#include "platform/media/AudioEncoder.h"
+#include "platform/media/ffmpeg/AudioEncoder.h"
 #include "platform/media/PixelBuffer.h"
-#include "platform/media/VideoEncoder.h"
+#include "platform/media/ffmpeg/VideoEncoder.h"
 
 extern "C" {
 #include <libswresample/swresample.h>

@@ -2,8 +2,8 @@ target_sources(brivora_platform PRIVATE
   media/ffmpeg/AudioEncoder.cpp media/ffmpeg/AudioEncoder.h
   media/AudioSampleBuffer.cpp media/AudioSampleBuffer.h
   media/ffmpeg/AudioTimeline.cpp media/ffmpeg/AudioTimeline.h
-  media/ffmpeg/BoundedWorkQueue.cpp media/ffmpeg/BoundedWorkQueue.h
   media/ffmpeg/FfmpegMediaFileWriter.cpp media/ffmpeg/FfmpegMediaFileWriter.h
+  media/ffmpeg/FfmpegStreamEncoders.cpp media/ffmpeg/FfmpegStreamEncoders.h
   media/ffmpeg/FfmpegSupport.cpp media/ffmpeg/FfmpegSupport.h
   media/MediaFileWriter.h
   media/ffmpeg/MediaTexts.cpp media/ffmpeg/MediaTexts.h
@@ -13,6 +13,7 @@ target_sources(brivora_platform PRIVATE
   media/ffmpeg/PacketSink.cpp media/ffmpeg/PacketSink.h
   media/PixelBuffer.cpp media/PixelBuffer.h
   media/ReservedFile.cpp media/ReservedFile.h
+  media/StreamEncoders.h
   media/ffmpeg/VideoEncoder.cpp media/ffmpeg/VideoEncoder.h
 )
 # libyuv ships no pkg-config file.

@@ -18,7 +18,8 @@ AppError timedOut(const QString& what) { return {u"EngineHarness"_s, 1, what + u
 
 }  // namespace
 
-EngineHarness::EngineHarness(const QString& soundServer) : sound_(soundServer), microphones_(soundServer) {
+EngineHarness::EngineHarness(const QString& soundServer, std::unique_ptr<LiveBroadcast> live)
+    : sound_(soundServer), microphones_(soundServer) {
   // The offscreen Qt platform knows nothing of the X screens.
   ScreenCoordConverter::setScreenSource([this] {
     std::vector<ScreenCoordConverter::Screen> screens;
@@ -35,6 +36,7 @@ EngineHarness::EngineHarness(const QString& soundServer) : sound_(soundServer), 
   auto isolator = std::make_unique<AppAudioIsolator>(PulseSoundServerControl::connector(soundServer));
   isolator_ = isolator.get();
   components.isolator = std::move(isolator);
+  components.liveCoordinator = std::move(live);
   engine_ =
       std::make_unique<RecordingEngine>(RecordingEngine::Platform{screens_, sound_, writers_}, std::move(components));
 }

@@ -19,8 +19,9 @@
 // lives.
 class EngineHarness {
  public:
-  // An empty sound server means $PULSE_SERVER.
-  explicit EngineHarness(const QString& soundServer = {});
+  // An empty sound server means $PULSE_SERVER. Without a live coordinator
+  // the engine refuses to go live.
+  explicit EngineHarness(const QString& soundServer = {}, std::unique_ptr<LiveBroadcast> live = nullptr);
   ~EngineHarness();
 
   EngineHarness(const EngineHarness&) = delete;

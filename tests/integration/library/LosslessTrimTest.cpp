@@ -7,7 +7,7 @@
 #include "core/Localization.h"
 #include "core/MainQueue.h"
 #include "library/LosslessMediaTrimmer.h"
-#include "platform/media/FfmpegMediaFileWriter.h"
+#include "platform/media/ffmpeg/FfmpegMediaFileWriter.h"
 
 #include <QDir>
 #include <QFile>

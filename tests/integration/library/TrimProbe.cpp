@@ -1,6 +1,6 @@
 #include "TrimProbe.h"
 
-#include "platform/media/FfmpegSupport.h"
+#include "platform/media/ffmpeg/FfmpegSupport.h"
 
 extern "C" {
 #include <libavutil/imgutils.h>

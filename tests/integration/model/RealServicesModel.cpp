@@ -10,8 +10,10 @@
 #include "capture/webcam/FloatingWebcamBubbleController.h"
 #include "core/ScreenCoordConverter.h"
 #include "core/SettingsStore.h"
+#include "live/LiveBroadcastCoordinator.h"
 #include "model/services/PermissionManager.h"
 #include "overlay/presentation/PresentationOverlayController.h"
+#include "platform/net/posix/SocketConnector.h"
 #include "platform/sound/pulse/PulseSoundServerControl.h"
 
 using namespace Qt::StringLiterals;
@@ -33,6 +35,8 @@ RealServicesModel::RealServicesModel(const QString& saveFolder, ApplicationQuit&
   components.compositor = std::make_unique<VideoFrameCompositor>();
   components.microphone = std::make_unique<MicrophoneCapturer>(microphones_);
   components.isolator = std::make_unique<AppAudioIsolator>(PulseSoundServerControl::connector({}));
+  components.liveCoordinator = std::make_unique<LiveBroadcastCoordinator>(LiveBroadcastCoordinator::Services{
+      streamEncoders_, std::make_shared<SocketConnector>(), {std::chrono::milliseconds(300)}});
   engine_ = std::make_unique<RecordingEngine>(RecordingEngine::Platform{screenCapture_, sound_, writers_},
                                               std::move(components));
   model_ = std::make_unique<AppViewModel>(AppViewModel::Services{

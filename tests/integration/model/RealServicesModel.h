@@ -8,6 +8,7 @@
 #include "platform/display/x11/XcbScreenList.h"
 #include "platform/display/x11/capture/XcbScreenCaptureService.h"
 #include "platform/media/ffmpeg/FfmpegMediaFileWriter.h"
+#include "platform/media/ffmpeg/FfmpegStreamEncoders.h"
 #include "platform/sound/pulse/PulseMicrophoneDevices.h"
 #include "platform/sound/pulse/PulseSpeakerVolume.h"
 #include "platform/sound/pulse/PulseSystemAudioCapture.h"
@@ -18,7 +19,9 @@
 #include <memory>
 
 // The application model as the program builds it, over the real display
-// ($DISPLAY), sound server ($PULSE_SERVER), FFmpeg writer and session bus.
+// ($DISPLAY), sound server ($PULSE_SERVER), FFmpeg writer and encoders, the
+// live publishing clients (which try a lost link again sooner than the
+// program's) and session bus.
 // Only what would show a panel (the file chooser) and the keyring are
 // stand-ins; how the program ends is the caller's choice. The consent is
 // given and recordings go to `saveFolder`. The wall clock is the system's
@@ -46,6 +49,7 @@ class RealServicesModel {
   PulseSystemAudioCapture sound_;
   PulseMicrophoneDevices microphones_;
   FfmpegMediaFileWriterFactory writers_;
+  FfmpegStreamEncoderFactory streamEncoders_;
   PulseSpeakerVolume speaker_;
   FakePasswordStore passwords_;
   DBusPowerManagement power_;

@@ -5,6 +5,7 @@
 #include "audio/FloatRingBuffer.h"
 #include "audio/MicrophoneSource.h"
 #include "capture/engine/FrameProcessing.h"
+#include "core/MainQueue.h"
 #include "core/SerialQueue.h"
 #include "fakes/FakeScreenCapture.h"
 #include "live/LiveBroadcast.h"
@@ -181,6 +182,10 @@ struct FakeWriterFactory : MediaFileWriterFactory {
 struct FakeLive : LiveBroadcast {
   std::atomic<bool> running{false};
   std::optional<AppError> refusal;
+  // Told at every start, from the thread that starts, as a missing sound
+  // encoder is.
+  std::optional<QString> noticeAtStart;
+  NoticeHandler notice;
   int startedWidth = 0;
   int startedHeight = 0;
   int startedFPS = 0;
@@ -194,11 +199,13 @@ struct FakeLive : LiveBroadcast {
     startedHeight = height;
     startedFPS = fps;
     running = true;
+    if (noticeAtStart && notice) MainQueue::post([handler = notice, message = *noticeAtStart] { handler(message); });
     return std::nullopt;
   }
   void stopBroadcast() override { running = false; }
   bool isRunning() const override { return running; }
   void setStatusHandler(StatusHandler) override {}
+  void setNoticeHandler(NoticeHandler handler) override { notice = std::move(handler); }
   void submitVideoPixelBuffer(const PixelBufferRef&, MediaTime pts) override {
     std::lock_guard lock(mutex);
     videoTimes.push_back(pts);

@@ -881,3 +881,40 @@ TEST_F(RecordingEngineTest, anExitFinishAfterAFailedStartGivesNoFileNotTheOneBef
 
   EXPECT_EQ(engine->finishForExit(std::chrono::seconds(5)), std::nullopt);
 }
+
+// The main thread joins a broadcast without waiting for the writer queue,
+// which may itself be waiting for the main thread (a window-mode drawing).
+TEST_F(RecordingEngineTest, joiningABroadcastNeverWaitsForTheWriterQueue) {
+  ASSERT_FALSE(start(fileRequest()));
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  video()->queue->async([released] { released.wait(); });
+  // Should the join wait after all, the test ends late instead of never.
+  std::thread releaser([&release] {
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    release.set_value();
+  });
+  const auto begin = std::chrono::steady_clock::now();
+  EXPECT_FALSE(engine->attachLiveBroadcastToRunningSession(LiveStreamConfig{}));
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(500));
+  EXPECT_TRUE(engine->isLiveBroadcastRunning());
+  releaser.join();
+  engine->detachLiveBroadcastOnly();
+  stop();
+}
+
+// A still screen costs the file nothing, but a broadcast still needs its
+// pictures: a viewer or a server that joins waits for the next key frame.
+TEST_F(RecordingEngineTest, unchangedTicksKeepFeedingABroadcast) {
+  clockSeconds = 1.8;
+  ASSERT_FALSE(start(fileRequest()));
+  ASSERT_FALSE(engine->attachLiveBroadcastToRunningSession(LiveStreamConfig{}));
+  const auto& log = *writers.logs.front();
+  frameAt(1.0);
+  frameAt(1.5, VideoFrame::Status::idle);
+  frameAt(2.0, VideoFrame::Status::idle);
+  EXPECT_EQ(log.videoTimes, (std::vector<MediaTime>{at(1.0)}));
+  EXPECT_EQ(live->videoTimes, (std::vector<MediaTime>{at(1.0), at(1.5), at(2.0)}));
+  engine->detachLiveBroadcastOnly();
+  stop();
+}

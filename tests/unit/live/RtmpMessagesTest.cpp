@@ -57,6 +57,11 @@ TEST(RtmpMessages, metadataListsTenPropertiesInOrder) {
                 number("videocodecid", 7) + number("audiodatarate", 160) + number("audiosamplerate", 48000) +
                 number("audiosamplesize", 16) + name("stereo") + hex("0101") + number("audiocodecid", 10) +
                 hex("000009"));
+  // A stream without sound announces none.
+  EXPECT_EQ(RtmpMessages::metadata(1280, 720, 60, 2500, false),
+            str("@setDataFrame") + str("onMetaData") + hex("08 00000005") + number("width", 1280) +
+                number("height", 720) + number("videodatarate", 2500) + number("framerate", 60) +
+                number("videocodecid", 7) + hex("000009"));
 }
 
 TEST(RtmpMessages, readsTheServersCommands) {

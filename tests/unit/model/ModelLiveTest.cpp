@@ -396,3 +396,23 @@ TEST_F(LiveBroadcastModel, stoppingWhenNotLiveDoesNothing) {
   EXPECT_FALSE(model().statusToastMessage());
   EXPECT_FALSE(harness.writers.logs.front()->finished);
 }
+
+// A broadcast that goes on without a part of it says so after the start's
+// own toast, which would otherwise replace the notice at once.
+TEST_F(LiveBroadcastModel, aNoticeOfTheStartIsShownAfterTheStartsToast) {
+  const QString notice = u"⚠️ The AAC audio encoder could not be started: broadcasting without sound."_s;
+  harness.live->noticeAtStart = notice;
+  configureLive(u"key"_s, false);
+  model().startLiveBroadcast();
+  ASSERT_TRUE(waitForState(RecordingState::recording));
+  ModelHarness::spin();
+  EXPECT_TRUE(model().isLiveStreaming());
+  EXPECT_EQ(model().statusToastMessage(), notice);
+  model().stopLiveBroadcast();
+  ASSERT_TRUE(waitForState(RecordingState::idle));
+
+  recordFile(VideoFileFormat::mp4);
+  model().startLiveBroadcast();
+  ModelHarness::spin();
+  EXPECT_EQ(model().statusToastMessage(), notice);
+}

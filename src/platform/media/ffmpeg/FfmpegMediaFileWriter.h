@@ -5,7 +5,7 @@
 #include "platform/media/ReservedFile.h"
 #include "platform/media/ffmpeg/AudioEncoder.h"
 #include "platform/media/ffmpeg/AudioTimeline.h"
-#include "platform/media/ffmpeg/BoundedWorkQueue.h"
+#include "core/BoundedWorkQueue.h"
 #include "platform/media/ffmpeg/MovieContainer.h"
 #include "platform/media/ffmpeg/MovieMuxer.h"
 #include "platform/media/ffmpeg/VideoEncoder.h"

@@ -1,6 +1,7 @@
 #include "platform/media/ffmpeg/VideoEncoder.h"
 
 #include <libyuv/convert_from_argb.h>
+#include <libyuv/scale.h>
 
 #include <sched.h>
 
@@ -40,6 +41,9 @@ EncoderChoice chooseEncoder(const VideoTrackSettings& settings) {
   } else {
     choice.name = "libx264";
     av_dict_set(&choice.options, "preset", "veryfast", 0);
+    // No B-frames and no look-ahead: a viewer sees each picture as soon as
+    // the link carries it.
+    if (settings.lowLatency) av_dict_set(&choice.options, "tune", "zerolatency", 0);
     av_dict_set(&choice.options, "profile", settings.highProfile ? "high" : "main", 0);
     // Left to itself x264 runs 1.5 frame threads per core (12 on 8 cores)
     // plus as many frames again queued before its lookahead, each thread
@@ -75,8 +79,9 @@ void describeTrack(AVCodecContext* context, const VideoTrackSettings& settings) 
   context->colorspace = AVCOL_SPC_SMPTE170M;
   context->color_primaries = AVCOL_PRI_BT709;
   context->color_trc = AVCOL_TRC_BT709;
-  // Parameter sets go into the sample description, as MP4 wants them.
-  context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  // Parameter sets go into the sample description, as MP4 wants them; a
+  // live stream has them before each key frame, where a viewer joins.
+  if (!settings.lowLatency) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   context->thread_count = 0;  // as many as the encoder likes, unless chooseEncoder says
 }
 
@@ -148,16 +153,42 @@ uint32_t VideoEncoder::codecTag() const {
 int VideoEncoder::convert(const PixelBuffer& picture, int64_t pts) {
   // The encoders copy their input, so this is the same buffer every time.
   if (const int writable = av_frame_make_writable(frame_.get()); writable < 0) return writable;
-  libyuv::ARGBToI420(picture.data(), picture.bytesPerRow(), frame_->data[0], frame_->linesize[0], frame_->data[1],
-                     frame_->linesize[1], frame_->data[2], frame_->linesize[2], picture.width(), picture.height());
+  if (picture.width() == settings_.width && picture.height() == settings_.height) {
+    libyuv::ARGBToI420(picture.data(), picture.bytesPerRow(), frame_->data[0], frame_->linesize[0], frame_->data[1],
+                       frame_->linesize[1], frame_->data[2], frame_->linesize[2], picture.width(), picture.height());
+  } else {
+    convertScaled(picture);
+  }
   frame_->pts = pts;
   return 0;
 }
 
-int VideoEncoder::encode(const PixelBuffer& picture, int64_t pts, const PacketSink& sink) {
+// Converted first and scaled after: the planes of I420 hold less than half
+// the bytes of BGRA, so scaling them costs less.
+void VideoEncoder::convertScaled(const PixelBuffer& picture) {
+  const int width = picture.width();
+  const int height = picture.height();
+  const int chromaWidth = (width + 1) / 2;
+  const int chromaHeight = (height + 1) / 2;
+  const size_t lumaBytes = static_cast<size_t>(width) * height;
+  const size_t chromaBytes = static_cast<size_t>(chromaWidth) * chromaHeight;
+  unscaled_.resize(lumaBytes + 2 * chromaBytes);
+  uint8_t* y = unscaled_.data();
+  uint8_t* u = y + lumaBytes;
+  uint8_t* v = u + chromaBytes;
+  libyuv::ARGBToI420(picture.data(), picture.bytesPerRow(), y, width, u, chromaWidth, v, chromaWidth, width, height);
+  libyuv::I420Scale(y, width, u, chromaWidth, v, chromaWidth, width, height, frame_->data[0], frame_->linesize[0],
+                    frame_->data[1], frame_->linesize[1], frame_->data[2], frame_->linesize[2], settings_.width,
+                    settings_.height, libyuv::kFilterBox);
+}
+
+int VideoEncoder::encode(const PixelBuffer& picture, int64_t pts, const PacketSink& sink, bool forceKeyFrame) {
   if (const int converted = convert(picture, pts); converted < 0) return converted;
   stillSealed_ = false;
-  return encodeFrame(context_.get(), frame_.get(), packet_.get(), onTrack(sink));
+  frame_->pict_type = forceKeyFrame ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+  const int result = encodeFrame(context_.get(), frame_.get(), packet_.get(), onTrack(sink));
+  frame_->pict_type = AV_PICTURE_TYPE_NONE;
+  return result;
 }
 
 int VideoEncoder::encodeStill(const PixelBuffer& picture, int64_t pts, const PacketSink& sink) {

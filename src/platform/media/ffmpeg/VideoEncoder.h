@@ -9,10 +9,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // The video track's encoder: libx264 or libx265 at a real-time preset,
-// taking BGRA pictures and converting them to I420 itself. Not thread-safe:
-// one queue at a time uses it.
+// taking BGRA pictures and converting them to I420 itself, scaled to the
+// track's size when they come in another. Not thread-safe: one queue at a
+// time uses it.
 class VideoEncoder {
  public:
   // Times given to encode() and carried by the packets: 1/90000 s.
@@ -27,8 +29,8 @@ class VideoEncoder {
   // such as QuickTime refuse the default hev1), else the container's choice.
   uint32_t codecTag() const;
 
-  // `picture` must have the track's size; `pts` is in timeBase.
-  int encode(const PixelBuffer& picture, int64_t pts, const PacketSink& sink);
+  // `pts` is in timeBase; a forced key frame is an IDR picture.
+  int encode(const PixelBuffer& picture, int64_t pts, const PacketSink& sink, bool forceKeyFrame = false);
   // `picture`, the last one encoded, still shows at `pts`: the screen stands
   // still. The encoder holds a second or so of frames for its look-ahead,
   // which a still screen would never push out, so the first call after an
@@ -43,12 +45,14 @@ class VideoEncoder {
   VideoEncoder(const VideoTrackSettings& settings, CodecContextPtr context, FramePtr frame, PacketPtr packet,
                int64_t frameDuration);
   int convert(const PixelBuffer& picture, int64_t pts);
+  void convertScaled(const PixelBuffer& picture);
   int repeatStill(int64_t pts, const PacketSink& sink);
   PacketSink onTrack(const PacketSink& sink);
 
   const VideoTrackSettings settings_;
   CodecContextPtr context_;
   FramePtr frame_;  // reused: a fresh buffer per picture costs page faults
+  std::vector<uint8_t> unscaled_;  // I420 at a picture's own size, before scaling
   PacketPtr packet_;
   PacketPtr stillPacket_;    // the key frame of the still picture, once sealed
   bool stillSealed_ = false;  // nothing encoded since stillPacket_

@@ -1,4 +1,4 @@
-#include "platform/media/ffmpeg/BoundedWorkQueue.h"
+#include "core/BoundedWorkQueue.h"
 
 BoundedWorkQueue::BoundedWorkQueue(std::string name, int64_t capacity)
     : capacity_(capacity), queue_(std::move(name)) {}

@@ -19,6 +19,8 @@ class BoundedWorkQueue {
   bool tryAsync(int64_t units, std::function<void()> task);
   // Queues work that is not counted, such as the final flush.
   void async(std::function<void()> task) { queue_.async(std::move(task)); }
+  // Runs `task` on the queue after everything queued so far, and waits.
+  void sync(const std::function<void()>& task) { queue_.sync(task); }
   // Waits until everything queued so far has run.
   void drain();
 

@@ -1,0 +1,87 @@
+#include "BenchChildren.h"
+
+#include <QFile>
+#include <QString>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+extern char** environ;
+
+Child spawn(const std::vector<std::string>& arguments, const std::string& outputPath) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  Child child{-1, outputPath};
+  if (posix_spawnp(&child.pid, argv.front(), &actions, nullptr, argv.data(), environ) != 0) child.pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return child;
+}
+
+std::string outputOf(const Child& child) {
+  QFile file(QString::fromStdString(child.outputPath));
+  return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+Finished waitFor(const Child& child) {
+  Finished finished;
+  int status = 0;
+  rusage usage{};
+  if (child.pid < 0 || wait4(child.pid, &status, 0, &usage) != child.pid) return finished;
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  finished.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  finished.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  finished.peakKiB = usage.ru_maxrss;
+  finished.output = outputOf(child);
+  return finished;
+}
+
+FileFrames framesIn(const std::string& path, int fps) {
+  FileFrames found;
+  AVFormatContext* format = nullptr;
+  if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return found;
+  if (avformat_find_stream_info(format, nullptr) >= 0) {
+    const int video = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    int64_t first = INT64_MAX;
+    int64_t last = INT64_MIN;
+    AVPacket* packet = av_packet_alloc();
+    while (video >= 0 && av_read_frame(format, packet) >= 0) {
+      if (packet->stream_index == video && packet->pts != AV_NOPTS_VALUE) {
+        ++found.frames;
+        first = std::min(first, packet->pts);
+        last = std::max(last, packet->pts);
+      }
+      av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    if (found.frames > 0) found.span = (last - first) * av_q2d(format->streams[video]->time_base) + 1.0 / fps;
+  }
+  avformat_close_input(&format);
+  return found;
+}
+
+bool waitUntilReady(const Child& pattern) {
+  for (int i = 0; i < 100; ++i) {
+    if (outputOf(pattern).find("ready") != std::string::npos) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}

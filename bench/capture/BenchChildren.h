@@ -1,0 +1,38 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+// The benchmarks run each pipeline as a child process of its own, so that
+// its CPU time and peak memory are its own.
+
+struct Child {
+  pid_t pid = -1;
+  std::string outputPath;
+};
+
+// Starts a program with its stdout in a file.
+Child spawn(const std::vector<std::string>& arguments, const std::string& outputPath);
+std::string outputOf(const Child& child);
+
+struct Finished {
+  bool succeeded = false;
+  double cpuSeconds = 0;  // the whole process's
+  long peakKiB = 0;
+  std::string output;
+};
+Finished waitFor(const Child& child);
+
+// Waits for a child's "ready" on its stdout, then a moment for the first
+// repaints; false when it never came.
+bool waitUntilReady(const Child& child);
+
+// The pictures of a file's video track and the time from the first to the
+// end of the last.
+struct FileFrames {
+  int frames = 0;
+  double span = 0;
+};
+FileFrames framesIn(const std::string& path, int fps);

@@ -1,0 +1,268 @@
+// What going live while recording costs: the engine records a moving
+// 1920x1080 screen at 30 fps into an MP4 file and broadcasts it at 4500 kb/s
+// to the nginx ingest, to one destination and to two, beside FFmpeg doing the
+// same job in one process (x11grab and the sound server's monitor, one
+// libx264 encode into the file and one, without B-frames, into the server).
+// For each run: CPU seconds per recorded second, and the pictures the file
+// and each server recording lack against the frame rate; for the engine also
+// the pictures its live encoder had to drop.
+//
+//   live_recording_bench [seconds] [rounds]        (20 s, 1 round by default)
+//
+// Needs DISPLAY at 1920x1080 with nothing else on it, a PulseAudio server and
+// the nginx ingest of scripts/test-services:
+//   d=$(mktemp -d /tmp/bt.XXXXXX); scripts/test-services start $d; . $d/env
+//   build/bench/live_recording_bench; scripts/test-services stop $d
+#include "BenchChildren.h"
+#include "EngineHarness.h"
+#include "RecordingBenchPattern.h"
+#include "capture/engine/RecordingFileSetup.h"
+#include "live/LiveBroadcastCoordinator.h"
+#include "platform/media/ffmpeg/FfmpegStreamEncoders.h"
+#include "platform/net/posix/SocketConnector.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr const char* self = "/proc/self/exe";
+constexpr int fps = 30;
+constexpr int liveKbps = 4500;
+
+double ownCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+std::string ingest(const char* application) {
+  const char* port = std::getenv("BRIVORA_RTMP_PORT");
+  return std::string("rtmp://127.0.0.1:") + (port ? port : "1935") + "/" + application;
+}
+
+// The newest recording the server made of a key.
+std::string serverRecordingOf(const std::string& key) {
+  const QDir folder(QString::fromLocal8Bit(qgetenv("BRIVORA_RTMP_RECORD_DIR")));
+  const QStringList files =
+      folder.entryList({QString::fromStdString(key) + QStringLiteral("-*.flv")}, QDir::Files, QDir::Time);
+  return files.isEmpty() ? std::string() : folder.filePath(files.first()).toStdString();
+}
+
+// The child that records and goes live with the engine; prints
+// "cpu <s> recorded <s> dropped <pictures>".
+int runEngine(double seconds, const QString& path, const std::vector<std::string>& keys) {
+  FfmpegStreamEncoderFactory encoders;
+  auto coordinator = std::make_unique<LiveBroadcastCoordinator>(
+      LiveBroadcastCoordinator::Services{encoders, std::make_shared<SocketConnector>()});
+  const LiveBroadcastCoordinator& live = *coordinator;
+  EngineHarness harness({}, std::move(coordinator));
+  if (!harness.startIdleMonitor()) {
+    std::fprintf(stderr, "the system sound never came\n");
+    return 1;
+  }
+  LiveStreamConfig config;
+  config.primaryPlatform = StreamingPlatform::custom;
+  config.primaryServerURL = QString::fromStdString(ingest("live"));
+  config.primaryStreamKey = QString::fromStdString(keys.front());
+  config.enableDualStream = keys.size() > 1;
+  config.secondaryPlatform = StreamingPlatform::custom;
+  config.secondaryServerURL = QString::fromStdString(ingest("live2"));
+  config.secondaryStreamKey = keys.size() > 1 ? QString::fromStdString(keys[1]) : QString();
+  config.videoBitrateKbps = liveKbps;
+  RecordingSessionRequest request;
+  request.mode = CaptureTargetMode::fullScreen;
+  request.fps = fps;
+  request.outputPath = path;
+  request.liveStreamConfig = config;
+
+  const double cpuBefore = ownCpuSeconds();
+  if (const auto error = harness.start(request)) {
+    std::fprintf(stderr, "the recording did not start: %s\n", qPrintable(error->message));
+    return 1;
+  }
+  QElapsedTimer clock;
+  clock.start();
+  QEventLoop loop;
+  QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
+  loop.exec();
+  const double recorded = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+  const int dropped = live.droppedFrames();
+  if (!harness.stop()) {
+    std::fprintf(stderr, "the recording did not finish\n");
+    return 1;
+  }
+  std::printf("cpu %.3f recorded %.3f dropped %d\n", ownCpuSeconds() - cpuBefore, recorded, dropped);
+  return 0;
+}
+
+struct Run {
+  std::string name;
+  std::vector<std::string> keys;  // one per destination
+  double cpuSeconds = 0;
+  double recordedSeconds = 0;
+  int liveDropped = -1;  // the engine's count; FFmpeg has none
+  FileFrames file;
+  std::vector<FileFrames> server;
+
+  double cpuPerSecond() const { return cpuSeconds / recordedSeconds; }
+};
+
+std::string uniqueKey(const std::string& name, int round) {
+  return "bench-" + name + "-" + std::to_string(getpid()) + "-" + std::to_string(round);
+}
+
+bool engineRun(Run& run, double seconds, const QTemporaryDir& folder) {
+  const std::string path = folder.filePath(QString::fromStdString(run.name + ".mp4")).toStdString();
+  std::remove(path.c_str());  // the writer never replaces a file
+  std::vector<std::string> arguments{self, "--engine", std::to_string(seconds), path};
+  arguments.insert(arguments.end(), run.keys.begin(), run.keys.end());
+  const Finished finished = waitFor(spawn(arguments, folder.filePath(QStringLiteral("engine.out")).toStdString()));
+  if (!finished.succeeded ||
+      std::sscanf(finished.output.c_str(), "cpu %lf recorded %lf dropped %d", &run.cpuSeconds, &run.recordedSeconds,
+                  &run.liveDropped) != 3) {
+    std::fprintf(stderr, "%s failed\n", run.name.c_str());
+    return false;
+  }
+  run.file = framesIn(path, fps);
+  return true;
+}
+
+bool ffmpegRun(Run& run, double seconds, const QTemporaryDir& folder) {
+  const std::string path = folder.filePath(QStringLiteral("ffmpeg.mp4")).toStdString();
+  const char* display = std::getenv("DISPLAY");
+  const std::string duration = std::to_string(seconds);
+  const std::string fileRate = std::to_string(RecordingFileSetup::averageBitRate(1920, 1080));
+  const std::string liveRate = std::to_string(liveKbps) + "k";
+  const std::vector<std::string> arguments{
+      "ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
+      "-thread_queue_size", "64", "-f", "x11grab", "-framerate", std::to_string(fps), "-video_size", "1920x1080",
+      "-i", display ? display : ":0",
+      "-thread_queue_size", "1024", "-f", "pulse", "-i", "@DEFAULT_MONITOR@",
+      // The file: the engine's preset and bit rate. Every grabbed picture as
+      // it came, as the engine's.
+      "-map", "0:v", "-map", "1:a", "-fps_mode", "passthrough", "-pix_fmt", "yuv420p", "-c:v", "libx264",
+      "-preset", "veryfast", "-b:v", fileRate, "-c:a", "aac", "-b:a", "192k", "-t", duration, path,
+      // The broadcast: Main profile without B-frames, a key frame every 2 s.
+      "-map", "0:v", "-map", "1:a", "-fps_mode", "passthrough", "-pix_fmt", "yuv420p", "-c:v", "libx264",
+      "-preset", "veryfast", "-tune", "zerolatency", "-profile:v", "main", "-b:v", liveRate, "-g", std::to_string(2 * fps),
+      "-c:a", "aac", "-b:a", "160k", "-t", duration, "-f", "flv", ingest("live") + "/" + run.keys.front()};
+  const Finished finished = waitFor(spawn(arguments, folder.filePath(QStringLiteral("ffmpeg.out")).toStdString()));
+  if (!finished.succeeded) {
+    std::fprintf(stderr, "%s failed\n", run.name.c_str());
+    return false;
+  }
+  run.cpuSeconds = finished.cpuSeconds;
+  run.recordedSeconds = seconds;
+  run.file = framesIn(path, fps);
+  return true;
+}
+
+void countServerPictures(Run& run) {
+  // The server closes a recording a moment after its publisher left.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  for (const std::string& key : run.keys) run.server.push_back(framesIn(serverRecordingOf(key), fps));
+}
+
+void printHeader() {
+  std::printf("%-24s %8s %8s %9s %12s %14s %12s\n", "run", "cpu/s", "expected", "file", "server", "server(span)",
+              "live drops");
+}
+
+void print(const Run& run) {
+  const auto expected = static_cast<int>(std::lround(fps * run.recordedSeconds));
+  std::string server;
+  std::string inSpan;
+  for (const FileFrames& recording : run.server) {
+    if (!server.empty()) server += "+";
+    if (!inSpan.empty()) inSpan += "+";
+    server += std::to_string(recording.frames);
+    inSpan += std::to_string(static_cast<int>(std::lround(fps * recording.span)) - recording.frames);
+  }
+  const std::string drops = run.liveDropped >= 0 ? std::to_string(run.liveDropped) : "-";
+  std::printf("%-24s %8.3f %8d %9d %12s %14s %12s\n", run.name.c_str(), run.cpuPerSecond(), expected,
+              run.file.frames, server.c_str(), inSpan.c_str(), drops.c_str());
+  std::fflush(stdout);
+}
+
+int compare(double seconds, int rounds) {
+  if (!std::getenv("BRIVORA_RTMP_PORT") || !std::getenv("BRIVORA_RTMP_RECORD_DIR")) {
+    std::fprintf(stderr, "no nginx ingest: start scripts/test-services and source its env\n");
+    return 1;
+  }
+  const QTemporaryDir folder;
+  const Child pattern = spawn({self, "--pattern"}, folder.filePath(QStringLiteral("pattern.out")).toStdString());
+  if (!waitUntilReady(pattern)) {
+    std::fprintf(stderr, "the moving pattern did not come up (is DISPLAY set?)\n");
+    return 1;
+  }
+  std::printf("%d s per run; server: pictures recorded per destination; server(span): pictures missing between "
+              "its first and last\n",
+              static_cast<int>(seconds));
+  printHeader();
+  bool allRan = true;
+  std::vector<Run> one, two, ffmpeg;
+  for (int round = 0; round < rounds; ++round) {
+    Run single{"engine, 1 destination", {uniqueKey("one", round)}};
+    Run dual{"engine, 2 destinations", {uniqueKey("dual-a", round), uniqueKey("dual-b", round)}};
+    Run tool{"ffmpeg, 1 destination", {uniqueKey("ffmpeg", round)}};
+    for (Run* run : {&single, &dual, &tool}) {
+      const bool ran = run == &tool ? ffmpegRun(*run, seconds, folder) : engineRun(*run, seconds, folder);
+      allRan &= ran;
+      if (!ran) continue;
+      countServerPictures(*run);
+      print(*run);
+    }
+    one.push_back(single);
+    two.push_back(dual);
+    ffmpeg.push_back(tool);
+  }
+  kill(pattern.pid, SIGTERM);
+  waitpid(pattern.pid, nullptr, 0);
+
+  const auto mean = [](const std::vector<Run>& runs) {
+    double sum = 0;
+    for (const Run& run : runs) sum += run.cpuPerSecond();
+    return sum / static_cast<double>(runs.size());
+  };
+  if (allRan) {
+    std::printf("\nthe engine's CPU per recorded second is %.2f of FFmpeg's with one destination; two destinations "
+                "cost %.2f of one\n",
+                mean(one) / mean(ffmpeg), mean(two) / mean(one));
+  }
+  return allRan ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "--pattern") return runMovingPattern() ? 0 : 1;
+  if (mode == "--engine" && argc >= 5) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int appArgc = 1;
+    QGuiApplication app(appArgc, argv);
+    return runEngine(std::atof(argv[2]), QString::fromLocal8Bit(argv[3]), std::vector<std::string>(argv + 4, argv + argc));
+  }
+  const double seconds = argc > 1 && std::atof(argv[1]) > 0 ? std::atof(argv[1]) : 20;
+  const int rounds = argc > 2 && std::atoi(argv[2]) > 0 ? std::atoi(argv[2]) : 1;
+  return compare(seconds, rounds);
+}
