@@ -185,26 +185,32 @@ void LiveBroadcastCoordinator::encodeSound(const std::vector<uint8_t>& bytes, Me
   if (!broadcast || !broadcast->audio) return;
   if (!broadcast->base.isValid()) broadcast->base = pts;
   constexpr size_t bytesPerFrame = channels * sizeof(int16_t);
-  auto frames = static_cast<int64_t>(bytes.size() / bytesPerFrame);
-  const auto* samples = reinterpret_cast<const int16_t*>(bytes.data());
-  // Sound comes later than pictures of the same moment: what was heard
-  // before the stream's first picture is not part of the stream.
-  if (pts < broadcast->base) {
-    const int64_t early = (broadcast->base - pts).convertedTo(sampleRate).value();
-    if (early >= frames) return;
-    samples += early * channels;
-    frames -= early;
-    pts = broadcast->base;
+  const auto frames = static_cast<int>(bytes.size() / bytesPerFrame);
+  // Players take AAC as one unbroken run of samples: a gap in the sound is
+  // filled with silence and sound that repeats a stretch already sent is cut,
+  // so that what follows stays with its pictures. Sound from before the
+  // stream's first picture is no part of it.
+  const int64_t start = (pts - broadcast->base).convertedTo(sampleRate).value();
+  const std::optional<AudioTimeline::Placement> placement = broadcast->soundPlacement.place(start, frames);
+  if (!placement) return;
+  const int64_t firstSample = start + placement->skippedFrames - placement->silenceBefore;
+  const int kept = frames - placement->skippedFrames;
+  broadcast->audioTimeline.add(placement->silenceBefore + kept,
+                               LiveTimeline::millisecondsSince(broadcast->base,
+                                                               broadcast->base + MediaTime(firstSample, sampleRate)));
+  const auto send = [broadcast](const EncodedSound& encoded) {
+    const std::optional<uint32_t> timestamp = broadcast->audioTimeline.timestampOf(encoded.firstSample);
+    if (!timestamp || encoded.bytes.isEmpty()) return;
+    const QByteArray payload = FlvPayloads::aacFrame(encoded.bytes);
+    for (const auto& client : broadcast->clients) client->sendAudioTag(payload, *timestamp);
+  };
+  const std::vector<int16_t> silence(static_cast<size_t>(LiveAudioTimeline::framesPerPacket) * channels, 0);
+  for (int64_t left = placement->silenceBefore; left > 0; left -= LiveAudioTimeline::framesPerPacket) {
+    const auto step = static_cast<int>(std::min<int64_t>(left, LiveAudioTimeline::framesPerPacket));
+    broadcast->audio->encode(silence.data(), step, send);
   }
-  broadcast->audioTimeline.add(frames, LiveTimeline::millisecondsSince(broadcast->base, pts));
-  broadcast->audio->encode(samples, static_cast<int>(frames),
-                           [broadcast](const EncodedSound& encoded) {
-                             const std::optional<uint32_t> timestamp =
-                                 broadcast->audioTimeline.timestampOf(encoded.firstSample);
-                             if (!timestamp || encoded.bytes.isEmpty()) return;
-                             const QByteArray payload = FlvPayloads::aacFrame(encoded.bytes);
-                             for (const auto& client : broadcast->clients) client->sendAudioTag(payload, *timestamp);
-                           });
+  const auto* samples = reinterpret_cast<const int16_t*>(bytes.data()) + placement->skippedFrames * channels;
+  broadcast->audio->encode(samples, kept, send);
 }
 
 // Sampled while pictures come, over both destinations together.

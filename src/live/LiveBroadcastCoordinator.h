@@ -4,6 +4,7 @@
 #include "live/LiveTimeline.h"
 #include "live/RTMPPublisherClient.h"
 #include "core/BoundedWorkQueue.h"
+#include "platform/media/AudioTimeline.h"
 #include "platform/media/StreamEncoders.h"
 
 #include <atomic>
@@ -79,6 +80,7 @@ class LiveBroadcastCoordinator final : public LiveBroadcast {
     MediaTime base;  // the time that counts as 0 ms, from the first picture or sound
     bool forceKeyFrame = true;
     std::optional<uint32_t> lastKeyFrameMs;
+    AudioTimeline soundPlacement{LiveAudioTimeline::framesPerPacket};
     LiveAudioTimeline audioTimeline;
     LiveBitRateSampler bitRate;
   };

@@ -1,7 +1,7 @@
 target_sources(brivora_platform PRIVATE
   media/ffmpeg/AudioEncoder.cpp media/ffmpeg/AudioEncoder.h
   media/AudioSampleBuffer.cpp media/AudioSampleBuffer.h
-  media/ffmpeg/AudioTimeline.cpp media/ffmpeg/AudioTimeline.h
+  media/AudioTimeline.cpp media/AudioTimeline.h
   media/ffmpeg/FfmpegMediaFileWriter.cpp media/ffmpeg/FfmpegMediaFileWriter.h
   media/ffmpeg/FfmpegStreamEncoders.cpp media/ffmpeg/FfmpegStreamEncoders.h
   media/ffmpeg/FfmpegSupport.cpp media/ffmpeg/FfmpegSupport.h

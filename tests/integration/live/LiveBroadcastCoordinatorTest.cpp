@@ -170,11 +170,13 @@ TEST_F(LiveBroadcastCoordinatorTest, oneEncodeReachesTwoDestinationsAsH264MainWi
 }
 
 // The engine stamps a picture and a sound of one instant with one time; the
-// stream must keep them together, whichever reached the encoder first.
+// stream must keep them together, whichever reached the encoder first, and
+// also after sound the capture lost: players take the sound as one run.
 TEST_F(LiveBroadcastCoordinatorTest, aPictureAndASoundOfOneInstantStayTogether) {
   const QString key = uniqueKey(u"sync"_s);
   LiveFeed feed(*live, {640, 360});
   feed.flashAt(2.5);
+  feed.loseSound(1.5, 0.1);
   ASSERT_FALSE(live->startBroadcast(configFor(key), 640, 360, 30));
   feed.start();
   ASSERT_TRUE(waitUntilGood());

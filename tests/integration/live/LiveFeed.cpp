@@ -64,6 +64,11 @@ void LiveFeed::flashAt(double seconds) {
   white_ = filled({moving_.front()->width(), moving_.front()->height()}, Qt::white);
 }
 
+void LiveFeed::loseSound(double fromSeconds, double seconds) {
+  lostFrom_ = fromSeconds;
+  lostUntil_ = fromSeconds + seconds;
+}
+
 PixelBufferRef LiveFeed::nextPicture() {
   {
     std::lock_guard lock(plainMutex_);
@@ -94,8 +99,10 @@ void LiveFeed::run() {
         block[2 * i + 1] = value;
       }
       const auto* bytes = reinterpret_cast<const uint8_t*>(block.data());
-      live_.submitInterleavedPCM16({bytes, block.size() * sizeof(int16_t)},
-                                   origin + MediaTime(blocks * blockFrames, sampleRate));
+      if (soundDue < lostFrom_ || soundDue >= lostUntil_) {
+        live_.submitInterleavedPCM16({bytes, block.size() * sizeof(int16_t)},
+                                     origin + MediaTime(blocks * blockFrames, sampleRate));
+      }
       ++blocks;
     } else {
       const bool flash = flashSeconds_ >= 0 && frames >= flashSeconds_ * fps_;

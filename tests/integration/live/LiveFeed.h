@@ -33,6 +33,9 @@ class LiveFeed {
   // From `seconds` after the start on, white pictures and a loud tone, as
   // the engine would stamp a flash and a beep at one instant. Before start().
   void flashAt(double seconds);
+  // The sound blocks of that stretch never come, as when the capture
+  // loses them. Before start().
+  void loseSound(double fromSeconds, double seconds);
 
   int picturesSubmitted() const { return pictures_; }
 
@@ -46,6 +49,8 @@ class LiveFeed {
   std::mutex plainMutex_;
   PixelBufferRef plain_;
   double flashSeconds_ = -1;
+  double lostFrom_ = -1;
+  double lostUntil_ = -1;
   PixelBufferRef white_;
   std::atomic<bool> stopping_{false};
   std::atomic<int> pictures_{0};

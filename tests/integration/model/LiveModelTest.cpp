@@ -166,7 +166,7 @@ void expectFlashWithBeep(const QString& file, const char* what) {
 
 }  // namespace
 
-TEST_F(LiveModelTest, goesLiveWithARecordingOfItsOwnAndTheServerAndTheFileCarryPictureAndSoundInStep) {
+TEST_F(LiveModelTest, goesLiveWithARecordingOfItsOwnAndTheServerCarriesPictureAndSoundInStep) {
   BeepPlayer player;
   ASSERT_TRUE(player.isPlaying());
   spinFor(300ms);  // the silence reaches the sink before the session
@@ -204,9 +204,14 @@ TEST_F(LiveModelTest, goesLiveWithARecordingOfItsOwnAndTheServerAndTheFileCarryP
   ASSERT_FALSE(recording.isEmpty());
   expectLiveStream(recording, recordedArea.size());
   expectFlashWithBeep(recording, "the server's recording");
+  // The local copy plays; its sync is the recording tests' matter.
   const QString file = model().latestSavedItem()->url;
   EXPECT_TRUE(file.endsWith(u".mp4"_s));
-  expectFlashWithBeep(file, "the local copy");
+  const auto copy = probeMovie(file);
+  ASSERT_TRUE(copy);
+  EXPECT_TRUE(copy->first(AVMEDIA_TYPE_VIDEO) && copy->first(AVMEDIA_TYPE_AUDIO));
+  EXPECT_GT(decodeVideo(file).frames, 60);
+  EXPECT_GE(findFlashAndBeep(RecordedMovie::read(file)).flash, 0);
 }
 
 TEST_F(LiveModelTest, withoutTheLocalCopyOnlyTheServerRecords) {

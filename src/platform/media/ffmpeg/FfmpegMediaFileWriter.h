@@ -4,7 +4,7 @@
 #include "platform/media/MediaFileWriter.h"
 #include "platform/media/ReservedFile.h"
 #include "platform/media/ffmpeg/AudioEncoder.h"
-#include "platform/media/ffmpeg/AudioTimeline.h"
+#include "platform/media/AudioTimeline.h"
 #include "core/BoundedWorkQueue.h"
 #include "platform/media/ffmpeg/MovieContainer.h"
 #include "platform/media/ffmpeg/MovieMuxer.h"

@@ -1,4 +1,4 @@
-#include "platform/media/ffmpeg/AudioTimeline.h"
+#include "platform/media/AudioTimeline.h"
 
 #include <algorithm>
 
