@@ -111,6 +111,7 @@ TEST_F(NginxPublishTest, publishesAStreamThatTheServerRecordsAndFfmpegReadsBack)
   ASSERT_TRUE(spinUntil([&] { return feeder.finished(); }, 10s));
   ASSERT_TRUE(drained(client));
   EXPECT_EQ(client.currentQuality(), LiveSignalQuality(State::good));
+  EXPECT_EQ(keyframeRequests, 1);  // one link, one request
   EXPECT_GT(client.totalBytesSent(), 300'000);
   client.stop();
 

@@ -181,4 +181,5 @@ TEST_F(ThrottledLinkTest, aBacklogOfKeyFramesAloneIsCappedByRebuildingTheLink) {
   EXPECT_TRUE(spinUntil([&] { return keyframeRequests == 2; }, 2s));
   EXPECT_EQ(relay.connections(), 2);
   client->stop();
+  EXPECT_EQ(keyframeRequests, 2);  // one request per link
 }
