@@ -62,4 +62,9 @@ int makeEvenDimension(double value, int minimum) {
   return static_cast<int>(atLeast & ~1LL);
 }
 
+QRectF roundedAtLowerLeft(const QRectF& rect) {
+  const double height = std::round(rect.height());
+  return {std::round(rect.x()), std::round(rect.y() + rect.height()) - height, std::round(rect.width()), height};
+}
+
 }  // namespace ScreenCoordConverter

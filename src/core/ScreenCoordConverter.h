@@ -30,4 +30,9 @@ QRectF quartzToAppKit(const QRectF& rect);
 // `minimum`, then clears the lowest bit.
 int makeEvenDimension(double value, int minimum = 64);
 
+// A rectangle on whole points as the placement rules round it: they are
+// stated with y up, so their lower-left corner and their size are rounded,
+// and the top edge follows from the rounded height.
+QRectF roundedAtLowerLeft(const QRectF& rect);
+
 }  // namespace ScreenCoordConverter

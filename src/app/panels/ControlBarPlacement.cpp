@@ -1,7 +1,8 @@
 #include "app/panels/ControlBarPlacement.h"
 
+#include "core/ScreenCoordConverter.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -32,14 +33,6 @@ QRectF clampedInside(QRectF rect, const QRectF& frame) {
   return rect;
 }
 
-// The bar's rule rounds its lower-left corner and its size (the rule is
-// stated with y up): the bottom edge is rounded, and the top follows from
-// the rounded height.
-QRectF roundedToPoints(const QRectF& r) {
-  const double height = std::round(r.height());
-  return {std::round(r.x()), std::round(maxY(r)) - height, std::round(r.width()), height};
-}
-
 }  // namespace
 
 QRectF ControlBarPlacement::creationFrame(const QSizeF& fittingSize, const QRectF& visibleFrame) {
@@ -68,7 +61,7 @@ QRectF ControlBarPlacement::fit(bool collapsed, const QSizeF& fittingSize, const
     frame = fullOrigin(size, currentFrame, visibleFrame);
   }
   lastLayoutCollapsed_ = collapsed;
-  frame = roundedToPoints(clampedInside(frame, visibleFrame));
+  frame = ScreenCoordConverter::roundedAtLowerLeft(clampedInside(frame, visibleFrame));
   (collapsed ? lastCollapsedBarFrame_ : lastExpandedBarFrame_) = frame;
   return frame;
 }
