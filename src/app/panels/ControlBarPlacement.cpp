@@ -74,7 +74,7 @@ QRectF ControlBarPlacement::collapsedOrigin(const QSizeF& size, const QRectF& cu
     return {maxX(full) - foldButtonInsetFromRight - size.width() / 2,
             full.y() + foldButtonInsetFromTop - size.height() / 2, size.width(), size.height()};
   }
-  // Otherwise the pill keeps its lower-left corner.
+  // Otherwise the pill keeps its lower-left corner (the rule is stated with y up).
   return {currentFrame.x(), maxY(currentFrame) - size.height(), size.width(), size.height()};
 }
 

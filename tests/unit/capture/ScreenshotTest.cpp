@@ -28,7 +28,7 @@ class ScreenshotTest : public ::testing::Test {
                                        CaptureTargetMode mode = CaptureTargetMode::fullScreen) {
     RecordingEngine::ScreenshotRequest request;
     request.mode = mode;
-    request.areaAppKitRect = QRectF(100, 100, 640, 360);
+    request.areaRect = QRectF(100, 100, 640, 360);
     request.imageFormat = format;
     request.destinationPath = destination;
     std::optional<std::variant<QImage, AppError>> result;
