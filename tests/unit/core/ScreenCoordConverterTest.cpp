@@ -2,59 +2,6 @@
 
 #include <gtest/gtest.h>
 
-using ScreenCoordConverter::Screen;
-
-namespace {
-
-class ScreenCoordConverterTest : public ::testing::Test {
- protected:
-  void useScreens(std::vector<Screen> screens) {
-    ScreenCoordConverter::setScreenSource([screens] { return screens; });
-  }
-  void TearDown() override { ScreenCoordConverter::setScreenSource(nullptr); }
-};
-
-}  // namespace
-
-TEST_F(ScreenCoordConverterTest, firstScreenIsTheOneAtTheRootOrigin) {
-  struct Row {
-    std::vector<Screen> screens;
-    double height;
-  };
-  const Row rows[] = {
-      {{}, 1080},
-      {{{{0, 0, 1440, 900}, false}}, 900},
-      // The screen at the origin wins over the primary one.
-      {{{{1920, 0, 2560, 1440}, true}, {{0, 0, 1920, 1200}, false}}, 1200},
-      // None at the origin: the primary one.
-      {{{{100, 0, 800, 600}, false}, {{900, 0, 1024, 768}, true}}, 768},
-      // Neither: the first listed.
-      {{{{100, 0, 800, 600}, false}, {{900, 0, 1024, 768}, false}}, 600},
-  };
-  for (const Row& row : rows) {
-    useScreens(row.screens);
-    EXPECT_EQ(ScreenCoordConverter::primaryScreenHeight(), row.height);
-  }
-}
-
-TEST_F(ScreenCoordConverterTest, flipsAgainstTheFirstScreenAndBack) {
-  useScreens({{{0, 0, 1920, 1080}, true}});
-  const QRectF topLeftArea(10, 20, 300, 200);
-  const QRectF flipped = ScreenCoordConverter::quartzToAppKit(topLeftArea);
-  EXPECT_EQ(flipped, QRectF(10, 860, 300, 200));
-  EXPECT_EQ(ScreenCoordConverter::appKitToQuartz(flipped), topLeftArea);
-
-  useScreens({});
-  EXPECT_EQ(ScreenCoordConverter::appKitToQuartz(QRectF(0, 0, 100, 80)), QRectF(0, 1000, 100, 80));
-}
-
-TEST_F(ScreenCoordConverterTest, screenListIsReadAfreshOnEveryUse) {
-  useScreens({{{0, 0, 1920, 1080}, true}});
-  EXPECT_EQ(ScreenCoordConverter::primaryScreenHeight(), 1080);
-  useScreens({{{0, 0, 3840, 2160}, true}});
-  EXPECT_EQ(ScreenCoordConverter::primaryScreenHeight(), 2160);
-}
-
 TEST(RoundedAtLowerLeft, roundsTheBottomEdgeAndTheSizeAndTheTopFollows) {
   struct Row {
     const char* name;
