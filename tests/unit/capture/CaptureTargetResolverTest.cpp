@@ -104,6 +104,35 @@ TEST(CaptureTargetResolverTest, areaPicksTheMostCoveredDisplayAndCropsIt) {
   }
 }
 
+TEST(CaptureTargetResolverTest, areaOnScreensOfOtherHeightsIsCroppedFromItsOwnScreen) {
+  const ShareableContent displays{{{1, QRectF(0, 0, 1920, 1080), 1.0},
+                                   {2, QRectF(1920, -360, 1280, 1440), 1.0},  // right, taller, reaching above
+                                   {3, QRectF(0, 1080, 1440, 900), 1.0}},     // below, lower
+                                  {}};
+  struct Row {
+    const char* name;
+    QRectF area;
+    uint32_t display;
+    QRectF sourceRect;
+  };
+  const Row rows[] = {
+      {"above the main screen's top", {2000, -300, 640, 360}, 2, {80, 60, 640, 360}},
+      {"below the main screen's bottom on the taller one", {2000, 980, 400, 100}, 2, {80, 1340, 400, 100}},
+      {"on the screen below", {100, 1200, 800, 600}, 3, {100, 120, 800, 600}},
+      {"mostly on the screen below", {100, 1000, 400, 400}, 3, {100, 0, 400, 320}},
+  };
+  for (const Row& row : rows) {
+    Target target;
+    target.mode = CaptureTargetMode::area;
+    target.areaRect = row.area;
+    const Resolved resolved = resolveOK(target, displays);
+    EXPECT_EQ(resolved.filter.displayID, row.display) << row.name;
+    ASSERT_TRUE(resolved.configuration.sourceRect) << row.name;
+    EXPECT_EQ(*resolved.configuration.sourceRect, row.sourceRect) << row.name;
+    EXPECT_EQ(resolved.height, static_cast<int>(row.sourceRect.height()) & ~1) << row.name;
+  }
+}
+
 TEST(CaptureTargetResolverTest, ownWindowsAreLeftOutExceptTheAnnotationCanvases) {
   ShareableContent content = oneDisplay();
   content.windows = {{1, ownPID, "bar", {}, "", QRectF(0, 0, 10, 10), true},

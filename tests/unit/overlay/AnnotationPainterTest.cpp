@@ -214,6 +214,15 @@ TEST(AnnotationPainter, aStrokeOverTwoScreensShowsOnEachTranslatedByItsOrigin) {
   EXPECT_TRUE(isColour(left, 190, 100, yellowInk));
   EXPECT_TRUE(isColour(right, 40, 100, yellowInk));
   EXPECT_TRUE(isColour(right, 60, 100, clear));
+
+  // Screens of other heights, not top-aligned: the stroke keeps its place
+  // relative to each screen's top left.
+  const QImage tallerRight = render(scene, QRectF(200, -100, 200, 400));
+  EXPECT_TRUE(isColour(tallerRight, 40, 200, yellowInk));
+  EXPECT_TRUE(isColour(tallerRight, 40, 100, clear));
+  const QImage lowerLeft = render(scene, QRectF(100, 60, 100, 50));
+  EXPECT_TRUE(isColour(lowerLeft, 70, 40, yellowInk));
+  EXPECT_TRUE(isColour(lowerLeft, 70, 10, clear));
 }
 
 TEST(AnnotationPainter, theCoverageHoldsEveryPaintedPixelAndLittleElse) {

@@ -74,6 +74,35 @@ TEST(CaptureOverlayPainter, areaFrameHasAGlowingStrokeKnobsHandlesAndTheMovePill
   EXPECT_GT(textPixels, 40) << "the size label is missing from the pill";
 }
 
+// The overlay of a screen away from the root origin, of another height
+// than the main one: the area shows where it lies on that screen.
+TEST(CaptureOverlayPainter, anAreaShowsAtItsPlaceOnScreensOfOtherHeights) {
+  const QRectF mainScreen(0, 0, 1920, 1080);
+  const QRectF others[] = {
+      {1920, -360, 1280, 1440},  // right, taller, reaching above the main one
+      {0, 1080, 1440, 900},      // below, lower
+      {-1280, 200, 1280, 720},   // left, lower, its top further down
+  };
+  for (const QRectF& screen : others) {
+    QImage image(screen.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    CaptureOverlayPlacement placement;
+    placement.size = screen.size();
+    placement.windowOrigin = screen.topLeft();
+    placement.windowScreen = AreaGrabHandlesController::Screen{screen, false};
+    placement.screens = {{mainScreen, true}, {screen, false}};
+    CaptureOverlayState state = areaState();
+    state.selectionScreenRect = areaState().selectionScreenRect.translated(screen.topLeft());
+    paintCaptureOverlay(painter, state, placement);
+    painter.end();
+    const std::string where = std::to_string(int(screen.x())) + ", " + std::to_string(int(screen.y()));
+    EXPECT_TRUE(isAccentGreen(image.pixelColor(99, 260))) << "frame line on the screen at " << where;
+    EXPECT_TRUE(isDarkFill(image.pixelColor(165, 175))) << "move pill on the screen at " << where;
+    EXPECT_TRUE(isClear(image.pixelColor(300, 400))) << "inside the area on the screen at " << where;
+  }
+}
+
 TEST(CaptureOverlayPainter, aDraggedAreaDimsTheScreenAroundIt) {
   CaptureOverlayState state = areaState();
   state.isActivelyDraggingArea = true;
