@@ -2,9 +2,9 @@
 
 #include <QRectF>
 
-// Screen geometry on whole points. Geometry is in root coordinates (origin
-// at the top left of the root, y down) everywhere; only rules stated with
-// y up are converted, here.
+// Screen geometry on whole points: even pixel sizes, and the rounding of the
+// placement rules, which are stated with y up. Geometry itself is in root
+// coordinates (origin at the top left of the root, y down) everywhere.
 namespace ScreenCoordConverter {
 
 // Rounds to the nearest integer (halves away from zero), takes at least
