@@ -25,8 +25,8 @@ QString graphemePrefix(const QString& text, int count) {
 }
 
 QString WindowCandidate::displayLabel() const {
-  const QString size = u" ("_s + QString::number(static_cast<long long>(quartzFrame.width())) + u"×"_s +
-                       QString::number(static_cast<long long>(quartzFrame.height())) + u")"_s;
+  const QString size = u" ("_s + QString::number(static_cast<long long>(frame.width())) + u"×"_s +
+                       QString::number(static_cast<long long>(frame.height())) + u")"_s;
   const QString title = windowTitle.trimmed();
   if (title.isEmpty() || title == appName) return appName + size;
   const QString shown = graphemeCount(title) > 26 ? graphemePrefix(title, 26) + u"…"_s : title;

@@ -6,17 +6,14 @@
 #include <cstdint>
 #include <optional>
 
-// One recordable on-screen window. `appKitFrame` has its origin at the bottom
-// left of the first screen with y up; `quartzFrame` is the same frame in the
-// X root's coordinates (origin top left, y down).
+// One recordable on-screen window; its frame in root coordinates.
 struct WindowCandidate {
   uint32_t windowID = 0;
   int32_t ownerPID = 0;
   std::optional<QString> applicationId;
   QString appName;
   QString windowTitle;
-  QRectF appKitFrame;
-  QRectF quartzFrame;
+  QRectF frame;
 
   uint32_t id() const { return windowID; }
   // "App · Title (W×H)", or "App (W×H)" without a distinct title.

@@ -4,7 +4,6 @@
 #include "capture/engine/RecordingEngine.h"
 #include "capture/webcam/FloatingWebcamBubbleController.h"
 #include "core/MainQueue.h"
-#include "core/ScreenCoordConverter.h"
 #include "core/SettingsStore.h"
 #include "model/ModelDefaults.h"
 #include "model/StreamKeyring.h"
@@ -25,9 +24,9 @@ namespace {
 std::optional<QRectF> mainScreenVisibleFrame(ScreenList& screens) {
   const auto all = screens.screens();
   for (const auto& screen : all) {
-    if (screen.isMain) return ScreenCoordConverter::quartzToAppKit(screen.visibleFrame);
+    if (screen.isMain) return screen.visibleFrame;
   }
-  if (!all.empty()) return ScreenCoordConverter::quartzToAppKit(all.front().visibleFrame);
+  if (!all.empty()) return all.front().visibleFrame;
   return std::nullopt;
 }
 
@@ -189,12 +188,12 @@ QRectF AppViewModel::activeCaptureFocusRect() const {
         }
       }
       for (const auto& screen : screens_.screens()) {
-        if (screen.isMain) return ScreenCoordConverter::quartzToAppKit(screen.frame);
+        if (screen.isMain) return screen.frame;
       }
       return areaRect_;
     }
     case CaptureTargetMode::window:
-      return selectedWindow_ ? selectedWindow_->appKitFrame : areaRect_;
+      return selectedWindow_ ? selectedWindow_->frame : areaRect_;
     case CaptureTargetMode::area:
       return areaRect_;
   }

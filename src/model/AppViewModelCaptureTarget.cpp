@@ -4,7 +4,6 @@
 
 #include "capture/engine/RecordingEngine.h"
 #include "core/MainQueue.h"
-#include "core/ScreenCoordConverter.h"
 #include "model/WindowUnderPointer.h"
 #include "overlay/area/AreaGrabHandlesController.h"
 #include "platform/display/OwnWindowRegistry.h"
@@ -21,13 +20,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QPointF flipped(const QPointF& point) { return {point.x(), ScreenCoordConverter::primaryScreenHeight() - point.y()}; }
-
-std::vector<AreaGrabHandlesController::Screen> flippedScreenFrames(ScreenList& screens) {
+std::vector<AreaGrabHandlesController::Screen> screenFrames(ScreenList& screens) {
   std::vector<AreaGrabHandlesController::Screen> frames;
-  for (const ScreenDescription& screen : screens.screens()) {
-    frames.push_back({ScreenCoordConverter::quartzToAppKit(screen.frame), screen.isMain});
-  }
+  for (const ScreenDescription& screen : screens.screens()) frames.push_back({screen.frame, screen.isMain});
   return frames;
 }
 
@@ -52,7 +47,7 @@ void AppViewModel::beginWindowPicking() {
   setTargetMode(CaptureTargetMode::window);
   setIsPickingWindowActively(true);
   // Without an answer the hover starts with the first mouse move instead.
-  if (const auto pointer = pointer_.currentLocation()) updateHoveredWindow(flipped(*pointer));
+  if (const auto pointer = pointer_.currentLocation()) updateHoveredWindow(*pointer);
   showToast(::tr(u"녹화할 창 위에 마우스를 올리고 클릭하세요 (ESC 취소)"_s,
                  u"Hover over the window to record and click it (ESC to cancel)"_s));
 }
@@ -63,7 +58,7 @@ void AppViewModel::updateHoveredWindow(const QPointF& atScreenPoint) {
   const std::optional<ShareableContent> content = screenCapture_.shareableContent(error);
   if (!content) return;
   const std::optional<WindowCandidate> candidate =
-      pickableWindowAt(content->windows, flipped(atScreenPoint), static_cast<int32_t>(QCoreApplication::applicationPid()),
+      pickableWindowAt(content->windows, atScreenPoint, static_cast<int32_t>(QCoreApplication::applicationPid()),
                        OwnWindowRegistry::shared().windows());
   // Moving within one window must not republish it.
   if (candidate && hoveredWindow_ == candidate) return;
@@ -127,7 +122,7 @@ void AppViewModel::refreshAvailableDisplays() {
     const QString name = screen.localizedName.isEmpty()
                              ? ::tr(QStringLiteral("모니터 ") + number, QStringLiteral("Display ") + number)
                              : number + QStringLiteral(": ") + screen.localizedName;
-    displays.push_back({*screen.displayID, name, ScreenCoordConverter::quartzToAppKit(screen.frame)});
+    displays.push_back({*screen.displayID, name, screen.frame});
   }
   setAvailableDisplays(displays);
 
@@ -145,7 +140,7 @@ void AppViewModel::applyAreaPreset(AreaPreset preset) {
   if (!target) return;
 
   const QRectF bounds =
-      AreaGrabHandlesController::clampedSafeBounds(areaRect_, std::nullopt, flippedScreenFrames(screens_));
+      AreaGrabHandlesController::clampedSafeBounds(areaRect_, std::nullopt, screenFrames(screens_));
   // A preset never grows beyond its own size.
   const double scale =
       std::min({bounds.height() / target->height(), bounds.width() / target->width(), 1.0});

@@ -74,7 +74,7 @@ void AppViewModel::followSelectedWindow() {
   if (!moved) return;
   setSelectedWindow(moved);
   // The annotations of a running window recording are drawn into this frame.
-  engine_.updateActiveWindowFrame(moved->appKitFrame);
+  engine_.updateActiveWindowFrame(moved->frame);
 }
 
 void AppViewModel::mirrorSpeakerVolume() {

@@ -38,7 +38,7 @@ QString liveWithBackupStartedText(const QString& backupFile) {
 RecordingSessionRequest standaloneLiveRequest(const AppViewModel& model, const std::optional<QString>& backupFile) {
   RecordingSessionRequest request;
   request.mode = model.targetMode();
-  request.areaAppKitRect = model.areaRect();
+  request.areaRect = model.areaRect();
   if (model.selectedWindow()) request.selectedWindowID = model.selectedWindow()->windowID;
   request.preferredDisplayID = model.selectedDisplayID();
   request.outputPath = backupFile;

@@ -37,7 +37,7 @@ void AppViewModel::takeScreenshot() {
     if (destination.isEmpty()) return;
     RecordingEngine::ScreenshotRequest request;
     request.mode = model->targetMode_;
-    request.areaAppKitRect = model->areaRect_;
+    request.areaRect = model->areaRect_;
     if (model->selectedWindow_) request.selectedWindowID = model->selectedWindow_->windowID;
     request.preferredDisplayID = model->selectedDisplayID_;
     request.imageFormat = model->imageFileFormat_;

@@ -157,7 +157,7 @@ void AppViewModel::checkSpaceAndLaunchStart(SessionStart start) {
 
   RecordingSessionRequest request;
   request.mode = targetMode_;
-  request.areaAppKitRect = areaRect_;
+  request.areaRect = areaRect_;
   if (selectedWindow_) request.selectedWindowID = selectedWindow_->windowID;
   request.preferredDisplayID = selectedDisplayID_;
   request.outputPath = output;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-// A connected display as the display menu lists it; frame in flipped screen
+// A connected display as the display menu lists it; frame in root
 // coordinates.
 struct DisplayEntry {
   uint32_t id = 0;

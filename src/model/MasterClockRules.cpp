@@ -1,7 +1,5 @@
 #include "model/MasterClockRules.h"
 
-#include "core/ScreenCoordConverter.h"
-
 #include <cmath>
 
 namespace MasterClockRules {
@@ -28,12 +26,10 @@ QString formattedDuration(int seconds) {
 
 std::optional<WindowCandidate> followedWindow(const WindowCandidate& picked, const WindowInfo& listed) {
   if (listed.frame.width() < smallestFollowedSide || listed.frame.height() < smallestFollowedSide) return std::nullopt;
-  const QRectF appKitFrame = ScreenCoordConverter::quartzToAppKit(listed.frame);
-  if (!movedNoticeably(picked.appKitFrame, appKitFrame)) return std::nullopt;
+  if (!movedNoticeably(picked.frame, listed.frame)) return std::nullopt;
   WindowCandidate moved = picked;
   if (!listed.title.isEmpty()) moved.windowTitle = listed.title;
-  moved.appKitFrame = appKitFrame;
-  moved.quartzFrame = listed.frame;
+  moved.frame = listed.frame;
   return moved;
 }
 

@@ -1,11 +1,12 @@
 #include "model/ModelDefaults.h"
 
+#include "core/ScreenCoordConverter.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <cmath>
 
 namespace ModelDefaults {
 
@@ -17,8 +18,7 @@ QRectF captureArea(const std::optional<QRectF>& mainVisibleFrame) {
   const double height = scaledHeight >= 420 ? std::min(scaledHeight, 720.0) : 420;
   const double x = frame.left() + (frame.width() - width) * 0.5;
   const double y = frame.top() + (frame.height() - height) * 0.5;
-  // std::round takes halves away from zero.
-  return QRectF(std::round(x), std::round(y), std::round(width), std::round(height));
+  return ScreenCoordConverter::roundedAtLowerLeft(QRectF(x, y, width, height));
 }
 
 QString saveFolder(const std::optional<QString>& storedPath) {

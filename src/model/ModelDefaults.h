@@ -8,9 +8,10 @@
 // Defaults the model computes at launch.
 namespace ModelDefaults {
 
-// The first capture area: 72 % of the main screen's visible frame (flipped
-// coordinates), at least 640 × 420 and at most 1280 × 720, centred in it and
-// rounded to whole points. Without a screen, a 1440 × 900 frame at the origin.
+// The first capture area: 72 % of the main screen's visible frame, at least
+// 640 × 420 and at most 1280 × 720, centred in it and rounded to whole
+// points at its lower-left corner. Without a screen, a 1440 × 900 frame at
+// the origin.
 QRectF captureArea(const std::optional<QRectF>& mainVisibleFrame);
 
 // The folder recordings go to: the stored path when it is an absolute one,

@@ -1,7 +1,5 @@
 #include "model/WindowUnderPointer.h"
 
-#include "core/ScreenCoordConverter.h"
-
 namespace {
 
 // Left and top edges belong to a frame, right and bottom ones to what lies
@@ -30,7 +28,6 @@ std::optional<WindowCandidate> pickableWindowAt(const std::vector<WindowInfo>& f
                            window.applicationId,
                            window.appName.isEmpty() ? WindowCandidate::unnamedApp() : window.appName,
                            window.title,
-                           ScreenCoordConverter::quartzToAppKit(window.frame),
                            window.frame};
   }
   return std::nullopt;

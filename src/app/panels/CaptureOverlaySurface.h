@@ -28,7 +28,7 @@ class CaptureOverlaySurface {
   virtual void stackBelow(uint32_t sibling) = 0;
   virtual QWindow& window() = 0;
 
-  // The pointer's global location (flipped), while picking.
+  // The pointer's place on the root, while picking.
   std::function<void(const QPointF&)> onWindowHoverPoint;
   std::function<void()> onWindowClicked;
   std::function<void()> onCancelWindowPick;

@@ -1,7 +1,8 @@
 #include "app/panels/ControlBarPlacement.h"
 
+#include "core/ScreenCoordConverter.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -26,14 +27,10 @@ double midY(const QRectF& r) { return r.y() + r.height() / 2; }
 QRectF clampedInside(QRectF rect, const QRectF& frame) {
   double x = std::min(rect.x(), maxX(frame) - rect.width() - screenMargin);
   x = std::max(x, frame.x() + screenMargin);
-  double y = std::min(rect.y(), maxY(frame) - rect.height() - screenMargin);
-  y = std::max(y, frame.y() + screenMargin);
+  double y = std::max(rect.y(), frame.y() + screenMargin);
+  y = std::min(y, maxY(frame) - rect.height() - screenMargin);
   rect.moveTo(x, y);
   return rect;
-}
-
-QRectF roundedToPoints(const QRectF& r) {
-  return {std::round(r.x()), std::round(r.y()), std::round(r.width()), std::round(r.height())};
 }
 
 }  // namespace
@@ -41,7 +38,8 @@ QRectF roundedToPoints(const QRectF& r) {
 QRectF ControlBarPlacement::creationFrame(const QSizeF& fittingSize, const QRectF& visibleFrame) {
   const double width = std::max(fittingSize.width(), fullMinimumWidth);
   const double height = std::max(fittingSize.height(), creationMinimumHeight);
-  const QRectF frame(midX(visibleFrame) - width / 2, visibleFrame.y() + creationBottomOffset, width, height);
+  const QRectF frame(midX(visibleFrame) - width / 2, maxY(visibleFrame) - creationBottomOffset - height, width,
+                     height);
   lastExpandedBarFrame_ = frame;
   return frame;
 }
@@ -63,7 +61,7 @@ QRectF ControlBarPlacement::fit(bool collapsed, const QSizeF& fittingSize, const
     frame = fullOrigin(size, currentFrame, visibleFrame);
   }
   lastLayoutCollapsed_ = collapsed;
-  frame = roundedToPoints(clampedInside(frame, visibleFrame));
+  frame = ScreenCoordConverter::roundedAtLowerLeft(clampedInside(frame, visibleFrame));
   (collapsed ? lastCollapsedBarFrame_ : lastExpandedBarFrame_) = frame;
   return frame;
 }
@@ -74,9 +72,10 @@ QRectF ControlBarPlacement::collapsedOrigin(const QSizeF& size, const QRectF& cu
     // The pill centred on where the full bar's fold button was.
     const QRectF& full = *lastExpandedBarFrame_;
     return {maxX(full) - foldButtonInsetFromRight - size.width() / 2,
-            maxY(full) - foldButtonInsetFromTop - size.height() / 2, size.width(), size.height()};
+            full.y() + foldButtonInsetFromTop - size.height() / 2, size.width(), size.height()};
   }
-  return {currentFrame.topLeft(), size};
+  // Otherwise the pill keeps its lower-left corner (the rule is stated with y up).
+  return {currentFrame.x(), maxY(currentFrame) - size.height(), size.width(), size.height()};
 }
 
 QRectF ControlBarPlacement::fullOrigin(const QSizeF& size, const QRectF& currentFrame,
@@ -85,12 +84,12 @@ QRectF ControlBarPlacement::fullOrigin(const QSizeF& size, const QRectF& current
   if (layoutChanges && lastCollapsedBarFrame_) {
     // The full bar's fold button on the pill's centre.
     const QRectF& pill = *lastCollapsedBarFrame_;
-    return {midX(pill) + foldButtonInsetFromRight - size.width(), midY(pill) + foldButtonInsetFromTop - size.height(),
-            size.width(), size.height()};
+    return {midX(pill) + foldButtonInsetFromRight - size.width(), midY(pill) - foldButtonInsetFromTop, size.width(),
+            size.height()};
   }
   const double x = midX(currentFrame) - size.width() / 2;
-  const bool sitsHigh = midY(currentFrame) >= visibleFrame.y() + growDownwardsAbove;
-  const double y = sitsHigh ? maxY(currentFrame) - size.height() : currentFrame.y();
+  const bool sitsHigh = midY(currentFrame) <= maxY(visibleFrame) - growDownwardsAbove;
+  const double y = sitsHigh ? currentFrame.y() : maxY(currentFrame) - size.height();
   return {x, y, size.width(), size.height()};
 }
 

@@ -8,8 +8,7 @@
 // Where the control bar panel goes when it is created and each time it is
 // fitted to its content, and what it remembers of the user's placement of
 // its two layouts (the full bar and the collapsed pill). All rectangles are
-// in flipped screen coordinates (origin at the bottom left of the first
-// screen, y up); x and y are a rectangle's lower-left corner.
+// in root coordinates.
 class ControlBarPlacement {
  public:
   // The centre of the full bar's fold button, from its right and top edges:

@@ -1,7 +1,6 @@
 #include "app/panels/FloatingPanel.h"
 
 #include "app/panels/PanelStack.h"
-#include "core/ScreenCoordConverter.h"
 #include "platform/display/CompositingWatch.h"
 #include "platform/display/OwnWindowRegistry.h"
 #include "platform/display/PanelWindowHints.h"
@@ -54,11 +53,9 @@ QSizeF FloatingPanel::fittingSize() const {
   return {root->implicitWidth(), root->implicitHeight()};
 }
 
-QRectF FloatingPanel::frame() const { return ScreenCoordConverter::quartzToAppKit(QRectF(geometry())); }
+QRectF FloatingPanel::frame() const { return QRectF(geometry()); }
 
-void FloatingPanel::setFrame(const QRectF& frame) {
-  setGeometry(ScreenCoordConverter::appKitToQuartz(frame).toRect());
-}
+void FloatingPanel::setFrame(const QRectF& frame) { setGeometry(frame.toRect()); }
 
 void FloatingPanel::setIgnoresMouseEvents(bool ignores) { setFlag(Qt::WindowTransparentForInput, ignores); }
 

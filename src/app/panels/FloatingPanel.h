@@ -17,9 +17,8 @@ class PanelStack;
 // every workspace, never taking the keyboard from the application the user
 // works in, and the first click on it acts at once. Hosts one QML root.
 //
-// Its frame is in flipped screen coordinates (origin at the bottom left of
-// the first screen, y up). Where a compositing manager runs the panel is
-// clear and only its content is seen; where none runs it paints an opaque
+// Its frame is in root coordinates. Where a compositing manager runs the
+// panel is clear and only its content is seen; where none runs it paints an opaque
 // dark background, since clear pixels would show black. QML reads the state
 // as `Window.window.translucent` to choose its own fills.
 class FloatingPanel : public QQuickView {

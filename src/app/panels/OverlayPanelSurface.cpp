@@ -1,10 +1,9 @@
 #include "app/panels/OverlayPanelSurface.h"
 
 #include "app/wiring/SystemOverlayServices.h"
-#include "core/ScreenCoordConverter.h"
 
 OverlayPanelSurface::OverlayPanelSurface(const ScreenDescription& screen)
-    : panel_(ScreenCoordConverter::quartzToAppKit(screen.frame), makeSystemPointerCatchWindow) {
+    : panel_(screen.frame, makeSystemPointerCatchWindow) {
   CaptureOverlayView& view = panel_.view();
   view.onWindowHoverPoint = [this](const QPointF& point) {
     if (onWindowHoverPoint) onWindowHoverPoint(point);

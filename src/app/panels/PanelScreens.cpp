@@ -1,7 +1,6 @@
 #include "app/panels/PanelScreens.h"
 
 #include "app/panels/StatusPanelPlacement.h"
-#include "core/ScreenCoordConverter.h"
 #include "platform/display/ScreenList.h"
 
 #include <algorithm>
@@ -22,22 +21,21 @@ QRectF mainVisibleFrame(ScreenList& screens) {
   if (all.empty()) return StatusPanelPlacement::fallbackVisibleFrame();
   auto main = std::find_if(all.begin(), all.end(), [](const ScreenDescription& s) { return s.isMain; });
   if (main == all.end()) main = all.begin();
-  return ScreenCoordConverter::quartzToAppKit(main->visibleFrame);
+  return main->visibleFrame;
 }
 
 QRectF visibleFrameHolding(ScreenList& screens, const QRectF& frame) {
-  const QRectF rootFrame = ScreenCoordConverter::appKitToQuartz(frame);
   const std::vector<ScreenDescription> all = screens.screens();
   const ScreenDescription* best = nullptr;
   double bestArea = 0;
   for (const ScreenDescription& screen : all) {
-    const double area = overlapArea(screen.frame, rootFrame);
+    const double area = overlapArea(screen.frame, frame);
     if (area > bestArea) {
       best = &screen;
       bestArea = area;
     }
   }
-  return best ? ScreenCoordConverter::quartzToAppKit(best->visibleFrame) : mainVisibleFrame(screens);
+  return best ? best->visibleFrame : mainVisibleFrame(screens);
 }
 
 }  // namespace PanelScreens

@@ -4,9 +4,8 @@
 
 class ScreenList;
 
-// The screens' visible frames as the panels' placement uses them, in flipped
-// screen coordinates (origin at the bottom left of the first screen, y up).
-// Without any screen: origin 0, 0 and size 1440 × 900.
+// The screens' visible frames as the panels' placement uses them, in root
+// coordinates. Without any screen: origin 0, 0 and size 1440 × 900.
 namespace PanelScreens {
 
 QRectF mainVisibleFrame(ScreenList& screens);

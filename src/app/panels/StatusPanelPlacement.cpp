@@ -10,15 +10,15 @@ QRectF statusBadgeFrame(const QSizeF& fittingSize, const QRectF& visibleFrame) {
   const double width = std::max(fittingSize.width(), 230.0);
   const double height = std::max(fittingSize.height(), 38.0);
   const double right = visibleFrame.x() + visibleFrame.width();
-  const double top = visibleFrame.y() + visibleFrame.height();
-  return {right - width - 18, top - height - 12, width, height};
+  return {right - width - 18, visibleFrame.y() + 12, width, height};
 }
 
 QRectF quickPreviewFrame(const QSizeF& fittingSize, const QRectF& visibleFrame) {
   const double width = std::max(fittingSize.width(), 264.0);
   const double height = std::max(fittingSize.height(), 210.0);
   const double right = visibleFrame.x() + visibleFrame.width();
-  return {right - width - 20, visibleFrame.y() + 24, width, height};
+  const double bottom = visibleFrame.y() + visibleFrame.height();
+  return {right - width - 20, bottom - height - 24, width, height};
 }
 
 }  // namespace StatusPanelPlacement

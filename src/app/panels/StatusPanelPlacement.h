@@ -3,9 +3,8 @@
 #include <QRectF>
 #include <QSizeF>
 
-// Where the status badge and the quick-preview toast go on the main screen.
-// Rectangles in flipped screen coordinates (origin at the bottom left of the
-// first screen, y up).
+// Where the status badge and the quick-preview toast go on the main screen,
+// in root coordinates.
 namespace StatusPanelPlacement {
 
 // The visible frame used when there is no screen at all.

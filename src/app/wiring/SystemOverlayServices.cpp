@@ -1,6 +1,5 @@
 #include "app/wiring/SystemOverlayServices.h"
 
-#include "core/ScreenCoordConverter.h"
 #include "platform/display/x11/XcbCompositingWatch.h"
 #include "platform/display/x11/XcbPointerCatchWindow.h"
 #include "platform/input/x11/XInputKeyMonitor.h"
@@ -15,9 +14,7 @@ PresentationOverlayServices systemPresentationOverlayServices() {
   services.clock = [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   };
-  services.pointerLocation = [] {
-    return ScreenCoordConverter::quartzToAppKit(QRectF(QCursor::pos(), QSizeF(0, 0))).topLeft();
-  };
+  services.pointerLocation = [] { return QPointF(QCursor::pos()); };
   services.pointerMonitor = std::make_unique<XInputPointerMonitor>();
   services.keyMonitor = std::make_unique<XInputKeyMonitor>();
   services.pointerCatcher = makeSystemPointerCatchWindow();

@@ -109,10 +109,9 @@ void VideoFrameCompositor::drawScreen(QImage& picture, const PixelBuffer& source
   copyRows(source.data(), source.bytesPerRow(), picture);
   if (const auto& annotation = options.windowAnnotationImage) {
     QPainter painter(&picture);
-    // Pixel for pixel; one of another size keeps its bottom-left corner at
-    // the frame's, where the overlay's coordinates begin.
-    const QRectF target(0, picture.height() - annotation->height(), annotation->width(), annotation->height());
-    painter.drawImage(target, *annotation, QRectF(annotation->rect()));
+    // Pixel for pixel from the frame's top left, where the window's
+    // coordinates begin.
+    painter.drawImage(QPointF(0, 0), *annotation);
   }
   if (options.webcamImage) {
     WebcamInset::draw(picture, *options.webcamImage, options.webcamCorner, options.webcamSizeFraction);

@@ -120,11 +120,11 @@ std::variant<Resolved, AppError> resolve(const Target& target, const ShareableCo
   } else {
     QSizeF raw;
     if (target.mode == CaptureTargetMode::window && window) {
-      result.windowAppKitFrame = ScreenCoordConverter::quartzToAppKit(window->frame);
+      result.windowFrame = window->frame;
       result.filter = windowFilter(window->windowID);
       raw = window->frame.size() * scaleForRootRect(content, window->frame);
     } else if (target.mode == CaptureTargetMode::area) {
-      const QRectF area = ScreenCoordConverter::appKitToQuartz(target.areaAppKitRect);
+      const QRectF& area = target.areaRect;
       const DisplayInfo* best = &content.displays.front();
       for (const DisplayInfo& display : content.displays) {
         if (intersectionArea(display.frame, area) > intersectionArea(best->frame, area)) best = &display;

@@ -18,7 +18,7 @@ namespace CaptureTargetResolver {
 
 struct Target {
   CaptureTargetMode mode = CaptureTargetMode::area;
-  QRectF areaAppKitRect;
+  QRectF areaRect;
   std::optional<uint32_t> selectedWindowID;
   std::optional<uint32_t> preferredDisplayID;
   int fps = 30;
@@ -30,8 +30,8 @@ struct Resolved {
   CaptureConfiguration configuration;
   int width = 0;
   int height = 0;
-  // The recorded window's frame in flipped coordinates, in window mode.
-  std::optional<QRectF> windowAppKitFrame;
+  // The recorded window's frame, in window mode.
+  std::optional<QRectF> windowFrame;
 };
 
 // Error "Brivora" -30 when the content lists no display.

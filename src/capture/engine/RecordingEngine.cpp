@@ -53,9 +53,9 @@ void RecordingEngine::setPresentationOverlay(std::weak_ptr<WindowAnnotationSourc
   presentationOverlay_ = std::move(overlay);
 }
 
-void RecordingEngine::updateActiveWindowFrame(const QRectF& windowAppKitFrame) {
+void RecordingEngine::updateActiveWindowFrame(const QRectF& windowFrame) {
   std::lock_guard lock(stateLock_);
-  options_.activeWindowAppKitFrame = windowAppKitFrame;
+  options_.activeWindowFrame = windowFrame;
 }
 
 RecordingEngine::Options RecordingEngine::optionsSnapshot() const {
@@ -90,14 +90,14 @@ std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest&
   const auto content = platform_.screenCapture.shareableContent(error);
   if (!content) return captureError(error);
   const auto capturable = optionsSnapshot().visual.capturableAnnotationWindowIDs;
-  const CaptureTargetResolver::Target target{request.mode, request.areaAppKitRect, request.selectedWindowID,
+  const CaptureTargetResolver::Target target{request.mode, request.areaRect, request.selectedWindowID,
                                              request.preferredDisplayID, captureFPS, audioOnlyMinimalVideo};
   auto resolvedOrError = CaptureTargetResolver::resolve(target, *content, capturable, getpid());
   if (auto* failure = std::get_if<AppError>(&resolvedOrError)) return *failure;
   const auto resolved = std::get<CaptureTargetResolver::Resolved>(resolvedOrError);
-  if (resolved.windowAppKitFrame) {
+  if (resolved.windowFrame) {
     std::lock_guard lock(stateLock_);
-    options_.activeWindowAppKitFrame = *resolved.windowAppKitFrame;
+    options_.activeWindowFrame = *resolved.windowFrame;
   }
 
   RecordingFileSetup::OpenedWriter opened;

@@ -114,7 +114,7 @@ class RecordingEngine : public QObject {
   // included, our panels left out. Gives the picture or an error.
   struct ScreenshotRequest {
     CaptureTargetMode mode = CaptureTargetMode::area;
-    QRectF areaAppKitRect;
+    QRectF areaRect;
     std::optional<uint32_t> selectedWindowID;
     std::optional<uint32_t> preferredDisplayID;
     ImageFileFormat imageFormat = ImageFileFormat::png;
@@ -147,9 +147,9 @@ class RecordingEngine : public QObject {
 
   WebcamFrameSource* webcamManager() const { return components_.webcam.get(); }
   void setPresentationOverlay(std::weak_ptr<WindowAnnotationSource> overlay);
-  // The recorded window moved or was resized (flipped screen coordinates):
-  // window-mode annotations are drawn into its new frame from the next frame on.
-  void updateActiveWindowFrame(const QRectF& windowAppKitFrame);
+  // The recorded window moved or was resized: window-mode annotations are
+  // drawn into its new frame from the next frame on.
+  void updateActiveWindowFrame(const QRectF& windowFrame);
 
   // Reports, always on the main thread.
   MeterCallback onSystemAudioMeter;
@@ -178,7 +178,7 @@ class RecordingEngine : public QObject {
     float micVolume = 1.15f;
     std::optional<QString> selectedMicDeviceID;
     VisualOptions visual;
-    QRectF activeWindowAppKitFrame;
+    QRectF activeWindowFrame;
     // Copies of the session's capture size for the live attach, which must
     // not wait for the writer queue.
     int sessionWidth = 1280;

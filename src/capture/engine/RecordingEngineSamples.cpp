@@ -116,7 +116,7 @@ void RecordingEngine::handleVideoBuffer(const VideoFrame& frame, std::optional<M
   if (w.captureMode == CaptureTargetMode::window) {
     if (auto overlay = presentationOverlay_.lock()) {
       composition.windowAnnotationImage = overlay->renderWindowModeAnnotationIfNeeded(
-          options.activeWindowAppKitFrame, frame.pixels->width(), frame.pixels->height());
+          options.activeWindowFrame, frame.pixels->width(), frame.pixels->height());
     }
   }
   // An unchanged tick holds the still picture only when its picture is the

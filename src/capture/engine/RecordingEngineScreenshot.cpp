@@ -61,14 +61,14 @@ std::variant<QImage, AppError> RecordingEngine::runScreenshot(const ScreenshotRe
   const auto content = platform_.screenCapture.shareableContent(error);
   if (!content) return AppError{u"BrivoraCapture"_s, 1, error};
   const std::set<uint32_t> capturable = optionsSnapshot().visual.capturableAnnotationWindowIDs;
-  const CaptureTargetResolver::Target target{request.mode, request.areaAppKitRect, request.selectedWindowID,
+  const CaptureTargetResolver::Target target{request.mode, request.areaRect, request.selectedWindowID,
                                              request.preferredDisplayID, 30, false};
   auto resolvedOrError = CaptureTargetResolver::resolve(target, *content, capturable, getpid());
   if (auto* failure = std::get_if<AppError>(&resolvedOrError)) return *failure;
   const auto& resolved = std::get<CaptureTargetResolver::Resolved>(resolvedOrError);
-  if (resolved.windowAppKitFrame) {
+  if (resolved.windowFrame) {
     std::lock_guard lock(stateLock_);
-    options_.activeWindowAppKitFrame = *resolved.windowAppKitFrame;
+    options_.activeWindowFrame = *resolved.windowFrame;
   }
   const PixelBufferRef pixels = platform_.screenCapture.captureImage(resolved.filter, resolved.configuration, error);
   if (!pixels) return AppError{u"BrivoraCapture"_s, 1, error};

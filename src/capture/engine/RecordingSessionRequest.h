@@ -13,7 +13,7 @@
 // What the engine needs to start one session.
 struct RecordingSessionRequest {
   CaptureTargetMode mode = CaptureTargetMode::area;
-  QRectF areaAppKitRect;                    // flipped screen coordinates; area mode
+  QRectF areaRect;                          // root coordinates; area mode
   std::optional<uint32_t> selectedWindowID;  // window mode
   std::optional<uint32_t> preferredDisplayID;
   std::optional<QString> outputPath;  // none: live only

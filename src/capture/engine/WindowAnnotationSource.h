@@ -11,10 +11,10 @@ class WindowAnnotationSource {
  public:
   virtual ~WindowAnnotationSource() = default;
 
-  // The drawings in the window's frame (flipped screen coordinates), drawn at
-  // the captured pixel size and transparent elsewhere; none when there is
+  // The drawings in the window's frame (root coordinates), drawn at the
+  // captured pixel size and transparent elsewhere; none when there is
   // nothing to draw. Called off the main thread; never waits for the writer
   // queue.
-  virtual std::optional<QImage> renderWindowModeAnnotationIfNeeded(const QRectF& windowAppKitFrame, int pixelWidth,
+  virtual std::optional<QImage> renderWindowModeAnnotationIfNeeded(const QRectF& windowFrame, int pixelWidth,
                                                                    int pixelHeight) = 0;
 };

@@ -1,7 +1,5 @@
 #include "capture/webcam/WebcamBubbleGeometry.h"
 
-#include "core/ScreenCoordConverter.h"
-
 namespace {
 
 constexpr double sideMargin = 26;
@@ -16,9 +14,8 @@ namespace WebcamBubbleGeometry {
 QPointF origin(const QRectF& visibleFrame, WebcamCorner corner) {
   const double left = visibleFrame.left() + sideMargin;
   const double right = visibleFrame.right() - side - sideMargin;
-  // In these coordinates top() is the lowest y and bottom() the highest.
-  const double low = visibleFrame.top() + bottomMargin;
-  const double high = visibleFrame.bottom() - side - topMargin;
+  const double low = visibleFrame.bottom() - side - bottomMargin;
+  const double high = visibleFrame.top() + topMargin;
   switch (corner) {
     case WebcamCorner::bottomRight: return {right, low};
     case WebcamCorner::bottomLeft: return {left, low};
@@ -29,10 +26,8 @@ QPointF origin(const QRectF& visibleFrame, WebcamCorner corner) {
 }
 
 QRect windowRect(const std::optional<QRectF>& visibleScreenArea, WebcamCorner corner) {
-  const QRectF visibleFrame =
-      visibleScreenArea ? ScreenCoordConverter::quartzToAppKit(*visibleScreenArea) : frameWithoutScreen;
-  const QRectF bubble(origin(visibleFrame, corner), QSizeF(side, side));
-  return ScreenCoordConverter::appKitToQuartz(bubble).toRect();
+  const QRectF bubble(origin(visibleScreenArea.value_or(frameWithoutScreen), corner), QSizeF(side, side));
+  return bubble.toRect();
 }
 
 QRectF aspectFillSource(const QSizeF& imageSize, const QSizeF& target) {

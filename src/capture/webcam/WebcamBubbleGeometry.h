@@ -14,14 +14,12 @@ namespace WebcamBubbleGeometry {
 
 constexpr int side = 138;
 
-// The bubble's lower-left corner in a visible screen frame whose origin is
-// at the lower left, y up: 26 from the left or right edge, 96 above the
-// bottom or 54 below the top.
+// The bubble's top-left corner in a visible screen frame: 26 from the left
+// or right edge, 96 above the bottom or 54 below the top.
 QPointF origin(const QRectF& visibleFrame, WebcamCorner corner);
 
-// The bubble's window rectangle in root coordinates (y down), placed on the
-// main screen's visible area (root coordinates too), or on a 1440 × 900
-// frame when there is no screen.
+// The bubble's window rectangle, placed on the main screen's visible area,
+// or on a 1440 × 900 frame at the root origin when there is no screen.
 QRect windowRect(const std::optional<QRectF>& visibleScreenArea, WebcamCorner corner);
 
 // The part of an image of `imageSize` that fills `target` without

@@ -6,9 +6,8 @@
 
 #include <vector>
 
-// The elements of the presenter's annotation. Points are global screen
-// points in flipped coordinates (origin at the bottom left of the first
-// screen, y up); times are seconds of the overlay's clock.
+// The elements of the presenter's annotation. Points are global, on the
+// root; times are seconds of the overlay's clock.
 
 struct AnnotationStroke {
   enum class Kind { pen, highlighter, arrow, rect };

@@ -111,8 +111,8 @@ QRectF keystrokeBox(const QSizeF& textSize, const QRectF& focusGlobalRect, const
   const double height = textSize.height() + 18;
   const double left = focusGlobalRect.center().x() - v.x() - width / 2;
   // Measured upwards from the viewport's bottom, as the rule is stated.
-  const double bottom = std::max(focusGlobalRect.y() - v.y() + 46, 36.0);
-  return {left, v.height() - bottom - height, width, height};
+  const double aboveBottom = std::max(v.bottom() - focusGlobalRect.bottom() + 46, 36.0);
+  return {left, v.height() - aboveBottom - height, width, height};
 }
 
 void drawSingleStroke(const AnnotationStroke& stroke, const Viewport& viewport, AnnotationSink& sink) {
@@ -139,9 +139,9 @@ void drawSingleStroke(const AnnotationStroke& stroke, const Viewport& viewport, 
       const auto wing = [&](double offset) {
         return head - arrowWingLength * QPointF(std::cos(angle + offset), std::sin(angle + offset));
       };
-      QPainterPath wings(viewport.map(wing(-arrowWingAngle)));
+      QPainterPath wings(viewport.map(wing(arrowWingAngle)));
       wings.lineTo(viewport.map(head));
-      wings.lineTo(viewport.map(wing(arrowWingAngle)));
+      wings.lineTo(viewport.map(wing(-arrowWingAngle)));
       sink.stroke(wings, pen);
       return;
     }

@@ -8,16 +8,14 @@
 
 class AnnotationSink;
 
-// Draws the annotation for one viewport: a rectangle in global flipped
-// coordinates (a screen's frame, or a recorded window's), shown in the
-// sink's own coordinates (origin at the viewport's top left, y down).
+// Draws the annotation for one viewport: a rectangle on the root (a
+// screen's frame, or a recorded window's), shown in the sink's own
+// coordinates (origin at the viewport's top left).
 namespace AnnotationPainter {
 
 struct Viewport {
   QRectF globalRect;
-  QPointF map(const QPointF& global) const {
-    return {global.x() - globalRect.x(), globalRect.y() + globalRect.height() - global.y()};
-  }
+  QPointF map(const QPointF& global) const { return global - globalRect.topLeft(); }
 };
 
 // Every element, later ones on top: cursor halo, click ripples, strokes, laser
@@ -27,7 +25,7 @@ void drawSingleStroke(const AnnotationStroke& stroke, const Viewport& viewport, 
 
 // The keystroke box for text of that size: centred on the focus rectangle,
 // 46 above its bottom edge but at least 36 above the viewport's bottom; in
-// the viewport's own coordinates (y down).
+// the viewport's own coordinates.
 QRectF keystrokeBox(const QSizeF& textSize, const QRectF& focusGlobalRect, const Viewport& viewport);
 
 }  // namespace AnnotationPainter

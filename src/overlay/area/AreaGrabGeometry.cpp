@@ -2,8 +2,6 @@
 // strips around it and what a drag makes of it.
 #include "overlay/area/AreaGrabHandlesController.h"
 
-#include "core/ScreenCoordConverter.h"
-
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -25,8 +23,8 @@ double overlapArea(const QRectF& a, const QRectF& b) {
 // The smallest rectangle with integer edges that holds `rect`.
 QRectF integral(const QRectF& rect) {
   const double left = std::floor(rect.left());
-  const double bottom = std::floor(rect.top());
-  return {left, bottom, std::ceil(rect.right()) - left, std::ceil(rect.bottom()) - bottom};
+  const double top = std::floor(rect.top());
+  return {left, top, std::ceil(rect.right()) - left, std::ceil(rect.bottom()) - top};
 }
 
 bool changesLeft(AreaDragRole role) {
@@ -44,15 +42,12 @@ bool changesBottom(AreaDragRole role) {
 
 }  // namespace
 
-// In flipped coordinates QRectF's top() is the bottom edge (minY) and
-// bottom() the top edge (maxY).
-
 std::vector<AreaGrabHandlesController::Screen> AreaGrabHandlesController::applicationScreens() {
   std::vector<Screen> screens;
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return screens;
   const QScreen* primary = QGuiApplication::primaryScreen();
   for (const QScreen* screen : QGuiApplication::screens()) {
-    screens.push_back({ScreenCoordConverter::quartzToAppKit(QRectF(screen->geometry())), screen == primary});
+    screens.push_back({QRectF(screen->geometry()), screen == primary});
   }
   return screens;
 }
@@ -90,25 +85,26 @@ QRectF AreaGrabHandlesController::computeMoveBadgeScreenRect(const QRectF& rect,
                                                              const std::vector<Screen>& screens) {
   constexpr double height = 30;
   const QRectF safe = clampedSafeBounds(rect, screen, screens);
-  const double maxY = rect.bottom();
-  const double y = safe.bottom() >= maxY + height + 36 ? maxY + 10 : std::max(rect.top() + 24, maxY - height - 38);
+  const double top = rect.top();
+  const double y =
+      safe.top() <= top - height - 36 ? top - height - 10 : std::min(rect.bottom() - height - 24, top + 38);
   const double shrunk = rect.width() - 110;
   const double width = shrunk >= 180 ? std::min(shrunk, 280.0) : 180;
   return {std::round(rect.center().x() - width / 2), std::round(y), std::round(width), height};
 }
 
 QRectF AreaGrabHandlesController::stripFrame(StripKind kind, const QRectF& area, const std::vector<Screen>& screens) {
-  const double minX = area.left(), minY = area.top(), maxX = area.right(), maxY = area.bottom();
+  const double left = area.left(), top = area.top(), right = area.right(), bottom = area.bottom();
   const double width = area.width(), height = area.height();
   switch (kind) {
-    case StripKind::leftEdge: return {minX - 10, minY - 10, 30, height + 20};
-    case StripKind::rightEdge: return {maxX - 20, minY - 10, 30, height + 20};
-    case StripKind::topEdge: return {minX - 10, maxY - 20, width + 20, 30};
-    case StripKind::bottomEdge: return {minX - 10, minY - 10, width + 20, 30};
-    case StripKind::topLeftCorner: return {minX - 12, maxY - 32, 44, 44};
-    case StripKind::topRightCorner: return {maxX - 32, maxY - 32, 44, 44};
-    case StripKind::bottomLeftCorner: return {minX - 12, minY - 12, 44, 44};
-    case StripKind::bottomRightCorner: return {maxX - 32, minY - 12, 44, 44};
+    case StripKind::leftEdge: return {left - 10, top - 10, 30, height + 20};
+    case StripKind::rightEdge: return {right - 20, top - 10, 30, height + 20};
+    case StripKind::topEdge: return {left - 10, top - 10, width + 20, 30};
+    case StripKind::bottomEdge: return {left - 10, bottom - 20, width + 20, 30};
+    case StripKind::topLeftCorner: return {left - 12, top - 12, 44, 44};
+    case StripKind::topRightCorner: return {right - 32, top - 12, 44, 44};
+    case StripKind::bottomLeftCorner: return {left - 12, bottom - 32, 44, 44};
+    case StripKind::bottomRightCorner: return {right - 32, bottom - 32, 44, 44};
     case StripKind::moveBadge: break;
   }
   return computeMoveBadgeScreenRect(area, std::nullopt, screens);
@@ -124,10 +120,10 @@ AreaDragRole AreaGrabHandlesController::resolveRole(StripKind kind, const QPoint
     default: break;
   }
   const std::pair<QPointF, AreaDragRole> corners[] = {
-      {{area.left(), area.bottom()}, AreaDragRole::topLeft},
-      {{area.right(), area.bottom()}, AreaDragRole::topRight},
-      {{area.left(), area.top()}, AreaDragRole::bottomLeft},
-      {{area.right(), area.top()}, AreaDragRole::bottomRight},
+      {area.topLeft(), AreaDragRole::topLeft},
+      {area.topRight(), AreaDragRole::topRight},
+      {area.bottomLeft(), AreaDragRole::bottomLeft},
+      {area.bottomRight(), AreaDragRole::bottomRight},
   };
   for (const auto& [corner, role] : corners) {
     if (std::hypot(point.x() - corner.x(), point.y() - corner.y()) <= cornerReach) return role;
@@ -144,21 +140,22 @@ QRectF AreaGrabHandlesController::draggedAreaRect(AreaDragRole role, const QRect
                                                   const std::vector<Screen>& screens) {
   const QRectF u = allDisplaysUnionBounds(screens);
   const double dx = delta.x(), dy = delta.y();
-  double minX = start.left(), maxX = start.right(), minY = start.top(), maxY = start.bottom();
+  double left = start.left(), right = start.right(), top = start.top(), bottom = start.bottom();
   if (role == AreaDragRole::moveBox) {
+    // The union's right and top edges win when the area is larger than it.
     const double x = std::min(std::max(u.left(), start.left() + dx), u.right() - start.width());
-    double y = std::min(std::max(u.top(), start.top() + dy), u.bottom() - start.height());
+    double y = std::max(std::min(start.top() + dy, u.bottom() - start.height()), u.top());
     const QRectF safe = clampedSafeBounds(QRectF(x, y, start.width(), start.height()), std::nullopt, screens);
-    if (start.height() <= safe.height()) y = std::min(std::max(y, safe.top()), safe.bottom() - start.height());
+    if (start.height() <= safe.height()) y = std::max(std::min(y, safe.bottom() - start.height()), safe.top());
     return integral({x, y, start.width(), start.height()});
   }
   // The dragged edge follows the pointer within the union; the minimum size
   // wins over the union.
-  if (changesLeft(role)) minX = std::min(std::max(u.left(), start.left() + dx), start.right() - minimumWidth);
-  if (changesRight(role)) maxX = std::max(start.left() + minimumWidth, std::min(start.right() + dx, u.right()));
-  if (changesTop(role)) maxY = std::max(start.top() + minimumHeight, std::min(start.bottom() + dy, u.bottom()));
-  if (changesBottom(role)) minY = std::min(std::max(u.top(), start.top() + dy), start.bottom() - minimumHeight);
-  return integral({minX, minY, maxX - minX, maxY - minY});
+  if (changesLeft(role)) left = std::min(std::max(u.left(), start.left() + dx), start.right() - minimumWidth);
+  if (changesRight(role)) right = std::max(start.left() + minimumWidth, std::min(start.right() + dx, u.right()));
+  if (changesTop(role)) top = std::min(std::max(u.top(), start.top() + dy), start.bottom() - minimumHeight);
+  if (changesBottom(role)) bottom = std::max(start.top() + minimumHeight, std::min(start.bottom() + dy, u.bottom()));
+  return integral({left, top, right - left, bottom - top});
 }
 
 int AreaGrabHandlesController::normalLevel(StripKind kind) {

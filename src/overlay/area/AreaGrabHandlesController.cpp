@@ -1,6 +1,5 @@
 #include "overlay/area/AreaGrabHandlesController.h"
 
-#include "core/ScreenCoordConverter.h"
 #include "overlay/area/GrabStripView.h"
 
 #include <algorithm>
@@ -73,8 +72,7 @@ void AreaGrabHandlesController::stackRaisedStripsBelow(uint32_t sibling) {
 void AreaGrabHandlesController::repositionStrips(const QRectF& area) {
   const std::vector<Screen> current = screens();
   for (Strip& strip : strips_) {
-    const QRectF rootFrame = ScreenCoordConverter::appKitToQuartz(stripFrame(strip.kind, area, current));
-    strip.panel->setGeometry(rootFrame.toRect());
+    strip.panel->setGeometry(stripFrame(strip.kind, area, current).toRect());
   }
 }
 

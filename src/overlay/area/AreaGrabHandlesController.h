@@ -16,8 +16,7 @@ class GrabStripView;
 
 // The nine invisible strips around the capture area that move and resize it
 // with the mouse, and the geometry rules they share with the overlays and
-// the model. All rectangles are in flipped screen coordinates (origin at the
-// bottom left of the first screen, y up). Main thread only.
+// the model. All rectangles are in root coordinates. Main thread only.
 class AreaGrabHandlesController {
  public:
   // A screen as the geometry rules see it: its whole frame, panels and docks
@@ -40,7 +39,7 @@ class AreaGrabHandlesController {
             bottomRightCorner, moveBadge};
   }
 
-  // The application's screens, flipped.
+  // The application's screens.
   static std::vector<Screen> applicationScreens();
 
   // The union of all screen frames; 1920 × 1080 at the origin without screens.

@@ -72,10 +72,10 @@ class OverlayPainting {
       canvas_.drawPillLabel(
           ::tr(QStringLiteral("녹화할 프로그램 창 위에 마우스를 올리고 클릭하세요 — 확장 모니터 창도 선택 가능! (ESC 취소)"),
                QStringLiteral("Hover over any window on any display and click to select (ESC to cancel)")),
-          QRectF(bounds.center().x() - 100, bounds.center().y(), 200, 10));
+          QRectF(bounds.center().x() - 100, bounds.center().y() - 10, 200, 10));
       return;
     }
-    const QRectF hole = inView(state_.hoveredWindow->appKitFrame);
+    const QRectF hole = inView(state_.hoveredWindow->frame);
     canvas_.dimAround(hole, 12, black(0.3));
     const QPainterPath outline = canvas_.roundedRect(hole, 12);
     // Nearly clear, but it keeps the hole part of what the overlay draws.
@@ -88,7 +88,7 @@ class OverlayPainting {
 
   void paintSelectedWindow() {
     if (!state_.selectedWindow) return;
-    QRectF rect = inView(state_.selectedWindow->appKitFrame);
+    QRectF rect = inView(state_.selectedWindow->frame);
     const QRectF bounds = canvas_.bounds();
     if (!rect.intersects(bounds)) return;
     // A window hanging over the screen's edge is framed where it shows,
@@ -125,10 +125,10 @@ class OverlayPainting {
     const QFont font = overlayFont(11, QFont::Black);
     const QColor glyphColor = QColor::fromRgbF(0.08f, 0.45f, 0.18f, 1);
     const std::pair<QPointF, QString> knobs[] = {
-        {{area.left() - 5, area.bottom() - 17}, QStringLiteral("↘")},
-        {{area.right() - 17, area.bottom() - 17}, QStringLiteral("↙")},
-        {{area.left() - 5, area.top() - 5}, QStringLiteral("↗")},
-        {{area.right() - 17, area.top() - 5}, QStringLiteral("↖")},
+        {{area.left() - 5, area.top() - 5}, QStringLiteral("↘")},
+        {{area.right() - 17, area.top() - 5}, QStringLiteral("↙")},
+        {{area.left() - 5, area.bottom() - 17}, QStringLiteral("↗")},
+        {{area.right() - 17, area.bottom() - 17}, QStringLiteral("↖")},
     };
     for (const auto& [origin, glyph] : knobs) {
       const QRectF knob(origin, QSizeF(22, 22));
@@ -142,8 +142,8 @@ class OverlayPainting {
   void paintEdgeHandles(const QRectF& area) {
     const QPointF middle = area.center();
     const QRectF handles[] = {
-        {middle.x() - 24, area.bottom() - 9, 48, 12},
         {middle.x() - 24, area.top() - 3, 48, 12},
+        {middle.x() - 24, area.bottom() - 9, 48, 12},
         {area.left() - 3, middle.y() - 24, 12, 48},
         {area.right() - 9, middle.y() - 24, 12, 48},
     };

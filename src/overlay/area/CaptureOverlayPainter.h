@@ -12,10 +12,10 @@
 class QPainter;
 
 // Where an overlay is drawn: its size, where its window lies on the screens
-// (flipped coordinates) and whether transparent pixels blend.
+// and whether transparent pixels blend.
 struct CaptureOverlayPlacement {
   QSizeF size;
-  // The bottom left of the view's window; without a window the state's
+  // The top left of the view's window; without a window the state's
   // rectangles are taken as view coordinates.
   std::optional<QPointF> windowOrigin;
   std::optional<AreaGrabHandlesController::Screen> windowScreen;

@@ -1,6 +1,5 @@
 #include "overlay/area/CaptureOverlayPanel.h"
 
-#include "core/ScreenCoordConverter.h"
 #include "overlay/area/PaintedRegion.h"
 #include "platform/display/CompositingManager.h"
 #include "platform/display/OwnWindowRegistry.h"
@@ -22,10 +21,6 @@ constexpr Qt::WindowFlags panelFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::
                                        Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput |
                                        Qt::X11BypassWindowManagerHint;
 
-QPointF flipped(const QPointF& rootPoint) {
-  return {rootPoint.x(), ScreenCoordConverter::primaryScreenHeight() - rootPoint.y()};
-}
-
 }  // namespace
 
 CaptureOverlayPanel::CaptureOverlayPanel(const QRectF& screenFrame, CatcherFactory makeCatcher)
@@ -35,7 +30,7 @@ CaptureOverlayPanel::CaptureOverlayPanel(const QRectF& screenFrame, CatcherFacto
   QSurfaceFormat format = this->format();
   format.setAlphaBufferSize(8);
   setFormat(format);
-  const QRect rootFrame = ScreenCoordConverter::appKitToQuartz(screenFrame).toRect();
+  const QRect rootFrame = screenFrame.toRect();
   setGeometry(rootFrame);
   create();
   registeredID_ = static_cast<uint32_t>(winId());
@@ -111,7 +106,7 @@ void CaptureOverlayPanel::caught(const PointerCatchWindow::Event& event) {
 }
 
 void CaptureOverlayPanel::pointerMoved(const QPointF& rootPosition) {
-  if (view_.mouseMoved(flipped(rootPosition))) catcher_->setCursor(PointerCatchWindow::Cursor::pointingHand);
+  if (view_.mouseMoved(rootPosition)) catcher_->setCursor(PointerCatchWindow::Cursor::pointingHand);
 }
 
 // While picking the panel takes input too, for the keys; a pointer event
@@ -125,11 +120,11 @@ void CaptureOverlayPanel::mousePressEvent(QMouseEvent* event) {
 CaptureOverlayPlacement CaptureOverlayPanel::placement() const {
   CaptureOverlayPlacement placement;
   placement.size = QSizeF(size());
-  placement.windowOrigin = ScreenCoordConverter::quartzToAppKit(QRectF(geometry())).topLeft();
+  placement.windowOrigin = QPointF(geometry().topLeft());
   placement.screens = AreaGrabHandlesController::applicationScreens();
   if (const QScreen* own = screen()) {
-    placement.windowScreen = AreaGrabHandlesController::Screen{
-        ScreenCoordConverter::quartzToAppKit(QRectF(own->geometry())), own == QGuiApplication::primaryScreen()};
+    placement.windowScreen =
+        AreaGrabHandlesController::Screen{QRectF(own->geometry()), own == QGuiApplication::primaryScreen()};
   }
   placement.translucent = CompositingManager::isRunning();
   return placement;

@@ -22,9 +22,9 @@ class CaptureOverlayPanel final : public QRasterWindow {
  public:
   using CatcherFactory = std::function<std::unique_ptr<PointerCatchWindow>()>;
 
-  // `screenFrame` in flipped screen coordinates (origin at the bottom left
-  // of the first screen, y up); the window that takes the pointer comes from
-  // `makeCatcher`. Created hidden and ignoring the mouse.
+  // Over `screenFrame`, a screen's frame on the root; the window that takes
+  // the pointer comes from `makeCatcher`. Created hidden and ignoring the
+  // mouse.
   CaptureOverlayPanel(const QRectF& screenFrame, CatcherFactory makeCatcher);
   ~CaptureOverlayPanel() override;
 

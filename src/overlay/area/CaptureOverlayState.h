@@ -10,8 +10,7 @@
 #include <optional>
 
 // What a capture overlay shows, copied from the model by the shell.
-// Rectangles are in flipped screen coordinates (origin at the bottom left of
-// the first screen, y up).
+// Rectangles are in root coordinates.
 struct CaptureOverlayState {
   uint32_t screenDisplayID = 0;            // the screen this overlay covers
   uint32_t activeFullScreenDisplayID = 0;  // the display to record in full screen; 0 = not set

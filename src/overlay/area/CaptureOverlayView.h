@@ -30,7 +30,7 @@ class CaptureOverlayView {
   void setSelectedWindow(const std::optional<WindowCandidate>& window) { assign(state_.selectedWindow, window); }
   void setPresetRatioLabel(const QString& label) { assign(state_.presetRatioLabel, label); }
 
-  // The pointer's place while picking, in flipped screen coordinates.
+  // The pointer's place on the root while picking.
   std::function<void(const QPointF&)> onWindowHoverPoint;
   std::function<void()> onWindowClicked;
   std::function<void()> onCancelWindowPick;

@@ -1,23 +1,12 @@
 #include "overlay/area/GrabStripView.h"
 
-#include "core/ScreenCoordConverter.h"
-
-namespace {
-
-// The pointer's place in flipped screen coordinates.
-QPointF flipped(const QPointF& rootPoint) {
-  return {rootPoint.x(), ScreenCoordConverter::primaryScreenHeight() - rootPoint.y()};
-}
-
-}  // namespace
-
 GrabStripView::GrabStripView(AreaGrabHandlesController::StripKind kind, AreaGrabHandlesController& controller,
                              PointerCatchWindow& panel)
     : kind_(kind), controller_(controller), panel_(panel) {}
 
 void GrabStripView::handle(const PointerCatchWindow::Event& event) {
   using Type = PointerCatchWindow::Event::Type;
-  const QPointF location = flipped(event.rootPosition);
+  const QPointF& location = event.rootPosition;
   switch (event.type) {
     case Type::entered:
       if (activeRole_ == AreaDragRole::none) mouseMoved(location);

@@ -35,15 +35,9 @@ OverlayCanvas::OverlayCanvas(QPainter& painter, const QSizeF& size, bool translu
   painter_.setRenderHint(QPainter::TextAntialiasing);
 }
 
-QRectF OverlayCanvas::toDevice(const QRectF& rect) const {
-  return {rect.x(), size_.height() - rect.y() - rect.height(), rect.width(), rect.height()};
-}
-
-QPointF OverlayCanvas::toDevice(const QPointF& point) const { return {point.x(), size_.height() - point.y()}; }
-
 QPainterPath OverlayCanvas::roundedRect(const QRectF& rect, double radius) const {
   QPainterPath path;
-  path.addRoundedRect(toDevice(rect), radius, radius);
+  path.addRoundedRect(rect, radius, radius);
   return path;
 }
 
@@ -63,35 +57,35 @@ void OverlayCanvas::dimAround(const QRectF& hole, double radius, const QColor& c
   if (!translucent_) return;
   QPainterPath path;
   path.setFillRule(Qt::OddEvenFill);
-  path.addRect(toDevice(bounds()));
-  path.addRoundedRect(toDevice(hole), radius, radius);
+  path.addRect(bounds());
+  path.addRoundedRect(hole, radius, radius);
   painter_.fillPath(path, color);
 }
 
 void OverlayCanvas::dimAll(const QColor& color) {
-  if (translucent_) painter_.fillRect(toDevice(bounds()), color);
+  if (translucent_) painter_.fillRect(bounds(), color);
 }
 
 void OverlayCanvas::drawTextCentred(const QString& text, const QRectF& rect, const QFont& font, const QColor& color) {
   painter_.setFont(font);
   painter_.setPen(color);
-  painter_.drawText(toDevice(rect), Qt::AlignCenter | Qt::TextSingleLine, text);
+  painter_.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
 }
 
 void OverlayCanvas::drawCornerBrackets(const QRectF& rect, double length, double thickness, const QColor& color) {
   const double arm = std::min(std::min(rect.width(), rect.height()) / 3, length);
-  const double minX = rect.left(), minY = rect.top(), maxX = rect.right(), maxY = rect.bottom();
+  const double left = rect.left(), top = rect.top(), right = rect.right(), bottom = rect.bottom();
   const QPointF shapes[4][3] = {
-      {{minX, maxY - arm}, {minX, maxY}, {minX + arm, maxY}},
-      {{maxX - arm, maxY}, {maxX, maxY}, {maxX, maxY - arm}},
-      {{minX, minY + arm}, {minX, minY}, {minX + arm, minY}},
-      {{maxX - arm, minY}, {maxX, minY}, {maxX, minY + arm}},
+      {{left, top + arm}, {left, top}, {left + arm, top}},
+      {{right - arm, top}, {right, top}, {right, top + arm}},
+      {{left, bottom - arm}, {left, bottom}, {left + arm, bottom}},
+      {{right - arm, bottom}, {right, bottom}, {right, bottom - arm}},
   };
   QPainterPath path;
   for (const auto& shape : shapes) {
-    path.moveTo(toDevice(shape[0]));
-    path.lineTo(toDevice(shape[1]));
-    path.lineTo(toDevice(shape[2]));
+    path.moveTo(shape[0]);
+    path.lineTo(shape[1]);
+    path.lineTo(shape[2]);
   }
   painter_.strokePath(path, QPen(color, thickness, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
@@ -102,7 +96,7 @@ void OverlayCanvas::drawCornerTag(const QString& text, const QRectF& rect, const
   const double width = QFontMetricsF(font).horizontalAdvance(text) + 18;
   constexpr double height = 22;
   if (rect.width() <= width + 24 || rect.height() <= 46) return;
-  const QRectF tag(rect.left() + 12, rect.bottom() - height - 10 - extraTopInset, width, height);
+  const QRectF tag(rect.left() + 12, rect.top() + 10 + extraTopInset, width, height);
   const QPainterPath path = roundedRect(tag, height / 2);
   fill(path, tagFill);
   stroke(path, withAlpha(accent, 0.9), 1.4);
@@ -115,7 +109,7 @@ void OverlayCanvas::drawPillLabel(const QString& text, const QRectF& target) {
   const double width = metrics.horizontalAdvance(text) + 32;
   const double height = metrics.height() + 16;
   const double x = std::max(12.0, std::min(target.center().x() - width / 2, size_.width() - width - 12));
-  const double y = std::min(target.bottom() + 12, size_.height() - height - 12);
+  const double y = std::max(target.top() - 12 - height, 12.0);
   const QRectF pill(x, y, width, height);
   const QPainterPath path = roundedRect(pill, height / 2);
   fill(path, pillFill);

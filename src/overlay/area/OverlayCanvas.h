@@ -8,10 +8,9 @@
 class QFont;
 class QPainter;
 
-// Drawing on an overlay in view coordinates: origin at the bottom left of the
-// view, y up, the way the overlay's geometry is worked out. Without
-// translucency (no compositing manager) the large dimming fills and the
-// glows are left out: they would show black.
+// Drawing on an overlay in view coordinates (origin at the top left of the
+// view). Without translucency (no compositing manager) the large dimming
+// fills and the glows are left out: they would show black.
 class OverlayCanvas {
  public:
   OverlayCanvas(QPainter& painter, const QSizeF& size, bool translucent);
@@ -19,9 +18,6 @@ class OverlayCanvas {
   QRectF bounds() const { return {QPointF(0, 0), size_}; }
   bool isTranslucent() const { return translucent_; }
 
-  // The view rectangle in the painter's coordinates (y down).
-  QRectF toDevice(const QRectF& rect) const;
-  QPointF toDevice(const QPointF& point) const;
   QPainterPath roundedRect(const QRectF& rect, double radius) const;
 
   void fill(const QPainterPath& path, const QColor& color);

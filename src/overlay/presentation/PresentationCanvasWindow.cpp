@@ -1,6 +1,5 @@
 #include "overlay/presentation/PresentationCanvasWindow.h"
 
-#include "core/ScreenCoordConverter.h"
 #include "overlay/annotation/AnnotationSink.h"
 #include "overlay/annotation/CoverageSink.h"
 #include "overlay/presentation/PresentationOverlayController.h"
@@ -33,9 +32,7 @@ PresentationCanvasWindow::~PresentationCanvasWindow() {
   OwnWindowRegistry::shared().remove(windowID_);
 }
 
-QRectF PresentationCanvasWindow::viewportGlobalRect() const {
-  return ScreenCoordConverter::quartzToAppKit(QRectF(geometry()));
-}
+QRectF PresentationCanvasWindow::viewportGlobalRect() const { return QRectF(geometry()); }
 
 void PresentationCanvasWindow::setShapedToDrawing(bool shaped) {
   if (shaped == isShapedToDrawing_) return;

@@ -23,7 +23,7 @@ class PresentationCanvasWindow final : public QRasterWindow {
   ~PresentationCanvasWindow() override;
 
   uint32_t windowID() const { return windowID_; }
-  // The screen's frame in global flipped coordinates.
+  // The screen's frame on the root.
   QRectF viewportGlobalRect() const;
   void setShapedToDrawing(bool shaped);
   // Paints anew; reshapes first when cut to the drawing.

@@ -1,6 +1,5 @@
 // The canvases, their redraws, the animation timer and the catcher that
 // takes the mouse for drawing.
-#include "core/ScreenCoordConverter.h"
 #include "overlay/annotation/AnnotationPainter.h"
 #include "overlay/presentation/DrawingPaletteWindow.h"
 #include "overlay/presentation/PresentationCanvasWindow.h"
@@ -25,10 +24,6 @@ QRect unionOfScreens() {
   QRect all;
   for (const QScreen* screen : QGuiApplication::screens()) all |= screen->geometry();
   return all;
-}
-
-QPointF globalPointOfRootPoint(const QPointF& rootPoint) {
-  return ScreenCoordConverter::quartzToAppKit(QRectF(rootPoint, QSizeF(0, 0))).topLeft();
 }
 
 }  // namespace
@@ -103,7 +98,7 @@ void PresentationOverlayController::syncCanvasMouseInteractivity() {
 void PresentationOverlayController::connectPointerCatcher() {
   services_.pointerCatcher->onEvent = [this](const PointerCatchWindow::Event& event) {
     if (!isDrawingToolbarOpen_ || !drawsOnCanvas(selectedTool_)) return;
-    const QPointF point = globalPointOfRootPoint(event.rootPosition);
+    const QPointF& point = event.rootPosition;
     using Type = PointerCatchWindow::Event::Type;
     if (event.type == Type::pressed && event.leftButton) {
       isDrawingGesture_ = true;

@@ -143,7 +143,7 @@ void PresentationOverlayController::shutdown() {
   services_.pointerCatcher->hide();
 }
 
-std::optional<QImage> PresentationOverlayController::renderWindowModeAnnotationIfNeeded(const QRectF& windowAppKitFrame,
+std::optional<QImage> PresentationOverlayController::renderWindowModeAnnotationIfNeeded(const QRectF& windowFrame,
                                                                                          int pixelWidth,
                                                                                          int pixelHeight) {
   std::shared_ptr<const AnnotationScene> snapshot;
@@ -151,8 +151,8 @@ std::optional<QImage> PresentationOverlayController::renderWindowModeAnnotationI
     std::lock_guard lock(renderSnapshotLock_);
     snapshot = renderSnapshot_;
   }
-  if (!snapshot || windowAppKitFrame.width() <= smallestAnnotatedWindow ||
-      windowAppKitFrame.height() <= smallestAnnotatedWindow || pixelWidth <= 0 || pixelHeight <= 0) {
+  if (!snapshot || windowFrame.width() <= smallestAnnotatedWindow ||
+      windowFrame.height() <= smallestAnnotatedWindow || pixelWidth <= 0 || pixelHeight <= 0) {
     return std::nullopt;
   }
   std::lock_guard lock(annotationImagesLock_);
@@ -163,9 +163,9 @@ std::optional<QImage> PresentationOverlayController::renderWindowModeAnnotationI
   // until that frame is composed.
   image.fill(Qt::transparent);
   QPainter painter(&image);
-  painter.scale(pixelWidth / windowAppKitFrame.width(), pixelHeight / windowAppKitFrame.height());
+  painter.scale(pixelWidth / windowFrame.width(), pixelHeight / windowFrame.height());
   PainterSink sink(painter, &windowStrokesCache_);
-  AnnotationPainter::drawAllElements(*snapshot, windowAppKitFrame, now(), sink);
+  AnnotationPainter::drawAllElements(*snapshot, windowFrame, now(), sink);
   painter.end();
   return image;
 }

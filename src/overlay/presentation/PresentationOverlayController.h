@@ -30,8 +30,7 @@ struct KeyDownEvent;
 // the drawing palette, one transparent canvas per screen that is recorded
 // with the screen, the input monitors feeding click ripples, the cursor halo
 // and the keystroke text, the 60 Hz animation, and the drawings over a
-// recorded window. Points are global and flipped (origin at the bottom left
-// of the first screen, y up). Main thread, except
+// recorded window. Points are global, on the root. Main thread, except
 // renderWindowModeAnnotationIfNeeded.
 class PresentationOverlayController : public QObject, public WindowAnnotationSource {
   Q_OBJECT
@@ -73,7 +72,7 @@ class PresentationOverlayController : public QObject, public WindowAnnotationSou
   // picture although they are ours.
   const std::set<uint32_t>& capturableCanvasWindowIDs() const { return capturableCanvasWindowIDs_; }
 
-  // The rectangle being captured (flipped screen coordinates), set by the model.
+  // The rectangle being captured, set by the model.
   std::function<QRectF()> activeCaptureFocusRectProvider;
   // The palette's icons, set by the shell from the views' icon table.
   PaletteSymbolSource paletteSymbolSource;
@@ -81,7 +80,7 @@ class PresentationOverlayController : public QObject, public WindowAnnotationSou
   // Drawn from the state published at the last redraw, on the calling
   // thread: the writer queue never waits for the main thread, which may be
   // busy or waiting for the writer queue itself.
-  std::optional<QImage> renderWindowModeAnnotationIfNeeded(const QRectF& windowAppKitFrame, int pixelWidth,
+  std::optional<QImage> renderWindowModeAnnotationIfNeeded(const QRectF& windowFrame, int pixelWidth,
                                                            int pixelHeight) override;
 
   // Removes the monitors, stops the animation and hides every window;
@@ -104,7 +103,7 @@ class PresentationOverlayController : public QObject, public WindowAnnotationSou
   void tickAnimations();
   bool isAnimationRunning() const { return animationTimer_.isActive(); }
 
-  // Paints the live state for a viewport (global flipped rectangle).
+  // Paints the live state for a viewport (a rectangle on the root).
   void drawAllElements(AnnotationSink& sink, const QRectF& viewportGlobalRect) const;
 
   // Puts the canvases, and above them the window that takes the mouse for

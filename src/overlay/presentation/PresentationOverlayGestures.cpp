@@ -75,7 +75,8 @@ void PresentationOverlayController::endPointerDraw(const QPointF& point) {
   // or a box without extent would be invisible and only burden undo.
   const bool hasNoExtent = !stroke.isFreehand() && points.size() == 2 && points[0] == points[1];
   if (!hasNoExtent) {
-    if (points.size() == 1) points.push_back(point + QPointF(0.5, 0.5));
+    // The dot runs half a point right and up (the rule is stated with y up).
+    if (points.size() == 1) points.push_back(point + QPointF(0.5, -0.5));
     scene_.completedStrokes.push_back(std::move(stroke));
     emit completedStrokesChanged();
   }

@@ -1,7 +1,6 @@
 // The input monitors: clicks feed the ripples, pointer moves the halo and
 // shortcut presses the keystroke text. One raw-event monitor of each kind
 // sees the input of every application, ours included.
-#include "core/ScreenCoordConverter.h"
 #include "overlay/presentation/DrawingPaletteWindow.h"
 #include "overlay/presentation/KeystrokeText.h"
 #include "overlay/presentation/PresentationOverlayController.h"
@@ -47,8 +46,7 @@ void PresentationOverlayController::removeMonitors() {
 void PresentationOverlayController::recordMouseClick(const QPointF& point, bool isRight) {
   if (!isClickRippleEnabled_) return;
   if (palette_ && palette_->isVisible()) {
-    const QRectF paletteFrame = ScreenCoordConverter::quartzToAppKit(QRectF(palette_->frameGeometry()));
-    if (paletteFrame.contains(point)) return;  // the palette's own buttons make no ripple
+    if (QRectF(palette_->frameGeometry()).contains(point)) return;  // the palette's own buttons make no ripple
   }
   scene_.addClickRipple({.point = point, .isRightClick = isRight, .createdAt = now()});
   ensureAnimationLoopRunning();

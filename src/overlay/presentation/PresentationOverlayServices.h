@@ -20,7 +20,7 @@ struct PresentationOverlayServices {
 
   // Seconds on a steady clock; called from any thread.
   std::function<double()> clock;
-  // Where the pointer is now, in flipped global coordinates.
+  // Where the pointer is now, on the root.
   std::function<QPointF()> pointerLocation;
   std::unique_ptr<GlobalPointerMonitor> pointerMonitor;
   std::unique_ptr<GlobalKeyMonitor> keyMonitor;

@@ -5,7 +5,6 @@
 #include "app/panels/FloatingPanel.h"
 #include "app/panels/PanelContent.h"
 #include "app/panels/PanelStack.h"
-#include "core/ScreenCoordConverter.h"
 #include "platform/display/OwnWindowRegistry.h"
 #include "platform/display/x11/XcbCompositingWatch.h"
 #include "platform/display/x11/XcbReply.h"
@@ -100,8 +99,7 @@ class FloatingPanelsTest : public IsolatedEnvironment {
 
   // A panel at a root rectangle, showing the placeholder root.
   FloatingPanel& showPanel(const QRect& rootRect, int level = PanelStack::floatingPanelLevel) {
-    panels.push_back(std::make_unique<FloatingPanel>(
-        engine, compositing, stack, ScreenCoordConverter::quartzToAppKit(QRectF(rootRect)), true));
+    panels.push_back(std::make_unique<FloatingPanel>(engine, compositing, stack, QRectF(rootRect), true));
     FloatingPanel& panel = *panels.back();
     levels.push_back(level);
     panel.setContent(PanelContent::viewSource(u"NoSuchView.qml"_s), {});

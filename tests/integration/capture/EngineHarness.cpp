@@ -5,7 +5,6 @@
 #include "audio/MicrophoneCapturer.h"
 #include "capture/compositor/BlackScreenDetector.h"
 #include "capture/compositor/VideoFrameCompositor.h"
-#include "core/ScreenCoordConverter.h"
 #include "platform/sound/pulse/PulseSoundServerControl.h"
 
 using namespace Qt::StringLiterals;
@@ -20,15 +19,6 @@ AppError timedOut(const QString& what) { return {u"EngineHarness"_s, 1, what + u
 
 EngineHarness::EngineHarness(const QString& soundServer, std::unique_ptr<LiveBroadcast> live)
     : sound_(soundServer), microphones_(soundServer) {
-  // The offscreen Qt platform knows nothing of the X screens.
-  ScreenCoordConverter::setScreenSource([this] {
-    std::vector<ScreenCoordConverter::Screen> screens;
-    QString error;
-    if (const auto content = screens_.shareableContent(error)) {
-      for (const DisplayInfo& display : content->displays) screens.push_back({display.frame, screens.empty()});
-    }
-    return screens;
-  });
   RecordingEngine::Components components;
   components.blackDetector = std::make_unique<BlackScreenDetector>();
   components.compositor = std::make_unique<VideoFrameCompositor>();
@@ -43,7 +33,6 @@ EngineHarness::EngineHarness(const QString& soundServer, std::unique_ptr<LiveBro
 
 EngineHarness::~EngineHarness() {
   engine_.reset();
-  ScreenCoordConverter::setScreenSource(nullptr);
 }
 
 bool EngineHarness::startIdleMonitor() {

@@ -15,8 +15,7 @@
 // The recording engine on the real platform ($DISPLAY, a sound server and the
 // FFmpeg writer) with its real frame and audio components, driven as the app
 // drives it: calls from the main thread, completions awaited by spinning the
-// event loop. Flipped coordinates follow the X display's screens while it
-// lives.
+// event loop.
 class EngineHarness {
  public:
   // An empty sound server means $PULSE_SERVER. Without a live coordinator

@@ -1,7 +1,6 @@
 #include "AnimatedWindow.h"
 #include "RecordedMovie.h"
 #include "RecordingTest.h"
-#include "core/ScreenCoordConverter.h"
 #include "platform/display/OwnWindowRegistry.h"
 
 #include <initializer_list>
@@ -57,7 +56,7 @@ TEST_F(RecordingTest, anAreaRecordingLeavesOutOurPanelsButKeepsTheAnnotationCanv
 
   RecordingSessionRequest request;
   request.mode = CaptureTargetMode::area;
-  request.areaAppKitRect = ScreenCoordConverter::quartzToAppKit(QRectF(area));
+  request.areaRect = QRectF(area);
   request.outputPath = pathFor(u"area.mp4"_s);
   const auto path = record(request, 1s);
   harness().engine().updateLiveVisualOptions({});

@@ -4,7 +4,6 @@
 #include "EventLoopWait.h"
 #include "RecordingTest.h"
 #include "core/Localization.h"
-#include "core/ScreenCoordConverter.h"
 #include "media/MediaProbe.h"
 #include "sound/PrivatePulseDaemon.h"
 
@@ -27,7 +26,7 @@ class NoSoundServer : public RecordingTest {
   RecordingSessionRequest request(const QString& name) const {
     RecordingSessionRequest request;
     request.mode = CaptureTargetMode::area;
-    request.areaAppKitRect = ScreenCoordConverter::quartzToAppKit(QRectF(stillArea));
+    request.areaRect = QRectF(stillArea);
     request.outputPath = pathFor(name);
     return request;
   }

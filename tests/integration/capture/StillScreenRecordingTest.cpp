@@ -3,7 +3,6 @@
 // not any sound came.
 #include "EventLoopWait.h"
 #include "RecordingTest.h"
-#include "core/ScreenCoordConverter.h"
 #include "media/MediaProbe.h"
 #include "sound/PrivatePulseDaemon.h"
 
@@ -25,7 +24,7 @@ constexpr double durationTolerance = 0.5;
 RecordingSessionRequest stillAreaRequest(const QString& path) {
   RecordingSessionRequest request;
   request.mode = CaptureTargetMode::area;
-  request.areaAppKitRect = ScreenCoordConverter::quartzToAppKit(QRectF(stillArea));
+  request.areaRect = QRectF(stillArea);
   request.outputPath = path;
   return request;
 }

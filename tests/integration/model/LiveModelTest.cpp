@@ -15,7 +15,6 @@
 #include "capture/FlashAndBeep.h"
 #include "capture/RecordedMovie.h"
 #include "core/Localization.h"
-#include "core/ScreenCoordConverter.h"
 #include "fakes/FakeApplicationQuit.h"
 #include "media/MediaProbe.h"
 #include "ui/controlbar/LiveDrawerState.h"
@@ -70,7 +69,7 @@ class LiveModelTest : public IsolatedEnvironment {
     ASSERT_TRUE(real->waitUntilUnlocked());
     // The area is the window, so that its flash fills the picture.
     model().setTargetMode(CaptureTargetMode::area);
-    model().setAreaRect(ScreenCoordConverter::quartzToAppKit(QRectF(recordedArea)));
+    model().setAreaRect(QRectF(recordedArea));
     drawer.setModel(&model());
     badge.setModel(&model());
   }

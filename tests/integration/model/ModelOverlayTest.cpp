@@ -7,7 +7,6 @@
 #include "app/panels/OverlayPanelSurface.h"
 #include "app/panels/PanelStack.h"
 #include "app/wiring/SystemOverlayServices.h"
-#include "core/ScreenCoordConverter.h"
 #include "overlay/area/AreaGrabHandlesController.h"
 #include "platform/display/x11/XcbScreenList.h"
 #include "platform/display/x11/XcbWindowStacking.h"
@@ -93,8 +92,4 @@ std::optional<QString> ModelOverlayTest::stopRecording() {
   model().toggleStartStopRecording();
   if (!spinUntil([this] { return model().latestSavedItem().has_value(); }, limit)) return std::nullopt;
   return model().latestSavedItem()->url;
-}
-
-QRectF ModelOverlayTest::flipped(const QRect& rootRect) {
-  return ScreenCoordConverter::quartzToAppKit(QRectF(rootRect));
 }

@@ -48,9 +48,6 @@ class ModelOverlayTest : public IsolatedEnvironment {
   // Stops the recording; the file it saved, or none.
   std::optional<QString> stopRecording();
 
-  // The model's (flipped) rectangle of a rectangle on the root.
-  static QRectF flipped(const QRect& rootRect);
-
  private:
   struct Shell;
 

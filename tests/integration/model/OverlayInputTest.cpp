@@ -36,7 +36,7 @@ TEST_F(ModelOverlayTest, draggingTheRightEdgeStripResizesTheModelsAreaAndMakesIt
   const QRect area(400, 300, 600, 400);
   model().setTargetMode(CaptureTargetMode::area);
   model().setSelectedAreaPreset(AreaPreset::hd16x9);
-  model().setAreaRect(flipped(area));
+  model().setAreaRect(QRectF(area));
   const AreaGrabHandlesController* handles = captureOverlays().grabHandles();
   ASSERT_TRUE(handles);
   ASSERT_TRUE(handles->stripPanel(Kind::rightEdge).isShown());
@@ -44,7 +44,7 @@ TEST_F(ModelOverlayTest, draggingTheRightEdgeStripResizesTheModelsAreaAndMakesIt
   // Halfway down the right edge, far from the corners.
   const QPoint grab(area.right() - 5, area.center().y());
   ASSERT_TRUE(drag(grab, grab - QPoint(200, 0)));
-  const QRectF resized = flipped(QRect(area.topLeft(), QSize(400, 400)));
+  const QRectF resized(QRect(area.topLeft(), QSize(400, 400)));
   EXPECT_TRUE(spinUntil([&] { return model().areaRect() == resized; }, limit))
       << "the model's area is " << model().areaRect().width() << " × " << model().areaRect().height();
   EXPECT_EQ(model().selectedAreaPreset(), AreaPreset::free);

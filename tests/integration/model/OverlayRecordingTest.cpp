@@ -160,7 +160,7 @@ TEST_F(OverlayRecording, aClickAnywhereMakesARippleThatIsRecordedFromTheClickOn)
   model().setClickRipple(true);
   ASSERT_FALSE(model().presentationOverlay().capturableCanvasWindowIDs().empty());
   model().setTargetMode(CaptureTargetMode::area);
-  model().setAreaRect(flipped(recorded));
+  model().setAreaRect(QRectF(recorded));
   ASSERT_TRUE(startRecording());
   ASSERT_TRUE(waitRecordedSeconds(1));
 
@@ -214,7 +214,7 @@ TEST_F(OverlayRecording, aFullScreenRecordingLeavesOutTheOverlaysBorderAndTag) {
 TEST_F(OverlayRecording, anAreaRecordingLeavesOutTheOverlaysTag) {
   const QRect area(400, 250, 800, 500);
   model().setTargetMode(CaptureTargetMode::area);
-  model().setAreaRect(flipped(area));
+  model().setAreaRect(QRectF(area));
   // The tag lies inside the area's top-left corner; the border just outside
   // its left edge.
   const QRect tag(area.left() + 14, area.top() + 12, 30, 14);

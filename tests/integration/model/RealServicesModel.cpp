@@ -8,7 +8,6 @@
 #include "capture/compositor/BlackScreenDetector.h"
 #include "capture/compositor/VideoFrameCompositor.h"
 #include "capture/webcam/FloatingWebcamBubbleController.h"
-#include "core/ScreenCoordConverter.h"
 #include "core/SettingsStore.h"
 #include "live/LiveBroadcastCoordinator.h"
 #include "model/services/PermissionManager.h"
@@ -20,12 +19,6 @@ using namespace Qt::StringLiterals;
 
 RealServicesModel::RealServicesModel(const QString& saveFolder, ApplicationQuit& quit,
                                      std::function<QDateTime()> clock) {
-  // The offscreen Qt platform knows nothing of the X screens.
-  ScreenCoordConverter::setScreenSource([this] {
-    std::vector<ScreenCoordConverter::Screen> converted;
-    for (const ScreenDescription& screen : screens_.screens()) converted.push_back({screen.frame, screen.isMain});
-    return converted;
-  });
   auto& settings = SettingsStore::shared();
   settings.setBool(u"Brivora.eulaAccepted.v2"_s, true);
   settings.setString(u"Brivora.saveDirPath.v1"_s, saveFolder);
@@ -49,7 +42,6 @@ RealServicesModel::RealServicesModel(const QString& saveFolder, ApplicationQuit&
 RealServicesModel::~RealServicesModel() {
   model_.reset();
   engine_.reset();
-  ScreenCoordConverter::setScreenSource(nullptr);
 }
 
 bool RealServicesModel::waitUntilUnlocked() {

@@ -62,7 +62,7 @@ TEST_F(WindowPicking, theFrontMostWindowUnderThePointerIsHovered) {
   EXPECT_EQ(picked->appName, u"Editor"_s);
   EXPECT_EQ(picked->applicationId, u"editor"_s);
   EXPECT_EQ(picked->windowTitle, u"Front"_s);
-  EXPECT_EQ(picked->quartzFrame, QRectF(300, 200, 600, 400));
+  EXPECT_EQ(picked->frame, QRectF(300, 200, 600, 400));
 
   x.raise(back);
   EXPECT_EQ(idOf(pickAt(QPoint(400, 300))), back);

@@ -4,7 +4,6 @@
 #include "IsolatedEnvironment.h"
 #include "OverlayTestSupport.h"
 #include "app/wiring/SystemOverlayServices.h"
-#include "core/ScreenCoordConverter.h"
 #include "overlay/area/AreaGrabHandlesController.h"
 #include "platform/display/OwnWindowRegistry.h"
 
@@ -33,11 +32,6 @@ class AreaGrabStripsTest : public IsolatedEnvironment {
     IsolatedEnvironment::TearDown();
   }
 
-  // Where a flipped point lies on the root.
-  static QPoint root(double x, double y) {
-    return ScreenCoordConverter::appKitToQuartz(QRectF(x, y, 0, 0)).topLeft().toPoint();
-  }
-
   // Presses at `from`, moves through `to`, releases at the last point.
   bool drag(QPoint from, const std::vector<QPoint>& to) {
     QStringList arguments{u"mousemove"_s, number(from.x()), number(from.y()), u"mousedown"_s, u"1"_s};
@@ -64,29 +58,29 @@ TEST_F(AreaGrabStripsTest, areInputOnlyWindowsOfOurs) {
 }
 
 TEST_F(AreaGrabStripsTest, draggingTheRightEdgeResizesTheAreaDownToTheMinimum) {
-  controller.update(QRectF(400, 300, 600, 400), true, false, false);
-  const QPoint grab = root(995, 500);
+  controller.update(QRectF(400, 380, 600, 400), true, false, false);
+  const QPoint grab(995, 580);
   ASSERT_TRUE(drag(grab, {grab + QPoint(-200, 0), grab + QPoint(-700, 3)}));
   ASSERT_TRUE(dragEnded()) << "the press or release was not caught";
   ASSERT_FALSE(reported.empty());
-  EXPECT_EQ(reported.back(), QRectF(400, 300, 160, 400));
-  EXPECT_EQ(controller.currentAreaRect(), QRectF(400, 300, 160, 400));
+  EXPECT_EQ(reported.back(), QRectF(400, 380, 160, 400));
+  EXPECT_EQ(controller.currentAreaRect(), QRectF(400, 380, 160, 400));
   // Placed around the new area at the release.
   EXPECT_EQ(controller.stripPanel(Kind::rightEdge).geometry().x(), 540);
 }
 
 TEST_F(AreaGrabStripsTest, theMoveStripStopsTheAreaAtTheTopOfItsScreen) {
   // Too close to the screen's top for the pill to float above it.
-  const QRectF area(400, 650, 600, 400);
+  const QRectF area(400, 30, 600, 400);
   controller.update(area, true, false, false);
   const QRectF pill = AreaGrabHandlesController::computeMoveBadgeScreenRect(
       area, std::nullopt, AreaGrabHandlesController::applicationScreens());
-  const QPoint grab = root(pill.center().x(), pill.center().y());
+  const QPoint grab = pill.center().toPoint();
   ASSERT_TRUE(drag(grab, {QPoint(grab.x() + 50, 2)}));
   ASSERT_TRUE(dragEnded());
   ASSERT_FALSE(reported.empty());
-  const double screenTop = AreaGrabHandlesController::applicationScreens().front().frame.bottom();
-  EXPECT_EQ(reported.back(), QRectF(450, screenTop - 400, 600, 400));
+  const double screenTop = AreaGrabHandlesController::applicationScreens().front().frame.top();
+  EXPECT_EQ(reported.back(), QRectF(450, screenTop, 600, 400));
 }
 
 }  // namespace

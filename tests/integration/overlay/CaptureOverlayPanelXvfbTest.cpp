@@ -5,7 +5,6 @@
 #include "IsolatedEnvironment.h"
 #include "OverlayTestSupport.h"
 #include "app/wiring/SystemOverlayServices.h"
-#include "core/ScreenCoordConverter.h"
 #include "overlay/area/CaptureOverlayPanel.h"
 #include "platform/display/CompositingManager.h"
 #include "platform/display/OwnWindowRegistry.h"
@@ -37,15 +36,13 @@ class CaptureOverlayPanelTest : public IsolatedEnvironment {
     target->show();
     ASSERT_TRUE(spinUntil([&] { return target->isExposed(); }, windowLimit));
 
-    panel = std::make_unique<CaptureOverlayPanel>(ScreenCoordConverter::quartzToAppKit(QRectF(screen)),
-                                                  makeSystemPointerCatchWindow);
+    panel = std::make_unique<CaptureOverlayPanel>(QRectF(screen), makeSystemPointerCatchWindow);
     CaptureOverlayView& view = panel->view();
     view.onWindowHoverPoint = [this](const QPointF& point) { hovered.push_back(point); };
     view.onWindowClicked = [this] { ++picked; };
     view.onCancelWindowPick = [this] { ++cancelled; };
     view.setMode(CaptureTargetMode::area);
-    // Flipped: 300 from the left, 200 from the bottom, 800 × 500.
-    view.setSelectionScreenRect(QRectF(300, 200, 800, 500));
+    view.setSelectionScreenRect(QRectF(300, 380, 800, 500));
     panel->orderFrontRegardless();
     ASSERT_TRUE(spinUntil([&] { return panel->isExposed(); }, windowLimit));
   }
@@ -54,9 +51,6 @@ class CaptureOverlayPanelTest : public IsolatedEnvironment {
     target.reset();
     IsolatedEnvironment::TearDown();
   }
-
-  // A root point of the flipped point.
-  QPoint rootPoint(double x, double y) const { return QPoint(static_cast<int>(x), screen.height() - static_cast<int>(y)); }
 
   bool click(QPoint at) {
     return xdotool({u"mousemove"_s, number(at.x()), number(at.y()), u"click"_s, u"1"_s});
@@ -90,26 +84,26 @@ TEST_F(CaptureOverlayPanelTest, isOneOfOurWindows) {
 
 TEST_F(CaptureOverlayPanelTest, showsOnlyWhatItDrawsWithoutACompositingManager) {
   ASSERT_FALSE(CompositingManager::isRunning()) << "this test needs a display without a compositing manager";
-  EXPECT_TRUE(showsOnScreen(rootPoint(299, 300), isGreen)) << "the area's left frame line";
+  EXPECT_TRUE(showsOnScreen(QPoint(299, 780), isGreen)) << "the area's left frame line";
   const QImage shown = screenPixels();
-  EXPECT_TRUE(isBackdrop(shown.pixelColor(rootPoint(700, 450)))) << "inside the area";
-  EXPECT_TRUE(isBackdrop(shown.pixelColor(rootPoint(1600, 100)))) << "away from the area";
-  EXPECT_TRUE(isBackdrop(shown.pixelColor(rootPoint(290, 450)))) << "where a glow would be";
+  EXPECT_TRUE(isBackdrop(shown.pixelColor(QPoint(700, 630)))) << "inside the area";
+  EXPECT_TRUE(isBackdrop(shown.pixelColor(QPoint(1600, 980)))) << "away from the area";
+  EXPECT_TRUE(isBackdrop(shown.pixelColor(QPoint(290, 630)))) << "where a glow would be";
 
   // Picking dims nothing it cannot blend: the screen stays visible.
   WindowCandidate window;
   window.appName = u"Editor"_s;
-  window.appKitFrame = QRectF(500, 300, 400, 300);
+  window.frame = QRectF(500, 480, 400, 300);
   panel->view().setHoveredWindow(window);
   startPicking();
-  EXPECT_TRUE(showsOnScreen(rootPoint(499, 450), isGreen)) << "the hovered window's outline";
-  EXPECT_TRUE(isBackdrop(screenPixels().pixelColor(rootPoint(1600, 100)))) << "dimmed black";
-  EXPECT_TRUE(isBackdrop(screenPixels().pixelColor(rootPoint(700, 450)))) << "inside the hovered window";
+  EXPECT_TRUE(showsOnScreen(QPoint(499, 630), isGreen)) << "the hovered window's outline";
+  EXPECT_TRUE(isBackdrop(screenPixels().pixelColor(QPoint(1600, 980)))) << "dimmed black";
+  EXPECT_TRUE(isBackdrop(screenPixels().pixelColor(QPoint(700, 630)))) << "inside the hovered window";
 }
 
 TEST_F(CaptureOverlayPanelTest, clicksPassThroughOutsidePicking) {
-  ASSERT_TRUE(showsOnScreen(rootPoint(299, 300), isGreen));
-  for (const QPoint at : {rootPoint(299, 300), rootPoint(1600, 100)}) {
+  ASSERT_TRUE(showsOnScreen(QPoint(299, 780), isGreen));
+  for (const QPoint at : {QPoint(299, 780), QPoint(1600, 980)}) {
     const int before = target->clicks;
     ASSERT_TRUE(click(at));
     EXPECT_TRUE(spinUntil([&] { return target->clicks == before + 1; }, windowLimit))
@@ -123,7 +117,7 @@ TEST_F(CaptureOverlayPanelTest, whilePickingItTakesTheClickAndReportsThePointer)
   startPicking();
   ASSERT_TRUE(xdotool({u"mousemove"_s, u"640"_s, u"400"_s}));
   ASSERT_TRUE(
-      spinUntil([&] { return !hovered.empty() && hovered.back() == QPointF(640, screen.height() - 400); }, windowLimit))
+      spinUntil([&] { return !hovered.empty() && hovered.back() == QPointF(640, 400); }, windowLimit))
       << "no hover at the pointer";
   ASSERT_TRUE(click(QPoint(650, 410)));
   EXPECT_TRUE(spinUntil([&] { return picked == 1; }, windowLimit));

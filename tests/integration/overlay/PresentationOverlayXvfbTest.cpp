@@ -7,7 +7,6 @@
 #include "OverlayTestSupport.h"
 #include "app/wiring/SystemOverlayServices.h"
 
-#include "core/ScreenCoordConverter.h"
 #include "core/SerialQueue.h"
 #include "overlay/presentation/DrawingPaletteWindow.h"
 #include "overlay/presentation/PresentationOverlayController.h"
@@ -61,10 +60,6 @@ int visibleArea(const QWindow& window) {
   return area;
 }
 
-QPointF global(const QPoint& rootPoint) {
-  return ScreenCoordConverter::quartzToAppKit(QRectF(rootPoint, QSizeF(0, 0))).topLeft();
-}
-
 class PresentationOverlayXvfbTest : public IsolatedEnvironment {
  protected:
   void SetUp() override {
@@ -85,9 +80,9 @@ class PresentationOverlayXvfbTest : public IsolatedEnvironment {
   void drawRedLine(int y, int x0, int x1) {
     overlay->setSelectedColor(AnnotationInkColor::red);
     overlay->setSelectedTool(AnnotationToolMode::pen);
-    overlay->beginPointerDraw(global({x0, y}));
-    overlay->continuePointerDraw(global({x1, y}));
-    overlay->endPointerDraw(global({x1, y}));
+    overlay->beginPointerDraw(QPointF(x0, y));
+    overlay->continuePointerDraw(QPointF(x1, y));
+    overlay->endPointerDraw(QPointF(x1, y));
   }
 
   bool screenShows(const QPoint& at, const QColor& colour) {
@@ -185,8 +180,8 @@ TEST_F(PresentationOverlayXvfbTest, drawingTakesTheMouseAndThePaletteStillGetsIt
                        u"620"_s, u"mousemove"_s, u"500"_s, u"640"_s, u"mouseup"_s, u"1"_s}));
   ASSERT_TRUE(spinUntil([&] { return !overlay->completedStrokes().empty(); }, windowLimit));
   const std::vector<QPointF>& points = overlay->completedStrokes().front().points;
-  EXPECT_EQ(points.front(), global({400, 600}));
-  EXPECT_EQ(points.back(), global({500, 640}));
+  EXPECT_EQ(points.front(), QPointF(400, 600));
+  EXPECT_EQ(points.back(), QPointF(500, 640));
   EXPECT_EQ(target->clicks, 0) << "the window below got the drawing's click";
 
   // The cursor tool lets clicks through to the window below at once.

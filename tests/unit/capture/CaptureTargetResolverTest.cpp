@@ -1,6 +1,5 @@
 #include "capture/engine/CaptureTargetResolver.h"
 #include "core/Localization.h"
-#include "core/ScreenCoordConverter.h"
 
 #include <gtest/gtest.h>
 
@@ -29,17 +28,9 @@ Target fullScreen() {
   return target;
 }
 
-class CaptureTargetResolverTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ScreenCoordConverter::setScreenSource([] { return std::vector<ScreenCoordConverter::Screen>{{{0, 0, 1920, 1080}, true}}; });
-  }
-  void TearDown() override { ScreenCoordConverter::setScreenSource(nullptr); }
-};
-
 }  // namespace
 
-TEST_F(CaptureTargetResolverTest, pixelSizeRules) {
+TEST(CaptureTargetResolverTest, pixelSizeRules) {
   struct Row {
     double width, height, scale;
     int outWidth, outHeight;
@@ -59,7 +50,7 @@ TEST_F(CaptureTargetResolverTest, pixelSizeRules) {
   }
 }
 
-TEST_F(CaptureTargetResolverTest, windowModeSizesTheWindowAndRemembersItsFrame) {
+TEST(CaptureTargetResolverTest, windowModeSizesTheWindowAndRemembersItsFrame) {
   ShareableContent content = oneDisplay();
   content.windows = {{77, 99, "Editor", std::nullopt, "doc", QRectF(100, 50, 301.5, 200.25), true},
                      {78, 99, "Tiny", std::nullopt, "", QRectF(0, 0, 20, 10), true}};
@@ -71,7 +62,7 @@ TEST_F(CaptureTargetResolverTest, windowModeSizesTheWindowAndRemembersItsFrame) 
   EXPECT_EQ(resolved.filter.windowID, 77u);
   EXPECT_EQ(resolved.width, 302);
   EXPECT_EQ(resolved.height, 200);
-  EXPECT_EQ(resolved.windowAppKitFrame, QRectF(100, 1080 - 50 - 200.25, 301.5, 200.25));
+  EXPECT_EQ(resolved.windowFrame, QRectF(100, 50, 301.5, 200.25));
 
   target.selectedWindowID = 78;
   resolved = resolveOK(target, content);
@@ -82,14 +73,14 @@ TEST_F(CaptureTargetResolverTest, windowModeSizesTheWindowAndRemembersItsFrame) 
   target.selectedWindowID = 5;
   resolved = resolveOK(target, content);
   EXPECT_EQ(resolved.filter.kind, CaptureFilter::Kind::display);
-  EXPECT_FALSE(resolved.windowAppKitFrame);
+  EXPECT_FALSE(resolved.windowFrame);
   EXPECT_EQ(resolved.width, 1920);
 }
 
-TEST_F(CaptureTargetResolverTest, areaPicksTheMostCoveredDisplayAndCropsIt) {
+TEST(CaptureTargetResolverTest, areaPicksTheMostCoveredDisplayAndCropsIt) {
   const ShareableContent twoDisplays{{{1, QRectF(0, 0, 1920, 1080), 1.0}, {2, QRectF(1920, 0, 1920, 1080), 1.0}}, {}};
   struct Row {
-    QRectF areaQuartz;
+    QRectF area;
     uint32_t display;
     QRectF sourceRect;
   };
@@ -104,16 +95,45 @@ TEST_F(CaptureTargetResolverTest, areaPicksTheMostCoveredDisplayAndCropsIt) {
   for (const Row& row : rows) {
     Target target;
     target.mode = CaptureTargetMode::area;
-    target.areaAppKitRect = ScreenCoordConverter::quartzToAppKit(row.areaQuartz);
+    target.areaRect = row.area;
     const Resolved resolved = resolveOK(target, twoDisplays);
-    EXPECT_EQ(resolved.filter.displayID, row.display) << row.areaQuartz.x();
+    EXPECT_EQ(resolved.filter.displayID, row.display) << row.area.x();
     ASSERT_TRUE(resolved.configuration.sourceRect);
-    EXPECT_EQ(*resolved.configuration.sourceRect, row.sourceRect) << row.areaQuartz.x();
+    EXPECT_EQ(*resolved.configuration.sourceRect, row.sourceRect) << row.area.x();
     EXPECT_EQ(resolved.width, static_cast<int>(row.sourceRect.width()) & ~1);
   }
 }
 
-TEST_F(CaptureTargetResolverTest, ownWindowsAreLeftOutExceptTheAnnotationCanvases) {
+TEST(CaptureTargetResolverTest, areaOnScreensOfOtherHeightsIsCroppedFromItsOwnScreen) {
+  const ShareableContent displays{{{1, QRectF(0, 0, 1920, 1080), 1.0},
+                                   {2, QRectF(1920, -360, 1280, 1440), 1.0},  // right, taller, reaching above
+                                   {3, QRectF(0, 1080, 1440, 900), 1.0}},     // below, lower
+                                  {}};
+  struct Row {
+    const char* name;
+    QRectF area;
+    uint32_t display;
+    QRectF sourceRect;
+  };
+  const Row rows[] = {
+      {"above the main screen's top", {2000, -300, 640, 360}, 2, {80, 60, 640, 360}},
+      {"below the main screen's bottom on the taller one", {2000, 980, 400, 100}, 2, {80, 1340, 400, 100}},
+      {"on the screen below", {100, 1200, 800, 600}, 3, {100, 120, 800, 600}},
+      {"mostly on the screen below", {100, 1000, 400, 400}, 3, {100, 0, 400, 320}},
+  };
+  for (const Row& row : rows) {
+    Target target;
+    target.mode = CaptureTargetMode::area;
+    target.areaRect = row.area;
+    const Resolved resolved = resolveOK(target, displays);
+    EXPECT_EQ(resolved.filter.displayID, row.display) << row.name;
+    ASSERT_TRUE(resolved.configuration.sourceRect) << row.name;
+    EXPECT_EQ(*resolved.configuration.sourceRect, row.sourceRect) << row.name;
+    EXPECT_EQ(resolved.height, static_cast<int>(row.sourceRect.height()) & ~1) << row.name;
+  }
+}
+
+TEST(CaptureTargetResolverTest, ownWindowsAreLeftOutExceptTheAnnotationCanvases) {
   ShareableContent content = oneDisplay();
   content.windows = {{1, ownPID, "bar", {}, "", QRectF(0, 0, 10, 10), true},
                      {2, ownPID, "canvas", {}, "", QRectF(0, 0, 10, 10), true},
@@ -125,7 +145,7 @@ TEST_F(CaptureTargetResolverTest, ownWindowsAreLeftOutExceptTheAnnotationCanvase
   EXPECT_EQ(resolved.filter.keptOwnWindows, (std::set<uint32_t>{2}));
 }
 
-TEST_F(CaptureTargetResolverTest, preferredDisplayElseTheFirst) {
+TEST(CaptureTargetResolverTest, preferredDisplayElseTheFirst) {
   const ShareableContent twoDisplays{{{1, QRectF(0, 0, 1920, 1080), 1.0}, {2, QRectF(1920, 0, 1280, 720), 1.0}}, {}};
   Target target = fullScreen();
   target.preferredDisplayID = 2;
@@ -134,10 +154,10 @@ TEST_F(CaptureTargetResolverTest, preferredDisplayElseTheFirst) {
   EXPECT_EQ(resolveOK(target, twoDisplays).width, 1920);
 }
 
-TEST_F(CaptureTargetResolverTest, minimalVideoIsATokenPicture) {
+TEST(CaptureTargetResolverTest, minimalVideoIsATokenPicture) {
   Target target;
   target.mode = CaptureTargetMode::area;
-  target.areaAppKitRect = QRectF(0, 0, 800, 600);
+  target.areaRect = QRectF(0, 0, 800, 600);
   target.fps = 2;
   target.audioOnlyMinimalVideo = true;
   const Resolved resolved = resolveOK(target, oneDisplay());
@@ -154,7 +174,7 @@ TEST_F(CaptureTargetResolverTest, minimalVideoIsATokenPicture) {
   EXPECT_DOUBLE_EQ(normal.configuration.minimumFrameInterval, 1.0 / 30);
 }
 
-TEST_F(CaptureTargetResolverTest, noDisplayIsAnErrorInTheInterfaceLanguage) {
+TEST(CaptureTargetResolverTest, noDisplayIsAnErrorInTheInterfaceLanguage) {
   const AppLanguage before = L10n::current();
   for (const auto& [language, message] :
        {std::pair{AppLanguage::ko, u"캡처할 수 있는 디스플레이를 찾을 수 없습니다. X 디스플레이가 응답하는지 확인해 주세요."_s},

@@ -3,7 +3,6 @@
 
 #include "capture/engine/RecordingEngine.h"
 #include "core/Localization.h"
-#include "core/ScreenCoordConverter.h"
 
 #include <algorithm>
 #include <atomic>
@@ -23,15 +22,8 @@ MediaTime at(double seconds) { return MediaTime::fromSeconds(seconds, 1'000'000'
 
 class RecordingEngineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ScreenCoordConverter::setScreenSource(
-        [] { return std::vector<ScreenCoordConverter::Screen>{{{0, 0, 1920, 1080}, true}}; });
-    makeEngine();
-  }
-  void TearDown() override {
-    engine.reset();
-    ScreenCoordConverter::setScreenSource(nullptr);
-  }
+  void SetUp() override { makeEngine(); }
+  void TearDown() override { engine.reset(); }
 
   void makeEngine() {
     RecordingEngine::Components components;

@@ -4,7 +4,6 @@
 #include "capture/engine/FileWriteFailure.h"
 #include "capture/engine/RecordingEngine.h"
 #include "core/Localization.h"
-#include "core/ScreenCoordConverter.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -18,17 +17,11 @@ namespace {
 
 class ScreenshotTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ScreenCoordConverter::setScreenSource(
-        [] { return std::vector<ScreenCoordConverter::Screen>{{{0, 0, 1920, 1080}, true}}; });
-  }
-  void TearDown() override { ScreenCoordConverter::setScreenSource(nullptr); }
-
   std::variant<QImage, AppError> shoot(ImageFileFormat format, const QString& destination,
                                        CaptureTargetMode mode = CaptureTargetMode::fullScreen) {
     RecordingEngine::ScreenshotRequest request;
     request.mode = mode;
-    request.areaAppKitRect = QRectF(100, 100, 640, 360);
+    request.areaRect = QRectF(100, 100, 640, 360);
     request.imageFormat = format;
     request.destinationPath = destination;
     std::optional<std::variant<QImage, AppError>> result;

@@ -1,5 +1,4 @@
 #include "capture/webcam/WebcamBubbleGeometry.h"
-#include "core/ScreenCoordConverter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,29 +10,19 @@ struct CornerCase {
 };
 
 TEST(WebcamBubbleGeometryTest, originKeepsItsMarginsFromTheVisibleFrame) {
-  const QRectF visibleFrame(0, 25, 1512, 920);
+  const QRectF visibleFrame(0, 25, 1512, 920);  // bottom 945
   const CornerCase cases[] = {
-      {WebcamCorner::bottomRight, {1348, 121}},
-      {WebcamCorner::bottomLeft, {26, 121}},
-      {WebcamCorner::topRight, {1348, 753}},
-      {WebcamCorner::topLeft, {26, 753}},
+      {WebcamCorner::bottomRight, {1348, 945 - 96 - 138}},
+      {WebcamCorner::bottomLeft, {26, 945 - 96 - 138}},
+      {WebcamCorner::topRight, {1348, 25 + 54}},
+      {WebcamCorner::topLeft, {26, 25 + 54}},
   };
   for (const auto& [corner, origin] : cases) {
     EXPECT_EQ(WebcamBubbleGeometry::origin(visibleFrame, corner), origin) << static_cast<int>(corner);
   }
 }
 
-class WebcamBubbleWindowRectTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ScreenCoordConverter::setScreenSource([] {
-      return std::vector<ScreenCoordConverter::Screen>{{QRectF(0, 0, 1920, 1080), true}};
-    });
-  }
-  void TearDown() override { ScreenCoordConverter::setScreenSource({}); }
-};
-
-TEST_F(WebcamBubbleWindowRectTest, placesTheWindowInRootCoordinates) {
+TEST(WebcamBubbleWindowRectTest, placesTheWindowInTheVisibleArea) {
   // A 30-pixel bar along the top of a 1920 × 1080 screen.
   const QRectF visibleArea(0, 30, 1920, 1050);
   const struct {
@@ -48,11 +37,18 @@ TEST_F(WebcamBubbleWindowRectTest, placesTheWindowInRootCoordinates) {
   for (const auto& [corner, rect] : cases) {
     EXPECT_EQ(WebcamBubbleGeometry::windowRect(visibleArea, corner), rect) << static_cast<int>(corner);
   }
+  // A main screen right of the one at the origin, taller and reaching above
+  // it: the bubble keeps to that screen's own edges.
+  const QRectF tallerSideScreen(1920, -200, 1280, 1440);
+  EXPECT_EQ(WebcamBubbleGeometry::windowRect(tallerSideScreen, WebcamCorner::bottomRight),
+            QRect(3200 - 26 - 138, 1240 - 96 - 138, 138, 138));
+  EXPECT_EQ(WebcamBubbleGeometry::windowRect(tallerSideScreen, WebcamCorner::topLeft),
+            QRect(1920 + 26, -200 + 54, 138, 138));
 }
 
-TEST_F(WebcamBubbleWindowRectTest, withoutAScreenUsesA1440By900Frame) {
-  // (26, 96) from the bottom left, measured against the first screen's height.
-  EXPECT_EQ(WebcamBubbleGeometry::windowRect(std::nullopt, WebcamCorner::bottomLeft), QRect(26, 846, 138, 138));
+TEST(WebcamBubbleWindowRectTest, withoutAScreenUsesA1440By900FrameAtTheOrigin) {
+  EXPECT_EQ(WebcamBubbleGeometry::windowRect(std::nullopt, WebcamCorner::bottomLeft),
+            QRect(26, 900 - 96 - 138, 138, 138));
 }
 
 TEST(WebcamBubbleGeometryTest, aspectFillTakesTheCentredCropOfTheTargetsShape) {

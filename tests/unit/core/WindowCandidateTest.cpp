@@ -10,8 +10,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-WindowCandidate window(QString appName, QString title, QRectF quartzFrame = {0, 0, 1280, 720}) {
-  return {7, 42, std::nullopt, std::move(appName), std::move(title), quartzFrame, quartzFrame};
+WindowCandidate window(QString appName, QString title, QRectF frame = {0, 0, 1280, 720}) {
+  return {7, 42, std::nullopt, std::move(appName), std::move(title), frame};
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ TEST(WindowCandidate, equalityComparesEveryField) {
   b.applicationId = u"org.example"_s;
   EXPECT_NE(a, b);
   b = a;
-  b.appKitFrame.setWidth(1);
+  b.frame.setWidth(1);
   EXPECT_NE(a, b);
 }
 

@@ -13,10 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The harness's one screen is 1920 × 1080: a root point (x, y) is
-// (x, 1080 − y) in the model's flipped coordinates.
-QPointF flippedPoint(double x, double y) { return {x, 1080 - y}; }
-
 WindowInfo window(uint32_t id, int32_t pid, const QString& app, const QString& title, const QRectF& frame) {
   WindowInfo info;
   info.windowID = id;
@@ -167,8 +163,8 @@ TEST_F(CaptureTarget, confirmingPicksTheHoveredWindowAndIsolatesItsApplication) 
   model.confirmHoveredWindowSelection();
 
   ASSERT_TRUE(model.selectedWindow());
-  EXPECT_EQ(*model.selectedWindow(), (WindowCandidate{11, 500, u"editor"_s, u"Editor"_s, u"Notes"_s,
-                                                       QRectF(100, 680, 400, 300), QRectF(100, 100, 400, 300)}));
+  EXPECT_EQ(*model.selectedWindow(),
+            (WindowCandidate{11, 500, u"editor"_s, u"Editor"_s, u"Notes"_s, QRectF(100, 100, 400, 300)}));
   EXPECT_FALSE(model.isPickingWindowActively());
   EXPECT_FALSE(model.hoveredWindow());
   EXPECT_EQ(model.statusToastMessage(), u"선택됨: Editor · Notes (400×300) (이 창의 사운드와 화면을 추적합니다)"_s);
@@ -186,16 +182,16 @@ TEST_F(CaptureTarget, theHoveredWindowFollowsThePointerWithoutRepublishingTheSam
   int published = 0;
   QObject::connect(&model, &AppViewModel::hoveredWindowChanged, [&] { ++published; });
 
-  model.updateHoveredWindow(flippedPoint(120, 120));
-  model.updateHoveredWindow(flippedPoint(480, 380));
+  model.updateHoveredWindow(QPointF(120, 120));
+  model.updateHoveredWindow(QPointF(480, 380));
   EXPECT_EQ(published, 0);
   EXPECT_EQ(hoveredID(), 11u);
 
-  model.updateHoveredWindow(flippedPoint(800, 600));
+  model.updateHoveredWindow(QPointF(800, 600));
   EXPECT_EQ(published, 1);
   EXPECT_EQ(hoveredID(), 13u);
 
-  model.updateHoveredWindow(flippedPoint(overDesktop.x(), overDesktop.y()));
+  model.updateHoveredWindow(overDesktop);
   EXPECT_EQ(published, 2);
   EXPECT_FALSE(model.hoveredWindow());
 }
@@ -217,7 +213,7 @@ TEST_F(CaptureTarget, pointerMovesOutsidePickingAreIgnored) {
   int published = 0;
   QObject::connect(&model, &AppViewModel::hoveredWindowChanged, [&] { ++published; });
 
-  model.updateHoveredWindow(flippedPoint(overEditor.x(), overEditor.y()));
+  model.updateHoveredWindow(overEditor);
 
   EXPECT_EQ(published, 0);
   EXPECT_FALSE(model.hoveredWindow());
@@ -229,7 +225,7 @@ TEST_F(CaptureTarget, aWindowListThatCannotBeReadKeepsTheHoveredWindow) {
   ASSERT_EQ(hoveredID(), 11u);
   harness.screenCapture.contentAvailable = false;
 
-  model.updateHoveredWindow(flippedPoint(overDesktop.x(), overDesktop.y()));
+  model.updateHoveredWindow(overDesktop);
 
   EXPECT_EQ(hoveredID(), 11u);
 }
@@ -258,8 +254,8 @@ TEST_F(CaptureTarget, areaPresetsFitTheScreenThatHoldsTheArea) {
     QRectF expected;
   };
   const auto laptop = std::vector{screen(1, u"Built-in"_s, QRectF(0, 0, 1440, 900), true)};
-  // The second screen lies right of the first, top-aligned in the root:
-  // flipped, it spans y 360 to 1080.
+  // The second screen lies right of the first, top-aligned and lower: it
+  // spans y 0 to 720.
   const auto twoScreens = std::vector{screen(1, u"Main"_s, QRectF(0, 0, 1920, 1080), true),
                                       screen(2, u"Side"_s, QRectF(1920, 0, 1280, 720), false)};
   const Row rows[] = {
@@ -267,10 +263,10 @@ TEST_F(CaptureTarget, areaPresetsFitTheScreenThatHoldsTheArea) {
        QRectF(0, 45, 1440, 810)},
       {"a preset that fits keeps its size and the old centre", laptop, QRectF(320, 150, 800, 600), AreaPreset::hd16x9,
        QRectF(80, 90, 1280, 720)},
-      {"an area near a corner is pushed inside", laptop, QRectF(1200, 700, 200, 150), AreaPreset::hd16x9,
-       QRectF(160, 180, 1280, 720)},
-      {"the screen holding most of the area; halves round away from zero", twoScreens, QRectF(2000, 400, 600, 400),
-       AreaPreset::shorts9x16, QRectF(2098, 360, 405, 720)},
+      {"an area near a corner is pushed inside", laptop, QRectF(1200, 50, 200, 150), AreaPreset::hd16x9,
+       QRectF(160, 0, 1280, 720)},
+      {"the screen holding most of the area; halves round away from zero", twoScreens, QRectF(2000, 280, 600, 400),
+       AreaPreset::shorts9x16, QRectF(2098, 0, 405, 720)},
       {"an area on no screen goes to the main screen", twoScreens, QRectF(5000, 5000, 100, 100), AreaPreset::fhd16x9,
        QRectF(0, 0, 1920, 1080)},
       {"free resizing changes only the preset", laptop, QRectF(320, 150, 800, 600), AreaPreset::free,
@@ -289,7 +285,7 @@ TEST_F(CaptureTarget, areaPresetsFitTheScreenThatHoldsTheArea) {
   }
 }
 
-TEST_F(CaptureTarget, displaysAreListedWithNumberedNamesAndFlippedFrames) {
+TEST_F(CaptureTarget, displaysAreListedWithNumberedNamesAndTheirRootFrames) {
   L10n::setCurrent(AppLanguage::en);
   harness.screens.list = {screen(5, u"Studio"_s, QRectF(0, 0, 1920, 1080), true),
                           screen(std::nullopt, u"Unknown"_s, QRectF(0, 1080, 800, 600), false),
@@ -297,7 +293,7 @@ TEST_F(CaptureTarget, displaysAreListedWithNumberedNamesAndFlippedFrames) {
   AppViewModel& model = build();
 
   const std::vector<DisplayEntry> expected{{5, u"1: Studio"_s, QRectF(0, 0, 1920, 1080)},
-                                           {7, u"Display 3"_s, QRectF(1920, 360, 1280, 720)}};
+                                           {7, u"Display 3"_s, QRectF(1920, 0, 1280, 720)}};
   EXPECT_EQ(model.availableDisplays(), expected);
   EXPECT_EQ(model.selectedDisplayID(), 5u);
 

@@ -106,7 +106,7 @@ TEST_F(AudioInputs, speakerVolumeIsClampedBeforeItIsStoredAndSet) {
 }
 
 TEST_F(AudioInputs, isolationLabelFollowsModeWindowVolumeAndSystemAudio) {
-  const WindowCandidate window{7, 4242, u"org.example.lecture"_s, u"Lecture"_s, u"Talk"_s, {}, {}};
+  const WindowCandidate window{7, 4242, u"org.example.lecture"_s, u"Lecture"_s, u"Talk"_s, {}};
   struct Row {
     const char* what;
     CaptureTargetMode mode;

@@ -4,7 +4,6 @@
 #include "RecordingSessionFixture.h"
 
 #include "capture/engine/WindowAnnotationSource.h"
-#include "core/ScreenCoordConverter.h"
 #include "model/MasterClockRules.h"
 
 #include <QRegularExpression>
@@ -19,9 +18,9 @@ class MasterClock : public RecordingSessionFixture {};
 
 // Remembers the window frame the engine draws annotations into.
 struct AnnotationFrames : WindowAnnotationSource {
-  std::optional<QImage> renderWindowModeAnnotationIfNeeded(const QRectF& windowAppKitFrame, int, int) override {
+  std::optional<QImage> renderWindowModeAnnotationIfNeeded(const QRectF& windowFrame, int, int) override {
     std::lock_guard lock(mutex);
-    frames.push_back(windowAppKitFrame);
+    frames.push_back(windowFrame);
     return std::nullopt;
   }
   QRectF last() {
@@ -37,8 +36,7 @@ WindowInfo lectureWindow(const QRectF& frame, const QString& title = u"Slides"_s
 }
 
 WindowCandidate picked(const WindowInfo& window) {
-  return {window.windowID, window.ownerPID, window.applicationId, window.appName, window.title,
-          ScreenCoordConverter::quartzToAppKit(window.frame), window.frame};
+  return {window.windowID, window.ownerPID, window.applicationId, window.appName, window.title, window.frame};
 }
 
 TEST_F(MasterClock, countsRecordedSecondsOnlyWhileRecordingAndShowsTheTime) {
@@ -175,12 +173,10 @@ TEST_F(MasterClock, aMovedWindowIsFollowedAndItsAnnotationsGoWithIt) {
   tick();
   deliverFrame(1.0, 900, 600);
 
-  const QRectF expected = ScreenCoordConverter::quartzToAppKit(moved.frame);
   ASSERT_TRUE(model.selectedWindow());
-  EXPECT_EQ(model.selectedWindow()->appKitFrame, expected);
-  EXPECT_EQ(model.selectedWindow()->quartzFrame, moved.frame);
+  EXPECT_EQ(model.selectedWindow()->frame, moved.frame);
   EXPECT_EQ(model.selectedWindow()->windowTitle, u"Slides"_s);  // an untitled listing keeps the title
-  EXPECT_EQ(annotations->last(), expected);
+  EXPECT_EQ(annotations->last(), moved.frame);
 }
 
 TEST_F(MasterClock, aWindowBeingPickedIsNotFollowed) {

@@ -24,7 +24,10 @@ TEST(ModelDefaults, captureAreaIsSeventyTwoPercentOfTheScreenWithinItsLimits) {
   const AreaRow rows[] = {
       {QRectF(0, 0, 1440, 900), QRectF(202, 126, 1037, 648)},
       {QRectF(0, 25, 800, 600), QRectF(80, 109, 640, 432)},
-      {QRectF(0, 0, 2560, 1415), QRectF(640, 348, 1280, 720)},  // 347.5 rounds up
+      {QRectF(0, 0, 2560, 1415), QRectF(640, 348, 1280, 720)},  // its bottom, 1067.5, rounds up
+      // 613.44 high from 119.28: the bottom (732.72) rounds to 733 and the
+      // top follows at 120.
+      {QRectF(0, 0, 1440, 852), QRectF(202, 120, 1037, 613)},
       {std::nullopt, QRectF(202, 126, 1037, 648)},
   };
   for (const auto& row : rows) EXPECT_EQ(ModelDefaults::captureArea(row.visibleFrame), row.expected);

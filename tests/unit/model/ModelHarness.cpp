@@ -2,16 +2,10 @@
 
 #include "EventLoopWait.h"
 #include "capture/webcam/FloatingWebcamBubbleController.h"
-#include "core/ScreenCoordConverter.h"
 #include "model/services/PermissionManager.h"
 #include "overlay/presentation/PresentationOverlayController.h"
 
 ModelHarness::ModelHarness() {
-  ScreenCoordConverter::setScreenSource([this] {
-    std::vector<ScreenCoordConverter::Screen> converted;
-    for (const auto& screen : screens.list) converted.push_back({screen.frame, screen.isMain});
-    return converted;
-  });
   speaker.output = SpeakerSetting{0.6f, false};
   RecordingEngine::Components components;
   auto mic = std::make_unique<FakeMicrophone>();
@@ -31,7 +25,6 @@ ModelHarness::ModelHarness() {
 ModelHarness::~ModelHarness() {
   model_.reset();
   engine_.reset();
-  ScreenCoordConverter::setScreenSource(nullptr);
 }
 
 AppViewModel& ModelHarness::build() {

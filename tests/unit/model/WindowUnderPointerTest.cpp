@@ -2,7 +2,6 @@
 #include "model/WindowUnderPointer.h"
 
 #include "core/Localization.h"
-#include "core/ScreenCoordConverter.h"
 
 #include <gtest/gtest.h>
 
@@ -64,24 +63,14 @@ TEST(WindowUnderPointer, picksTheFrontMostQualifyingWindowUnderThePoint) {
   }
 }
 
-class WindowCandidateFromList : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ScreenCoordConverter::setScreenSource([] {
-      return std::vector<ScreenCoordConverter::Screen>{{QRectF(0, 0, 1440, 900), true}};
-    });
-  }
-  void TearDown() override { ScreenCoordConverter::setScreenSource(nullptr); }
-};
-
-TEST_F(WindowCandidateFromList, carriesTheWindowsDescriptionWithBothFrames) {
+TEST(WindowCandidateFromList, carriesTheWindowsDescriptionAndRootFrame) {
   const auto picked = pickableWindowAt({window(9, QRectF(100, 200, 400, 300))}, {150, 250}, ownPID, {});
   ASSERT_TRUE(picked);
-  EXPECT_EQ(*picked, (WindowCandidate{9, 500, u"editor"_s, u"Editor"_s, u"Notes"_s, QRectF(100, 400, 400, 300),
-                                      QRectF(100, 200, 400, 300)}));
+  EXPECT_EQ(*picked,
+            (WindowCandidate{9, 500, u"editor"_s, u"Editor"_s, u"Notes"_s, QRectF(100, 200, 400, 300)}));
 }
 
-TEST_F(WindowCandidateFromList, aWindowWithoutTitleOrOwnerNameIsStillOffered) {
+TEST(WindowCandidateFromList, aWindowWithoutTitleOrOwnerNameIsStillOffered) {
   const WindowInfo anonymous = with(window(9, QRectF(100, 200, 400, 300)), [](auto& w) {
     w.appName.clear();
     w.title.clear();

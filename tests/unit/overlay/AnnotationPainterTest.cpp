@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A 200 × 200 viewport at the global origin: global (x, y) shows at (x, 200 - y).
+// A 200 × 200 viewport at the root origin: a global point shows where it is.
 const QRectF viewport(0, 0, 200, 200);
 constexpr double now = 500;
 const QColor yellowInk = QColor::fromRgbF(1.0f, 0.88f, 0.16f);
@@ -76,7 +76,7 @@ TEST(AnnotationPainter, eachToolPaintsItsShapeInItsColour) {
        {{{70, 100}, yellowInk}, {{112, 96}, yellowInk}, {{112, 104}, yellowInk}, {{125, 100}, clear}}},
       {"short arrow", stroke(AnnotationStroke::Kind::arrow, {{100, 100}, {108, 100}}),
        {{{104, 100}, yellowInk}, {{101, 96}, clear}, {{101, 104}, clear}}},
-      {"box", stroke(AnnotationStroke::Kind::rect, {{50, 150}, {150, 50}}),
+      {"box", stroke(AnnotationStroke::Kind::rect, {{50, 50}, {150, 150}}),
        {{{50, 100}, yellowInk}, {{150, 100}, yellowInk}, {{100, 50}, yellowInk}, {{100, 150}, yellowInk},
         {{100, 100}, clear}, {{56, 100}, clear}}},
   };
@@ -92,9 +92,9 @@ TEST(AnnotationPainter, eachToolPaintsItsShapeInItsColour) {
 
 TEST(AnnotationPainter, aBoxDrawsTheSameWhicheverWayItWasDragged) {
   AnnotationScene downRight;
-  downRight.completedStrokes.push_back(stroke(AnnotationStroke::Kind::rect, {{40, 160}, {170, 30}}));
+  downRight.completedStrokes.push_back(stroke(AnnotationStroke::Kind::rect, {{40, 40}, {170, 170}}));
   AnnotationScene upLeft;
-  upLeft.completedStrokes.push_back(stroke(AnnotationStroke::Kind::rect, {{170, 30}, {40, 160}}));
+  upLeft.completedStrokes.push_back(stroke(AnnotationStroke::Kind::rect, {{170, 170}, {40, 40}}));
   EXPECT_EQ(render(downRight), render(upLeft));
 }
 
@@ -102,14 +102,14 @@ TEST(AnnotationPainter, aHighlighterCrossingItselfKeepsOneTintWhileSeparateStrok
   const QColor translucentYellow = rgba(1.0, 0.88, 0.16, 0.42);
   AnnotationScene crossing;
   crossing.completedStrokes.push_back(
-      stroke(AnnotationStroke::Kind::highlighter, {{20, 100}, {180, 100}, {100, 180}, {100, 20}}, translucentYellow));
+      stroke(AnnotationStroke::Kind::highlighter, {{20, 100}, {180, 100}, {100, 20}, {100, 180}}, translucentYellow));
   EXPECT_TRUE(isColour(render(crossing), 100, 100, translucentYellow));
 
   AnnotationScene twoStrokes;
   twoStrokes.completedStrokes.push_back(
       stroke(AnnotationStroke::Kind::highlighter, {{20, 100}, {180, 100}}, translucentYellow));
   twoStrokes.completedStrokes.push_back(
-      stroke(AnnotationStroke::Kind::highlighter, {{100, 180}, {100, 20}}, translucentYellow));
+      stroke(AnnotationStroke::Kind::highlighter, {{100, 20}, {100, 180}}, translucentYellow));
   EXPECT_GT(render(twoStrokes).pixelColor(100, 100).alpha(), translucentYellow.alpha() + 40);
 }
 
@@ -166,9 +166,9 @@ TEST(AnnotationPainter, theKeystrokeBoxSitsAboveTheFocusBottomButNeverTooLow) {
   };
   const Row rows[] = {
       // Centred on the focus, its bottom 46 above the focus's bottom.
-      {QRectF(100, 50, 200, 200), QRectF(200 - 46, 300 - 96 - 38, 92, 38)},
+      {QRectF(100, 50, 200, 200), QRectF(200 - 46, 250 - 46 - 38, 92, 38)},
       // A focus whose bottom lies below the viewport: 36 above the viewport's bottom.
-      {QRectF(0, -200, 400, 600), QRectF(200 - 46, 300 - 36 - 38, 92, 38)},
+      {QRectF(0, -100, 400, 600), QRectF(200 - 46, 300 - 36 - 38, 92, 38)},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(AnnotationPainter::keystrokeBox(QSizeF(40, 20), row.focus, view), row.box);
@@ -184,8 +184,8 @@ TEST(AnnotationPainter, theKeystrokeTextFadesAndShowsOnlyWhereTheFocusIs) {
   };
   const Row rows[] = {
       {0, std::nullopt, true},      {1.2, std::nullopt, true},  {1.6, std::nullopt, true},
-      {1.643, std::nullopt, false}, {-0.5, std::nullopt, true}, {0, QRectF(300, 0, 100, 100), false},
-      {0, QRectF(150, 0, 100, 100), true},
+      {1.643, std::nullopt, false}, {-0.5, std::nullopt, true}, {0, QRectF(300, 100, 100, 100), false},
+      {0, QRectF(150, 100, 100, 100), true},
   };
   for (const Row& row : rows) {
     AnnotationScene scene;
@@ -214,13 +214,22 @@ TEST(AnnotationPainter, aStrokeOverTwoScreensShowsOnEachTranslatedByItsOrigin) {
   EXPECT_TRUE(isColour(left, 190, 100, yellowInk));
   EXPECT_TRUE(isColour(right, 40, 100, yellowInk));
   EXPECT_TRUE(isColour(right, 60, 100, clear));
+
+  // Screens of other heights, not top-aligned: the stroke keeps its place
+  // relative to each screen's top left.
+  const QImage tallerRight = render(scene, QRectF(200, -100, 200, 400));
+  EXPECT_TRUE(isColour(tallerRight, 40, 200, yellowInk));
+  EXPECT_TRUE(isColour(tallerRight, 40, 100, clear));
+  const QImage lowerLeft = render(scene, QRectF(100, 60, 100, 50));
+  EXPECT_TRUE(isColour(lowerLeft, 70, 40, yellowInk));
+  EXPECT_TRUE(isColour(lowerLeft, 70, 10, clear));
 }
 
 TEST(AnnotationPainter, theCoverageHoldsEveryPaintedPixelAndLittleElse) {
   AnnotationScene scene;
-  scene.completedStrokes.push_back(stroke(AnnotationStroke::Kind::pen, {{10, 10}, {190, 190}}));
-  scene.completedStrokes.push_back(stroke(AnnotationStroke::Kind::arrow, {{20, 150}, {90, 150}}));
-  scene.addClickRipple({.point = {150, 60}, .createdAt = now - 0.1});
+  scene.completedStrokes.push_back(stroke(AnnotationStroke::Kind::pen, {{10, 190}, {190, 10}}));
+  scene.completedStrokes.push_back(stroke(AnnotationStroke::Kind::arrow, {{20, 50}, {90, 50}}));
+  scene.addClickRipple({.point = {150, 140}, .createdAt = now - 0.1});
   scene.latestKeystrokeLabel = u"Alt+Super+←"_s;
   scene.latestKeystrokeTime = now;
   const QImage image = render(scene);

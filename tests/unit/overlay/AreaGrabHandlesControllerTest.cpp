@@ -9,7 +9,7 @@ using Screen = AreaGrabHandlesController::Screen;
 
 const QRectF left(0, 0, 1920, 1080);
 const QRectF right(1920, 0, 1280, 720);
-const QRectF above(0, 1080, 1920, 1080);
+const QRectF above(0, -1080, 1920, 1080);
 
 struct SafeBoundsRow {
   const char* name;

@@ -1,6 +1,6 @@
 // Golden pixels of the painted capture overlay on an 800 × 600 screen at
-// the origin. Probes are in image pixels (y down); the state's rectangles
-// are flipped (y up), so y-up 400 is image row 200.
+// the root origin: the state's root rectangles and the probes' image pixels
+// coincide.
 #include "overlay/area/CaptureOverlayPainter.h"
 #include "overlay/area/OverlayCanvas.h"
 #include "overlay/area/PaintedRegion.h"
@@ -41,7 +41,7 @@ bool isDim(const QColor& c, double alpha) {
 CaptureOverlayState areaState() {
   CaptureOverlayState state;
   state.mode = CaptureTargetMode::area;
-  state.selectionScreenRect = QRectF(100, 100, 400, 300);  // image x 100..500, rows 200..500
+  state.selectionScreenRect = QRectF(100, 200, 400, 300);  // image x 100..500, rows 200..500
   return state;
 }
 
@@ -50,7 +50,7 @@ WindowCandidate windowAt(const QRectF& frame) {
   window.windowID = 42;
   window.appName = QStringLiteral("Editor");
   window.windowTitle = QStringLiteral("notes.txt");
-  window.appKitFrame = frame;
+  window.frame = frame;
   return window;
 }
 
@@ -74,6 +74,35 @@ TEST(CaptureOverlayPainter, areaFrameHasAGlowingStrokeKnobsHandlesAndTheMovePill
   EXPECT_GT(textPixels, 40) << "the size label is missing from the pill";
 }
 
+// The overlay of a screen away from the root origin, of another height
+// than the main one: the area shows where it lies on that screen.
+TEST(CaptureOverlayPainter, anAreaShowsAtItsPlaceOnScreensOfOtherHeights) {
+  const QRectF mainScreen(0, 0, 1920, 1080);
+  const QRectF others[] = {
+      {1920, -360, 1280, 1440},  // right, taller, reaching above the main one
+      {0, 1080, 1440, 900},      // below, lower
+      {-1280, 200, 1280, 720},   // left, lower, its top further down
+  };
+  for (const QRectF& screen : others) {
+    QImage image(screen.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    CaptureOverlayPlacement placement;
+    placement.size = screen.size();
+    placement.windowOrigin = screen.topLeft();
+    placement.windowScreen = AreaGrabHandlesController::Screen{screen, false};
+    placement.screens = {{mainScreen, true}, {screen, false}};
+    CaptureOverlayState state = areaState();
+    state.selectionScreenRect = areaState().selectionScreenRect.translated(screen.topLeft());
+    paintCaptureOverlay(painter, state, placement);
+    painter.end();
+    const std::string where = std::to_string(int(screen.x())) + ", " + std::to_string(int(screen.y()));
+    EXPECT_TRUE(isAccentGreen(image.pixelColor(99, 260))) << "frame line on the screen at " << where;
+    EXPECT_TRUE(isDarkFill(image.pixelColor(165, 175))) << "move pill on the screen at " << where;
+    EXPECT_TRUE(isClear(image.pixelColor(300, 400))) << "inside the area on the screen at " << where;
+  }
+}
+
 TEST(CaptureOverlayPainter, aDraggedAreaDimsTheScreenAroundIt) {
   CaptureOverlayState state = areaState();
   state.isActivelyDraggingArea = true;
@@ -84,11 +113,11 @@ TEST(CaptureOverlayPainter, aDraggedAreaDimsTheScreenAroundIt) {
 
 TEST(CaptureOverlayPainter, aFarScreenShowsOnlyTheDragDim) {
   CaptureOverlayState state = areaState();
-  state.selectionScreenRect = QRectF(900, 100, 400, 300);  // 100 right of this screen
+  state.selectionScreenRect = QRectF(900, 200, 400, 300);  // 100 right of this screen
   EXPECT_TRUE(paintedRegion(painted(state)).isEmpty());
   state.isActivelyDraggingArea = true;
   EXPECT_TRUE(isDim(painted(state).pixelColor(400, 300), 0.22));
-  state.selectionScreenRect = QRectF(830, 100, 400, 300);  // within 40 of this screen: dimmed around it
+  state.selectionScreenRect = QRectF(830, 200, 400, 300);  // within 40 of this screen: dimmed around it
   EXPECT_TRUE(isDim(painted(state).pixelColor(400, 300), 0.26));
 }
 
@@ -119,7 +148,7 @@ TEST(CaptureOverlayPainter, pickingDimsAllButTheHoveredWindowAndLabelsIt) {
   const double koreanWidth =
       metrics.horizontalAdvance(QStringLiteral("클릭하여 이 창 선택  •  ") + state.hoveredWindow->displayLabel()) + 32;
   const double height = metrics.height() + 16;
-  const int row = static_cast<int>(600 - 412 - height / 2);
+  const int row = static_cast<int>(200 - 12 - height / 2);
   const bool english = isDarkFill(image.pixelColor(static_cast<int>(350 - width / 2 + 4), row)) &&
                        isDim(image.pixelColor(static_cast<int>(350 - width / 2 - 3), row), 0.3);
   const bool korean = isDarkFill(image.pixelColor(static_cast<int>(350 - koreanWidth / 2 + 4), row)) &&
@@ -135,7 +164,7 @@ TEST(CaptureOverlayPainter, pickingWithoutAHoveredWindowDimsEverything) {
   const QImage image = painted(state);
   EXPECT_TRUE(isDim(image.pixelColor(10, 10), 0.22));
   EXPECT_TRUE(isDim(image.pixelColor(400, 320), 0.22));
-  EXPECT_TRUE(isDarkFill(image.pixelColor(400, 600 - 322 - 3))) << "pill just above the middle, under its text";
+  EXPECT_TRUE(isDarkFill(image.pixelColor(400, 300 - 22 - 3))) << "pill just above the middle, under its text";
 }
 
 TEST(CaptureOverlayPainter, recordingTheAreaDrawsOnlyTheRedBorderAndItsTag) {
@@ -171,15 +200,15 @@ TEST(CaptureOverlayPainter, fullScreenFramesTheChosenDisplayOnly) {
 TEST(CaptureOverlayPainter, aPickedWindowOverTheEdgeIsFramedWhereItShows) {
   CaptureOverlayState state;
   state.mode = CaptureTargetMode::window;
-  state.selectedWindow = windowAt(QRectF(-100, 100, 400, 300));
+  state.selectedWindow = windowAt(QRectF(-100, 200, 400, 300));
   EXPECT_TRUE(isAccentGreen(painted(state).pixelColor(2, 350))) << "clipped 2 inside the left edge";
 
-  state.selectedWindow = windowAt(QRectF(-380, 100, 400, 300));  // a 20-point sliver shows
+  state.selectedWindow = windowAt(QRectF(-380, 200, 400, 300));  // a 20-point sliver shows
   const QImage sliver = painted(state);
   EXPECT_TRUE(isAccentGreen(sliver.pixelColor(20, 350))) << "its own right edge";
   EXPECT_LT(sliver.pixelColor(2, 350).alpha(), 30) << "a sliver is not clipped";
 
-  state.selectedWindow = windowAt(QRectF(900, 100, 400, 300));
+  state.selectedWindow = windowAt(QRectF(900, 200, 400, 300));
   EXPECT_TRUE(paintedRegion(painted(state)).isEmpty()) << "a window on another screen";
 }
 

@@ -1,7 +1,6 @@
 #include "IsolatedEnvironment.h"
 #include "OverlayFakes.h"
 
-#include "core/ScreenCoordConverter.h"
 #include "core/SettingsStore.h"
 #include "overlay/presentation/PresentationOverlayController.h"
 
@@ -113,16 +112,14 @@ TEST_F(PresentationOverlayControllerTest, thePaletteOpensFirstAtTheTopOfTheMainS
   EXPECT_EQ(controller().selectedColor(), AnnotationInkColor::yellow);
 }
 
-TEST_F(PresentationOverlayControllerTest, caughtPointerEventsDrawAtGlobalFlippedPoints) {
+TEST_F(PresentationOverlayControllerTest, caughtPointerEventsDrawAtTheirRootPoints) {
   controller().setDrawingToolbarOpen(true);
   controller().setSelectedTool(AnnotationToolMode::pen);
-  const double height = QGuiApplication::primaryScreen()->geometry().height();
   fakes.catcher->send(Type::pressed, {10, 20});
   fakes.catcher->send(Type::moved, {30, 40});
   fakes.catcher->send(Type::released, {30, 40});
   ASSERT_EQ(controller().completedStrokes().size(), 1u);
-  EXPECT_EQ(controller().completedStrokes()[0].points,
-            (std::vector<QPointF>{{10, height - 20}, {30, height - 40}}));
+  EXPECT_EQ(controller().completedStrokes()[0].points, (std::vector<QPointF>{{10, 20}, {30, 40}}));
 }
 
 TEST_F(PresentationOverlayControllerTest, strokesFollowTheirTools) {
@@ -140,9 +137,9 @@ TEST_F(PresentationOverlayControllerTest, strokesFollowTheirTools) {
       // closer than a pixel, one on the straight line between its neighbours.
       {AnnotationToolMode::pen, {{10, 10}, {14, 12}, {14, 12}, {14.5, 12.5}, {20, 30}, {25, 45}, {30, 60}, {0, 0}},
        {{{10, 10}, {14, 12}, {30, 60}}}, AnnotationStroke::Kind::pen, 1.0},
-      // A click without movement leaves a dot half a point long.
-      {AnnotationToolMode::pen, {{10, 10}, {10, 10}}, {{{10, 10}, {10.5, 10.5}}}, AnnotationStroke::Kind::pen, 1.0},
-      {AnnotationToolMode::highlighter, {{5, 5}, {5, 5}}, {{{5, 5}, {5.5, 5.5}}}, AnnotationStroke::Kind::highlighter,
+      // A click without movement leaves a dot half a point right and up.
+      {AnnotationToolMode::pen, {{10, 10}, {10, 10}}, {{{10, 10}, {10.5, 9.5}}}, AnnotationStroke::Kind::pen, 1.0},
+      {AnnotationToolMode::highlighter, {{5, 5}, {5, 5}}, {{{5, 5}, {5.5, 4.5}}}, AnnotationStroke::Kind::highlighter,
        0.42},
       {AnnotationToolMode::arrow, {{10, 10}, {40, 10}, {60, 30}, {99, 99}}, {{{10, 10}, {60, 30}}},
        AnnotationStroke::Kind::arrow, 1.0},
@@ -224,7 +221,7 @@ TEST_F(PresentationOverlayControllerTest, clicksMakeRipplesExceptOnThePaletteOrW
   EXPECT_TRUE(controller().scene().clickRipples.empty());
 
   controller().setClickRippleEnabled(true);
-  const QRectF palette = ScreenCoordConverter::quartzToAppKit(QRectF(controller().paletteWindow()->frameGeometry()));
+  const QRectF palette(controller().paletteWindow()->frameGeometry());
   controller().recordMouseClick(palette.center(), false);
   EXPECT_TRUE(controller().scene().clickRipples.empty());
 
