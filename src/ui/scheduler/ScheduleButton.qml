@@ -26,18 +26,20 @@ PlainButton {
             id: label
             anchors.centerIn: parent
             spacing: 4
-            SymbolImage {
+            Loader {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: button.symbol !== ""
-                name: button.symbol
-                size: button.pixelSize
-                color: "white"
+                active: button.symbol !== ""
+                sourceComponent: SymbolImage {
+                    name: button.symbol
+                    size: button.pixelSize
+                    color: "white"
+                }
             }
             Text {
                 objectName: "label"
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.text
-                font.pixelSize: button.pixelSize
+                font.pixelSize: Math.round(button.pixelSize)
                 font.weight: button.weight
                 color: "white"
             }

@@ -39,7 +39,7 @@ Rectangle {
             Text {
                 objectName: "generatorHeading"
                 text: box.schedule.generatorHeading
-                font.pixelSize: 12.5
+                font.pixelSize: 13
                 font.bold: true
                 color: Qt.rgba(0.98, 0.8, 0.28, 1)
             }

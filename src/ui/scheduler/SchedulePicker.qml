@@ -4,14 +4,17 @@ import Brivora.Ui
 
 // A pop-up choice among `texts`, drawn in the dark look of the windows.
 // `activated` reports the user's choice; `currentIndex` follows the owner.
+// The choices are counted, not listed, as the model: other texts (another
+// language) then leave the choice alone, where a new list would reset it.
 ComboBox {
     id: picker
     property var texts: []
     property real pixelSize: 12
 
-    model: texts
+    model: texts.length
+    displayText: currentIndex >= 0 && currentIndex < texts.length ? texts[currentIndex] : ""
     implicitHeight: 24
-    font.pixelSize: pixelSize
+    font.pixelSize: Math.round(pixelSize)
     leftPadding: 7
     rightPadding: 18
 
@@ -39,12 +42,11 @@ ComboBox {
     delegate: ItemDelegate {
         id: choice
         required property int index
-        required property var modelData
         width: ListView.view ? ListView.view.width : implicitWidth
         height: 22
         highlighted: picker.highlightedIndex === index
         contentItem: Text {
-            text: choice.modelData
+            text: picker.texts[choice.index] ?? ""
             font: picker.font
             color: "white"
             verticalAlignment: Text.AlignVCenter

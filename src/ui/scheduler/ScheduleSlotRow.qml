@@ -73,6 +73,8 @@ Rectangle {
         }
     }
 
+    // Narrower than the row asks for, the title and the microphone rule
+    // give way; the times, the badge and the buttons keep their size.
     RowLayout {
         id: items
         anchors.fill: parent
@@ -80,14 +82,17 @@ Rectangle {
         anchors.rightMargin: 12
         anchors.topMargin: 8
         anchors.bottomMargin: 8
-        spacing: 10
+        // A little tighter than elsewhere, so that a row fits beside the scroll bar.
+        spacing: 8
 
         TextField {
             objectName: "titleField"
-            Layout.preferredWidth: 96
-            Layout.minimumWidth: 72
+            Layout.fillWidth: true
+            Layout.maximumWidth: 96
+            Layout.minimumWidth: 64
             implicitHeight: 24
             padding: 4
+            verticalAlignment: TextInput.AlignVCenter
             text: row.title
             placeholderText: row.schedule.titlePlaceholder
             placeholderTextColor: BarPalette.white(0.35)
@@ -104,6 +109,7 @@ Rectangle {
             onTextEdited: row.slotList.setTitle(row.index, text)
         }
         TimePickers {
+            Layout.minimumWidth: implicitWidth
             namePrefix: "start"
             hourTexts: row.hourTexts
             minuteTexts: row.minuteTexts
@@ -113,12 +119,14 @@ Rectangle {
             onMinuteChosen: minute => row.slotList.setStartMinute(row.index, minute)
         }
         SymbolImage {
+            Layout.minimumWidth: implicitWidth
             name: "arrow.right"
             size: 11
             font.bold: true
             color: BarPalette.white(0.55)
         }
         TimePickers {
+            Layout.minimumWidth: implicitWidth
             namePrefix: "end"
             hourTexts: row.hourTexts
             minuteTexts: row.minuteTexts
@@ -129,8 +137,9 @@ Rectangle {
         }
         SchedulePicker {
             objectName: "micPicker"
-            Layout.preferredWidth: 162
-            Layout.minimumWidth: 120
+            Layout.fillWidth: true
+            Layout.maximumWidth: 162
+            Layout.minimumWidth: 104
             texts: row.schedule.micModeTitles
             currentIndex: row.micMode
             onActivated: index => row.slotList.setMicMode(row.index, index)
@@ -139,30 +148,44 @@ Rectangle {
             Layout.fillWidth: true
             Layout.minimumWidth: 4
         }
-        Rectangle {
-            objectName: "statusBadge"
-            implicitWidth: row.badgeWidth > 0 ? row.badgeWidth : badgeLabel.implicitWidth + 2 * row.badgeSideMargin
-            implicitHeight: badgeLabel.implicitHeight + 6
-            radius: height / 2
-            color: row.badgeFill
-            Text {
-                id: badgeLabel
-                objectName: "badgeText"
-                anchors.centerIn: parent
-                text: row.badgeText
-                font.pixelSize: row.badgePixelSize
-                font.weight: row.badgeBold ? Font.Bold : Font.Medium
-                color: row.badgeTextColour
+        // The badges differ in width; a column as wide as the widest keeps
+        // every row's other columns in line.
+        Item {
+            Layout.preferredWidth: 76
+            Layout.minimumWidth: 76
+            implicitHeight: badge.implicitHeight
+            Rectangle {
+                id: badge
+                objectName: "statusBadge"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                implicitWidth: row.badgeWidth > 0 ? row.badgeWidth : badgeLabel.implicitWidth + 2 * row.badgeSideMargin
+                implicitHeight: badgeLabel.implicitHeight + 6
+                width: implicitWidth
+                height: implicitHeight
+                radius: height / 2
+                color: row.badgeFill
+                Text {
+                    id: badgeLabel
+                    objectName: "badgeText"
+                    anchors.centerIn: parent
+                    text: row.badgeText
+                    font.pixelSize: Math.round(row.badgePixelSize)
+                    font.weight: row.badgeBold ? Font.Bold : Font.Medium
+                    color: row.badgeTextColour
+                }
             }
         }
         ScheduleSwitch {
             objectName: "enableSwitch"
+            Layout.minimumWidth: implicitWidth
             small: true
             checked: row.isEnabled
             onToggled: row.slotList.setSlotEnabled(row.index, checked)
         }
         PlainButton {
             objectName: "deleteButton"
+            Layout.minimumWidth: implicitWidth
             implicitWidth: 18
             implicitHeight: 20
             helpText: row.schedule.deleteHelp

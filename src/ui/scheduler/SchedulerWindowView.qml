@@ -66,7 +66,7 @@ Rectangle {
                             objectName: "clockText"
                             anchors.centerIn: parent
                             text: scheduler.clockTag
-                            font.pixelSize: 12.5
+                            font.pixelSize: 13
                             font.weight: Font.DemiBold
                             font.family: "monospace"
                             color: BarPalette.white(0.85)
@@ -77,7 +77,7 @@ Rectangle {
                     objectName: "subtitle"
                     Layout.fillWidth: true
                     text: scheduler.subtitle
-                    elide: Text.ElideRight
+                    wrapMode: Text.WordWrap
                     font.pixelSize: 12
                     color: view.secondary
                 }
@@ -242,7 +242,7 @@ Rectangle {
                 objectName: "sleepNote"
                 visible: scheduler.isArmed
                 text: scheduler.sleepNote
-                font.pixelSize: 11.5
+                font.pixelSize: 12
                 color: BarPalette.white(0.75)
             }
             Item {

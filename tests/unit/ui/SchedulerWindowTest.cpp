@@ -27,8 +27,10 @@ QColor faded(QColor colour, double alpha) {
   return colour;
 }
 
-QColor colourOf(const QQuickItem* item, const char* property = "color") {
-  return item ? item->property(property).value<QColor>() : QColor();
+QColor colourOf(const QObject* item) { return item ? item->property("color").value<QColor>() : QColor(); }
+
+QColor outlineOf(const QQuickItem* rectangle) {
+  return rectangle ? colourOf(rectangle->property("border").value<QObject*>()) : QColor();
 }
 
 class SchedulerWindowTest : public ShellFixture {
@@ -186,7 +188,7 @@ TEST_F(SchedulerWindowTest, EachRowsBadgeAndPanelTellItsSlotsState) {
     EXPECT_THAT(colourOf(within(badge, "badgeText")), IsColour(c.badgeText)) << c.what;
     EXPECT_THAT(colourOf(badge), IsColour(c.badgeFill)) << c.what;
     EXPECT_THAT(colourOf(row), IsColour(c.panelFill)) << c.what;
-    EXPECT_THAT(colourOf(row, "border.color"), IsColour(c.panelOutline)) << c.what;
+    EXPECT_THAT(outlineOf(row), IsColour(c.panelOutline)) << c.what;
     EXPECT_NE(within(within(shownRows[0], "statusBadge"), "badgeText")->property("text").toString(), u"✓ Saved"_s)
         << c.what;
   }
@@ -312,6 +314,10 @@ TEST_F(SchedulerWindowTest, TheSwitchTheWarningAndTheFooterFollowTheMasterSwitch
   EXPECT_TRUE(item("offWarning")->isVisible());
   EXPECT_EQ(textOf("footerStatus"), u"Turn ON the switch at the top right to enable automatic scheduled recording."_s);
   EXPECT_FALSE(item("sleepNote")->isVisible());
+  // With its widest badge a row still holds all its controls.
+  QQuickItem* row = rows().front();
+  QQuickItem* trash = within(row, "deleteButton");
+  EXPECT_LE(trash->mapToItem(row, QPointF(trash->width(), 0)).x(), row->width() - 12);
 
   clickAt(item("turnOnButton"));
   EXPECT_TRUE(model->isScheduleArmed());
@@ -329,6 +335,9 @@ TEST_F(SchedulerWindowTest, TheSwitchTheWarningAndTheFooterFollowTheMasterSwitch
   EXPECT_EQ(textOf("clockText"), u"현재 시각 08:59:01"_s);
   EXPECT_EQ(textOf("switchState"), u"예약 작동 중"_s);
   EXPECT_EQ(textOf("footerStatus"), u"다음: 1교시 (09:00) · 00분 59초 전"_s);
+  // The pickers keep their choices in the other language's words.
+  EXPECT_EQ(within(rows().front(), "micPicker")->property("displayText").toString(), u"마이크 끔 (수업 소리만)"_s);
+  EXPECT_EQ(item("generatorHourPicker")->property("displayText").toString(), u"09시"_s);
 
   clickAt(item("masterSwitch"));
   EXPECT_FALSE(model->isScheduleArmed());
