@@ -270,8 +270,8 @@ def tour_scheduler_window():
     window = wait_for(scheduler, "scheduler window")
     time.sleep(1)
     save("scheduler-window", window)
+    # Closed again (the accessibility tree may still list it for a while).
     press(control_bar, "schedule button", tr("다중 교시 자동 녹화 시간표", "Configure multi-session auto-recording"))
-    wait_for(lambda: None if scheduler() else True, "scheduler window hidden")
 
 
 def main():
