@@ -2,8 +2,9 @@
 # Walks a freshly started program through its workspace like a user and saves a PNG of each
 # view on the way: the terms accepted, the control bar full and collapsed, each drawer, the
 # permission guide without and with a microphone, the status badge while recording, the toast
-# after the save, the volume mixer window. In the "locked" tour the program cannot reach the
-# X display it probes: it shows the terms, then the permission guide before and after its check.
+# after the save, the volume mixer and scheduler windows. In the "locked" tour the program
+# cannot reach the X display it probes: it shows the terms, then the permission guide before
+# and after its check.
 # Started by scripts/screenshots, which provides the X display, the window manager, the
 # compositing manager, the tray host and the accessibility bus.
 #
@@ -259,6 +260,20 @@ def tour_mixer_window():
     save("mixer-window", mixer)
 
 
+def scheduler():
+    return frame_titled("스케줄러", "Scheduler")
+
+
+def tour_scheduler_window():
+    # Left unarmed: armed during a period of the default timetable, it would start recording.
+    press(control_bar, "schedule button", tr("다중 교시 자동 녹화 시간표", "Configure multi-session auto-recording"))
+    window = wait_for(scheduler, "scheduler window")
+    time.sleep(1)
+    save("scheduler-window", window)
+    # Closed again (the accessibility tree may still list it for a while).
+    press(control_bar, "schedule button", tr("다중 교시 자동 녹화 시간표", "Configure multi-session auto-recording"))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     wait_for(program, "program on the accessibility bus", limit=30)
@@ -273,6 +288,7 @@ def main():
     tour_guide()
     tour_collapsed()
     tour_mixer_window()
+    tour_scheduler_window()
     tour_recording()
 
 

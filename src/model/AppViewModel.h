@@ -445,6 +445,8 @@ class AppViewModel : public QObject {
   // Scheduler and sound trigger.
   void updateSleepGuardState();
   static QString todayDateKey(const QDateTime& date = QDateTime::currentDateTime());
+  // Today's key by the clock the timetable goes by, for the views' done marks.
+  QString currentDateKey() const;
   void saveSchedules(const std::optional<std::set<QUuid>>& previousEnabledIDs);
   void applyAutoFillClassSchedule(bool saveImmediately);
   void addEmptyScheduleSlot();

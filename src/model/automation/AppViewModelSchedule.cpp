@@ -53,6 +53,8 @@ void AppViewModel::setIsScheduleArmed(bool value) {
 
 QString AppViewModel::todayDateKey(const QDateTime& date) { return ScheduleEvaluation::dateKey(date); }
 
+QString AppViewModel::currentDateKey() const { return todayDateKey(currentTime()); }
+
 void AppViewModel::saveSchedules(const std::optional<std::set<QUuid>>& previousEnabledIDs) {
   if (previousEnabledIDs) {
     // Only an edit passes the previous set.

@@ -75,8 +75,8 @@ TEST_F(SecondaryWindowsTest, GatedRequestsWhileLockedAskForThePermissionGuide) {
 
 TEST_F(SecondaryWindowsTest, AWindowWhoseViewIsNotBuiltStaysClosed) {
   acceptTerms();
-  windows->toggleScheduleWindow();
-  EXPECT_EQ(windows->window(SecondaryWindowKind::scheduler), nullptr);
+  windows->openSettingsWindow();
+  EXPECT_EQ(windows->window(SecondaryWindowKind::settings), nullptr);
   EXPECT_FALSE(model->showPermissionGuide());
 }
 
