@@ -149,6 +149,20 @@ class LibraryWindowTest : public ShellFixture {
     const QPointF centre = target->mapToScene({target->width() / 2, target->height() / 2});
     QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
   }
+  // A click on an item of the inspector, scrolled into view first.
+  void clickInInspector(const char* objectName) {
+    QQuickItem* target = item(objectName);
+    ASSERT_NE(target, nullptr) << objectName;
+    ASSERT_TRUE(target->isVisible()) << objectName;
+    auto* flickable = item("inspector")->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(flickable, nullptr);
+    auto* content = flickable->property("contentItem").value<QQuickItem*>();
+    flickable->setProperty("contentY", std::max(0.0, target->mapToItem(content, QPointF()).y() - 40));
+    ModelHarness::spin();
+    const QPointF centre = target->mapToScene({target->width() / 2, target->height() / 2});
+    ASSERT_TRUE(QRectF(0, 0, window->width(), window->height()).contains(centre)) << objectName;
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+  }
   QColor feedbackColour() const {
     QQuickItem* line = itemIn("feedbackLine", "text");
     return line ? line->property("color").value<QColor>() : QColor();
@@ -245,7 +259,7 @@ TEST_F(LibraryWindowTest, AVanishedEntryGivesWayToTheFirstLoadedAsAWhole) {
 }
 
 TEST_F(LibraryWindowTest, ALateSubtitleJobLeavesTheShownEntrysCardAlone) {
-  click(window, "subtitleRunButton");
+  clickInInspector("subtitleRunButton");
   ASSERT_EQ(subtitleJob.calls.size(), 1u);
   EXPECT_EQ(subtitleJob.calls[0].mediaPath, path(u"lecture.mp4"_s));
   EXPECT_EQ(subtitleJob.calls[0].locale, u"en-US"_s);
@@ -268,14 +282,14 @@ TEST_F(LibraryWindowTest, ALateSubtitleJobLeavesTheShownEntrysCardAlone) {
 
   QQuickItem* copy = itemIn("subtitlePreview", "copyButton");
   ASSERT_NE(copy, nullptr);
-  const QPointF centre = copy->mapToScene({copy->width() / 2, copy->height() / 2});
-  QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+  copy->setObjectName(u"subtitleCopyButton"_s);
+  clickInInspector("subtitleCopyButton");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), u"talk transcript"_s);
   EXPECT_EQ(library->feedback()->text(), u"Full transcript copied to clipboard!"_s);
 }
 
 TEST_F(LibraryWindowTest, FailuresShowInTheWarningLookAndSuccessesInTheGreenOne) {
-  click(window, "subtitleRunButton");
+  clickInInspector("subtitleRunButton");
   ASSERT_EQ(subtitleJob.calls.size(), 1u);
   subtitleJob.calls[0].completion(AppError{u"SolvaneSpeech"_s, -3, u"no sound in the file"_s});
   ModelHarness::spin();
@@ -298,7 +312,7 @@ TEST_F(LibraryWindowTest, ASummaryIsFoundUnderEitherLanguagesName) {
   clickRow(u"talk.m4a"_s);
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return library->summary()->previewText() == u"# talk summary"_s; }));
   EXPECT_TRUE(shown("summaryOpenButton"));
-  click(window, "summaryOpenButton");
+  clickInInspector("summaryOpenButton");
   ASSERT_FALSE(harness.workspace.openedFiles.empty());
   EXPECT_EQ(harness.workspace.openedFiles.back(), path(u"talk_요약.md"_s));
 }
@@ -337,7 +351,7 @@ TEST_F(LibraryWindowTest, ASummaryFailureIsAWarningAndLeavesThePreview) {
   clickRow(u"talk.m4a"_s);
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return shown("summaryRunButton"); }));
   // Without a script every request of the model fails: nothing is summarized.
-  click(window, "summaryRunButton");
+  clickInInspector("summaryRunButton");
   EXPECT_TRUE(library->summary()->isRunning());
   EXPECT_EQ(library->summary()->runText(), u"Summarizing…"_s);
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return !library->summary()->isRunning(); }));
@@ -358,7 +372,7 @@ TEST_F(LibraryWindowTest, TheTrimCardSavesTheChosenRangeOfTheShownFileAsANewFile
   library->trim()->setEnd(3.0);
   EXPECT_EQ(library->trim()->lengthText(), u"Selected length: 00:02 (Original file is preserved)"_s);
 
-  click(window, "trimSaveButton");
+  clickInInspector("trimSaveButton");
   EXPECT_EQ(library->trim()->saveText(), u"Trimming…"_s);
   EXPECT_FALSE(item("trimSaveButton")->isEnabled());
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return !library->trim()->isTrimming(); }));
