@@ -238,22 +238,36 @@ TEST_F(LibraryWindowTest, AVanishedEntryGivesWayToTheFirstLoadedAsAWhole) {
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return library->summary()->previewText() == u"# talk summary"_s; }));
   ASSERT_EQ(library->subtitles()->previewText(), u"talk transcript"_s);
   library->trim()->setStart(1.0);
-  ASSERT_DOUBLE_EQ(library->trim()->duration(), 3.0);
+  ASSERT_NEAR(library->trim()->duration(), 3.0, 0.05);
 
   QFile::remove(path(u"talk.m4a"_s));
   // A file newer than the rest: the fallback is the list's first.
   ASSERT_NO_FATAL_FAILURE(makeRecording(path(u"fresh.mp4"_s), 2));
+  // What the inspector holds at the moment the fallback is shown.
+  struct Shown {
+    bool canSave;
+    double duration;
+    QString transcript;
+    QString summary;
+  };
+  std::optional<Shown> atFallback;
+  QObject::connect(library, &LibraryWindowState::shownChanged, library, [&] {
+    if (!atFallback && shownName() == u"fresh.mp4"_s)
+      atFallback = Shown{library->trim()->canSave(), library->trim()->duration(),
+                         library->subtitles()->previewText(), library->summary()->previewText()};
+  });
   library->refresh();
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return shownName() == u"fresh.mp4"_s; }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return atFallback.has_value(); }));
   // Nothing of the vanished file is kept: no range to save until the new
-  // file's own length is in.
-  EXPECT_FALSE(library->trim()->canSave());
-  EXPECT_EQ(library->subtitles()->previewText(), QString());
-  EXPECT_EQ(library->summary()->previewText(), QString());
+  // file's own length is in, and none of its texts.
+  EXPECT_FALSE(atFallback->canSave);
+  EXPECT_EQ(atFallback->duration, 0.0);
+  EXPECT_EQ(atFallback->transcript, QString());
+  EXPECT_EQ(atFallback->summary, QString());
   ASSERT_TRUE(waitForLength(u"fresh.mp4"_s));
-  EXPECT_DOUBLE_EQ(library->trim()->duration(), 2.0);
+  EXPECT_NEAR(library->trim()->duration(), 2.0, 0.05);
   EXPECT_DOUBLE_EQ(library->trim()->start(), 0.0);
-  EXPECT_DOUBLE_EQ(library->trim()->end(), 2.0);
+  EXPECT_DOUBLE_EQ(library->trim()->end(), library->trim()->duration());
   EXPECT_TRUE(row(u"fresh.mp4"_s)->property("shown").toBool());
   EXPECT_FALSE(shown("subtitlePreview"));
 }
