@@ -19,12 +19,15 @@ Button {
     bottomPadding: 5
     contentItem: Row {
         spacing: 5
-        SymbolImage {
-            visible: button.symbol !== ""
-            name: button.symbol
-            size: button.font.pixelSize + 1
-            color: "white"
+        Loader {
+            active: button.symbol !== ""
+            visible: active
             anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: SymbolImage {
+                name: button.symbol
+                size: button.font.pixelSize + 1
+                color: "white"
+            }
         }
         Text {
             objectName: "label"

@@ -15,11 +15,14 @@ LibraryCard {
 
     outline: Qt.rgba(0.19, 0.69, 0.78, 0.3)
 
-    Row {
+    RowLayout {
+        Layout.fillWidth: true
         spacing: 6
-        SymbolImage { name: "brain.head.profile"; size: 14; color: card.teal }
+        SymbolImage { name: "brain.head.profile"; size: 14; color: card.teal; Layout.alignment: Qt.AlignTop }
         Text {
             objectName: "title"
+            Layout.fillWidth: true
+            wrapMode: Text.WordWrap
             text: card.summary.title
             font.bold: true
             font.pixelSize: 13

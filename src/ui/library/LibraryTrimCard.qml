@@ -39,11 +39,14 @@ LibraryCard {
         }
     }
 
-    Row {
+    RowLayout {
+        Layout.fillWidth: true
         spacing: 6
-        SymbolImage { name: "scissors"; size: 14; color: card.cyan }
+        SymbolImage { name: "scissors"; size: 14; color: card.cyan; Layout.alignment: Qt.AlignTop }
         Text {
             objectName: "title"
+            Layout.fillWidth: true
+            wrapMode: Text.WordWrap
             text: card.trim.title
             font.bold: true
             font.pixelSize: 13
