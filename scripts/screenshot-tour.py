@@ -2,9 +2,9 @@
 # Walks a freshly started program through its workspace like a user and saves a PNG of each
 # view on the way: the terms accepted, the control bar full and collapsed, each drawer, the
 # permission guide without and with a microphone, the status badge while recording, the toast
-# after the save, the volume mixer and scheduler windows. In the "locked" tour the program
-# cannot reach the X display it probes: it shows the terms, then the permission guide before
-# and after its check.
+# after the save, the volume mixer, scheduler and library windows. In the "locked" tour the
+# program cannot reach the X display it probes: it shows the terms, then the permission guide
+# before and after its check.
 # Started by scripts/screenshots, which provides the X display, the window manager, the
 # compositing manager, the tray host and the accessibility bus.
 #
@@ -245,16 +245,20 @@ def tour_locked_guide():
     press(guide, "quit button", tr("앱 종료", "Quit"))
 
 
-def tour_mixer_window():
+def open_from_tray(entry):
     tray = subprocess.run(["xdotool", "search", "--class", "trayer"], capture_output=True, text=True).stdout.split()
     if not tray:
         raise SystemExit("screenshot-tour: no tray host window")
     # Our icon is the only one in the tray host, at its top left.
     subprocess.run(["xdotool", "mousemove", "12", "12", "click", "3"], check=True)
     time.sleep(1)
-    # The tray menu is not on the accessibility bus: its eleventh entry opens the mixer window
-    # (the wait below tells when the menu's order changed).
-    subprocess.run(["xdotool", "key", "--delay", "80"] + ["Down"] * 11 + ["Return"], check=True)
+    # The tray menu is not on the accessibility bus: its entries are counted (the caller's wait
+    # tells when the menu's order changed).
+    subprocess.run(["xdotool", "key", "--delay", "80"] + ["Down"] * entry + ["Return"], check=True)
+
+
+def tour_mixer_window():
+    open_from_tray(11)
     mixer = wait_for(lambda: frame_titled("믹서", "Mixer"), "mixer window")
     time.sleep(1)
     save("mixer-window", mixer)
@@ -274,6 +278,14 @@ def tour_scheduler_window():
     press(control_bar, "schedule button", tr("다중 교시 자동 녹화 시간표", "Configure multi-session auto-recording"))
 
 
+def tour_library_window():
+    # After the recording: the library lists it and shows it in the inspector.
+    open_from_tray(6)
+    library = wait_for(lambda: frame_titled("보관함", "Media Library"), "library window")
+    time.sleep(2)
+    save("library-window", library)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     wait_for(program, "program on the accessibility bus", limit=30)
@@ -290,6 +302,7 @@ def main():
     tour_mixer_window()
     tour_scheduler_window()
     tour_recording()
+    tour_library_window()
 
 
 main()

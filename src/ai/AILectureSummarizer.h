@@ -43,6 +43,12 @@ class AILectureSummarizer {
   // at every drawing; the model refreshes it in the background.
   LectureSummaryAvailability availability(const QString& localeIdentifier) const;
 
+  // Asks the model now, off the main thread, and hands the answer to `done`
+  // on the main thread (not once `context` is gone): a view that drew the
+  // last known answer learns when a fresher one is known.
+  void checkAvailability(QString localeIdentifier, QObject* context,
+                         std::function<void(LectureSummaryAvailability)> done);
+
   // The notice the summary card shows for an availability, in the interface
   // language, naming the configured server address where it helps.
   QString unavailableMessage(LectureSummaryAvailability availability) const;
@@ -78,4 +84,6 @@ class AILectureSummarizer {
   LanguageModel& model_;
   std::stop_source stop_;
   SerialQueue queue_{"com.brivora.ai.summary"};
+  // Apart from the summary's queue: a check must not wait for a long summary.
+  SerialQueue availabilityQueue_{"com.brivora.ai.availability"};
 };

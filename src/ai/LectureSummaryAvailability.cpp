@@ -4,6 +4,9 @@
 #include "ai/AILectureSummarizer.h"
 
 #include "core/Localization.h"
+#include "core/MainQueue.h"
+
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +22,17 @@ LectureSummaryAvailability AILectureSummarizer::fromModel(LanguageModelAvailabil
 
 LectureSummaryAvailability AILectureSummarizer::availability(const QString& localeIdentifier) const {
   return fromModel(model_.availability(localeIdentifier));
+}
+
+void AILectureSummarizer::checkAvailability(QString localeIdentifier, QObject* context,
+                                            std::function<void(LectureSummaryAvailability)> done) {
+  availabilityQueue_.async([this, localeIdentifier = std::move(localeIdentifier), guard = QPointer<QObject>(context),
+                            done = std::move(done)] {
+    const LectureSummaryAvailability answer = fromModel(model_.checkAvailability(localeIdentifier));
+    MainQueue::post([guard, done, answer] {
+      if (guard) done(answer);
+    });
+  });
 }
 
 // The texts name what is true on this computer: a local model server at the

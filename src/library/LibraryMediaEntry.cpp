@@ -1,10 +1,10 @@
 #include "library/LibraryMediaEntry.h"
 
+#include "library/LibraryTexts.h"
+
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
-#include <charconv>
 
 using namespace Qt::StringLiterals;
 
@@ -13,14 +13,6 @@ namespace {
 QUrl siblingWithExtension(const QUrl& url, const QString& extension) {
   const QFileInfo file(url.toLocalFile());
   return QUrl::fromLocalFile(QDir(file.path()).filePath(file.completeBaseName() + u'.' + extension));
-}
-
-// Like printf's "%.Nf" in the C locale: the size text must not follow the
-// user's decimal comma.
-QString fixedPoint(double value, int decimals) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
 }  // namespace
@@ -53,14 +45,9 @@ QUrl LibraryMediaEntry::srtURL() const { return siblingWithExtension(url, u"srt"
 
 QUrl LibraryMediaEntry::txtURL() const { return siblingWithExtension(url, u"txt"_s); }
 
-QString LibraryMediaEntry::formattedFileSize() const {
-  const double megabytes = static_cast<double>(fileSizeBytes) / 1048576.0;
-  if (megabytes >= 1024) return fixedPoint(megabytes / 1024, 2) + u" GB"_s;
-  if (megabytes >= 1) return fixedPoint(megabytes, 1) + u" MB"_s;
-  return fixedPoint(std::max(static_cast<double>(fileSizeBytes) / 1024.0, 1.0), 0) + u" KB"_s;
-}
+QString LibraryMediaEntry::formattedFileSize() const { return formatFileSize(fileSizeBytes); }
 
-QString LibraryMediaEntry::formattedDate() const { return modifiedDate.toLocalTime().toString(u"yyyy-MM-dd HH:mm"_s); }
+QString LibraryMediaEntry::formattedDate() const { return formatModifiedDate(modifiedDate); }
 
 bool LibraryMediaEntry::isTrimAndSubtitleCapable() const {
   return category == Category::video || category == Category::audio;

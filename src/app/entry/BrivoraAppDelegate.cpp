@@ -118,7 +118,7 @@ void BrivoraAppDelegate::setupSecondaryWindows() {
       [self] {
         if (self) self->requestQuit();
       },
-      std::move(panels));
+      std::move(panels), services_->libraryServices());
 }
 
 void BrivoraAppDelegate::setupTrayIcon() {

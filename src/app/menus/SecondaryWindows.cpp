@@ -6,6 +6,7 @@
 #include "platform/display/OwnWindowRegistry.h"
 #include "ui/UiModule.h"
 #include "ui/ViewModelBridge.h"
+#include "ui/library/LibraryWindowState.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -63,10 +64,11 @@ void centreOnScreen(QWindow& window) {
 }  // namespace
 
 SecondaryWindows::SecondaryWindows(AppViewModel& model, std::function<void()> quit, WorkspacePanelHooks panels,
-                                   QObject* parent)
+                                   LibraryJobServices library, QObject* parent)
     : QObject(parent),
       model_(model),
       panels_(std::move(panels)),
+      library_(std::move(library)),
       bridge_(std::make_unique<ViewModelBridge>(model, std::move(quit))) {
   initializeUiModule();
   // Like every subscription of the shell, these run on a later turn than
@@ -172,7 +174,11 @@ std::unique_ptr<SecondaryWindow> SecondaryWindows::createWindow(SecondaryWindowK
   const bool closable =
       kind != SecondaryWindowKind::legalTerms || model_.legalConsentStore().hasAcceptedLegalTerms();
   auto window = std::make_unique<SecondaryWindow>(&engine_, closable);
-  window->setInitialProperties({{u"vm"_s, QVariant::fromValue(bridge_.get())}});
+  QVariantMap properties{{u"vm"_s, QVariant::fromValue(bridge_.get())}};
+  if (kind == SecondaryWindowKind::library)
+    // The library's own state lives as long as its window, closed or not.
+    properties.insert(u"library"_s, QVariant::fromValue(new LibraryWindowState(model_, library_, window.get())));
+  window->setInitialProperties(properties);
   window->setResizeMode(QQuickView::SizeRootObjectToView);
   window->setSource(QUrl(u"qrc"_s + modulePath + spec.rootView));
   if (window->status() != QQuickView::Ready) {

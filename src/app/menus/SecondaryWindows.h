@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/menus/SecondaryWindowSpecs.h"
+#include "ui/library/LibraryJobServices.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -32,9 +33,10 @@ struct WorkspacePanelHooks {
 class SecondaryWindows : public QObject {
   Q_OBJECT
  public:
-  // `quit` is the program's one way to quit, used by the views' quit buttons.
+  // `quit` is the program's one way to quit, used by the views' quit buttons;
+  // the library window's AI cards run their jobs with `library`.
   SecondaryWindows(AppViewModel& model, std::function<void()> quit, WorkspacePanelHooks panels,
-                   QObject* parent = nullptr);
+                   LibraryJobServices library = {}, QObject* parent = nullptr);
   ~SecondaryWindows() override;
 
   void toggleScheduleWindow();
@@ -59,6 +61,7 @@ class SecondaryWindows : public QObject {
 
   AppViewModel& model_;
   WorkspacePanelHooks panels_;
+  LibraryJobServices library_;
   QQmlEngine engine_;
   // Shared by the views of every window.
   std::unique_ptr<ViewModelBridge> bridge_;

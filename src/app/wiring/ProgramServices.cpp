@@ -8,14 +8,20 @@
 #include "capture/engine/RecordingEngine.h"
 #include "capture/webcam/FloatingWebcamBubbleController.h"
 #include "capture/webcam/WebcamCaptureManager.h"
-#include "model/services/PermissionManager.h"
+#include "core/SettingsStore.h"
 #include "live/LiveBroadcastCoordinator.h"
+#include "model/services/PermissionManager.h"
 #include "overlay/presentation/PresentationOverlayController.h"
 #include "platform/camera/SystemCamera.h"
+#include "platform/llm/http/LocalModelServerSetup.h"
 #include "platform/net/posix/SocketConnector.h"
 #include "platform/sound/pulse/PulseSoundServerControl.h"
+#include "platform/speech/pocketsphinx/PocketsphinxRecognition.h"
 
-ProgramServices::ProgramServices() {
+ProgramServices::ProgramServices()
+    : speech_(std::make_shared<PocketsphinxRecognition>()),
+      // The address and model are the settings' (or the environment's) at each use.
+      languageModel_([] { return LocalModelServerSetup::configured(SettingsStore::shared()); }) {
   RecordingEngine::Components components;
   components.microphone = std::make_unique<MicrophoneCapturer>(microphones_);
   components.isolator = std::make_unique<AppAudioIsolator>(PulseSoundServerControl::connector());
@@ -36,4 +42,16 @@ AppViewModel::Services ProgramServices::modelServices(std::unique_ptr<Permission
           workspace_, fileChooser_, screenCapture_, pointer_,   quit,
           std::make_shared<PresentationOverlayController>(systemPresentationOverlayServices()),
           std::make_unique<FloatingWebcamBubbleController>()};
+}
+
+LibraryJobServices ProgramServices::libraryServices() {
+  LibraryJobServices services;
+  services.generateSubtitles = [speech = speech_](const QString& mediaPath, const QString& localeIdentifier,
+                                                  AISubtitleGenerator::ProgressHandler onProgress,
+                                                  std::function<void(AISubtitleGenerator::Result)> completion) {
+    return AISubtitleGenerator::generateSRTAndTranscript(mediaPath, localeIdentifier, speech, std::move(onProgress),
+                                                         std::move(completion));
+  };
+  services.summarizer = &summarizer_;
+  return services;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ai/AILectureSummarizer.h"
 #include "model/AppViewModel.h"
+#include "platform/llm/http/LocalServerLanguageModel.h"
 #include "platform/display/x11/XcbPointerLocation.h"
 #include "platform/display/x11/XcbScreenList.h"
 #include "platform/display/x11/capture/XcbScreenCaptureService.h"
@@ -13,6 +15,7 @@
 #include "platform/system/libsecret/LibsecretPasswordStore.h"
 #include "platform/system/qt/WidgetsFileChooser.h"
 #include "platform/media/ffmpeg/FfmpegStreamEncoders.h"
+#include "ui/library/LibraryJobServices.h"
 
 #include <memory>
 
@@ -30,6 +33,9 @@ class ProgramServices {
 
   // The model's collaborators; the model ends the program through `quit`.
   AppViewModel::Services modelServices(std::unique_ptr<PermissionManager> permissions, ApplicationQuit& quit);
+  // What the library window's subtitle and summary cards run on: speech
+  // recognition and the local model server of this computer.
+  LibraryJobServices libraryServices();
 
  private:
   XcbScreenCaptureService screenCapture_;
@@ -44,6 +50,9 @@ class ProgramServices {
   XcbPointerLocation pointer_;
   FreedesktopWorkspace workspace_;
   WidgetsFileChooser fileChooser_;
+  std::shared_ptr<SpeechRecognition> speech_;
+  LocalServerLanguageModel languageModel_;
+  AILectureSummarizer summarizer_{languageModel_};
   // Last, so it stops before the services it records with go.
   std::unique_ptr<RecordingEngine> engine_;
 };

@@ -139,6 +139,32 @@ TEST(AILectureSummarizer, aSummarizerGoneMidRunStopsAtItsCurrentRequest) {
   EXPECT_FALSE(completed);
 }
 
+TEST(AILectureSummarizer, aCheckAsksTheModelOffTheMainThreadAndAnswersOnIt) {
+  FakeLanguageModel model;
+  model.setAvailability(LanguageModelAvailability::modelMissing);
+  AILectureSummarizer summarizer(model);
+  std::optional<LectureSummaryAvailability> answer;
+  bool onMain = false;
+  QObject context;
+  summarizer.checkAvailability(u"en-US"_s, &context, [&](LectureSummaryAvailability availability) {
+    answer = availability;
+    onMain = MainQueue::isCurrentThreadMain();
+  });
+  ASSERT_TRUE(spinUntil([&] { return answer.has_value(); }, std::chrono::seconds(5)));
+  EXPECT_EQ(*answer, LectureSummaryAvailability::modelNotReady);
+  EXPECT_TRUE(onMain);
+  EXPECT_EQ(model.checks(), 1);
+
+  // A view gone before the answer hears nothing.
+  bool heard = false;
+  auto gone = std::make_unique<QObject>();
+  summarizer.checkAvailability(u"en-US"_s, gone.get(), [&](LectureSummaryAvailability) { heard = true; });
+  gone.reset();
+  ASSERT_TRUE(spinUntil([&] { return model.checks() == 2; }, std::chrono::seconds(5)));
+  spinFor(std::chrono::milliseconds(50));
+  EXPECT_FALSE(heard);
+}
+
 TEST(AILectureSummarizer, noticesSayWhatIsTrueOnThisComputer) {
   FakeLanguageModel model;
   model.setEndpoint({u"http://127.0.0.1:11434"_s, {}});

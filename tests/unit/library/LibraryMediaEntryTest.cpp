@@ -49,27 +49,10 @@ TEST(LibraryMediaEntry, onlyVideoAndAudioOfferTrimAndSubtitles) {
   EXPECT_FALSE(entryAt(u"/m/a.gif"_s, Category::gif).isTrimAndSubtitleCapable());
 }
 
-TEST(LibraryMediaEntry, sizeTextSwitchesUnitsAtOneMegabyteAndOneGigabyte) {
-  struct Row {
-    qint64 bytes;
-    QString text;
-  };
-  const Row rows[] = {
-      {0, u"1 KB"_s},           {512, u"1 KB"_s},           {1536, u"2 KB"_s},
-      {2560, u"2 KB"_s},        {1048575, u"1024 KB"_s},    {1048576, u"1.0 MB"_s},
-      {1572864, u"1.5 MB"_s},   {1073741823, u"1024.0 MB"_s}, {1073741824, u"1.00 GB"_s},
-      {5905580032, u"5.50 GB"_s}, {1099511627776, u"1024.00 GB"_s},
-  };
-  for (const Row& row : rows)
-    EXPECT_EQ(entryAt(u"/m/a.mp4"_s, Category::video, row.bytes).formattedFileSize(), row.text) << row.bytes;
-}
-
-TEST(LibraryMediaEntry, dateTextIsLocalTimeToTheMinute) {
-  LibraryMediaEntry entry = entryAt(u"/m/a.mp4"_s);
-  entry.modifiedDate = QDateTime(QDate(2025, 3, 4), QTime(9, 5, 59));
+TEST(LibraryMediaEntry, sizeAndDateTextsAreTheLibrarysFormatsOfItsFields) {
+  LibraryMediaEntry entry = entryAt(u"/m/a.mp4"_s, Category::video, 1572864);
+  EXPECT_EQ(entry.formattedFileSize(), u"1.5 MB"_s);
   EXPECT_EQ(entry.formattedDate(), u"2025-03-04 09:05"_s);
-  entry.modifiedDate = QDateTime(QDate(2024, 12, 31), QTime(23, 0));
-  EXPECT_EQ(entry.formattedDate(), u"2024-12-31 23:00"_s);
 }
 
 TEST(LibraryMediaEntry, siblingsReplaceOnlyTheLastExtensionAsWritten) {

@@ -1,0 +1,406 @@
+#include "ShellFixture.h"
+
+#include "ai/AILectureSummarizer.h"
+#include "fakes/FakeLanguageModel.h"
+#include "ui/library/LibraryWindowState.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A subtitle job that ends when the test says so.
+struct ControlledSubtitleJob {
+  struct Call {
+    QString mediaPath;
+    QString locale;
+    AISubtitleGenerator::ProgressHandler onProgress;
+    std::function<void(AISubtitleGenerator::Result)> completion;
+  };
+  std::vector<Call> calls;
+
+  LibraryJobServices::SubtitleJob job() {
+    return [this](const QString& mediaPath, const QString& locale, AISubtitleGenerator::ProgressHandler onProgress,
+                  std::function<void(AISubtitleGenerator::Result)> completion) {
+      calls.push_back({mediaPath, locale, std::move(onProgress), std::move(completion)});
+      return std::stop_source();
+    };
+  }
+};
+
+// A recording of `seconds` made by the ffmpeg tool: video with sound, or
+// sound alone for an .m4a.
+void makeRecording(const QString& path, int seconds) {
+  const QString length = QString::number(seconds);
+  QStringList arguments{u"-v"_s, u"error"_s, u"-y"_s};
+  if (!path.endsWith(u".m4a"_s))
+    arguments << u"-f"_s << u"lavfi"_s << u"-i"_s << u"testsrc=size=160x120:rate=10:duration="_s + length;
+  arguments << u"-f"_s << u"lavfi"_s << u"-i"_s << u"sine=frequency=440:duration="_s + length;
+  if (!path.endsWith(u".m4a"_s)) arguments << u"-pix_fmt"_s << u"yuv420p"_s;
+  arguments << path;
+  QProcess ffmpeg;
+  ffmpeg.start(u"ffmpeg"_s, arguments);
+  const bool made = ffmpeg.waitForFinished(60'000) && ffmpeg.exitStatus() == QProcess::NormalExit &&
+                    ffmpeg.exitCode() == 0;
+  ASSERT_TRUE(made) << ffmpeg.readAllStandardError().toStdString();
+}
+
+void writeText(const QString& path, const QString& text) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(text.toUtf8());
+}
+
+// Files are listed newest first: each gets its own age.
+void age(const QString& path, int minutesAgo) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo),
+                               QFileDevice::FileModificationTime));
+}
+
+const QColor warningOrange = QColor::fromRgbF(1.0, 0.62, 0.04);
+const QColor successGreen = QColor::fromRgbF(0.2, 0.84, 0.4);
+
+// The library window opened through the shell with a save folder of real
+// recordings: lecture.mp4 (4 s, newest, with a transcript), talk.m4a (3 s,
+// with subtitles, a transcript and a summary written under the Korean name),
+// shot.png and loop.gif (oldest), and a note that is not media.
+class LibraryWindowTest : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    folder = root() + u"/Saved"_s;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_NO_FATAL_FAILURE(makeRecording(path(u"lecture.mp4"_s), 4));
+    ASSERT_NO_FATAL_FAILURE(makeRecording(path(u"talk.m4a"_s), 3));
+    writeText(path(u"lecture.txt"_s), u"lecture transcript"_s);
+    writeText(path(u"talk.srt"_s), u"1\n00:00:00,000 --> 00:00:02,000\nhello there\n"_s);
+    writeText(path(u"talk.txt"_s), u"talk transcript"_s);
+    writeText(path(u"talk_요약.md"_s), u"# talk summary"_s);
+    writeText(path(u"shot.png"_s), u"png"_s);
+    writeText(path(u"loop.gif"_s), u"gif"_s);
+    writeText(path(u"notes.md"_s), u"not media"_s);
+    age(path(u"lecture.mp4"_s), 1);
+    age(path(u"talk.m4a"_s), 2);
+    age(path(u"shot.png"_s), 3);
+    age(path(u"loop.gif"_s), 4);
+    model->setSaveDirectoryPath(folder);
+    model->setLanguage(AppLanguage::en);
+
+    windows.reset();
+    LibraryJobServices services;
+    services.generateSubtitles = subtitleJob.job();
+    services.summarizer = &summarizer;
+    windows = std::make_unique<SecondaryWindows>(*model, [] {}, WorkspacePanelHooks{}, services);
+    windows->openLibraryWindow();
+    window = windows->window(SecondaryWindowKind::library);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    library = window->rootObject()->property("library").value<LibraryWindowState*>();
+    ASSERT_NE(library, nullptr);
+    ASSERT_TRUE(ModelHarness::spinUntil([&] { return library->rows().size() == 4; }));
+    ASSERT_TRUE(waitForLength(u"lecture.mp4"_s));
+  }
+  void TearDown() override {
+    windows.reset();
+    ShellFixture::TearDown();
+  }
+
+  QString path(const QString& name) const { return folder + u'/' + name; }
+  QString shownName() const { return library->shownFilename(); }
+  // The trim card has the length of the shown entry, `name`.
+  bool waitForLength(const QString& name) {
+    return ModelHarness::spinUntil([&] { return shownName() == name && library->trim()->hasRange(); });
+  }
+  QStringList rowField(const char* field) const {
+    QStringList values;
+    for (const QVariant& row : library->rows()) values << row.toMap().value(QString::fromLatin1(field)).toString();
+    return values;
+  }
+  bool shown(const char* objectName) const { return ShellFixture::shown(window, objectName); }
+  QString text(const char* objectName) const { return ShellFixture::text(window, objectName); }
+  QQuickItem* item(const char* objectName) const { return ShellFixture::item(window, objectName); }
+  QQuickItem* itemIn(const char* parentName, const char* objectName) const {
+    QQuickItem* parent = item(parentName);
+    return parent ? findItem(parent, QString::fromLatin1(objectName)) : nullptr;
+  }
+  QQuickItem* row(const QString& filename) const {
+    QList<QQuickItem*> rows;
+    collectRows(window->rootObject(), rows);
+    for (QQuickItem* found : rows)
+      if (found->property("entryId").toString().endsWith(u'/' + filename)) return found;
+    return nullptr;
+  }
+  static void collectRows(QQuickItem* parent, QList<QQuickItem*>& rows) {
+    for (QQuickItem* child : parent->childItems()) {
+      if (child->objectName() == u"mediaRow"_s) rows << child;
+      collectRows(child, rows);
+    }
+  }
+  void clickRow(const QString& filename) {
+    QQuickItem* target = row(filename);
+    ASSERT_NE(target, nullptr) << filename.toStdString();
+    const QPointF centre = target->mapToScene({target->width() / 2, target->height() / 2});
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+  }
+  // A click on an item of the inspector, scrolled into view first.
+  void clickInInspector(const char* objectName) {
+    QQuickItem* target = item(objectName);
+    ASSERT_NE(target, nullptr) << objectName;
+    ASSERT_TRUE(target->isVisible()) << objectName;
+    auto* flickable = item("inspector")->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(flickable, nullptr);
+    auto* content = flickable->property("contentItem").value<QQuickItem*>();
+    flickable->setProperty("contentY", std::max(0.0, target->mapToItem(content, QPointF()).y() - 40));
+    ModelHarness::spin();
+    const QPointF centre = target->mapToScene({target->width() / 2, target->height() / 2});
+    ASSERT_TRUE(QRectF(0, 0, window->width(), window->height()).contains(centre)) << objectName;
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+  }
+  QColor feedbackColour() const {
+    QQuickItem* line = itemIn("feedbackLine", "text");
+    return line ? line->property("color").value<QColor>() : QColor();
+  }
+
+  QString folder;
+  FakeLanguageModel languageModel;
+  AILectureSummarizer summarizer{languageModel};
+  ControlledSubtitleJob subtitleJob;
+  SecondaryWindow* window = nullptr;
+  LibraryWindowState* library = nullptr;
+};
+
+TEST_F(LibraryWindowTest, ListsTheMediaNewestFirstWithCategoriesSizesDatesAndSubtitleBadges) {
+  EXPECT_EQ(text("listTitle"), u"Saved Files (4)"_s);
+  EXPECT_EQ(rowField("filename"), QStringList({u"lecture.mp4"_s, u"talk.m4a"_s, u"shot.png"_s, u"loop.gif"_s}));
+  EXPECT_EQ(rowField("category"), QStringList({u"video"_s, u"audio"_s, u"image"_s, u"gif"_s}));
+  EXPECT_EQ(rowField("sizeText").mid(2), QStringList({u"1 KB"_s, u"1 KB"_s}));
+  EXPECT_EQ(rowField("dateText").first(),
+            QFileInfo(path(u"lecture.mp4"_s)).lastModified().toString(u"yyyy-MM-dd HH:mm"_s));
+  EXPECT_EQ(rowField("hasSrt"), QStringList({u"false"_s, u"true"_s, u"false"_s, u"false"_s}));
+  // The badge is drawn on the row of the file with subtitles only.
+  EXPECT_TRUE(findItem(row(u"talk.m4a"_s), u"srtBadge"_s)->isVisible());
+  EXPECT_FALSE(findItem(row(u"lecture.mp4"_s), u"srtBadge"_s)->isVisible());
+  // The newest is chosen when the window comes on screen, and highlighted.
+  EXPECT_TRUE(row(u"lecture.mp4"_s)->property("shown").toBool());
+  EXPECT_FALSE(row(u"talk.m4a"_s)->property("shown").toBool());
+  EXPECT_EQ(text("filename"), u"lecture.mp4"_s);
+  EXPECT_TRUE(shown("durationInfo"));
+  EXPECT_EQ(library->trim()->durationText(), u"00:04"_s);
+
+  model->setLanguage(AppLanguage::ko);
+  ModelHarness::spin();
+  EXPECT_EQ(text("listTitle"), u"저장된 파일 (4개)"_s);
+  EXPECT_EQ(library->title(), u"내장 녹화 보관함 · 무손실 컷편집 · AI 자막 스튜디오"_s);
+  EXPECT_EQ(shownName(), u"lecture.mp4"_s);
+}
+
+TEST_F(LibraryWindowTest, APictureShowsOnlyTheFileCardAndOnlyVideosOfferAGif) {
+  EXPECT_TRUE(shown("gifButton"));
+  EXPECT_TRUE(shown("trimCard"));
+  clickRow(u"talk.m4a"_s);
+  ASSERT_TRUE(waitForLength(u"talk.m4a"_s));
+  EXPECT_FALSE(shown("gifButton"));
+  EXPECT_TRUE(shown("subtitleCard"));
+  clickRow(u"shot.png"_s);
+  ModelHarness::spin();
+  EXPECT_EQ(shownName(), u"shot.png"_s);
+  EXPECT_TRUE(shown("fileCard"));
+  EXPECT_FALSE(shown("trimCard"));
+  EXPECT_FALSE(shown("subtitleCard"));
+  EXPECT_FALSE(shown("summaryCard"));
+  EXPECT_FALSE(shown("gifButton"));
+  EXPECT_FALSE(shown("durationInfo"));
+}
+
+TEST_F(LibraryWindowTest, AnEmptyFolderShowsItsTextsAndNoCard) {
+  for (const QString& name : QDir(folder).entryList(QDir::Files)) QFile::remove(path(name));
+  window->hide();
+  windows->openLibraryWindow();
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return library->rows().isEmpty(); }));
+  EXPECT_EQ(text("listTitle"), u"Saved Files (0)"_s);
+  EXPECT_TRUE(shown("emptyList"));
+  EXPECT_TRUE(shown("inspectorHint"));
+  EXPECT_FALSE(shown("fileCard"));
+  EXPECT_EQ(findItem(item("emptyList"), u"text"_s)->property("text").toString(),
+            u"No saved recordings or screenshots yet."_s);
+}
+
+TEST_F(LibraryWindowTest, AVanishedEntryGivesWayToTheFirstLoadedAsAWhole) {
+  clickRow(u"talk.m4a"_s);
+  ASSERT_TRUE(waitForLength(u"talk.m4a"_s));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return library->summary()->previewText() == u"# talk summary"_s; }));
+  ASSERT_EQ(library->subtitles()->previewText(), u"talk transcript"_s);
+  library->trim()->setStart(1.0);
+  ASSERT_NEAR(library->trim()->duration(), 3.0, 0.05);
+
+  QFile::remove(path(u"talk.m4a"_s));
+  // A file newer than the rest: the fallback is the list's first.
+  ASSERT_NO_FATAL_FAILURE(makeRecording(path(u"fresh.mp4"_s), 2));
+  // What the inspector holds at the moment the fallback is shown.
+  struct Shown {
+    bool canSave;
+    double duration;
+    QString transcript;
+    QString summary;
+  };
+  std::optional<Shown> atFallback;
+  QObject::connect(library, &LibraryWindowState::shownChanged, library, [&] {
+    if (!atFallback && shownName() == u"fresh.mp4"_s)
+      atFallback = Shown{library->trim()->canSave(), library->trim()->duration(),
+                         library->subtitles()->previewText(), library->summary()->previewText()};
+  });
+  library->refresh();
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return atFallback.has_value(); }));
+  // Nothing of the vanished file is kept: no range to save until the new
+  // file's own length is in, and none of its texts.
+  EXPECT_FALSE(atFallback->canSave);
+  EXPECT_EQ(atFallback->duration, 0.0);
+  EXPECT_EQ(atFallback->transcript, QString());
+  EXPECT_EQ(atFallback->summary, QString());
+  ASSERT_TRUE(waitForLength(u"fresh.mp4"_s));
+  EXPECT_NEAR(library->trim()->duration(), 2.0, 0.05);
+  EXPECT_DOUBLE_EQ(library->trim()->start(), 0.0);
+  EXPECT_DOUBLE_EQ(library->trim()->end(), library->trim()->duration());
+  EXPECT_TRUE(row(u"fresh.mp4"_s)->property("shown").toBool());
+  EXPECT_FALSE(shown("subtitlePreview"));
+}
+
+TEST_F(LibraryWindowTest, ALateSubtitleJobLeavesTheShownEntrysCardAlone) {
+  clickInInspector("subtitleRunButton");
+  ASSERT_EQ(subtitleJob.calls.size(), 1u);
+  EXPECT_EQ(subtitleJob.calls[0].mediaPath, path(u"lecture.mp4"_s));
+  EXPECT_EQ(subtitleJob.calls[0].locale, u"en-US"_s);
+  EXPECT_EQ(library->subtitles()->runText(), u"Analyzing…"_s);
+  EXPECT_FALSE(item("subtitleRunButton")->isEnabled());
+
+  clickRow(u"talk.m4a"_s);
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return library->subtitles()->previewText() == u"talk transcript"_s; }));
+  // The job still runs, and its progress shows on whichever entry is chosen.
+  EXPECT_TRUE(shown("subtitleProgress"));
+  EXPECT_FALSE(library->summary()->canRun());
+
+  subtitleJob.calls[0].completion(AISubtitleGenerator::Output{path(u"lecture.srt"_s), path(u"lecture.txt"_s),
+                                                              u"new lecture transcript"_s, 7});
+  ModelHarness::spin();
+  EXPECT_EQ(library->subtitles()->previewText(), u"talk transcript"_s);
+  EXPECT_EQ(library->feedback()->text(),
+            u"🎉 Saved 7 subtitle cues (.srt) & transcript (.txt) next to the recording!"_s);
+  EXPECT_FALSE(library->feedback()->isWarning());
+
+  QQuickItem* copy = itemIn("subtitlePreview", "copyButton");
+  ASSERT_NE(copy, nullptr);
+  copy->setObjectName(u"subtitleCopyButton"_s);
+  clickInInspector("subtitleCopyButton");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), u"talk transcript"_s);
+  EXPECT_EQ(library->feedback()->text(), u"Full transcript copied to clipboard!"_s);
+}
+
+TEST_F(LibraryWindowTest, FailuresShowInTheWarningLookAndSuccessesInTheGreenOne) {
+  clickInInspector("subtitleRunButton");
+  ASSERT_EQ(subtitleJob.calls.size(), 1u);
+  subtitleJob.calls[0].completion(AppError{u"SolvaneSpeech"_s, -3, u"no sound in the file"_s});
+  ModelHarness::spin();
+  EXPECT_EQ(library->feedback()->text(), u"⚠️ no sound in the file"_s);
+  EXPECT_TRUE(library->feedback()->isWarning());
+  EXPECT_TRUE(shown("feedbackLine"));
+  EXPECT_EQ(feedbackColour().rgba(), warningOrange.rgba());
+
+  clickRow(u"talk.m4a"_s);
+  ModelHarness::spin();
+  EXPECT_FALSE(shown("feedbackLine"));
+  library->subtitles()->copyAll();
+  ModelHarness::spin();
+  EXPECT_FALSE(library->feedback()->isWarning());
+  EXPECT_EQ(feedbackColour().rgba(), successGreen.rgba());
+}
+
+TEST_F(LibraryWindowTest, ASummaryIsFoundUnderEitherLanguagesName) {
+  ASSERT_EQ(L10n::current(), AppLanguage::en);
+  clickRow(u"talk.m4a"_s);
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return library->summary()->previewText() == u"# talk summary"_s; }));
+  EXPECT_TRUE(shown("summaryOpenButton"));
+  clickInInspector("summaryOpenButton");
+  ASSERT_FALSE(harness.workspace.openedFiles.empty());
+  EXPECT_EQ(harness.workspace.openedFiles.back(), path(u"talk_요약.md"_s));
+}
+
+TEST_F(LibraryWindowTest, TheSummaryCardFollowsTheModelsAvailabilityAndTheSubtitles) {
+  // lecture.mp4 has no subtitles yet: the hint alone.
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return shown("summaryHint"); }));
+  EXPECT_FALSE(shown("summaryRunButton"));
+  EXPECT_FALSE(shown("summaryNotice"));
+  EXPECT_EQ(library->summary()->hint(), u"Create AI subtitles (.srt) above first, then you can summarize."_s);
+
+  clickRow(u"talk.m4a"_s);
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return shown("summaryRunButton"); }));
+  EXPECT_TRUE(item("summaryRunButton")->isEnabled());
+  EXPECT_EQ(library->summary()->runText(), u"Summarize Lecture"_s);
+
+  // The server goes away: the card says so once a check has answered, with
+  // nothing else changing.
+  languageModel.setAvailability(LanguageModelAvailability::noServer);
+  library->summary()->checkAvailability();
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return shown("summaryNotice"); }));
+  EXPECT_FALSE(shown("summaryRunButton"));
+  EXPECT_FALSE(shown("summaryHint"));
+  const QString notice = findItem(item("summaryNotice"), u"text"_s)->property("text").toString();
+  EXPECT_TRUE(notice.contains(u"No local model server"_s)) << notice.toStdString();
+  model->setLanguage(AppLanguage::ko);
+  ModelHarness::spin();
+  const QString koreanNotice = findItem(item("summaryNotice"), u"text"_s)->property("text").toString();
+  EXPECT_TRUE(koreanNotice.contains(u"로컬 모델 서버"_s)) << koreanNotice.toStdString();
+  for (const QString& text : {notice, koreanNotice, library->summary()->description(),
+                              library->subtitles()->description()})
+    EXPECT_FALSE(text.contains(u"맥"_s) || text.contains(u"Mac"_s)) << text.toStdString();
+}
+
+TEST_F(LibraryWindowTest, ASummaryFailureIsAWarningAndLeavesThePreview) {
+  clickRow(u"talk.m4a"_s);
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return shown("summaryRunButton"); }));
+  // Without a script every request of the model fails: nothing is summarized.
+  clickInInspector("summaryRunButton");
+  EXPECT_TRUE(library->summary()->isRunning());
+  EXPECT_EQ(library->summary()->runText(), u"Summarizing…"_s);
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !library->summary()->isRunning(); }));
+  EXPECT_EQ(library->feedback()->text(),
+            u"⚠️ The on-device AI couldn't summarize this recording. Please try again later."_s);
+  EXPECT_TRUE(library->feedback()->isWarning());
+  EXPECT_EQ(library->summary()->previewText(), u"# talk summary"_s);
+  EXPECT_FALSE(QFile::exists(path(u"talk_summary.md"_s)));
+}
+
+TEST_F(LibraryWindowTest, TheTrimCardSavesTheChosenRangeOfTheShownFileAsANewFile) {
+  EXPECT_EQ(library->trim()->saveText(), u"Save Trimmed Copy"_s);
+  EXPECT_TRUE(item("trimSaveButton")->isEnabled());
+  library->trim()->setStart(1.0);
+  library->trim()->setEnd(1.2);  // held at 0.3 s after the start
+  EXPECT_DOUBLE_EQ(library->trim()->end(), 1.3);
+  EXPECT_TRUE(library->trim()->canSave());
+  library->trim()->setEnd(3.0);
+  EXPECT_EQ(library->trim()->lengthText(), u"Selected length: 00:02 (Original file is preserved)"_s);
+
+  clickInInspector("trimSaveButton");
+  EXPECT_EQ(library->trim()->saveText(), u"Trimming…"_s);
+  EXPECT_FALSE(item("trimSaveButton")->isEnabled());
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !library->trim()->isTrimming(); }));
+  EXPECT_TRUE(library->feedback()->text().startsWith(u"✂️ Trimmed file saved: lecture_Trim_"_s))
+      << library->feedback()->text().toStdString();
+  EXPECT_FALSE(library->feedback()->isWarning());
+  // The copy is listed; the source stays chosen.
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return library->rows().size() == 5; }));
+  EXPECT_EQ(shownName(), u"lecture.mp4"_s);
+
+  model->setLanguage(AppLanguage::ko);
+  ModelHarness::spin();
+  EXPECT_EQ(library->trim()->saveText(), u"선택 구간 잘라서 저장"_s);
+  EXPECT_EQ(library->trim()->title(), u"✂️ 1초 무손실 앞뒤 자르기 (원본 화질 100% 보존 · 새 파일로 저장)"_s);
+}
+
+}  // namespace
