@@ -35,188 +35,12 @@ Rectangle {
         model: view.vm.model
     }
 
-    // A card: a rounded panel outlined in its own colour, its title first.
-    component Card: Rectangle {
-        id: card
-        default property alias rows: column.data
-        // What the title line holds at its far end.
-        property alias trailing: trailingSlot.data
-        property string symbol
-        property string title
-        property color titleColour
-        property color outline
-
-        Layout.fillWidth: true
-        implicitHeight: column.implicitHeight + 28
-        radius: 12
-        color: BarPalette.white(0.05)
-        border.width: 1
-        border.color: outline
-        ColumnLayout {
-            id: column
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.top: parent.top
-            anchors.margins: 14
-            spacing: 10
-            RowLayout {
-                id: titleRow
-                Layout.fillWidth: true
-                spacing: 8
-                SymbolImage {
-                    name: card.symbol
-                    size: 15
-                    color: card.titleColour
-                }
-                Text {
-                    objectName: "cardTitle"
-                    Layout.fillWidth: true
-                    text: card.title
-                    wrapMode: Text.WordWrap
-                    font.pixelSize: 14
-                    font.bold: true
-                    color: card.titleColour
-                }
-                Row { id: trailingSlot }
-            }
-        }
-    }
-
     component RowLabel: Text {
         Layout.preferredWidth: 115
         Layout.maximumWidth: 115
         elide: Text.ElideRight
         font.pixelSize: 12
         color: "white"
-    }
-
-    component Field: TextField {
-        property bool monospaced: false
-        Layout.fillWidth: true
-        font.pixelSize: 12
-        font.family: monospaced ? "monospace" : Qt.application.font.family
-        color: "white"
-        placeholderTextColor: BarPalette.white(0.35)
-        selectionColor: Qt.rgba(0.04, 0.52, 1.0, 1)
-        selectedTextColor: "white"
-        selectByMouse: true
-        background: Rectangle {
-            implicitHeight: 28
-            radius: 6
-            color: BarPalette.white(0.06)
-            border.width: 1
-            border.color: parent.activeFocus ? Qt.rgba(0.04, 0.52, 1.0, 1) : BarPalette.white(0.2)
-        }
-    }
-
-    // A bordered button with a symbol or a word.
-    component BorderedButton: PlainButton {
-        id: bordered
-        property string symbol
-        implicitWidth: Math.max(30, borderedLabel.implicitWidth + 18)
-        implicitHeight: 28
-        background: Rectangle {
-            radius: 6
-            color: bordered.down ? BarPalette.white(0.18) : BarPalette.white(0.1)
-            border.width: 1
-            border.color: BarPalette.white(0.2)
-        }
-        contentItem: Item {
-            Text {
-                id: borderedLabel
-                objectName: "label"
-                anchors.centerIn: parent
-                visible: bordered.symbol === ""
-                text: bordered.text
-                font.pixelSize: 12
-                color: "white"
-            }
-            SymbolImage {
-                anchors.centerIn: parent
-                visible: bordered.symbol !== ""
-                name: bordered.symbol
-                size: 14
-                color: "white"
-            }
-        }
-    }
-
-    // A choice among a few: its label on a rounded rectangle or a capsule,
-    // in the card's colours while it is the chosen one.
-    component Chip: PlainButton {
-        id: chip
-        property string title
-        property string symbol
-        property bool selected
-        property bool capsule: true
-        property color selectedFill
-        property color selectedLabel: "black"
-        property real idleLabelOpacity: 0.75
-        property real idleFillOpacity: 0.08
-        readonly property color labelColour: selected ? selectedLabel : BarPalette.white(idleLabelOpacity)
-
-        text: title
-        implicitWidth: chipLabel.implicitWidth + 20
-        implicitHeight: chipLabel.implicitHeight + 12
-        background: Rectangle {
-            radius: chip.capsule ? height / 2 : 7
-            color: chip.selected ? chip.selectedFill : BarPalette.white(chip.idleFillOpacity)
-        }
-        contentItem: Item {
-            Row {
-                id: chipLabel
-                anchors.centerIn: parent
-                spacing: 5
-                SymbolImage {
-                    anchors.verticalCenter: parent.verticalCenter
-                    visible: chip.symbol !== ""
-                    name: chip.symbol
-                    size: 12
-                    color: chip.labelColour
-                }
-                Text {
-                    objectName: "label"
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: chip.title
-                    font.pixelSize: 12
-                    font.bold: true
-                    color: chip.labelColour
-                }
-            }
-        }
-    }
-
-    // A checkbox drawn for the dark window.
-    component Check: CheckBox {
-        id: check
-        Layout.fillWidth: true
-        spacing: 8
-        indicator: Rectangle {
-            x: check.leftPadding
-            y: (check.height - height) / 2
-            implicitWidth: 16
-            implicitHeight: 16
-            radius: 4
-            color: check.checked ? Qt.rgba(0.04, 0.52, 1.0, 1) : BarPalette.white(0.08)
-            border.width: check.checked ? 0 : 1
-            border.color: BarPalette.white(0.35)
-            SymbolImage {
-                anchors.centerIn: parent
-                visible: check.checked
-                name: "checkmark"
-                size: 12
-                color: "white"
-            }
-        }
-        contentItem: Text {
-            objectName: "label"
-            leftPadding: check.indicator.width + check.spacing
-            text: check.text
-            wrapMode: Text.WordWrap
-            verticalAlignment: Text.AlignVCenter
-            font.pixelSize: 12
-            color: "white"
-        }
     }
 
     ColumnLayout {
@@ -307,7 +131,7 @@ Rectangle {
 
                 Item { implicitHeight: 2 }
 
-                Card {
+                LiveSetupCard {
                     objectName: "primaryPlatformCard"
                     Layout.leftMargin: 18
                     Layout.rightMargin: 18
@@ -321,7 +145,7 @@ Rectangle {
                         spacing: 6
                         Repeater {
                             model: live.primaryPlatformChips
-                            Chip {
+                            LiveSetupChip {
                                 required property int index
                                 required property var modelData
                                 objectName: "primaryPlatformChip"
@@ -340,7 +164,7 @@ Rectangle {
                     RowLayout {
                         Layout.fillWidth: true
                         RowLabel { text: live.texts.serverLabel }
-                        Field {
+                        LiveSetupField {
                             objectName: "primaryServerField"
                             monospaced: true
                             placeholderText: live.texts.serverPlaceholder
@@ -351,7 +175,7 @@ Rectangle {
                     RowLayout {
                         Layout.fillWidth: true
                         RowLabel { text: live.texts.keyLabel }
-                        Field {
+                        LiveSetupField {
                             objectName: "primaryKeyField"
                             monospaced: true
                             echoMode: view.showPrimaryKey ? TextInput.Normal : TextInput.Password
@@ -359,13 +183,13 @@ Rectangle {
                             text: live.primaryStreamKey
                             onTextEdited: live.primaryStreamKey = text
                         }
-                        BorderedButton {
+                        LiveSetupButton {
                             objectName: "primaryEyeButton"
                             symbol: view.showPrimaryKey ? "eye.slash.fill" : "eye.fill"
                             helpText: live.texts.showHideKey
                             onClicked: view.showPrimaryKey = !view.showPrimaryKey
                         }
-                        BorderedButton {
+                        LiveSetupButton {
                             objectName: "primaryPasteButton"
                             text: live.texts.paste
                             onClicked: live.pastePrimaryStreamKey()
@@ -373,7 +197,7 @@ Rectangle {
                     }
                 }
 
-                Card {
+                LiveSetupCard {
                     objectName: "dualStreamCard"
                     Layout.leftMargin: 18
                     Layout.rightMargin: 18
@@ -430,7 +254,7 @@ Rectangle {
                         spacing: 6
                         Repeater {
                             model: live.secondaryPlatformChips
-                            Chip {
+                            LiveSetupChip {
                                 required property int index
                                 required property var modelData
                                 objectName: "secondaryPlatformChip"
@@ -447,7 +271,7 @@ Rectangle {
                         visible: live.dualStream
                         Layout.fillWidth: true
                         RowLabel { text: live.texts.secondServerLabel }
-                        Field {
+                        LiveSetupField {
                             objectName: "secondaryServerField"
                             monospaced: true
                             placeholderText: live.texts.secondServerPlaceholder
@@ -459,7 +283,7 @@ Rectangle {
                         visible: live.dualStream
                         Layout.fillWidth: true
                         RowLabel { text: live.texts.secondKeyLabel }
-                        Field {
+                        LiveSetupField {
                             objectName: "secondaryKeyField"
                             monospaced: true
                             echoMode: view.showSecondaryKey ? TextInput.Normal : TextInput.Password
@@ -467,12 +291,12 @@ Rectangle {
                             text: live.secondaryStreamKey
                             onTextEdited: live.secondaryStreamKey = text
                         }
-                        BorderedButton {
+                        LiveSetupButton {
                             objectName: "secondaryEyeButton"
                             symbol: view.showSecondaryKey ? "eye.slash.fill" : "eye.fill"
                             onClicked: view.showSecondaryKey = !view.showSecondaryKey
                         }
-                        BorderedButton {
+                        LiveSetupButton {
                             objectName: "secondaryPasteButton"
                             text: live.texts.paste
                             onClicked: live.pasteSecondaryStreamKey()
@@ -480,7 +304,7 @@ Rectangle {
                     }
                 }
 
-                Card {
+                LiveSetupCard {
                     objectName: "backupAndQualityCard"
                     Layout.leftMargin: 18
                     Layout.rightMargin: 18
@@ -489,7 +313,7 @@ Rectangle {
                     titleColour: Qt.rgba(0.28, 0.94, 0.50, 1)
                     outline: BarPalette.faded(view.green, 0.25)
 
-                    Check {
+                    LiveSetupCheckBox {
                         objectName: "backupCheck"
                         text: live.texts.backup
                         checked: live.localBackup
@@ -526,7 +350,7 @@ Rectangle {
                     }
                 }
 
-                Card {
+                LiveSetupCard {
                     objectName: "shieldAndWebcamCard"
                     Layout.leftMargin: 18
                     Layout.rightMargin: 18
@@ -538,7 +362,7 @@ Rectangle {
                     RowLayout {
                         Layout.fillWidth: true
                         RowLabel { text: live.texts.shieldTitleLabel }
-                        Field {
+                        LiveSetupField {
                             objectName: "shieldTitleField"
                             placeholderText: live.texts.shieldTitlePlaceholder
                             text: live.shieldTitle
@@ -548,14 +372,14 @@ Rectangle {
                     RowLayout {
                         Layout.fillWidth: true
                         RowLabel { text: live.texts.shieldSubtitleLabel }
-                        Field {
+                        LiveSetupField {
                             objectName: "shieldSubtitleField"
                             placeholderText: live.texts.shieldSubtitlePlaceholder
                             text: live.shieldSubtitle
                             onTextEdited: live.shieldSubtitle = text
                         }
                     }
-                    Check {
+                    LiveSetupCheckBox {
                         objectName: "muteCheck"
                         text: live.texts.mute
                         checked: live.muteDuringShield
@@ -578,7 +402,7 @@ Rectangle {
                         }
                         Repeater {
                             model: live.cornerChips
-                            Chip {
+                            LiveSetupChip {
                                 required property int index
                                 required property var modelData
                                 objectName: "cornerChip"
