@@ -2,9 +2,9 @@
 # Walks a freshly started program through its workspace like a user and saves a PNG of each
 # view on the way: the terms accepted, the control bar full and collapsed, each drawer, the
 # permission guide without and with a microphone, the status badge while recording, the toast
-# after the save, the volume mixer, scheduler and library windows. In the "locked" tour the
-# program cannot reach the X display it probes: it shows the terms, then the permission guide
-# before and after its check.
+# after the save, the volume mixer, scheduler, live setup and library windows. In the "locked"
+# tour the program cannot reach the X display it probes: it shows the terms, then the permission
+# guide before and after its check.
 # Started by scripts/screenshots, which provides the X display, the window manager, the
 # compositing manager, the tray host and the accessibility bus.
 #
@@ -286,6 +286,20 @@ def tour_library_window():
     save("library-window", library)
 
 
+def tour_live_setup_window():
+    press(control_bar, "live drawer button", "원클릭 라이브 송출", "One-Click Live Broadcast")
+    press(control_bar, "live settings button", tr("라이브 상세 설정 창 열기", "Open Live Broadcast Settings"))
+    title = tr("원클릭 라이브 송출 설정", "Live Broadcast Setup")
+    setup = wait_for(lambda: frame_titled(title), "live setup window")
+    time.sleep(1)
+    save("live-setup-window", setup)
+    # Closed from the window manager, as a user would, so that it leaves the control bar free.
+    window = subprocess.run(["xdotool", "search", "--name", title], capture_output=True, text=True).stdout.split()
+    subprocess.run(["xdotool", "windowactivate", "--sync", window[0], "key", "alt+F4"], check=True)
+    time.sleep(0.8)
+    press(control_bar, "drawer close button", tr("2단 메뉴 접기", "Collapse 2nd-tier bar"))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     wait_for(program, "program on the accessibility bus", limit=30)
@@ -301,6 +315,7 @@ def main():
     tour_collapsed()
     tour_mixer_window()
     tour_scheduler_window()
+    tour_live_setup_window()
     tour_recording()
     tour_library_window()
 

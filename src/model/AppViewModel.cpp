@@ -39,7 +39,7 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
       microphones_(services.microphones),
       speakerControl_(std::make_unique<SystemSpeakerVolumeController>(services.speaker)),
       secretsVault_(std::make_unique<SecureSecretsVault>(services.passwords)),
-      streamKeys_(std::make_unique<StreamKeyring>(*secretsVault_)),
+      streamKeys_(std::make_unique<StreamKeyring>(*secretsVault_, [this] { reportStreamKeyNotStored(); })),
       permissionManager_(std::move(services.permissionManager)),
       shortcutManager_(std::make_unique<ShortcutManager>()),
       legalConsentStore_(std::make_unique<LegalConsentStore>()),

@@ -553,6 +553,7 @@ class AppViewModel : public QObject {
 
   // Settings persistence.
   void saveLiveStreamConfig(const LiveStreamConfig& before);
+  void reportStreamKeyNotStored();
   void writeLiveSettingsValue();
   void saveWatermarkConfig();
 

@@ -83,13 +83,15 @@ void AppViewModel::setIsPrivacyShieldActive(bool value) {
 }
 
 void AppViewModel::saveLiveStreamConfig(const LiveStreamConfig& before) {
-  if (!streamKeys_->keep(before, liveConfig_)) {
-    // Without this the key would silently be gone at the next launch.
-    showToast(::tr("스트림 키를 키링에 저장하지 못했습니다. 다음 실행 때 다시 입력해 주세요.",
-                   "The stream key could not be saved in the keyring; enter it again after the next launch."),
-              4.5);
-  }
+  streamKeys_->keep(before, liveConfig_);
   writeLiveSettingsValue();
+}
+
+// Without this the key would silently be gone at the next launch.
+void AppViewModel::reportStreamKeyNotStored() {
+  showToast(::tr("스트림 키를 키링에 저장하지 못했습니다. 다음 실행 때 다시 입력해 주세요.",
+                 "The stream key could not be saved in the keyring; enter it again after the next launch."),
+            4.5);
 }
 
 // Stream keys live in the keyring only; the settings file gets blanks.

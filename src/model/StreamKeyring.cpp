@@ -1,11 +1,15 @@
 #include "model/StreamKeyring.h"
 
+#include "core/MainQueue.h"
 #include "model/services/SecureSecretsVault.h"
 
-StreamKeyring::StreamKeyring(SecureSecretsVault& vault)
+#include <utility>
+
+StreamKeyring::StreamKeyring(SecureSecretsVault& vault, std::function<void()> storeRefused)
     : vault_(vault),
-      keys_{Key{QStringLiteral("primaryStreamKey"), &LiveStreamConfig::primaryStreamKey, std::nullopt},
-            Key{QStringLiteral("secondaryStreamKey"), &LiveStreamConfig::secondaryStreamKey, std::nullopt}} {}
+      storeRefused_(std::move(storeRefused)),
+      keys_{Key{QStringLiteral("primaryStreamKey"), &LiveStreamConfig::primaryStreamKey, {}, {}, 0},
+            Key{QStringLiteral("secondaryStreamKey"), &LiveStreamConfig::secondaryStreamKey, {}, {}, 0}} {}
 
 bool StreamKeyring::restore(LiveStreamConfig& config) {
   bool allMoved = true;
@@ -22,30 +26,26 @@ bool StreamKeyring::restore(LiveStreamConfig& config) {
   return allMoved;
 }
 
-bool StreamKeyring::keep(const LiveStreamConfig& before, const LiveStreamConfig& now) {
-  bool stored = true;
-  for (Key& key : keys_) {
+void StreamKeyring::keep(const LiveStreamConfig& before, const LiveStreamConfig& now) {
+  for (size_t index = 0; index < keys_.size(); ++index) {
+    const Key& key = keys_[index];
     const QString& value = now.*key.field;
-    const bool changed = key.held ? *key.held != value : !value.isEmpty() || !(before.*key.field).isEmpty();
-    if (!changed) continue;
-    if (vault_.save(value, key.account)) {
-      key.held = value;
-    } else {
-      key.held.reset();  // the old item may or may not be gone
-      stored = false;
-    }
+    const std::optional<QString>& expected = key.handed ? key.handed : key.held;
+    const bool changed = expected ? *expected != value : !value.isEmpty() || !(before.*key.field).isEmpty();
+    if (changed) hand(index, value);
   }
-  return stored;
 }
 
 bool StreamKeyring::readUnknownKeys(LiveStreamConfig& config) {
   for (Key& key : keys_) {
-    if (!key.held && (config.*key.field).isEmpty()) read(key, config);
+    // A key being written is the user's: the keyring's older one must not
+    // come back over it.
+    if (!key.held && !key.handed && (config.*key.field).isEmpty()) read(key, config);
   }
   return !isPrimaryKeyUnknown();
 }
 
-bool StreamKeyring::isPrimaryKeyUnknown() const { return !keys_[0].held; }
+bool StreamKeyring::isPrimaryKeyUnknown() const { return !keys_[0].held && !keys_[0].handed; }
 
 void StreamKeyring::read(Key& key, LiveStreamConfig& config) {
   const SecureSecretsVault::Reading reading = vault_.read(key.account);
@@ -59,4 +59,40 @@ void StreamKeyring::read(Key& key, LiveStreamConfig& config) {
       key.held.reset();
       return;
   }
+}
+
+void StreamKeyring::hand(size_t index, const QString& value) {
+  Key& key = keys_[index];
+  key.handed = value;
+  ++key.handedNumber;
+  bool writeQueued = false;
+  {
+    std::lock_guard lock(waitingMutex_);
+    writeQueued = waiting_[index].has_value();
+    waiting_[index] = Waiting{value, key.handedNumber};
+  }
+  if (!writeQueued) writes_.async([this, index] { write(index); });
+}
+
+// On the writing queue.
+void StreamKeyring::write(size_t index) {
+  Waiting next;
+  {
+    std::lock_guard lock(waitingMutex_);
+    next = *std::exchange(waiting_[index], std::nullopt);
+  }
+  const bool stored = vault_.save(next.value, keys_[index].account);
+  MainQueue::post(&answers_, [this, index, next, stored] { written(index, next.value, next.number, stored); });
+}
+
+void StreamKeyring::written(size_t index, const QString& value, int number, bool stored) {
+  Key& key = keys_[index];
+  if (stored) {
+    key.held = value;
+  } else {
+    key.held.reset();  // the old item may or may not be gone
+  }
+  if (number != key.handedNumber) return;  // a newer value is on its way
+  key.handed.reset();
+  if (!stored && storeRefused_) storeRefused_();
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "core/SerialQueue.h"
 #include "live/LiveSettings.h"
 
+#include <QObject>
 #include <QString>
 
 #include <array>
+#include <functional>
+#include <mutex>
 #include <optional>
 
 class SecureSecretsVault;
@@ -14,9 +18,17 @@ class SecureSecretsVault;
 // the user changed it, and a key the keyring could not be asked for (locked,
 // waiting on an unlock prompt, too slow) is never erased by the blank that
 // stands in for it in memory.
+//
+// The user's changes are written on a queue of their own: a keyring call can
+// take seconds (an unlock prompt, a slow service), and a key typed one
+// character at a time would otherwise hold up the main thread at every
+// character. While one write runs, later changes of the same key wait as one
+// write of the newest value. Main thread only, apart from that queue.
 class StreamKeyring {
  public:
-  explicit StreamKeyring(SecureSecretsVault& vault);
+  // `storeRefused` runs on the main thread when the keyring did not take the
+  // newest value of a key.
+  StreamKeyring(SecureSecretsVault& vault, std::function<void()> storeRefused);
 
   // At launch. A key an older version left in the settings value moves into
   // the keyring and stays in `config`; the others are read into it, blank
@@ -25,13 +37,14 @@ class StreamKeyring {
   // keep it then.
   bool restore(LiveStreamConfig& config);
 
-  // After the user's write of the live settings: stores the keys that differ
-  // from what the keyring holds. A key still unknown is written only when the
-  // user gave one or blanked the one given. False when the keyring refused.
-  bool keep(const LiveStreamConfig& before, const LiveStreamConfig& now);
+  // After the user's write of the live settings: hands the keys that differ
+  // from what the keyring holds, or is about to hold, to the writing queue
+  // and returns at once. A key still unknown is written only when the user
+  // gave one or blanked the one given.
+  void keep(const LiveStreamConfig& before, const LiveStreamConfig& now);
 
-  // The keys not known yet are asked for again and filled into `config`.
-  // False while the primary key is still unknown.
+  // The keys not known yet, and not being written, are asked for again and
+  // filled into `config`. False while the primary key is still unknown.
   bool readUnknownKeys(LiveStreamConfig& config);
   bool isPrimaryKeyUnknown() const;
 
@@ -39,11 +52,29 @@ class StreamKeyring {
   struct Key {
     QString account;
     QString LiveStreamConfig::*field;
-    std::optional<QString> held;  // what the keyring holds; none while unknown
+    std::optional<QString> held;    // what the keyring holds; none while unknown
+    std::optional<QString> handed;  // the newest value given to the queue, until it is written
+    int handedNumber = 0;           // counts the values given to the queue
+  };
+  // The value a key's next write takes, shared with the queue.
+  struct Waiting {
+    QString value;
+    int number = 0;
   };
 
   void read(Key& key, LiveStreamConfig& config);
+  void hand(size_t index, const QString& value);
+  void write(size_t index);
+  void written(size_t index, const QString& value, int number, bool stored);
 
   SecureSecretsVault& vault_;
+  std::function<void()> storeRefused_;
   std::array<Key, 2> keys_;
+  std::mutex waitingMutex_;
+  std::array<std::optional<Waiting>, 2> waiting_;
+  // Answers from the queue are dropped once this is gone.
+  QObject answers_;
+  // Last: going first, it makes the writes still waiting (the key typed
+  // just before quitting) while everything they use exists.
+  SerialQueue writes_{"com.brivora.secrets.writes"};
 };

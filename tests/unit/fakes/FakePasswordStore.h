@@ -1,22 +1,42 @@
 #pragma once
 
+#include "core/MainQueue.h"
 #include "platform/system/PasswordStore.h"
 
 #include <map>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 // An in-memory keyring that can be made unavailable, or slow to answer
 // lookups only: a keyring waiting on its unlock prompt, which the user
-// answers after the caller gave up.
+// answers after the caller gave up. Callable from any thread; set it up
+// before the model is built, and read it back through the locked getters
+// while the model may still be writing.
 class FakePasswordStore : public PasswordStore {
  public:
+  using Item = std::pair<QString, QString>;  // service, account
+
+  FakePasswordStore() = default;
+  FakePasswordStore& operator=(const FakePasswordStore& other) {
+    available = other.available;
+    unansweredLookups = other.unansweredLookups;
+    stores = other.stores;
+    clears = other.clears;
+    items = other.items;
+    return *this;
+  }
+
   Status store(const QString& service, const QString& account, const QString& secret) override {
+    std::lock_guard lock(mutex_);
+    noteThread();
     if (!available) return Status::unavailable;
     items[{service, account}] = secret;
     ++stores;
     return Status::ok;
   }
   Status lookup(const QString& service, const QString& account, QString& secret) override {
+    std::lock_guard lock(mutex_);
     if (!available) return Status::unavailable;
     if (unansweredLookups > 0) {
       --unansweredLookups;
@@ -28,14 +48,48 @@ class FakePasswordStore : public PasswordStore {
     return Status::ok;
   }
   Status clear(const QString& service, const QString& account) override {
+    std::lock_guard lock(mutex_);
+    noteThread();
     if (!available) return Status::unavailable;
     ++clears;
     return items.erase({service, account}) ? Status::ok : Status::notFound;
+  }
+
+  std::optional<QString> secret(const Item& item) const {
+    std::lock_guard lock(mutex_);
+    const auto found = items.find(item);
+    return found == items.end() ? std::nullopt : std::optional(found->second);
+  }
+  int storeCount() const {
+    std::lock_guard lock(mutex_);
+    return stores;
+  }
+  int clearCount() const {
+    std::lock_guard lock(mutex_);
+    return clears;
+  }
+  int mainThreadWriteCount() const {
+    std::lock_guard lock(mutex_);
+    return mainThreadWrites;
+  }
+  void setAvailable(bool value) {
+    std::lock_guard lock(mutex_);
+    available = value;
   }
 
   bool available = true;
   int unansweredLookups = 0;  // the next lookups time out
   int stores = 0;
   int clears = 0;
-  std::map<std::pair<QString, QString>, QString> items;
+  // Stores and clears made on the main thread, where a keyring that waits
+  // on its unlock prompt would freeze the program.
+  int mainThreadWrites = 0;
+  std::map<Item, QString> items;
+
+ private:
+  void noteThread() {
+    if (MainQueue::isCurrentThreadMain()) ++mainThreadWrites;
+  }
+
+  mutable std::mutex mutex_;
 };

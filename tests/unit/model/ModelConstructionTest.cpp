@@ -188,6 +188,7 @@ TEST_F(ModelLaunch, keysTheKeyringDidNotGiveAtLaunchAreNeverErased) {
     LiveStreamConfig config = model.liveConfig();
     config.privacyShieldTitle = u"Back soon"_s;
     model.setLiveConfig(config);
+    ModelHarness::spin();
 
     EXPECT_EQ(launch.passwords.items, harness.passwords.items);
     EXPECT_EQ(launch.passwords.stores, 0);
@@ -204,11 +205,11 @@ TEST_F(ModelLaunch, aKeyTheUserGivesOrClearsAfterASilentLaunchIsWritten) {
   LiveStreamConfig config = model.liveConfig();
   config.primaryStreamKey = u"live-new"_s;
   model.setLiveConfig(config);
-  EXPECT_EQ(harness.passwords.items.at(primaryItem), u"live-new"_s);
+  EXPECT_TRUE(ModelHarness::spinUntil([&] { return harness.passwords.secret(primaryItem) == u"live-new"_s; }));
   config.primaryStreamKey.clear();
   model.setLiveConfig(config);
-  EXPECT_FALSE(harness.passwords.items.contains(primaryItem));
-  EXPECT_EQ(harness.passwords.items.at(secondaryItem), u"live-def"_s);
+  EXPECT_TRUE(ModelHarness::spinUntil([&] { return !harness.passwords.secret(primaryItem); }));
+  EXPECT_EQ(harness.passwords.secret(secondaryItem), u"live-def"_s);
 }
 
 // Until the keyring holds it, the settings value is the key's only copy.
@@ -252,7 +253,7 @@ TEST_F(ModelLaunch, unreadableLiveSettingsStayStoredAndTheUserIsTold) {
 
 TEST_F(ModelLaunch, aKeyTheKeyringRefusesIsReported) {
   auto& model = harness.build();
-  harness.passwords.available = false;
+  harness.passwords.setAvailable(false);
   for (const auto& [language, notice] :
        {std::pair{AppLanguage::ko, u"스트림 키를 키링에 저장하지 못했습니다. 다음 실행 때 다시 입력해 주세요."_s},
         std::pair{AppLanguage::en, u"The stream key could not be saved in the keyring; enter it again after the next launch."_s}}) {
@@ -263,7 +264,8 @@ TEST_F(ModelLaunch, aKeyTheKeyringRefusesIsReported) {
     model.setLiveConfig(config);
 
     EXPECT_EQ(model.liveConfig().primaryStreamKey, u"live-xyz"_s);
-    EXPECT_EQ(model.statusToastMessage(), notice);
+    EXPECT_TRUE(ModelHarness::spinUntil([&] { return model.statusToastMessage() == notice; }))
+        << model.statusToastMessage().value_or(QString()).toStdString();
   }
 }
 

@@ -79,13 +79,14 @@ TEST_F(ModelPersistence, liveSettingsAreStoredWithBlankKeysAndTheKeysInTheKeyrin
   ASSERT_TRUE(stored);
   EXPECT_TRUE(stored->primaryStreamKey.isEmpty());
   EXPECT_EQ(stored->privacyShieldTitle, u"Back soon"_s);
-  EXPECT_EQ(harness.passwords.items.at({u"com.brivora.secrets.v2"_s, u"primaryStreamKey"_s}), u"primary-key"_s);
-  EXPECT_FALSE(harness.passwords.items.contains({u"com.brivora.secrets.v2"_s, u"secondaryStreamKey"_s}));
+  const FakePasswordStore::Item primaryItem{u"com.brivora.secrets.v2"_s, u"primaryStreamKey"_s};
+  EXPECT_TRUE(ModelHarness::spinUntil([&] { return harness.passwords.secret(primaryItem) == u"primary-key"_s; }));
+  EXPECT_FALSE(harness.passwords.secret({u"com.brivora.secrets.v2"_s, u"secondaryStreamKey"_s}));
   EXPECT_EQ(harness.engine().visualOptions().shieldTitle, u"Back soon"_s);
 
   config.primaryStreamKey.clear();
   model().setLiveConfig(config);
-  EXPECT_FALSE(harness.passwords.items.contains({u"com.brivora.secrets.v2"_s, u"primaryStreamKey"_s}));
+  EXPECT_TRUE(ModelHarness::spinUntil([&] { return !harness.passwords.secret(primaryItem); }));
 }
 
 TEST_F(ModelPersistence, theShieldAndTheWatermarkArePushedToTheEngineOnEveryWrite) {

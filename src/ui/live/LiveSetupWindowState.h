@@ -1,0 +1,117 @@
+#pragma once
+
+#include "live/LiveSettings.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class AppViewModel;
+
+// What the live setup window shows of the model and what it changes: the
+// live settings, whether a broadcast runs, the language and the privacy
+// shield's shortcut. Every field the window edits is written through the
+// model at once, as a whole configuration with that one field changed.
+// Holds no state of its own. Main thread only.
+class LiveSetupWindowState : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QObject* model READ modelObject WRITE setModel NOTIFY changed)
+  // The window's fixed texts in the current language, by name.
+  Q_PROPERTY(QVariantMap texts READ texts NOTIFY changed)
+  Q_PROPERTY(QString shortcutTip READ shortcutTip NOTIFY changed)
+  Q_PROPERTY(bool isLive READ isLive NOTIFY changed)
+  Q_PROPERTY(bool canStart READ canStart NOTIFY changed)
+
+  // One entry per platform in their fixed order: {title, symbol, selected}.
+  Q_PROPERTY(QVariantList primaryPlatformChips READ primaryPlatformChips NOTIFY changed)
+  Q_PROPERTY(QString primaryServerURL READ primaryServerURL WRITE setPrimaryServerURL NOTIFY changed)
+  Q_PROPERTY(QString primaryStreamKey READ primaryStreamKey WRITE setPrimaryStreamKey NOTIFY changed)
+
+  Q_PROPERTY(bool dualStream READ dualStream WRITE setDualStream NOTIFY changed)
+  Q_PROPERTY(QString dualSwitchText READ dualSwitchText NOTIFY changed)
+  Q_PROPERTY(QVariantList secondaryPlatformChips READ secondaryPlatformChips NOTIFY changed)
+  Q_PROPERTY(QString secondaryServerURL READ secondaryServerURL WRITE setSecondaryServerURL NOTIFY changed)
+  Q_PROPERTY(QString secondaryStreamKey READ secondaryStreamKey WRITE setSecondaryStreamKey NOTIFY changed)
+
+  Q_PROPERTY(bool localBackup READ localBackup WRITE setLocalBackup NOTIFY changed)
+  Q_PROPERTY(QStringList bitrateChoices READ bitrateChoices NOTIFY changed)
+  // -1 while the stored bit rate is none of the choices.
+  Q_PROPERTY(int bitrateIndex READ bitrateIndex NOTIFY changed)
+
+  Q_PROPERTY(QString shieldTitle READ shieldTitle WRITE setShieldTitle NOTIFY changed)
+  Q_PROPERTY(QString shieldSubtitle READ shieldSubtitle WRITE setShieldSubtitle NOTIFY changed)
+  Q_PROPERTY(bool muteDuringShield READ muteDuringShield WRITE setMuteDuringShield NOTIFY changed)
+  // One entry per corner in their fixed order: {title, selected}.
+  Q_PROPERTY(QVariantList cornerChips READ cornerChips NOTIFY changed)
+
+ public:
+  explicit LiveSetupWindowState(QObject* parent = nullptr);
+
+  QObject* modelObject() const;
+  // Anything but an application model counts as none.
+  void setModel(QObject* model);
+
+  QVariantMap texts() const;
+  QString shortcutTip() const;
+  bool isLive() const;
+  // Only the first stream key decides, and only what is in it besides white
+  // space.
+  bool canStart() const;
+
+  QVariantList primaryPlatformChips() const;
+  QString primaryServerURL() const;
+  void setPrimaryServerURL(const QString& value);
+  QString primaryStreamKey() const;
+  void setPrimaryStreamKey(const QString& value);
+
+  bool dualStream() const;
+  void setDualStream(bool value);
+  QString dualSwitchText() const;
+  QVariantList secondaryPlatformChips() const;
+  QString secondaryServerURL() const;
+  void setSecondaryServerURL(const QString& value);
+  QString secondaryStreamKey() const;
+  void setSecondaryStreamKey(const QString& value);
+
+  bool localBackup() const;
+  void setLocalBackup(bool value);
+  QStringList bitrateChoices() const;
+  int bitrateIndex() const;
+
+  QString shieldTitle() const;
+  void setShieldTitle(const QString& value);
+  QString shieldSubtitle() const;
+  void setShieldSubtitle(const QString& value);
+  bool muteDuringShield() const;
+  void setMuteDuringShield(bool value);
+  QVariantList cornerChips() const;
+
+  // `index` into the chips, or the choices.
+  Q_INVOKABLE void selectPrimaryPlatform(int index);
+  Q_INVOKABLE void selectSecondaryPlatform(int index);
+  Q_INVOKABLE void chooseBitrate(int index);
+  Q_INVOKABLE void chooseCorner(int index);
+  // The clipboard's text without white space at either end becomes the key,
+  // also when nothing else is left; without text on the clipboard nothing
+  // changes.
+  Q_INVOKABLE void pastePrimaryStreamKey();
+  Q_INVOKABLE void pasteSecondaryStreamKey();
+  Q_INVOKABLE void startBroadcast();
+  Q_INVOKABLE void stopBroadcast();
+
+ signals:
+  void changed();
+
+ private:
+  LiveStreamConfig config() const;
+  template <typename T>
+  void assign(T LiveStreamConfig::*field, const T& value);
+  void paste(QString LiveStreamConfig::*field);
+
+  QPointer<AppViewModel> model_;
+};
