@@ -7,6 +7,7 @@
 #include "core/SettingsStore.h"
 #include "model/ModelDefaults.h"
 #include "model/StreamKeyring.h"
+#include "model/preferences/PreferencesModel.h"
 #include "model/services/LegalConsentStore.h"
 #include "model/services/PermissionManager.h"
 #include "model/services/SecureSecretsVault.h"
@@ -15,7 +16,6 @@
 #include "overlay/presentation/PresentationOverlayController.h"
 #include "platform/display/ScreenList.h"
 
-#include <QDir>
 #include <QPointer>
 #include <QTimer>
 
@@ -34,6 +34,7 @@ std::optional<QRectF> mainScreenVisibleFrame(ScreenList& screens) {
 
 AppViewModel::AppViewModel(Services services, QObject* parent)
     : QObject(parent),
+      preferences_(std::make_unique<PreferencesModel>(services.fileChooser)),
       engine_(services.engine),
       screens_(services.screens),
       microphones_(services.microphones),
@@ -45,21 +46,15 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
       legalConsentStore_(std::make_unique<LegalConsentStore>()),
       presentationOverlay_(std::move(services.presentationOverlay)),
       sleepGuard_(std::make_unique<SleepGuard>(services.power)),
-      appLanguage_(L10n::current()),
       isRecordingBarCollapsed_(SettingsStore::shared().boolValue(QStringLiteral("Brivora.controlBarCollapsed"))),
       clock_(std::move(services.clock)),
       screenCapture_(services.screenCapture),
       pointer_(services.pointer),
       quit_(services.quit),
-      workspace_(services.workspace),
-      fileChooser_(services.fileChooser) {
+      workspace_(services.workspace) {
   webcamBubble_ = std::move(services.webcamBubble);
   areaRect_ = ModelDefaults::captureArea(mainScreenVisibleFrame(screens_));
-
-  saveDirectoryPath_ = ModelDefaults::saveFolder(SettingsStore::shared().string(saveDirStorageKey_));
-  // A folder that cannot be made is reported by the first write into it.
-  QDir().mkpath(saveDirectoryPath_);
-
+  wireParts();
   loadStoredSettings();
 
   speakerVolume_ = speakerControl_->getVolume();
@@ -67,7 +62,6 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
   refreshAvailableDisplays();
 
   restoreLiveConfig();
-  restoreWatermark();
   connectPresentationOverlay();
   restoreScheduleSlots();
   restoreArmedAutomation();
@@ -84,32 +78,28 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
 
 AppViewModel::~AppViewModel() = default;
 
+// What one part's changes mean for the others, all in one place.
+void AppViewModel::wireParts() {
+  PreferencesModel& preferences = *preferences_;
+  connect(&preferences, &PreferencesModel::notice, this, [this](const QString& message, double seconds) {
+    showToast(message, seconds);
+  });
+  connect(&preferences, &PreferencesModel::watermarkConfigChanged, this, &AppViewModel::syncLiveVisualOptions);
+  connect(&preferences, &PreferencesModel::saveFolderChosen, this, &AppViewModel::refreshMediaLibrary);
+  connect(&preferences, &PreferencesModel::languageSwitched, this, [this] {
+    // The schedule's status line is composed again in the new language.
+    evaluateSchedulesTick(currentTime());
+    if (onLanguageChanged) onLanguageChanged();
+    showToast(::tr("한국어로 전환되었습니다.", "Switched language to English."));
+  });
+}
+
 void AppViewModel::loadStoredSettings() {
   auto& settings = SettingsStore::shared();
   const auto present = [&](const char* key) { return settings.contains(QString::fromLatin1(key)); };
   const auto integer = [&](const char* key) { return settings.integerValue(QString::fromLatin1(key)); };
   const auto real = [&](const char* key) { return settings.doubleValue(QString::fromLatin1(key)); };
-  const auto text = [&](const char* key) { return settings.string(QString::fromLatin1(key)); };
 
-  if (present("Brivora.useDateSubfolder")) setUseDateSubfolder(settings.boolValue(QStringLiteral("Brivora.useDateSubfolder")));
-  if (auto prefix = text("Brivora.fileNamePrefix"); prefix && !prefix->isEmpty()) setFileNamePrefix(*prefix);
-  if (auto raw = text("Brivora.videoFileFormat")) {
-    if (auto format = fromRawValue<VideoFileFormat>(*raw)) setVideoFileFormat(*format);
-  }
-  if (auto raw = text("Brivora.imageFileFormat")) {
-    if (auto format = fromRawValue<ImageFileFormat>(*raw)) setImageFileFormat(*format);
-  }
-  if (auto raw = text("Brivora.fileNamingPattern")) {
-    if (auto pattern = fromRawValue<FileNamingPattern>(*raw)) setFileNamingPattern(*pattern);
-  }
-  if (present("Brivora.nextSequenceNumber")) {
-    setNextSequenceNumber(static_cast<int>(std::clamp<long long>(integer("Brivora.nextSequenceNumber"), 1, INT32_MAX)));
-  }
-  if (present("Brivora.fps")) {
-    const auto stored = integer("Brivora.fps");
-    if (stored == 30 || stored == 60) setFps(static_cast<int>(stored));
-  }
-  if (present("Brivora.useHEVC")) setUseHEVC(settings.boolValue(QStringLiteral("Brivora.useHEVC")));
   if (present("Brivora.aiSilenceTimeoutSeconds")) {
     const auto stored = integer("Brivora.aiSilenceTimeoutSeconds");
     if (stored >= 15 && stored <= INT32_MAX) setAiSilenceTimeoutSeconds(static_cast<int>(stored));
@@ -159,16 +149,6 @@ void AppViewModel::restoreLiveConfig() {
     writeLiveSettingsValue();
   }
   syncLiveVisualOptions();
-}
-
-void AppViewModel::restoreWatermark() {
-  const auto stored = SettingsStore::shared().data(watermarkStorageKey_);
-  if (!stored) return;
-  if (auto decoded = WatermarkConfig::decode(*stored)) {
-    watermarkConfig_ = *decoded;
-    saveWatermarkConfig();
-    syncLiveVisualOptions();
-  }
 }
 
 void AppViewModel::connectPresentationOverlay() {

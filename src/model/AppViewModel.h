@@ -40,6 +40,7 @@ class PasswordStore;
 class PermissionManager;
 class PointerLocation;
 class PowerManagement;
+class PreferencesModel;
 class PresentationOverlayController;
 class QTimer;
 class RecordingEngine;
@@ -63,7 +64,8 @@ class SystemSpeakerVolumeController;
 // and the scheduler and sound trigger under automation/.
 class AppViewModel : public QObject {
   Q_OBJECT
-  Q_PROPERTY(AppLanguage appLanguage READ appLanguage WRITE setAppLanguage NOTIFY appLanguageChanged)
+  Q_MOC_INCLUDE("model/preferences/PreferencesModel.h")
+  Q_PROPERTY(PreferencesModel* preferences READ preferencesPart CONSTANT)
   Q_PROPERTY(CaptureTargetMode targetMode READ targetMode WRITE setTargetMode NOTIFY targetModeChanged)
   Q_PROPERTY(QRectF areaRect READ areaRect WRITE setAreaRect NOTIFY areaRectChanged)
   Q_PROPERTY(AreaPreset selectedAreaPreset READ selectedAreaPreset WRITE setSelectedAreaPreset NOTIFY selectedAreaPresetChanged)
@@ -91,16 +93,6 @@ class AppViewModel : public QObject {
   Q_PROPERTY(int elapsedSeconds READ elapsedSeconds WRITE setElapsedSeconds NOTIFY elapsedSecondsChanged)
   Q_PROPERTY(bool blackScreenWarning READ blackScreenWarning WRITE setBlackScreenWarning NOTIFY blackScreenWarningChanged)
   Q_PROPERTY(std::optional<QString> statusToastMessage READ statusToastMessage WRITE setStatusToastMessage NOTIFY statusToastMessageChanged)
-  Q_PROPERTY(int fps READ fps WRITE setFps NOTIFY fpsChanged)
-  Q_PROPERTY(bool useHEVC READ useHEVC WRITE setUseHEVC NOTIFY useHEVCChanged)
-  Q_PROPERTY(QString saveDirectoryPath READ saveDirectoryPath WRITE setSaveDirectoryPath NOTIFY saveDirectoryPathChanged)
-  Q_PROPERTY(bool useDateSubfolder READ useDateSubfolder WRITE setUseDateSubfolder NOTIFY useDateSubfolderChanged)
-  Q_PROPERTY(QString fileNamePrefix READ fileNamePrefix WRITE setFileNamePrefix NOTIFY fileNamePrefixChanged)
-  Q_PROPERTY(VideoFileFormat videoFileFormat READ videoFileFormat WRITE setVideoFileFormat NOTIFY videoFileFormatChanged)
-  Q_PROPERTY(ImageFileFormat imageFileFormat READ imageFileFormat WRITE setImageFileFormat NOTIFY imageFileFormatChanged)
-  Q_PROPERTY(FileNamingPattern fileNamingPattern READ fileNamingPattern WRITE setFileNamingPattern NOTIFY fileNamingPatternChanged)
-  Q_PROPERTY(int nextSequenceNumber READ nextSequenceNumber WRITE setNextSequenceNumber NOTIFY nextSequenceNumberChanged)
-  Q_PROPERTY(int requestedSettingsTabIndex READ requestedSettingsTabIndex WRITE setRequestedSettingsTabIndex NOTIFY requestedSettingsTabIndexChanged)
   Q_PROPERTY(std::optional<SavedMediaItem> latestSavedItem READ latestSavedItem WRITE setLatestSavedItem NOTIFY latestSavedItemChanged)
   Q_PROPERTY(bool isConvertingGIF READ isConvertingGIF WRITE setIsConvertingGIF NOTIFY isConvertingGIFChanged)
   Q_PROPERTY(bool showPermissionGuide READ showPermissionGuide WRITE setShowPermissionGuide NOTIFY showPermissionGuideChanged)
@@ -112,7 +104,6 @@ class AppViewModel : public QObject {
   Q_PROPERTY(int liveElapsedSeconds READ liveElapsedSeconds WRITE setLiveElapsedSeconds NOTIFY liveElapsedSecondsChanged)
   Q_PROPERTY(bool isPrivacyShieldActive READ isPrivacyShieldActive WRITE setIsPrivacyShieldActive NOTIFY isPrivacyShieldActiveChanged)
   Q_PROPERTY(bool isWebcamPIPEnabled READ isWebcamPIPEnabled WRITE setIsWebcamPIPEnabled NOTIFY isWebcamPIPEnabledChanged)
-  Q_PROPERTY(WatermarkConfig watermarkConfig READ watermarkConfig WRITE setWatermarkConfig NOTIFY watermarkConfigChanged)
   Q_PROPERTY(std::vector<LibraryMediaEntry> libraryEntries READ libraryEntries WRITE setLibraryEntries NOTIFY libraryEntriesChanged)
   Q_PROPERTY(QString freeDiskSpaceLabel READ freeDiskSpaceLabel WRITE setFreeDiskSpaceLabel NOTIFY freeDiskSpaceLabelChanged)
   Q_PROPERTY(bool isDiskSpaceLow READ isDiskSpaceLow WRITE setIsDiskSpaceLow NOTIFY isDiskSpaceLowChanged)
@@ -167,9 +158,10 @@ class AppViewModel : public QObject {
   explicit AppViewModel(Services services, QObject* parent = nullptr);
   ~AppViewModel() override;
 
+  // The parts.
+  PreferencesModel& preferences() const { return *preferences_; }
+
   // Published state.
-  AppLanguage appLanguage() const { return appLanguage_; }
-  void setAppLanguage(AppLanguage value) { publish(appLanguage_, value, &AppViewModel::appLanguageChanged); }
   CaptureTargetMode targetMode() const { return targetMode_; }
   void setTargetMode(CaptureTargetMode value) { publish(targetMode_, value, &AppViewModel::targetModeChanged); }
   const QRectF& areaRect() const { return areaRect_; }
@@ -223,26 +215,6 @@ class AppViewModel : public QObject {
   void setBlackScreenWarning(bool value) { publish(blackScreenWarning_, value, &AppViewModel::blackScreenWarningChanged); }
   const std::optional<QString>& statusToastMessage() const { return statusToastMessage_; }
   void setStatusToastMessage(const std::optional<QString>& value) { publish(statusToastMessage_, value, &AppViewModel::statusToastMessageChanged); }
-  int fps() const { return fps_; }
-  void setFps(int value);
-  bool useHEVC() const { return useHEVC_; }
-  void setUseHEVC(bool value);
-  const QString& saveDirectoryPath() const { return saveDirectoryPath_; }
-  void setSaveDirectoryPath(const QString& value) { publish(saveDirectoryPath_, value, &AppViewModel::saveDirectoryPathChanged); }
-  bool useDateSubfolder() const { return useDateSubfolder_; }
-  void setUseDateSubfolder(bool value);
-  const QString& fileNamePrefix() const { return fileNamePrefix_; }
-  void setFileNamePrefix(const QString& value);
-  VideoFileFormat videoFileFormat() const { return videoFileFormat_; }
-  void setVideoFileFormat(VideoFileFormat value);
-  ImageFileFormat imageFileFormat() const { return imageFileFormat_; }
-  void setImageFileFormat(ImageFileFormat value);
-  FileNamingPattern fileNamingPattern() const { return fileNamingPattern_; }
-  void setFileNamingPattern(FileNamingPattern value);
-  int nextSequenceNumber() const { return nextSequenceNumber_; }
-  void setNextSequenceNumber(int value);
-  int requestedSettingsTabIndex() const { return requestedSettingsTabIndex_; }
-  void setRequestedSettingsTabIndex(int value) { publish(requestedSettingsTabIndex_, value, &AppViewModel::requestedSettingsTabIndexChanged); }
   const std::optional<SavedMediaItem>& latestSavedItem() const { return latestSavedItem_; }
   void setLatestSavedItem(const std::optional<SavedMediaItem>& value) { publish(latestSavedItem_, value, &AppViewModel::latestSavedItemChanged); }
   bool isConvertingGIF() const { return isConvertingGIF_; }
@@ -265,8 +237,6 @@ class AppViewModel : public QObject {
   void setIsPrivacyShieldActive(bool value);
   bool isWebcamPIPEnabled() const { return isWebcamPIPEnabled_; }
   void setIsWebcamPIPEnabled(bool value) { publish(isWebcamPIPEnabled_, value, &AppViewModel::isWebcamPIPEnabledChanged); }
-  const WatermarkConfig& watermarkConfig() const { return watermarkConfig_; }
-  void setWatermarkConfig(const WatermarkConfig& value);
   const std::vector<LibraryMediaEntry>& libraryEntries() const { return libraryEntries_; }
   void setLibraryEntries(const std::vector<LibraryMediaEntry>& value) { publish(libraryEntries_, value, &AppViewModel::libraryEntriesChanged); }
   const QString& freeDiskSpaceLabel() const { return freeDiskSpaceLabel_; }
@@ -390,7 +360,6 @@ class AppViewModel : public QObject {
   void openLiveSetupWindow();
   void openLibraryWindow();
   void openLegalTermsWindow();
-  void setLanguage(AppLanguage language);
 
   // Recording session control. `done` runs on the main thread once the
   // recording runs or the start was refused or failed.
@@ -400,19 +369,6 @@ class AppViewModel : public QObject {
   void togglePauseResume();
   void stopActiveRecording(bool markScheduleCompleted = true);
   void restoreMicBackupIfNeeded();
-
-  // Output file naming. An empty path means the folder could not be made;
-  // the user has been told by a toast and nothing should be written.
-  QString resolvedTargetFolderPath(const QDateTime& date, bool createIfMissing);
-  QString sanitizedPrefix() const;
-  QString makeOutputVideoPath(const std::optional<ScheduleSlot>& scheduledSlot, bool isAITriggered);
-  // As makeOutputVideoPath, but why there is no path is handed back, not shown.
-  std::variant<QString, AppError> takeOutputVideoPath(const std::optional<ScheduleSlot>& scheduledSlot,
-                                                      bool isAITriggered);
-  QString makeOutputScreenshotPath();
-  QString previewVideoFilenameExample() const;
-  QString previewScreenshotFilenameExample() const;
-  void resetSequenceNumber();
 
   // Screenshots, GIFs and saved media.
   void takeScreenshot();
@@ -427,9 +383,7 @@ class AppViewModel : public QObject {
   void startLiveBroadcast();
   void stopLiveBroadcast();
 
-  // Save folder, logo and library.
-  void chooseSaveFolder();
-  void chooseWatermarkLogoFile();
+  // Library.
   void refreshMediaLibrary();
 
   // Quit.
@@ -459,7 +413,6 @@ class AppViewModel : public QObject {
   void toggleAISoundAutoMode();
 
  signals:
-  void appLanguageChanged();
   void targetModeChanged();
   void areaRectChanged();
   void selectedAreaPresetChanged();
@@ -486,16 +439,6 @@ class AppViewModel : public QObject {
   void elapsedSecondsChanged();
   void blackScreenWarningChanged();
   void statusToastMessageChanged();
-  void fpsChanged();
-  void useHEVCChanged();
-  void saveDirectoryPathChanged();
-  void useDateSubfolderChanged();
-  void fileNamePrefixChanged();
-  void videoFileFormatChanged();
-  void imageFileFormatChanged();
-  void fileNamingPatternChanged();
-  void nextSequenceNumberChanged();
-  void requestedSettingsTabIndexChanged();
   void latestSavedItemChanged();
   void isConvertingGIFChanged();
   void showPermissionGuideChanged();
@@ -507,7 +450,6 @@ class AppViewModel : public QObject {
   void liveElapsedSecondsChanged();
   void isPrivacyShieldActiveChanged();
   void isWebcamPIPEnabledChanged();
-  void watermarkConfigChanged();
   void libraryEntriesChanged();
   void freeDiskSpaceLabelChanged();
   void isDiskSpaceLowChanged();
@@ -541,8 +483,9 @@ class AppViewModel : public QObject {
 
   // Construction steps.
   void loadStoredSettings();
+  void wireParts();
+  PreferencesModel* preferencesPart() const { return preferences_.get(); }
   void restoreLiveConfig();
-  void restoreWatermark();
   void connectPresentationOverlay();
   void wireEngineCallbacks();
   void startMasterClockTimer();
@@ -552,7 +495,6 @@ class AppViewModel : public QObject {
   // Settings persistence.
   void saveLiveStreamConfig(const LiveStreamConfig& before);
   void writeLiveSettingsValue();
-  void saveWatermarkConfig();
 
   // Start-up gate.
   void initialPermissionAndAudioSetup();
@@ -561,6 +503,8 @@ class AppViewModel : public QObject {
   // Scheduler and sound trigger (automation/).
   void restoreScheduleSlots();
   void restoreArmedAutomation();
+
+  std::unique_ptr<PreferencesModel> preferences_;
 
   RecordingEngine& engine_;
   ScreenList& screens_;
@@ -575,7 +519,6 @@ class AppViewModel : public QObject {
   std::shared_ptr<PresentationOverlayController> presentationOverlay_;
   std::unique_ptr<SleepGuard> sleepGuard_;
 
-  AppLanguage appLanguage_{AppLanguage::ko};
   CaptureTargetMode targetMode_{CaptureTargetMode::area};
   QRectF areaRect_;
   AreaPreset selectedAreaPreset_{AreaPreset::free};
@@ -602,18 +545,6 @@ class AppViewModel : public QObject {
   int elapsedSeconds_{0};
   bool blackScreenWarning_{false};
   std::optional<QString> statusToastMessage_;
-  int fps_{30};
-  // H.264 unless the user chose otherwise: HEVC here is x265 in software,
-  // which does not keep up with 1080p in real time on a small machine.
-  bool useHEVC_{false};
-  QString saveDirectoryPath_;
-  bool useDateSubfolder_{false};
-  QString fileNamePrefix_{QStringLiteral("수업녹화")};
-  VideoFileFormat videoFileFormat_{VideoFileFormat::mp4};
-  ImageFileFormat imageFileFormat_{ImageFileFormat::png};
-  FileNamingPattern fileNamingPattern_{FileNamingPattern::prefixDateTime};
-  int nextSequenceNumber_{1};
-  int requestedSettingsTabIndex_{0};
   std::optional<SavedMediaItem> latestSavedItem_;
   bool isConvertingGIF_{false};
   bool showPermissionGuide_{false};
@@ -625,7 +556,6 @@ class AppViewModel : public QObject {
   int liveElapsedSeconds_{0};
   bool isPrivacyShieldActive_{false};
   bool isWebcamPIPEnabled_{false};
-  WatermarkConfig watermarkConfig_;
   std::vector<LibraryMediaEntry> libraryEntries_;
   QString freeDiskSpaceLabel_;
   bool isDiskSpaceLow_{false};
@@ -654,9 +584,7 @@ class AppViewModel : public QObject {
   std::optional<QString> pendingLiveNotice_;
   std::unique_ptr<FloatingWebcamBubbleController> webcamBubble_;
   const QString liveConfigStorageKey_ = QStringLiteral("Brivora.liveConfig.v1");
-  const QString watermarkStorageKey_ = QStringLiteral("Brivora.watermarkConfig.v1");
   const QString schedulesStorageKey_ = QStringLiteral("Brivora.scheduleSlots.v1");
-  const QString saveDirStorageKey_ = QStringLiteral("Brivora.saveDirPath.v1");
   double aiActiveSoundAccumulated_ = 0;
   double aiSilentAccumulated_ = 0;
   QTimer* aiWatcherTimer_ = nullptr;
@@ -761,7 +689,6 @@ class AppViewModel : public QObject {
 
   // Saved media, save folder and library: collaborators of those actions.
   DesktopWorkspace& workspace_;
-  FileChooser& fileChooser_;
   // Declared last so it goes first: no scan is delivered to a model being torn down.
   MediaLibraryScanner libraryScanner_;
 };

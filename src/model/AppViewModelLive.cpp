@@ -6,6 +6,7 @@
 #include "capture/engine/RecordingSessionRequest.h"
 #include "core/DiskSpaceGuard.h"
 #include "model/StreamKeyring.h"
+#include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
 
 #include <QFileInfo>
@@ -42,9 +43,9 @@ RecordingSessionRequest standaloneLiveRequest(const AppViewModel& model, const s
   if (model.selectedWindow()) request.selectedWindowID = model.selectedWindow()->windowID;
   request.preferredDisplayID = model.selectedDisplayID();
   request.outputPath = backupFile;
-  request.videoFormat = model.videoFileFormat();
-  request.fps = model.fps();
-  request.useHEVC = model.useHEVC();
+  request.videoFormat = model.preferences().videoFileFormat();
+  request.fps = model.preferences().fps();
+  request.useHEVC = model.preferences().useHEVC();
   request.liveStreamConfig = model.liveConfig();
   return request;
 }
@@ -145,7 +146,7 @@ bool AppViewModel::passesStandaloneLiveChecks(bool screenCaptureAllowed) {
     return false;
   }
   // Only a backup file needs room: a broadcast alone writes nothing here.
-  if (liveConfig_.recordLocalBackupWhileLive && saveVolumeIsCriticallyFull(saveDirectoryPath_)) {
+  if (liveConfig_.recordLocalBackupWhileLive && saveVolumeIsCriticallyFull(preferences_->saveDirectoryPath())) {
     showToast(::tr(u"⚠️ 저장 디스크의 남은 용량이 500MB 미만입니다. 공간을 확보하거나 저장 폴더를 변경해 주세요!"_s,
                    u"⚠️ Less than 500MB free disk space! Free up disk space or change your save folder."_s),
               lowDiskToastSeconds);
@@ -163,7 +164,7 @@ void AppViewModel::continueStandaloneLiveBroadcast(bool screenCaptureAllowed) {
   if (liveConfig_.recordLocalBackupWhileLive) {
     // Named before anything changes: when no file can be made the user has
     // been told why, and there is nothing to take back.
-    const QString path = makeOutputVideoPath(std::nullopt, false);
+    const QString path = preferences_->makeOutputVideoPath({std::nullopt, false, aiClipSequenceNumber_});
     if (path.isEmpty()) {
       isStartInFlight_ = false;
       return;

@@ -5,6 +5,7 @@
 #include "capture/engine/RecordingEngine.h"
 #include "core/SettingsStore.h"
 #include "model/StreamKeyring.h"
+#include "model/preferences/PreferencesModel.h"
 #include "overlay/presentation/PresentationOverlayController.h"
 
 namespace {
@@ -23,57 +24,10 @@ void AppViewModel::setRecordingMicVolume(double value) {
   syncAudioVolumesAndIsolation();
 }
 
-void AppViewModel::setFps(int value) {
-  publish(fps_, value, &AppViewModel::fpsChanged);
-  settings().setInteger(QStringLiteral("Brivora.fps"), value);
-}
-
-void AppViewModel::setUseHEVC(bool value) {
-  publish(useHEVC_, value, &AppViewModel::useHEVCChanged);
-  settings().setBool(QStringLiteral("Brivora.useHEVC"), value);
-}
-
-void AppViewModel::setUseDateSubfolder(bool value) {
-  publish(useDateSubfolder_, value, &AppViewModel::useDateSubfolderChanged);
-  settings().setBool(QStringLiteral("Brivora.useDateSubfolder"), value);
-}
-
-void AppViewModel::setFileNamePrefix(const QString& value) {
-  publish(fileNamePrefix_, value, &AppViewModel::fileNamePrefixChanged);
-  // Stored as typed; only file names use the cleaned form.
-  settings().setString(QStringLiteral("Brivora.fileNamePrefix"), value);
-}
-
-void AppViewModel::setVideoFileFormat(VideoFileFormat value) {
-  publish(videoFileFormat_, value, &AppViewModel::videoFileFormatChanged);
-  settings().setString(QStringLiteral("Brivora.videoFileFormat"), rawValue(value));
-}
-
-void AppViewModel::setImageFileFormat(ImageFileFormat value) {
-  publish(imageFileFormat_, value, &AppViewModel::imageFileFormatChanged);
-  settings().setString(QStringLiteral("Brivora.imageFileFormat"), rawValue(value));
-}
-
-void AppViewModel::setFileNamingPattern(FileNamingPattern value) {
-  publish(fileNamingPattern_, value, &AppViewModel::fileNamingPatternChanged);
-  settings().setString(QStringLiteral("Brivora.fileNamingPattern"), rawValue(value));
-}
-
-void AppViewModel::setNextSequenceNumber(int value) {
-  publish(nextSequenceNumber_, value, &AppViewModel::nextSequenceNumberChanged);
-  settings().setInteger(QStringLiteral("Brivora.nextSequenceNumber"), value);
-}
-
 void AppViewModel::setLiveConfig(const LiveStreamConfig& value) {
   const LiveStreamConfig before = liveConfig_;
   publish(liveConfig_, value, &AppViewModel::liveConfigChanged);
   saveLiveStreamConfig(before);
-  syncLiveVisualOptions();
-}
-
-void AppViewModel::setWatermarkConfig(const WatermarkConfig& value) {
-  publish(watermarkConfig_, value, &AppViewModel::watermarkConfigChanged);
-  saveWatermarkConfig();
   syncLiveVisualOptions();
 }
 
@@ -100,8 +54,6 @@ void AppViewModel::writeLiveSettingsValue() {
   settings().setData(liveConfigStorageKey_, blanked.encoded());
 }
 
-void AppViewModel::saveWatermarkConfig() { settings().setData(watermarkStorageKey_, watermarkConfig_.encoded()); }
-
 void AppViewModel::syncLiveVisualOptions() {
   RecordingEngine::VisualOptions options;
   options.privacyShieldOn = isPrivacyShieldActive_;
@@ -111,7 +63,7 @@ void AppViewModel::syncLiveVisualOptions() {
   options.webcamEnabled = isWebcamPIPEnabled_;
   options.webcamCorner = liveConfig_.webcamCorner;
   options.webcamSizeFraction = liveConfig_.webcamSizeFraction;
-  options.watermarkConfig = watermarkConfig_;
+  options.watermarkConfig = preferences_->watermarkConfig();
   options.capturableAnnotationWindowIDs = presentationOverlay_->capturableCanvasWindowIDs();
   engine_.updateLiveVisualOptions(options);
 }

@@ -97,3 +97,11 @@ void AutomationSectionState::toggleLiveDrawer() {
 void AutomationSectionState::togglePresentationDrawer() {
   if (model()) model()->togglePresentationDrawer();
 }
+
+void AutomationSectionState::followModel(AppViewModel& model) {
+  follow(model, {&AppViewModel::isAISoundAutoArmedChanged, &AppViewModel::isScheduleArmedChanged,
+                 &AppViewModel::scheduleSlotsChanged, &AppViewModel::isLiveStreamingChanged,
+                 &AppViewModel::liveSignalQualityChanged, &AppViewModel::activeDrawerChanged});
+  follow(model.presentationOverlay(), {&PresentationOverlayController::isAnyFeatureActiveChanged});
+  followShortcuts(model);
+}

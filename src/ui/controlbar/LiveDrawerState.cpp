@@ -151,3 +151,11 @@ void LiveDrawerState::chooseCorner(int index) {
   if (model() && index >= 0 && index < static_cast<int>(corners.size()))
     model()->setWebcamCorner(corners[static_cast<size_t>(index)]);
 }
+
+void LiveDrawerState::followModel(AppViewModel& model) {
+  follow(model, {&AppViewModel::isLiveStreamingChanged, &AppViewModel::liveConfigChanged,
+                 &AppViewModel::liveSignalQualityChanged, &AppViewModel::liveElapsedSecondsChanged,
+                 &AppViewModel::liveBitrateKbpsChanged, &AppViewModel::isPrivacyShieldActiveChanged,
+                 &AppViewModel::isWebcamPIPEnabledChanged});
+  followShortcuts(model);
+}

@@ -106,3 +106,16 @@ QString StatusBadgeState::scheduleText() const {
 }
 
 QString StatusBadgeState::awakeText() const { return ::tr(u"• 절전방지 ON"_s, u"• Awake ON"_s); }
+
+void StatusBadgeState::followModel(AppViewModel& model) {
+  follow(model, {&AppViewModel::recordingStateChanged, &AppViewModel::elapsedSecondsChanged,
+                 &AppViewModel::isRecordingBarCollapsedChanged, &AppViewModel::isSystemAudioEnabledChanged,
+                 &AppViewModel::isMicEnabledChanged, &AppViewModel::lectureListenVolumeChanged,
+                 &AppViewModel::targetModeChanged, &AppViewModel::selectedWindowChanged,
+                 &AppViewModel::isLiveStreamingChanged, &AppViewModel::liveSignalQualityChanged,
+                 &AppViewModel::isPrivacyShieldActiveChanged, &AppViewModel::isScheduleArmedChanged,
+                 &AppViewModel::nextScheduleStatusTextChanged, &AppViewModel::isAISoundAutoArmedChanged,
+                 &AppViewModel::isCurrentRecordingAITriggeredChanged, &AppViewModel::aiSilentSecondsChanged,
+                 &AppViewModel::aiSilenceTimeoutSecondsChanged});
+  followMeters(model, {&AppViewModel::systemAudioBarsChanged});
+}

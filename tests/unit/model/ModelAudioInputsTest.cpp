@@ -81,7 +81,7 @@ TEST_F(AudioInputs, grantedMicrophoneStartsOnTheChosenDeviceAndRelistsInputs) {
 
 TEST_F(AudioInputs, refusedMicrophoneOpensTheGuideAndStaysOff) {
   harness.permissions.sound->input = VoiceInput::noMicrophone;
-  model().setLanguage(AppLanguage::ko);
+  model().preferences().setLanguage(AppLanguage::ko);
   int guideRequests = 0;
   model().onRequestOpenPermissionWindow = [&] { ++guideRequests; };
 

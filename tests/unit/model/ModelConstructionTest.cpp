@@ -62,14 +62,14 @@ TEST_F(ModelLaunch, firstLaunchStartsFromTheDefaults) {
   auto& model = harness.build();
 
   EXPECT_EQ(model.areaRect(), QRectF(202, 126, 1037, 648));
-  EXPECT_EQ(model.fps(), 30);
-  EXPECT_FALSE(model.useHEVC());  // H.264: software HEVC falls behind at 1080p
-  EXPECT_EQ(model.fileNamePrefix(), u"수업녹화"_s);
+  EXPECT_EQ(model.preferences().fps(), 30);
+  EXPECT_FALSE(model.preferences().useHEVC());  // H.264: software HEVC falls behind at 1080p
+  EXPECT_EQ(model.preferences().fileNamePrefix(), u"수업녹화"_s);
   EXPECT_DOUBLE_EQ(model.recordingMicVolume(), 1.15);
   EXPECT_NEAR(model.speakerVolume(), 0.6, 1e-6);  // the fake speaker's volume
   EXPECT_EQ(model.systemAudioBars(), std::vector<double>(16, 0.12));
   EXPECT_EQ(model.micAudioBars(), std::vector<double>(16, 0.12));
-  EXPECT_TRUE(QDir(model.saveDirectoryPath()).exists());
+  EXPECT_TRUE(QDir(model.preferences().saveDirectoryPath()).exists());
   EXPECT_FALSE(settings().contains(u"Brivora.fps"_s));  // nothing absent is written
 }
 
@@ -82,17 +82,17 @@ struct StoredRow {
 };
 
 TEST_F(ModelLaunch, storedSettingsAreAppliedOnlyWhenTheyPassTheirCheck) {
-  const auto fps = [](const AppViewModel& m) { return QString::number(m.fps()); };
-  const auto sequence = [](const AppViewModel& m) { return QString::number(m.nextSequenceNumber()); };
-  const auto prefix = [](const AppViewModel& m) { return m.fileNamePrefix(); };
+  const auto fps = [](const AppViewModel& m) { return QString::number(m.preferences().fps()); };
+  const auto sequence = [](const AppViewModel& m) { return QString::number(m.preferences().nextSequenceNumber()); };
+  const auto prefix = [](const AppViewModel& m) { return m.preferences().fileNamePrefix(); };
   const auto micVolume = [](const AppViewModel& m) { return QString::number(m.recordingMicVolume()); };
   const auto systemVolume = [](const AppViewModel& m) { return QString::number(m.recordingSystemVolume()); };
-  const auto video = [](const AppViewModel& m) { return rawValue(m.videoFileFormat()); };
-  const auto pattern = [](const AppViewModel& m) { return rawValue(m.fileNamingPattern()); };
+  const auto video = [](const AppViewModel& m) { return rawValue(m.preferences().videoFileFormat()); };
+  const auto pattern = [](const AppViewModel& m) { return rawValue(m.preferences().fileNamingPattern()); };
   const auto threshold = [](const AppViewModel& m) { return QString::number(m.aiSoundThreshold()); };
   const auto timeout = [](const AppViewModel& m) { return QString::number(m.aiSilenceTimeoutSeconds()); };
   const auto hold = [](const AppViewModel& m) { return QString::number(m.aiTriggerHoldSeconds()); };
-  const auto hevc = [](const AppViewModel& m) { return m.useHEVC() ? u"true"_s : u"false"_s; };
+  const auto hevc = [](const AppViewModel& m) { return m.preferences().useHEVC() ? u"true"_s : u"false"_s; };
   const StoredRow rows[] = {
       {"Brivora.fps", u"45"_s, fps, u"30"_s, u"45"_s},
       {"Brivora.fps", u"60"_s, fps, u"60"_s, u"60"_s},
@@ -256,7 +256,7 @@ TEST_F(ModelLaunch, aKeyTheKeyringRefusesIsReported) {
   for (const auto& [language, notice] :
        {std::pair{AppLanguage::ko, u"스트림 키를 키링에 저장하지 못했습니다. 다음 실행 때 다시 입력해 주세요."_s},
         std::pair{AppLanguage::en, u"The stream key could not be saved in the keyring; enter it again after the next launch."_s}}) {
-    model.setLanguage(language);
+    model.preferences().setLanguage(language);
     LiveStreamConfig config = model.liveConfig();
     config.primaryStreamKey = u"live-xyz"_s;
 
@@ -274,12 +274,12 @@ TEST_F(ModelLaunch, aStoredWatermarkIsAppliedAndAnUnreadableOneLeftAlone) {
   settings().setData(u"Brivora.watermarkConfig.v1"_s, watermark.encoded());
   {
     ModelHarness launch;
-    EXPECT_EQ(launch.build().watermarkConfig(), watermark);
+    EXPECT_EQ(launch.build().preferences().watermarkConfig(), watermark);
     EXPECT_EQ(launch.engine().visualOptions().watermarkConfig, watermark);
   }
   settings().setData(u"Brivora.watermarkConfig.v1"_s, "not json");
   ModelHarness launch;
-  EXPECT_EQ(launch.build().watermarkConfig(), WatermarkConfig());
+  EXPECT_EQ(launch.build().preferences().watermarkConfig(), WatermarkConfig());
   EXPECT_EQ(settings().data(u"Brivora.watermarkConfig.v1"_s), QByteArray("not json"));
 }
 

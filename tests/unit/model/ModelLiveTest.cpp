@@ -239,7 +239,7 @@ TEST_F(LiveBroadcastModel, aBroadcastWithABackupRecordsAFileAndItsStopEndsTheRec
   EXPECT_TRUE(harness.engine().isLiveBroadcastRunning());
   EXPECT_EQ(model().statusToastMessage(), withBackupToast);
   ASSERT_EQ(harness.writers.logs.size(), 1u);
-  EXPECT_TRUE(harness.writers.logs.front()->path.startsWith(model().saveDirectoryPath()));
+  EXPECT_TRUE(harness.writers.logs.front()->path.startsWith(model().preferences().saveDirectoryPath()));
   EXPECT_TRUE(harness.writers.logs.front()->path.endsWith(u".mp4"_s));
 
   model().stopLiveBroadcast();
@@ -259,7 +259,7 @@ TEST_F(LiveBroadcastModel, theBackupNoticeNamesTheFormatTheBackupIsWrittenIn) {
   };
   for (const auto& [format, language, notice] : rows) {
     L10n::setCurrent(language);
-    model().setVideoFileFormat(format);
+    model().preferences().setVideoFileFormat(format);
     model().startLiveBroadcast();
     ASSERT_TRUE(waitForState(RecordingState::recording)) << rawValue(format).toStdString();
     EXPECT_EQ(model().statusToastMessage(), notice);
@@ -271,7 +271,7 @@ TEST_F(LiveBroadcastModel, theBackupNoticeNamesTheFormatTheBackupIsWrittenIn) {
 
 TEST_F(LiveBroadcastModel, aBroadcastWithoutABackupWritesNothingAndNeedsNoFreeSpace) {
   configureLive(u"key"_s, false);
-  model().setSaveDirectoryPath(fullVolumeFolder);
+  model().preferences().setSaveDirectoryPath(fullVolumeFolder);
 
   model().startLiveBroadcast();
   ASSERT_TRUE(waitForState(RecordingState::recording));
@@ -288,7 +288,7 @@ TEST_F(LiveBroadcastModel, aBroadcastWithoutABackupWritesNothingAndNeedsNoFreeSp
 
 TEST_F(LiveBroadcastModel, aBackupOnAFullVolumeIsRefused) {
   configureLive(u"key"_s, true);
-  model().setSaveDirectoryPath(fullVolumeFolder);
+  model().preferences().setSaveDirectoryPath(fullVolumeFolder);
 
   model().startLiveBroadcast();
   ASSERT_TRUE(waitForToast(lowDiskToast));

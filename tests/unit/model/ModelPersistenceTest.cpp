@@ -1,5 +1,5 @@
-// Every persisted property writes its key on every write, also of an equal
-// value, and the writes that concern the engine reach it.
+// Every persisted property of the whole model writes its key on every write,
+// also of an equal value, and the writes that concern the engine reach it.
 #include "IsolatedEnvironment.h"
 #include "ModelHarness.h"
 
@@ -31,21 +31,6 @@ struct PersistedRow {
 
 TEST_F(ModelPersistence, everyWriteNotifiesAndStoresAlsoAnEqualValue) {
   const PersistedRow rows[] = {
-      {"Brivora.fps", &AppViewModel::fpsChanged, [](AppViewModel& m) { m.setFps(m.fps()); }, u"30"_s},
-      {"Brivora.useHEVC", &AppViewModel::useHEVCChanged, [](AppViewModel& m) { m.setUseHEVC(m.useHEVC()); },
-       u"false"_s},
-      {"Brivora.useDateSubfolder", &AppViewModel::useDateSubfolderChanged,
-       [](AppViewModel& m) { m.setUseDateSubfolder(m.useDateSubfolder()); }, u"false"_s},
-      {"Brivora.fileNamePrefix", &AppViewModel::fileNamePrefixChanged,
-       [](AppViewModel& m) { m.setFileNamePrefix(m.fileNamePrefix()); }, u"수업녹화"_s},
-      {"Brivora.videoFileFormat", &AppViewModel::videoFileFormatChanged,
-       [](AppViewModel& m) { m.setVideoFileFormat(m.videoFileFormat()); }, u"mp4"_s},
-      {"Brivora.imageFileFormat", &AppViewModel::imageFileFormatChanged,
-       [](AppViewModel& m) { m.setImageFileFormat(m.imageFileFormat()); }, u"png"_s},
-      {"Brivora.fileNamingPattern", &AppViewModel::fileNamingPatternChanged,
-       [](AppViewModel& m) { m.setFileNamingPattern(m.fileNamingPattern()); }, u"prefixDateTime"_s},
-      {"Brivora.nextSequenceNumber", &AppViewModel::nextSequenceNumberChanged,
-       [](AppViewModel& m) { m.setNextSequenceNumber(m.nextSequenceNumber()); }, u"1"_s},
       {"Brivora.recordingSystemVolume", &AppViewModel::recordingSystemVolumeChanged,
        [](AppViewModel& m) { m.setRecordingSystemVolume(m.recordingSystemVolume()); }, u"1"_s},
       {"Brivora.recordingMicVolume", &AppViewModel::recordingMicVolumeChanged,
@@ -97,10 +82,10 @@ TEST_F(ModelPersistence, theShieldAndTheWatermarkArePushedToTheEngineOnEveryWrit
   WatermarkConfig watermark;
   watermark.isEnabled = true;
   watermark.customText = u"Lab"_s;
-  model().setWatermarkConfig(watermark);
+  model().preferences().setWatermarkConfig(watermark);
   EXPECT_EQ(harness.engine().visualOptions().watermarkConfig, watermark);
   settings().remove(u"Brivora.watermarkConfig.v1"_s);
-  model().setWatermarkConfig(watermark);  // equal value: stored again
+  model().preferences().setWatermarkConfig(watermark);  // equal value: stored again
   EXPECT_EQ(WatermarkConfig::decode(*settings().data(u"Brivora.watermarkConfig.v1"_s)), watermark);
 }
 

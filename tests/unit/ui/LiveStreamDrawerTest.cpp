@@ -19,7 +19,7 @@ class LiveStreamDrawerTest : public ViewFixture {
  protected:
   void SetUp() override {
     ViewFixture::SetUp();
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     ASSERT_NO_FATAL_FAILURE(load(u"LiveStreamDrawer.qml"_s));
   }
 
@@ -69,12 +69,12 @@ TEST_F(LiveStreamDrawerTest, TheStreamKeyButtonCountsOnlyAPrimaryKeyWithMoreThan
       config.enableDualStream = c.dual;
       config.secondaryStreamKey = u"second"_s;  // never makes up for a missing first key
     });
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     settle();
     EXPECT_EQ(symbol("streamKeyButton"), c.symbol) << c.name;
     EXPECT_THAT(symbolColour("streamKeyButton"), IsColour(c.colour)) << c.name;
     EXPECT_EQ(text("streamKeyButton", "label"), c.english) << c.name;
-    model->setLanguage(AppLanguage::ko);
+    model->preferences().setLanguage(AppLanguage::ko);
     settle();
     EXPECT_EQ(text("streamKeyButton", "label"), c.korean) << c.name;
   }
@@ -125,7 +125,7 @@ TEST_F(LiveStreamDrawerTest, TheLocalCopyToggleStoresTheWholeConfiguration) {
   }
   EXPECT_EQ(text("localCopyButton", "label"), u"Simul-Rec"_s);
   EXPECT_EQ(help("localCopyButton"), u"Simultaneously save a clean local MP4 copy while streaming"_s);
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(text("localCopyButton", "label"), u"MP4 동시저장"_s);
   EXPECT_EQ(help("localCopyButton"), u"라이브 송출과 동시에 내 컴퓨터 저장 폴더에도 깨끗한 원본 MP4를 자동 백업합니다"_s);
@@ -164,11 +164,11 @@ TEST_F(LiveStreamDrawerTest, TheStatusLineShowsTheLinkState) {
       {LiveSignalQuality::failed({}), red, u"LIVE 01:15 • Live broadcast failed"_s, u"LIVE 01:15 • 라이브 송출 실패"_s},
   };
   for (const Case& c : cases) {
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     streaming(c.quality, 0, 75);
     EXPECT_THAT(colour(item("statusDot")), IsColour(c.dot)) << c.english.toStdString();
     EXPECT_EQ(text("statusBlock", "statusText"), c.english);
-    model->setLanguage(AppLanguage::ko);
+    model->preferences().setLanguage(AppLanguage::ko);
     settle();
     EXPECT_EQ(text("statusBlock", "statusText"), c.korean);
   }
@@ -215,7 +215,7 @@ TEST_F(LiveStreamDrawerTest, TheDestinationLineShowsTheBitrateFromTheFirstMeasur
     streaming(LiveSignalQuality(LiveSignalQuality::State::good), c.bitrate);
     EXPECT_EQ(text("statusBlock", "destinationText"), c.expected) << c.bitrate << " dual " << c.dual;
   }
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(text("statusBlock", "destinationText"), u"YouTube + 치지직 • 2500 kbps"_s);
 }
@@ -265,7 +265,7 @@ TEST_F(LiveStreamDrawerTest, ThePrivacyShieldButtonShowsTheShieldAndItsShortcut)
   const QString before = label();
   shortcuts.setRecordingAction(ShortcutAction::togglePrivacyShield);
   shortcuts.tryAssign({40, ModifierFlag::control | ModifierFlag::shift, u"k"_s}, ShortcutAction::togglePrivacyShield);
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   settle();
   ASSERT_NE(label(), before);
   EXPECT_EQ(text("privacyShieldButton", "title"), u"🙈 잠시 화면 가림"_s);
@@ -311,13 +311,13 @@ TEST_F(LiveStreamDrawerTest, TheCornerChipsShowOnlyWhileTheWebcamIsOn) {
   settle();
   EXPECT_FALSE(model->isWebcamPIPEnabled());
   EXPECT_FALSE(shown("cornerChips"));
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(text("webcamButton", "label"), u"동그란 웹캠"_s);
 }
 
 TEST_F(LiveStreamDrawerTest, TextsFollowTheLanguage) {
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(text("goLiveButton", "label"), u"방송 시작"_s);
   EXPECT_EQ(help("liveSettingsButton"), u"라이브 상세 설정 창 열기"_s);
@@ -326,7 +326,7 @@ TEST_F(LiveStreamDrawerTest, TextsFollowTheLanguage) {
   settle();
   EXPECT_EQ(text("endLiveButton", "label"), u"방송 종료"_s);
   EXPECT_EQ(text("webcamButton", "label"), u"웹캠 ON"_s);
-  model->setLanguage(AppLanguage::en);
+  model->preferences().setLanguage(AppLanguage::en);
   settle();
   EXPECT_EQ(text("endLiveButton", "label"), u"End Live"_s);
   EXPECT_EQ(help("liveSettingsButton"), u"Open Live Broadcast Settings"_s);
