@@ -6,11 +6,10 @@
 #include "core/MainQueue.h"
 #include "core/SettingsStore.h"
 #include "model/ModelDefaults.h"
-#include "model/StreamKeyring.h"
+#include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/LegalConsentStore.h"
 #include "model/services/PermissionManager.h"
-#include "model/services/SecureSecretsVault.h"
 #include "model/services/SleepGuard.h"
 #include "model/shortcuts/ShortcutManager.h"
 #include "overlay/presentation/PresentationOverlayController.h"
@@ -39,20 +38,19 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
       screens_(services.screens),
       microphones_(services.microphones),
       speakerControl_(std::make_unique<SystemSpeakerVolumeController>(services.speaker)),
-      secretsVault_(std::make_unique<SecureSecretsVault>(services.passwords)),
-      streamKeys_(std::make_unique<StreamKeyring>(*secretsVault_)),
       permissionManager_(std::move(services.permissionManager)),
       shortcutManager_(std::make_unique<ShortcutManager>()),
       legalConsentStore_(std::make_unique<LegalConsentStore>()),
       presentationOverlay_(std::move(services.presentationOverlay)),
       sleepGuard_(std::make_unique<SleepGuard>(services.power)),
+      live_(std::make_unique<LiveModel>(services.engine, services.passwords, *presentationOverlay_,
+                                        std::move(services.webcamBubble), *preferences_)),
       isRecordingBarCollapsed_(SettingsStore::shared().boolValue(QStringLiteral("Brivora.controlBarCollapsed"))),
       clock_(std::move(services.clock)),
       screenCapture_(services.screenCapture),
       pointer_(services.pointer),
       quit_(services.quit),
       workspace_(services.workspace) {
-  webcamBubble_ = std::move(services.webcamBubble);
   areaRect_ = ModelDefaults::captureArea(mainScreenVisibleFrame(screens_));
   wireParts();
   loadStoredSettings();
@@ -61,7 +59,7 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
   availableMics_ = MicrophoneCapturer::availableMicrophones(microphones_);
   refreshAvailableDisplays();
 
-  restoreLiveConfig();
+  live_->restoreStoredConfig();
   connectPresentationOverlay();
   restoreScheduleSlots();
   restoreArmedAutomation();
@@ -84,7 +82,10 @@ void AppViewModel::wireParts() {
   connect(&preferences, &PreferencesModel::notice, this, [this](const QString& message, double seconds) {
     showToast(message, seconds);
   });
-  connect(&preferences, &PreferencesModel::watermarkConfigChanged, this, &AppViewModel::syncLiveVisualOptions);
+  connect(&preferences, &PreferencesModel::watermarkConfigChanged, live_.get(), &LiveModel::syncLiveVisualOptions);
+  connect(live_.get(), &LiveModel::notice, this, [this](const QString& message, double seconds) {
+    showToast(message, seconds);
+  });
   connect(&preferences, &PreferencesModel::saveFolderChosen, this, &AppViewModel::refreshMediaLibrary);
   connect(&preferences, &PreferencesModel::languageSwitched, this, [this] {
     // The schedule's status line is composed again in the new language.
@@ -120,35 +121,6 @@ void AppViewModel::loadStoredSettings() {
     const double stored = real("Brivora.recordingMicVolume");
     if (stored >= 0 && stored <= 2) setRecordingMicVolume(stored);
   }
-}
-
-void AppViewModel::restoreLiveConfig() {
-  const auto stored = SettingsStore::shared().data(liveConfigStorageKey_);
-  const auto decoded = stored ? LiveStreamConfig::decode(*stored) : std::nullopt;
-  if (decoded) {
-    // The user's address is kept as stored, RTMPS included: rewriting it to
-    // plain RTMP would send the stream key unencrypted.
-    LiveStreamConfig config = *decoded;
-    const bool keysMoved = streamKeys_->restore(config);
-    liveConfig_ = config;
-    // A key the keyring did not take stays in the settings value until it does.
-    if (keysMoved) writeLiveSettingsValue();
-    syncLiveVisualOptions();
-    return;
-  }
-  LiveStreamConfig config;
-  streamKeys_->restore(config);
-  liveConfig_ = config;
-  if (stored) {
-    // What cannot be read stays stored untouched until the user changes
-    // the live settings, so nothing of it is lost to a bad update.
-    showToast(::tr("저장된 라이브 설정을 읽을 수 없어 기본값을 사용합니다.",
-                   "The saved live settings could not be read; using the defaults."),
-              4.5);
-  } else {
-    writeLiveSettingsValue();
-  }
-  syncLiveVisualOptions();
 }
 
 void AppViewModel::connectPresentationOverlay() {
@@ -215,8 +187,8 @@ void AppViewModel::wireEngineCallbacks() {
   };
   engine_.onLiveStatusUpdate = [model](const LiveSignalQuality& quality, int kbps) {
     if (!model) return;
-    model->setLiveSignalQuality(quality);
-    if (kbps >= 1) model->setLiveBitrateKbps(kbps);
+    model->live_->setLiveSignalQuality(quality);
+    if (kbps >= 1) model->live_->setLiveBitrateKbps(kbps);
     if (quality.state == LiveSignalQuality::State::failed && !quality.message.isEmpty()) {
       model->showToast(QStringLiteral("📡 ") + quality.message, 4.5);
     }

@@ -35,6 +35,7 @@ class DesktopWorkspace;
 class FileChooser;
 class FloatingWebcamBubbleController;
 class LegalConsentStore;
+class LiveModel;
 class MicrophoneDevices;
 class PasswordStore;
 class PermissionManager;
@@ -46,26 +47,29 @@ class QTimer;
 class RecordingEngine;
 class ScreenCaptureService;
 class ScreenList;
-class SecureSecretsVault;
 class ShortcutManager;
 class SleepGuard;
 class SpeakerVolume;
-class StreamKeyring;
 class SystemSpeakerVolumeController;
 
-// The one observable state object of the application: every view reads its
-// properties and every user action ends in one of its methods. Main thread
+// The one observable state object of the application, which the views and
+// the shell hold. Its state and operations live in parts it owns (the
+// preferences and file naming, the live broadcast), each a QObject with its
+// own properties and signals, reached as constant properties; what is not
+// in a part yet, and the flows that cross parts, are its own. Main thread
 // only. Every write of a property notifies, also of an equal value, and then
 // runs the property's change effect (persisting, syncing the engine).
 //
-// The methods are spread over several files by concern: construction,
-// settings, audio sync, start-up gate, capture target, audio inputs, clock,
-// window requests, session control, naming, media actions, live, library,
-// and the scheduler and sound trigger under automation/.
+// Its own methods are spread over several files by concern: construction
+// and the wiring of the parts, audio sync, start-up gate, capture target,
+// audio inputs, clock, window requests, session control, media actions,
+// going live, library, and the scheduler and sound trigger under automation/.
 class AppViewModel : public QObject {
   Q_OBJECT
   Q_MOC_INCLUDE("model/preferences/PreferencesModel.h")
+  Q_MOC_INCLUDE("model/live/LiveModel.h")
   Q_PROPERTY(PreferencesModel* preferences READ preferencesPart CONSTANT)
+  Q_PROPERTY(LiveModel* live READ livePart CONSTANT)
   Q_PROPERTY(CaptureTargetMode targetMode READ targetMode WRITE setTargetMode NOTIFY targetModeChanged)
   Q_PROPERTY(QRectF areaRect READ areaRect WRITE setAreaRect NOTIFY areaRectChanged)
   Q_PROPERTY(AreaPreset selectedAreaPreset READ selectedAreaPreset WRITE setSelectedAreaPreset NOTIFY selectedAreaPresetChanged)
@@ -97,13 +101,6 @@ class AppViewModel : public QObject {
   Q_PROPERTY(bool isConvertingGIF READ isConvertingGIF WRITE setIsConvertingGIF NOTIFY isConvertingGIFChanged)
   Q_PROPERTY(bool showPermissionGuide READ showPermissionGuide WRITE setShowPermissionGuide NOTIFY showPermissionGuideChanged)
   Q_PROPERTY(bool isWorkspaceUnlocked READ isWorkspaceUnlocked WRITE setIsWorkspaceUnlocked NOTIFY isWorkspaceUnlockedChanged)
-  Q_PROPERTY(LiveStreamConfig liveConfig READ liveConfig WRITE setLiveConfig NOTIFY liveConfigChanged)
-  Q_PROPERTY(bool isLiveStreaming READ isLiveStreaming WRITE setIsLiveStreaming NOTIFY isLiveStreamingChanged)
-  Q_PROPERTY(LiveSignalQuality liveSignalQuality READ liveSignalQuality WRITE setLiveSignalQuality NOTIFY liveSignalQualityChanged)
-  Q_PROPERTY(int liveBitrateKbps READ liveBitrateKbps WRITE setLiveBitrateKbps NOTIFY liveBitrateKbpsChanged)
-  Q_PROPERTY(int liveElapsedSeconds READ liveElapsedSeconds WRITE setLiveElapsedSeconds NOTIFY liveElapsedSecondsChanged)
-  Q_PROPERTY(bool isPrivacyShieldActive READ isPrivacyShieldActive WRITE setIsPrivacyShieldActive NOTIFY isPrivacyShieldActiveChanged)
-  Q_PROPERTY(bool isWebcamPIPEnabled READ isWebcamPIPEnabled WRITE setIsWebcamPIPEnabled NOTIFY isWebcamPIPEnabledChanged)
   Q_PROPERTY(std::vector<LibraryMediaEntry> libraryEntries READ libraryEntries WRITE setLibraryEntries NOTIFY libraryEntriesChanged)
   Q_PROPERTY(QString freeDiskSpaceLabel READ freeDiskSpaceLabel WRITE setFreeDiskSpaceLabel NOTIFY freeDiskSpaceLabelChanged)
   Q_PROPERTY(bool isDiskSpaceLow READ isDiskSpaceLow WRITE setIsDiskSpaceLow NOTIFY isDiskSpaceLowChanged)
@@ -160,6 +157,7 @@ class AppViewModel : public QObject {
 
   // The parts.
   PreferencesModel& preferences() const { return *preferences_; }
+  LiveModel& live() const { return *live_; }
 
   // Published state.
   CaptureTargetMode targetMode() const { return targetMode_; }
@@ -223,20 +221,6 @@ class AppViewModel : public QObject {
   void setShowPermissionGuide(bool value) { publish(showPermissionGuide_, value, &AppViewModel::showPermissionGuideChanged); }
   bool isWorkspaceUnlocked() const { return isWorkspaceUnlocked_; }
   void setIsWorkspaceUnlocked(bool value) { publish(isWorkspaceUnlocked_, value, &AppViewModel::isWorkspaceUnlockedChanged); }
-  const LiveStreamConfig& liveConfig() const { return liveConfig_; }
-  void setLiveConfig(const LiveStreamConfig& value);
-  bool isLiveStreaming() const { return isLiveStreaming_; }
-  void setIsLiveStreaming(bool value) { publish(isLiveStreaming_, value, &AppViewModel::isLiveStreamingChanged); }
-  const LiveSignalQuality& liveSignalQuality() const { return liveSignalQuality_; }
-  void setLiveSignalQuality(const LiveSignalQuality& value) { publish(liveSignalQuality_, value, &AppViewModel::liveSignalQualityChanged); }
-  int liveBitrateKbps() const { return liveBitrateKbps_; }
-  void setLiveBitrateKbps(int value) { publish(liveBitrateKbps_, value, &AppViewModel::liveBitrateKbpsChanged); }
-  int liveElapsedSeconds() const { return liveElapsedSeconds_; }
-  void setLiveElapsedSeconds(int value) { publish(liveElapsedSeconds_, value, &AppViewModel::liveElapsedSecondsChanged); }
-  bool isPrivacyShieldActive() const { return isPrivacyShieldActive_; }
-  void setIsPrivacyShieldActive(bool value);
-  bool isWebcamPIPEnabled() const { return isWebcamPIPEnabled_; }
-  void setIsWebcamPIPEnabled(bool value) { publish(isWebcamPIPEnabled_, value, &AppViewModel::isWebcamPIPEnabledChanged); }
   const std::vector<LibraryMediaEntry>& libraryEntries() const { return libraryEntries_; }
   void setLibraryEntries(const std::vector<LibraryMediaEntry>& value) { publish(libraryEntries_, value, &AppViewModel::libraryEntriesChanged); }
   const QString& freeDiskSpaceLabel() const { return freeDiskSpaceLabel_; }
@@ -305,8 +289,7 @@ class AppViewModel : public QObject {
   std::function<void()> onRequestOpenLegalWindow;
   std::function<void()> onLanguageChanged;
 
-  // Settings and engine sync.
-  void syncLiveVisualOptions();
+  // Engine sync.
   void syncAudioVolumesAndIsolation();
   void refreshSpeakerVolume();
 
@@ -327,7 +310,7 @@ class AppViewModel : public QObject {
   void refreshAvailableDisplays();
   void applyAreaPreset(AreaPreset preset);
 
-  // Audio inputs, live options and drawers.
+  // Audio inputs and drawers.
   void toggleSystemAudio();
   void toggleMicrophone();
   void selectMicrophone(const std::optional<QString>& id);
@@ -338,19 +321,9 @@ class AppViewModel : public QObject {
   void toggleLiveDrawer();
   void togglePresentationDrawer();
   void setRecordingBarCollapsed(bool collapsed);
-  void selectPrimaryPlatform(StreamingPlatform platform);
-  void selectSecondaryPlatform(StreamingPlatform platform);
-  void setWebcamCorner(WebcamCorner corner);
-  void togglePrivacyShield();
-  void toggleWebcamPIP();
-  void toggleLiveDrawingPalette();
-  void setClickRipple(bool enabled);
-  void setCursorHalo(bool enabled);
-  void setKeystrokeHUD(bool enabled);
 
   // Master clock.
   QString formattedElapsed() const;
-  QString formattedLiveElapsed() const;
   void refreshDiskSpaceStatus();
 
   // Window requests and language.
@@ -443,13 +416,6 @@ class AppViewModel : public QObject {
   void isConvertingGIFChanged();
   void showPermissionGuideChanged();
   void isWorkspaceUnlockedChanged();
-  void liveConfigChanged();
-  void isLiveStreamingChanged();
-  void liveSignalQualityChanged();
-  void liveBitrateKbpsChanged();
-  void liveElapsedSecondsChanged();
-  void isPrivacyShieldActiveChanged();
-  void isWebcamPIPEnabledChanged();
   void libraryEntriesChanged();
   void freeDiskSpaceLabelChanged();
   void isDiskSpaceLowChanged();
@@ -485,7 +451,7 @@ class AppViewModel : public QObject {
   void loadStoredSettings();
   void wireParts();
   PreferencesModel* preferencesPart() const { return preferences_.get(); }
-  void restoreLiveConfig();
+  LiveModel* livePart() const { return live_.get(); }
   void connectPresentationOverlay();
   void wireEngineCallbacks();
   void startMasterClockTimer();
@@ -493,8 +459,6 @@ class AppViewModel : public QObject {
   QRectF activeCaptureFocusRect() const;
 
   // Settings persistence.
-  void saveLiveStreamConfig(const LiveStreamConfig& before);
-  void writeLiveSettingsValue();
 
   // Start-up gate.
   void initialPermissionAndAudioSetup();
@@ -510,14 +474,13 @@ class AppViewModel : public QObject {
   ScreenList& screens_;
   MicrophoneDevices& microphones_;
   std::unique_ptr<SystemSpeakerVolumeController> speakerControl_;
-  std::unique_ptr<SecureSecretsVault> secretsVault_;
-  std::unique_ptr<StreamKeyring> streamKeys_;
 
   std::unique_ptr<PermissionManager> permissionManager_;
   std::unique_ptr<ShortcutManager> shortcutManager_;
   std::unique_ptr<LegalConsentStore> legalConsentStore_;
   std::shared_ptr<PresentationOverlayController> presentationOverlay_;
   std::unique_ptr<SleepGuard> sleepGuard_;
+  std::unique_ptr<LiveModel> live_;
 
   CaptureTargetMode targetMode_{CaptureTargetMode::area};
   QRectF areaRect_;
@@ -549,13 +512,6 @@ class AppViewModel : public QObject {
   bool isConvertingGIF_{false};
   bool showPermissionGuide_{false};
   bool isWorkspaceUnlocked_{false};
-  LiveStreamConfig liveConfig_;
-  bool isLiveStreaming_{false};
-  LiveSignalQuality liveSignalQuality_;
-  int liveBitrateKbps_{0};
-  int liveElapsedSeconds_{0};
-  bool isPrivacyShieldActive_{false};
-  bool isWebcamPIPEnabled_{false};
   std::vector<LibraryMediaEntry> libraryEntries_;
   QString freeDiskSpaceLabel_;
   bool isDiskSpaceLow_{false};
@@ -579,11 +535,8 @@ class AppViewModel : public QObject {
   int aiSilentSeconds_{0};
   int aiClipSequenceNumber_{1};
 
-  bool liveStartedStandalone_ = false;
   // A notice of the broadcast that came while its start was still going on.
   std::optional<QString> pendingLiveNotice_;
-  std::unique_ptr<FloatingWebcamBubbleController> webcamBubble_;
-  const QString liveConfigStorageKey_ = QStringLiteral("Brivora.liveConfig.v1");
   const QString schedulesStorageKey_ = QStringLiteral("Brivora.scheduleSlots.v1");
   double aiActiveSoundAccumulated_ = 0;
   double aiSilentAccumulated_ = 0;
@@ -651,7 +604,6 @@ class AppViewModel : public QObject {
   void continueStandaloneLiveBroadcast(bool screenCaptureAllowed);
   bool passesStandaloneLiveChecks(bool screenCaptureAllowed);
   void finishStandaloneLiveBroadcast(const std::optional<AppError>& error, const std::optional<QString>& backupFile);
-  void markLiveStartFailed(const AppError& error);
   void showLiveNotice(const QString& message);
 
   // Scheduler and sound trigger (automation/): fields its implementation added.
@@ -682,10 +634,6 @@ class AppViewModel : public QObject {
   // The latest stop of a session that writes a file came back without one.
   // Set by the stop flow before it returns to idle.
   bool lastStopLostItsFile_ = false;
-
-  // Audio inputs, live options and drawers: shows, moves or hides the webcam
-  // bubble at the corner of the live settings.
-  void setWebcamBubbleVisible(bool visible);
 
   // Saved media, save folder and library: collaborators of those actions.
   DesktopWorkspace& workspace_;

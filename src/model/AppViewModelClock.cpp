@@ -8,6 +8,7 @@
 #include "core/DiskSpaceGuard.h"
 #include "core/MainQueue.h"
 #include "model/MasterClockRules.h"
+#include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "platform/display/ScreenCapture.h"
 
@@ -56,7 +57,7 @@ void AppViewModel::onEverySecondTick() {
     }
   }
 
-  if (isLiveStreaming_) setLiveElapsedSeconds(liveElapsedSeconds_ + 1);
+  if (live_->isLiveStreaming()) live_->setLiveElapsedSeconds(live_->liveElapsedSeconds() + 1);
   followSelectedWindow();
   mirrorSpeakerVolume();
   evaluateSchedulesTick(now);
@@ -95,4 +96,3 @@ void AppViewModel::refreshDiskSpaceStatus() {
 
 QString AppViewModel::formattedElapsed() const { return MasterClockRules::formattedDuration(elapsedSeconds_); }
 
-QString AppViewModel::formattedLiveElapsed() const { return MasterClockRules::formattedDuration(liveElapsedSeconds_); }

@@ -5,6 +5,7 @@
 #include "capture/engine/RecordingEngine.h"
 #include "capture/export/VideoThumbnail.h"
 #include "core/DiskSpaceGuard.h"
+#include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
 
@@ -138,7 +139,7 @@ void AppViewModel::checkSpaceAndLaunchStart(SessionStart start) {
     return;
   }
 
-  syncLiveVisualOptions();
+  live_->syncLiveVisualOptions();
   setRecordingState(RecordingState::starting);
   setElapsedSeconds(0);
   setActiveScheduledSlotID(start.scheduledSlot ? std::optional<QUuid>(start.scheduledSlot->id) : std::nullopt);
@@ -312,12 +313,7 @@ void AppViewModel::markSlotCompletedToday(const QUuid& slotID) {
 void AppViewModel::resetAfterSession() {
   setActiveScheduledSlotID(std::nullopt);
   setIsCurrentRecordingAITriggered(false);
-  setIsLiveStreaming(false);
-  liveStartedStandalone_ = false;
-  setLiveSignalQuality(LiveSignalQuality());
-  setLiveBitrateKbps(0);
-  setIsPrivacyShieldActive(false);
-  syncLiveVisualOptions();
+  live_->resetAfterBroadcast();
   aiSilentAccumulated_ = 0;
   setAiSilentSeconds(0);
   aiActiveSoundAccumulated_ = 0;

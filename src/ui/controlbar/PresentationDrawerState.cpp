@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "overlay/presentation/PresentationOverlayController.h"
 
@@ -50,19 +51,19 @@ QString PresentationDrawerState::watermarkText() const {
 QString PresentationDrawerState::trimText() const { return ::tr(u"컷편집 · AI자막"_s, u"Trim & AI .srt"_s); }
 
 void PresentationDrawerState::togglePalette() {
-  if (model()) model()->toggleLiveDrawingPalette();
+  if (model()) model()->live().toggleLiveDrawingPalette();
 }
 
 void PresentationDrawerState::toggleClickRipple() {
-  if (model()) model()->setClickRipple(!clickRippleOn());
+  if (model()) model()->live().setClickRipple(!clickRippleOn());
 }
 
 void PresentationDrawerState::toggleCursorHalo() {
-  if (model()) model()->setCursorHalo(!cursorHaloOn());
+  if (model()) model()->live().setCursorHalo(!cursorHaloOn());
 }
 
 void PresentationDrawerState::toggleKeystrokeHUD() {
-  if (model()) model()->setKeystrokeHUD(!keystrokeOn());
+  if (model()) model()->live().setKeystrokeHUD(!keystrokeOn());
 }
 
 void PresentationDrawerState::openWatermarkSettings() {

@@ -138,7 +138,7 @@ TEST_F(ModelLaunch, aStreamKeyInTheStoredJsonMovesToTheKeyring) {
 
   const auto& model = harness.build();
 
-  EXPECT_EQ(model.liveConfig().primaryStreamKey, u"live-abc"_s);
+  EXPECT_EQ(model.live().liveConfig().primaryStreamKey, u"live-abc"_s);
   EXPECT_EQ(harness.passwords.items.at({u"com.brivora.secrets.v2"_s, u"primaryStreamKey"_s}), u"live-abc"_s);
   EXPECT_FALSE(harness.passwords.items.contains({u"com.brivora.secrets.v2"_s, u"secondaryStreamKey"_s}));
   const auto written = LiveStreamConfig::decode(*settings().data(u"Brivora.liveConfig.v1"_s));
@@ -151,7 +151,7 @@ TEST_F(ModelLaunch, theKeyringWinsOverAKeyInTheJson) {
   LiveStreamConfig stored;
   settings().setData(u"Brivora.liveConfig.v1"_s, stored.encoded());
 
-  EXPECT_EQ(harness.build().liveConfig().primaryStreamKey, u"from-keyring"_s);
+  EXPECT_EQ(harness.build().live().liveConfig().primaryStreamKey, u"from-keyring"_s);
 }
 
 const std::pair primaryItem{u"com.brivora.secrets.v2"_s, u"primaryStreamKey"_s};
@@ -165,8 +165,8 @@ TEST_F(ModelLaunch, aLaunchOnlyReadsTheKeyring) {
 
   const auto& model = harness.build();
 
-  EXPECT_EQ(model.liveConfig().primaryStreamKey, u"live-abc"_s);
-  EXPECT_EQ(model.liveConfig().secondaryStreamKey, u"live-def"_s);
+  EXPECT_EQ(model.live().liveConfig().primaryStreamKey, u"live-abc"_s);
+  EXPECT_EQ(model.live().liveConfig().secondaryStreamKey, u"live-def"_s);
   EXPECT_EQ(harness.passwords.stores, 0);
   EXPECT_EQ(harness.passwords.clears, 0);
 }
@@ -183,11 +183,11 @@ TEST_F(ModelLaunch, keysTheKeyringDidNotGiveAtLaunchAreNeverErased) {
     ModelHarness launch;
     launch.passwords = harness.passwords;
     auto& model = launch.build();
-    EXPECT_TRUE(model.liveConfig().primaryStreamKey.isEmpty());
+    EXPECT_TRUE(model.live().liveConfig().primaryStreamKey.isEmpty());
 
-    LiveStreamConfig config = model.liveConfig();
+    LiveStreamConfig config = model.live().liveConfig();
     config.privacyShieldTitle = u"Back soon"_s;
-    model.setLiveConfig(config);
+    model.live().setLiveConfig(config);
 
     EXPECT_EQ(launch.passwords.items, harness.passwords.items);
     EXPECT_EQ(launch.passwords.stores, 0);
@@ -201,12 +201,12 @@ TEST_F(ModelLaunch, aKeyTheUserGivesOrClearsAfterASilentLaunchIsWritten) {
   harness.passwords.unansweredLookups = 2;
   auto& model = harness.build();
 
-  LiveStreamConfig config = model.liveConfig();
+  LiveStreamConfig config = model.live().liveConfig();
   config.primaryStreamKey = u"live-new"_s;
-  model.setLiveConfig(config);
+  model.live().setLiveConfig(config);
   EXPECT_EQ(harness.passwords.items.at(primaryItem), u"live-new"_s);
   config.primaryStreamKey.clear();
-  model.setLiveConfig(config);
+  model.live().setLiveConfig(config);
   EXPECT_FALSE(harness.passwords.items.contains(primaryItem));
   EXPECT_EQ(harness.passwords.items.at(secondaryItem), u"live-def"_s);
 }
@@ -220,7 +220,7 @@ TEST_F(ModelLaunch, aKeyInTheStoredJsonStaysThereWhileTheKeyringRefusesIt) {
 
   const auto& model = harness.build();
 
-  EXPECT_EQ(model.liveConfig().primaryStreamKey, u"live-old"_s);
+  EXPECT_EQ(model.live().liveConfig().primaryStreamKey, u"live-old"_s);
   const auto written = LiveStreamConfig::decode(*settings().data(u"Brivora.liveConfig.v1"_s));
   ASSERT_TRUE(written);
   EXPECT_EQ(written->primaryStreamKey, u"live-old"_s);
@@ -233,7 +233,7 @@ TEST_F(ModelLaunch, anRtmpsAddressIsKeptAsTheUserStoredIt) {
   stored.primaryServerURL = secure;
   settings().setData(u"Brivora.liveConfig.v1"_s, stored.encoded());
 
-  EXPECT_EQ(harness.build().liveConfig().primaryServerURL, secure);
+  EXPECT_EQ(harness.build().live().liveConfig().primaryServerURL, secure);
   EXPECT_EQ(LiveStreamConfig::decode(*settings().data(u"Brivora.liveConfig.v1"_s))->primaryServerURL, secure);
 }
 
@@ -245,8 +245,8 @@ TEST_F(ModelLaunch, unreadableLiveSettingsStayStoredAndTheUserIsTold) {
   const auto& model = harness.build();
 
   EXPECT_EQ(settings().data(u"Brivora.liveConfig.v1"_s), broken);
-  EXPECT_EQ(model.liveConfig().primaryServerURL, LiveStreamConfig().primaryServerURL);
-  EXPECT_EQ(model.liveConfig().primaryStreamKey, u"kept"_s);
+  EXPECT_EQ(model.live().liveConfig().primaryServerURL, LiveStreamConfig().primaryServerURL);
+  EXPECT_EQ(model.live().liveConfig().primaryStreamKey, u"kept"_s);
   EXPECT_TRUE(model.statusToastMessage().has_value());
 }
 
@@ -257,12 +257,12 @@ TEST_F(ModelLaunch, aKeyTheKeyringRefusesIsReported) {
        {std::pair{AppLanguage::ko, u"스트림 키를 키링에 저장하지 못했습니다. 다음 실행 때 다시 입력해 주세요."_s},
         std::pair{AppLanguage::en, u"The stream key could not be saved in the keyring; enter it again after the next launch."_s}}) {
     model.preferences().setLanguage(language);
-    LiveStreamConfig config = model.liveConfig();
+    LiveStreamConfig config = model.live().liveConfig();
     config.primaryStreamKey = u"live-xyz"_s;
 
-    model.setLiveConfig(config);
+    model.live().setLiveConfig(config);
 
-    EXPECT_EQ(model.liveConfig().primaryStreamKey, u"live-xyz"_s);
+    EXPECT_EQ(model.live().liveConfig().primaryStreamKey, u"live-xyz"_s);
     EXPECT_EQ(model.statusToastMessage(), notice);
   }
 }
@@ -294,8 +294,8 @@ TEST_F(ModelLaunch, engineReportsReachTheModel) {
   EXPECT_FLOAT_EQ(model.systemAudioLevel(), 0.5f);
   EXPECT_EQ(model.systemAudioBars(), std::vector<double>(16, 0.4));
   EXPECT_TRUE(model.blackScreenWarning());
-  EXPECT_EQ(model.liveSignalQuality().state, LiveSignalQuality::State::congested);
-  EXPECT_EQ(model.liveBitrateKbps(), 3200);  // a report of 0 keeps the last rate
+  EXPECT_EQ(model.live().liveSignalQuality().state, LiveSignalQuality::State::congested);
+  EXPECT_EQ(model.live().liveBitrateKbps(), 3200);  // a report of 0 keeps the last rate
   EXPECT_FALSE(model.statusToastMessage().has_value());
 
   harness.engine().onLiveStatusUpdate(LiveSignalQuality::failed(u"server closed"_s), 0);

@@ -55,10 +55,10 @@ TEST_F(ModelPersistence, anOutOfRangeGainIsStoredAsGivenAndPassedOnUnclamped) {
 }
 
 TEST_F(ModelPersistence, liveSettingsAreStoredWithBlankKeysAndTheKeysInTheKeyring) {
-  LiveStreamConfig config = model().liveConfig();
+  LiveStreamConfig config = model().live().liveConfig();
   config.primaryStreamKey = u"primary-key"_s;
   config.privacyShieldTitle = u"Back soon"_s;
-  model().setLiveConfig(config);
+  model().live().setLiveConfig(config);
 
   const auto stored = LiveStreamConfig::decode(*settings().data(u"Brivora.liveConfig.v1"_s));
   ASSERT_TRUE(stored);
@@ -69,14 +69,14 @@ TEST_F(ModelPersistence, liveSettingsAreStoredWithBlankKeysAndTheKeysInTheKeyrin
   EXPECT_EQ(harness.engine().visualOptions().shieldTitle, u"Back soon"_s);
 
   config.primaryStreamKey.clear();
-  model().setLiveConfig(config);
+  model().live().setLiveConfig(config);
   EXPECT_FALSE(harness.passwords.items.contains({u"com.brivora.secrets.v2"_s, u"primaryStreamKey"_s}));
 }
 
 TEST_F(ModelPersistence, theShieldAndTheWatermarkArePushedToTheEngineOnEveryWrite) {
-  model().setIsPrivacyShieldActive(true);
+  model().live().setIsPrivacyShieldActive(true);
   EXPECT_TRUE(harness.engine().visualOptions().privacyShieldOn);
-  model().setIsPrivacyShieldActive(false);
+  model().live().setIsPrivacyShieldActive(false);
   EXPECT_FALSE(harness.engine().visualOptions().privacyShieldOn);
 
   WatermarkConfig watermark;

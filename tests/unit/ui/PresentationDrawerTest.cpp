@@ -96,7 +96,7 @@ TEST_F(PresentationDrawerTest, ThePaletteButtonOpensAndClosesThePalette) {
 TEST_F(PresentationDrawerTest, ThePaletteButtonFollowsThePaletteToggledElsewhere) {
   ASSERT_NO_FATAL_FAILURE(loadDrawer());
   // As the shortcut and the status menu do.
-  model->toggleLiveDrawingPalette();
+  model->live().toggleLiveDrawingPalette();
   settle();
   EXPECT_EQ(label("paletteButton"), u"Hide Drawing Bar"_s);
   overlay().setDrawingToolbarOpen(false);
@@ -113,11 +113,11 @@ TEST_F(PresentationDrawerTest, EachChipFlipsItsSwitchAndIsLitWhileOn) {
   };
   const Case cases[] = {
       {"clickRippleChip", u"target"_s, u"Click Ripple"_s, u"클릭 파동"_s,
-       [this] { return overlay().isClickRippleEnabled(); }, [this](bool on) { model->setClickRipple(on); }},
+       [this] { return overlay().isClickRippleEnabled(); }, [this](bool on) { model->live().setClickRipple(on); }},
       {"cursorHaloChip", u"circle.dashed.inset.filled"_s, u"Cursor Halo"_s, u"포인터 형광원"_s,
-       [this] { return overlay().isCursorHaloEnabled(); }, [this](bool on) { model->setCursorHalo(on); }},
+       [this] { return overlay().isCursorHaloEnabled(); }, [this](bool on) { model->live().setCursorHalo(on); }},
       {"keystrokeChip", u"command.square.fill"_s, u"Keystroke HUD"_s, u"단축키 표시"_s,
-       [this] { return overlay().isKeystrokeHUDEnabled(); }, [this](bool on) { model->setKeystrokeHUD(on); }},
+       [this] { return overlay().isKeystrokeHUDEnabled(); }, [this](bool on) { model->live().setKeystrokeHUD(on); }},
   };
   const Look off{white(0.85), white(0.08), white(0.12), 1};
   const Look on{yellow, rgba(1.0, 0.84, 0.04, 0.18), rgba(1.0, 0.84, 0.04, 0.75), 1};

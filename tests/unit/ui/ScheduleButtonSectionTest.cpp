@@ -155,8 +155,8 @@ TEST_F(ScheduleButtonSectionTest, TheLiveButtonIsRedOnlyWhileABroadcastIsReallyL
       {"failed without a reason", true, LiveSignalQuality::failed({}), ControlDrawerMode::none, plain, false},
   };
   for (const Case& c : cases) {
-    model->setIsLiveStreaming(c.streaming);
-    model->setLiveSignalQuality(c.quality);
+    model->live().setIsLiveStreaming(c.streaming);
+    model->live().setLiveSignalQuality(c.quality);
     model->setActiveDrawer(c.drawer);
     expectLook("liveButton", c.look, c.name);
     EXPECT_EQ(shown("liveDot"), c.dot) << c.name;
@@ -205,7 +205,7 @@ TEST_F(ScheduleButtonSectionTest, TheButtonsCallTheModelOneDrawerAtATime) {
   int scheduleWindowRequests = 0;
   model->onRequestToggleScheduleWindow = [&] { ++scheduleWindowRequests; };
   model->setRecordingState(RecordingState::recording);
-  model->setIsLiveStreaming(true);
+  model->live().setIsLiveStreaming(true);
   settle();
 
   click("scheduleButton");

@@ -128,15 +128,15 @@ TEST_F(StatusBadgeTest, TheLiveChipShowsTheLinkAndNeverCallsAFailedLinkLive) {
                          u"📡 Server closed the connection"_s},
                         {LiveSignalQuality::failed({}), yellow, u"📡 Live broadcast failed"_s}};
   recording();
-  model->setIsLiveStreaming(true);
+  model->live().setIsLiveStreaming(true);
   for (const Case& c : cases) {
-    model->setLiveSignalQuality(c.quality);
+    model->live().setLiveSignalQuality(c.quality);
     settle();
     EXPECT_TRUE(shown("liveChip"));
     EXPECT_THAT(colour(item("liveDot")), IsColour(c.dot)) << c.text.toStdString();
     EXPECT_EQ(text("liveChip", "liveText"), c.text);
   }
-  model->setIsLiveStreaming(false);
+  model->live().setIsLiveStreaming(false);
   settle();
   EXPECT_FALSE(shown("liveChip"));
 }
@@ -192,7 +192,7 @@ TEST_F(StatusBadgeTest, TheStandbyTextNamesAPickedWindowOnly) {
 
 TEST_F(StatusBadgeTest, TheBadgeRendersWithoutShaderEffects) {
   model->setIsRecordingBarCollapsed(true);
-  model->setIsLiveStreaming(true);
+  model->live().setIsLiveStreaming(true);
   recording();
   EXPECT_LT(blackShare(), 0.05);
 }

@@ -95,7 +95,7 @@ TEST_F(TrayIconTest, ItemsCallTheModel) {
   ASSERT_TRUE(model->isWorkspaceUnlocked());
 
   choose(u"🙈 Toggle Live Privacy Shield"_s);
-  EXPECT_TRUE(model->isPrivacyShieldActive());
+  EXPECT_TRUE(model->live().isPrivacyShieldActive());
 
   choose(u"Open Save Folder"_s);
   EXPECT_EQ(harness.workspace.openedFolders.size(), 1u);
