@@ -1,5 +1,10 @@
 #pragma once
 
+// This header is still long because the session and clock, capture target,
+// audio inputs, automation, library and start-up gate have not moved into
+// parts of their own yet; each that moves takes its properties, signals and
+// fields with it.
+
 #include "audio/MicrophoneCapturer.h"
 #include "core/AppError.h"
 #include "core/CaptureTypes.h"

@@ -45,8 +45,8 @@ void ModelBindings::bindOverlaySubscriptions() {
       if (unlocked) handleUnlock();
     };
   });
-  subscribe(model_, {&AppViewModel::targetModeChanged, &AppViewModel::areaRectChanged, &AppViewModel::recordingStateChanged,
-             &AppViewModel::isPickingWindowActivelyChanged},
+  subscribe(model_, {&AppViewModel::targetModeChanged, &AppViewModel::areaRectChanged,
+                     &AppViewModel::recordingStateChanged, &AppViewModel::isPickingWindowActivelyChanged},
             [this] {
               const CaptureTargetMode mode = model_.targetMode();
               const QRectF area = model_.areaRect();
@@ -55,7 +55,7 @@ void ModelBindings::bindOverlaySubscriptions() {
               return [=, this] { overlays_.applyStateFeed(mode, area, state, picking); };
             });
   subscribe(model_, {&AppViewModel::hoveredWindowChanged, &AppViewModel::selectedWindowChanged,
-             &AppViewModel::selectedAreaPresetChanged, &AppViewModel::selectedDisplayIDChanged},
+                     &AppViewModel::selectedAreaPresetChanged, &AppViewModel::selectedDisplayIDChanged},
             [this] {
               const std::optional<WindowCandidate> hovered = model_.hoveredWindow();
               const std::optional<WindowCandidate> selected = model_.selectedWindow();
@@ -67,7 +67,7 @@ void ModelBindings::bindOverlaySubscriptions() {
 
 void ModelBindings::bindPanelSubscriptions() {
   subscribe(model_, {&AppViewModel::recordingStateChanged, &AppViewModel::statusToastMessageChanged,
-             &AppViewModel::blackScreenWarningChanged, &AppViewModel::activeDrawerChanged},
+                     &AppViewModel::blackScreenWarningChanged, &AppViewModel::activeDrawerChanged},
             [this] {
               const RecordingState state = model_.recordingState();
               return [this, state] {
@@ -85,10 +85,10 @@ void ModelBindings::bindPanelSubscriptions() {
               };
             });
   subscribe(model_, {&AppViewModel::isMicEnabledChanged, &AppViewModel::targetModeChanged,
-             &AppViewModel::selectedWindowChanged},
+                     &AppViewModel::selectedWindowChanged},
             [this] { return [this] { controlBar_.resizeControlBarToFit(); }; });
   subscribe(model_, {&AppViewModel::isScheduleArmedChanged, &AppViewModel::nextScheduleStatusTextChanged,
-             &AppViewModel::isAISoundAutoArmedChanged, &AppViewModel::aiSilentSecondsChanged},
+                     &AppViewModel::isAISoundAutoArmedChanged, &AppViewModel::aiSilentSecondsChanged},
             [this] { return [this] { statusPanels_.updateTopRightBadgeVisibility(); }; });
   connect(&model_.shortcutManager(), &ShortcutManager::bindingsChanged, this,
           [this] { MainQueue::post(this, [this] { call(handlers_.refreshMenuShortcutTitles); }); });
