@@ -6,16 +6,15 @@
 #include "core/MainQueue.h"
 #include "core/SettingsStore.h"
 #include "model/ModelDefaults.h"
-#include "model/StreamKeyring.h"
+#include "model/live/LiveModel.h"
+#include "model/preferences/PreferencesModel.h"
 #include "model/services/LegalConsentStore.h"
 #include "model/services/PermissionManager.h"
-#include "model/services/SecureSecretsVault.h"
 #include "model/services/SleepGuard.h"
 #include "model/shortcuts/ShortcutManager.h"
 #include "overlay/presentation/PresentationOverlayController.h"
 #include "platform/display/ScreenList.h"
 
-#include <QDir>
 #include <QPointer>
 #include <QTimer>
 
@@ -34,40 +33,33 @@ std::optional<QRectF> mainScreenVisibleFrame(ScreenList& screens) {
 
 AppViewModel::AppViewModel(Services services, QObject* parent)
     : QObject(parent),
+      preferences_(std::make_unique<PreferencesModel>(services.fileChooser)),
       engine_(services.engine),
       screens_(services.screens),
       microphones_(services.microphones),
       speakerControl_(std::make_unique<SystemSpeakerVolumeController>(services.speaker)),
-      secretsVault_(std::make_unique<SecureSecretsVault>(services.passwords)),
-      streamKeys_(std::make_unique<StreamKeyring>(*secretsVault_, [this] { reportStreamKeyNotStored(); })),
       permissionManager_(std::move(services.permissionManager)),
       shortcutManager_(std::make_unique<ShortcutManager>()),
       legalConsentStore_(std::make_unique<LegalConsentStore>()),
       presentationOverlay_(std::move(services.presentationOverlay)),
       sleepGuard_(std::make_unique<SleepGuard>(services.power)),
-      appLanguage_(L10n::current()),
+      live_(std::make_unique<LiveModel>(services.engine, services.passwords, *presentationOverlay_,
+                                        std::move(services.webcamBubble), *preferences_)),
       isRecordingBarCollapsed_(SettingsStore::shared().boolValue(QStringLiteral("Brivora.controlBarCollapsed"))),
       clock_(std::move(services.clock)),
       screenCapture_(services.screenCapture),
       pointer_(services.pointer),
       quit_(services.quit),
-      workspace_(services.workspace),
-      fileChooser_(services.fileChooser) {
-  webcamBubble_ = std::move(services.webcamBubble);
+      workspace_(services.workspace) {
   areaRect_ = ModelDefaults::captureArea(mainScreenVisibleFrame(screens_));
-
-  saveDirectoryPath_ = ModelDefaults::saveFolder(SettingsStore::shared().string(saveDirStorageKey_));
-  // A folder that cannot be made is reported by the first write into it.
-  QDir().mkpath(saveDirectoryPath_);
-
+  wireParts();
   loadStoredSettings();
 
   speakerVolume_ = speakerControl_->getVolume();
   availableMics_ = MicrophoneCapturer::availableMicrophones(microphones_);
   refreshAvailableDisplays();
 
-  restoreLiveConfig();
-  restoreWatermark();
+  live_->restoreStoredConfig();
   connectPresentationOverlay();
   restoreScheduleSlots();
   restoreArmedAutomation();
@@ -84,32 +76,31 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
 
 AppViewModel::~AppViewModel() = default;
 
+// What one part's changes mean for the others, all in one place.
+void AppViewModel::wireParts() {
+  PreferencesModel& preferences = *preferences_;
+  connect(&preferences, &PreferencesModel::notice, this, [this](const QString& message, double seconds) {
+    showToast(message, seconds);
+  });
+  connect(&preferences, &PreferencesModel::watermarkConfigChanged, live_.get(), &LiveModel::syncLiveVisualOptions);
+  connect(live_.get(), &LiveModel::notice, this, [this](const QString& message, double seconds) {
+    showToast(message, seconds);
+  });
+  connect(&preferences, &PreferencesModel::saveFolderChosen, this, &AppViewModel::refreshMediaLibrary);
+  connect(&preferences, &PreferencesModel::languageSwitched, this, [this] {
+    // The schedule's status line is composed again in the new language.
+    evaluateSchedulesTick(currentTime());
+    if (onLanguageChanged) onLanguageChanged();
+    showToast(::tr("한국어로 전환되었습니다.", "Switched language to English."));
+  });
+}
+
 void AppViewModel::loadStoredSettings() {
   auto& settings = SettingsStore::shared();
   const auto present = [&](const char* key) { return settings.contains(QString::fromLatin1(key)); };
   const auto integer = [&](const char* key) { return settings.integerValue(QString::fromLatin1(key)); };
   const auto real = [&](const char* key) { return settings.doubleValue(QString::fromLatin1(key)); };
-  const auto text = [&](const char* key) { return settings.string(QString::fromLatin1(key)); };
 
-  if (present("Brivora.useDateSubfolder")) setUseDateSubfolder(settings.boolValue(QStringLiteral("Brivora.useDateSubfolder")));
-  if (auto prefix = text("Brivora.fileNamePrefix"); prefix && !prefix->isEmpty()) setFileNamePrefix(*prefix);
-  if (auto raw = text("Brivora.videoFileFormat")) {
-    if (auto format = fromRawValue<VideoFileFormat>(*raw)) setVideoFileFormat(*format);
-  }
-  if (auto raw = text("Brivora.imageFileFormat")) {
-    if (auto format = fromRawValue<ImageFileFormat>(*raw)) setImageFileFormat(*format);
-  }
-  if (auto raw = text("Brivora.fileNamingPattern")) {
-    if (auto pattern = fromRawValue<FileNamingPattern>(*raw)) setFileNamingPattern(*pattern);
-  }
-  if (present("Brivora.nextSequenceNumber")) {
-    setNextSequenceNumber(static_cast<int>(std::clamp<long long>(integer("Brivora.nextSequenceNumber"), 1, INT32_MAX)));
-  }
-  if (present("Brivora.fps")) {
-    const auto stored = integer("Brivora.fps");
-    if (stored == 30 || stored == 60) setFps(static_cast<int>(stored));
-  }
-  if (present("Brivora.useHEVC")) setUseHEVC(settings.boolValue(QStringLiteral("Brivora.useHEVC")));
   if (present("Brivora.aiSilenceTimeoutSeconds")) {
     const auto stored = integer("Brivora.aiSilenceTimeoutSeconds");
     if (stored >= 15 && stored <= INT32_MAX) setAiSilenceTimeoutSeconds(static_cast<int>(stored));
@@ -129,45 +120,6 @@ void AppViewModel::loadStoredSettings() {
   if (present("Brivora.recordingMicVolume")) {
     const double stored = real("Brivora.recordingMicVolume");
     if (stored >= 0 && stored <= 2) setRecordingMicVolume(stored);
-  }
-}
-
-void AppViewModel::restoreLiveConfig() {
-  const auto stored = SettingsStore::shared().data(liveConfigStorageKey_);
-  const auto decoded = stored ? LiveStreamConfig::decode(*stored) : std::nullopt;
-  if (decoded) {
-    // The user's address is kept as stored, RTMPS included: rewriting it to
-    // plain RTMP would send the stream key unencrypted.
-    LiveStreamConfig config = *decoded;
-    const bool keysMoved = streamKeys_->restore(config);
-    liveConfig_ = config;
-    // A key the keyring did not take stays in the settings value until it does.
-    if (keysMoved) writeLiveSettingsValue();
-    syncLiveVisualOptions();
-    return;
-  }
-  LiveStreamConfig config;
-  streamKeys_->restore(config);
-  liveConfig_ = config;
-  if (stored) {
-    // What cannot be read stays stored untouched until the user changes
-    // the live settings, so nothing of it is lost to a bad update.
-    showToast(::tr("저장된 라이브 설정을 읽을 수 없어 기본값을 사용합니다.",
-                   "The saved live settings could not be read; using the defaults."),
-              4.5);
-  } else {
-    writeLiveSettingsValue();
-  }
-  syncLiveVisualOptions();
-}
-
-void AppViewModel::restoreWatermark() {
-  const auto stored = SettingsStore::shared().data(watermarkStorageKey_);
-  if (!stored) return;
-  if (auto decoded = WatermarkConfig::decode(*stored)) {
-    watermarkConfig_ = *decoded;
-    saveWatermarkConfig();
-    syncLiveVisualOptions();
   }
 }
 
@@ -235,8 +187,8 @@ void AppViewModel::wireEngineCallbacks() {
   };
   engine_.onLiveStatusUpdate = [model](const LiveSignalQuality& quality, int kbps) {
     if (!model) return;
-    model->setLiveSignalQuality(quality);
-    if (kbps >= 1) model->setLiveBitrateKbps(kbps);
+    model->live_->setLiveSignalQuality(quality);
+    if (kbps >= 1) model->live_->setLiveBitrateKbps(kbps);
     if (quality.state == LiveSignalQuality::State::failed && !quality.message.isEmpty()) {
       model->showToast(QStringLiteral("📡 ") + quality.message, 4.5);
     }

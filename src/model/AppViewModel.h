@@ -1,5 +1,10 @@
 #pragma once
 
+// This header is still long because the session and clock, capture target,
+// audio inputs, automation, library and start-up gate have not moved into
+// parts of their own yet; each that moves takes its properties, signals and
+// fields with it.
+
 #include "audio/MicrophoneCapturer.h"
 #include "core/AppError.h"
 #include "core/CaptureTypes.h"
@@ -35,35 +40,41 @@ class DesktopWorkspace;
 class FileChooser;
 class FloatingWebcamBubbleController;
 class LegalConsentStore;
+class LiveModel;
 class MicrophoneDevices;
 class PasswordStore;
 class PermissionManager;
 class PointerLocation;
 class PowerManagement;
+class PreferencesModel;
 class PresentationOverlayController;
 class QTimer;
 class RecordingEngine;
 class ScreenCaptureService;
 class ScreenList;
-class SecureSecretsVault;
 class ShortcutManager;
 class SleepGuard;
 class SpeakerVolume;
-class StreamKeyring;
 class SystemSpeakerVolumeController;
 
-// The one observable state object of the application: every view reads its
-// properties and every user action ends in one of its methods. Main thread
+// The one observable state object of the application, which the views and
+// the shell hold. Its state and operations live in parts it owns (the
+// preferences and file naming, the live broadcast), each a QObject with its
+// own properties and signals, reached as constant properties; what is not
+// in a part yet, and the flows that cross parts, are its own. Main thread
 // only. Every write of a property notifies, also of an equal value, and then
 // runs the property's change effect (persisting, syncing the engine).
 //
-// The methods are spread over several files by concern: construction,
-// settings, audio sync, start-up gate, capture target, audio inputs, clock,
-// window requests, session control, naming, media actions, live, library,
-// and the scheduler and sound trigger under automation/.
+// Its own methods are spread over several files by concern: construction
+// and the wiring of the parts, audio sync, start-up gate, capture target,
+// audio inputs, clock, window requests, session control, media actions,
+// going live, library, and the scheduler and sound trigger under automation/.
 class AppViewModel : public QObject {
   Q_OBJECT
-  Q_PROPERTY(AppLanguage appLanguage READ appLanguage WRITE setAppLanguage NOTIFY appLanguageChanged)
+  Q_MOC_INCLUDE("model/preferences/PreferencesModel.h")
+  Q_MOC_INCLUDE("model/live/LiveModel.h")
+  Q_PROPERTY(PreferencesModel* preferences READ preferencesPart CONSTANT)
+  Q_PROPERTY(LiveModel* live READ livePart CONSTANT)
   Q_PROPERTY(CaptureTargetMode targetMode READ targetMode WRITE setTargetMode NOTIFY targetModeChanged)
   Q_PROPERTY(QRectF areaRect READ areaRect WRITE setAreaRect NOTIFY areaRectChanged)
   Q_PROPERTY(AreaPreset selectedAreaPreset READ selectedAreaPreset WRITE setSelectedAreaPreset NOTIFY selectedAreaPresetChanged)
@@ -91,28 +102,10 @@ class AppViewModel : public QObject {
   Q_PROPERTY(int elapsedSeconds READ elapsedSeconds WRITE setElapsedSeconds NOTIFY elapsedSecondsChanged)
   Q_PROPERTY(bool blackScreenWarning READ blackScreenWarning WRITE setBlackScreenWarning NOTIFY blackScreenWarningChanged)
   Q_PROPERTY(std::optional<QString> statusToastMessage READ statusToastMessage WRITE setStatusToastMessage NOTIFY statusToastMessageChanged)
-  Q_PROPERTY(int fps READ fps WRITE setFps NOTIFY fpsChanged)
-  Q_PROPERTY(bool useHEVC READ useHEVC WRITE setUseHEVC NOTIFY useHEVCChanged)
-  Q_PROPERTY(QString saveDirectoryPath READ saveDirectoryPath WRITE setSaveDirectoryPath NOTIFY saveDirectoryPathChanged)
-  Q_PROPERTY(bool useDateSubfolder READ useDateSubfolder WRITE setUseDateSubfolder NOTIFY useDateSubfolderChanged)
-  Q_PROPERTY(QString fileNamePrefix READ fileNamePrefix WRITE setFileNamePrefix NOTIFY fileNamePrefixChanged)
-  Q_PROPERTY(VideoFileFormat videoFileFormat READ videoFileFormat WRITE setVideoFileFormat NOTIFY videoFileFormatChanged)
-  Q_PROPERTY(ImageFileFormat imageFileFormat READ imageFileFormat WRITE setImageFileFormat NOTIFY imageFileFormatChanged)
-  Q_PROPERTY(FileNamingPattern fileNamingPattern READ fileNamingPattern WRITE setFileNamingPattern NOTIFY fileNamingPatternChanged)
-  Q_PROPERTY(int nextSequenceNumber READ nextSequenceNumber WRITE setNextSequenceNumber NOTIFY nextSequenceNumberChanged)
-  Q_PROPERTY(int requestedSettingsTabIndex READ requestedSettingsTabIndex WRITE setRequestedSettingsTabIndex NOTIFY requestedSettingsTabIndexChanged)
   Q_PROPERTY(std::optional<SavedMediaItem> latestSavedItem READ latestSavedItem WRITE setLatestSavedItem NOTIFY latestSavedItemChanged)
   Q_PROPERTY(bool isConvertingGIF READ isConvertingGIF WRITE setIsConvertingGIF NOTIFY isConvertingGIFChanged)
   Q_PROPERTY(bool showPermissionGuide READ showPermissionGuide WRITE setShowPermissionGuide NOTIFY showPermissionGuideChanged)
   Q_PROPERTY(bool isWorkspaceUnlocked READ isWorkspaceUnlocked WRITE setIsWorkspaceUnlocked NOTIFY isWorkspaceUnlockedChanged)
-  Q_PROPERTY(LiveStreamConfig liveConfig READ liveConfig WRITE setLiveConfig NOTIFY liveConfigChanged)
-  Q_PROPERTY(bool isLiveStreaming READ isLiveStreaming WRITE setIsLiveStreaming NOTIFY isLiveStreamingChanged)
-  Q_PROPERTY(LiveSignalQuality liveSignalQuality READ liveSignalQuality WRITE setLiveSignalQuality NOTIFY liveSignalQualityChanged)
-  Q_PROPERTY(int liveBitrateKbps READ liveBitrateKbps WRITE setLiveBitrateKbps NOTIFY liveBitrateKbpsChanged)
-  Q_PROPERTY(int liveElapsedSeconds READ liveElapsedSeconds WRITE setLiveElapsedSeconds NOTIFY liveElapsedSecondsChanged)
-  Q_PROPERTY(bool isPrivacyShieldActive READ isPrivacyShieldActive WRITE setIsPrivacyShieldActive NOTIFY isPrivacyShieldActiveChanged)
-  Q_PROPERTY(bool isWebcamPIPEnabled READ isWebcamPIPEnabled WRITE setIsWebcamPIPEnabled NOTIFY isWebcamPIPEnabledChanged)
-  Q_PROPERTY(WatermarkConfig watermarkConfig READ watermarkConfig WRITE setWatermarkConfig NOTIFY watermarkConfigChanged)
   Q_PROPERTY(std::vector<LibraryMediaEntry> libraryEntries READ libraryEntries WRITE setLibraryEntries NOTIFY libraryEntriesChanged)
   Q_PROPERTY(QString freeDiskSpaceLabel READ freeDiskSpaceLabel WRITE setFreeDiskSpaceLabel NOTIFY freeDiskSpaceLabelChanged)
   Q_PROPERTY(bool isDiskSpaceLow READ isDiskSpaceLow WRITE setIsDiskSpaceLow NOTIFY isDiskSpaceLowChanged)
@@ -167,9 +160,11 @@ class AppViewModel : public QObject {
   explicit AppViewModel(Services services, QObject* parent = nullptr);
   ~AppViewModel() override;
 
+  // The parts.
+  PreferencesModel& preferences() const { return *preferences_; }
+  LiveModel& live() const { return *live_; }
+
   // Published state.
-  AppLanguage appLanguage() const { return appLanguage_; }
-  void setAppLanguage(AppLanguage value) { publish(appLanguage_, value, &AppViewModel::appLanguageChanged); }
   CaptureTargetMode targetMode() const { return targetMode_; }
   void setTargetMode(CaptureTargetMode value) { publish(targetMode_, value, &AppViewModel::targetModeChanged); }
   const QRectF& areaRect() const { return areaRect_; }
@@ -223,26 +218,6 @@ class AppViewModel : public QObject {
   void setBlackScreenWarning(bool value) { publish(blackScreenWarning_, value, &AppViewModel::blackScreenWarningChanged); }
   const std::optional<QString>& statusToastMessage() const { return statusToastMessage_; }
   void setStatusToastMessage(const std::optional<QString>& value) { publish(statusToastMessage_, value, &AppViewModel::statusToastMessageChanged); }
-  int fps() const { return fps_; }
-  void setFps(int value);
-  bool useHEVC() const { return useHEVC_; }
-  void setUseHEVC(bool value);
-  const QString& saveDirectoryPath() const { return saveDirectoryPath_; }
-  void setSaveDirectoryPath(const QString& value) { publish(saveDirectoryPath_, value, &AppViewModel::saveDirectoryPathChanged); }
-  bool useDateSubfolder() const { return useDateSubfolder_; }
-  void setUseDateSubfolder(bool value);
-  const QString& fileNamePrefix() const { return fileNamePrefix_; }
-  void setFileNamePrefix(const QString& value);
-  VideoFileFormat videoFileFormat() const { return videoFileFormat_; }
-  void setVideoFileFormat(VideoFileFormat value);
-  ImageFileFormat imageFileFormat() const { return imageFileFormat_; }
-  void setImageFileFormat(ImageFileFormat value);
-  FileNamingPattern fileNamingPattern() const { return fileNamingPattern_; }
-  void setFileNamingPattern(FileNamingPattern value);
-  int nextSequenceNumber() const { return nextSequenceNumber_; }
-  void setNextSequenceNumber(int value);
-  int requestedSettingsTabIndex() const { return requestedSettingsTabIndex_; }
-  void setRequestedSettingsTabIndex(int value) { publish(requestedSettingsTabIndex_, value, &AppViewModel::requestedSettingsTabIndexChanged); }
   const std::optional<SavedMediaItem>& latestSavedItem() const { return latestSavedItem_; }
   void setLatestSavedItem(const std::optional<SavedMediaItem>& value) { publish(latestSavedItem_, value, &AppViewModel::latestSavedItemChanged); }
   bool isConvertingGIF() const { return isConvertingGIF_; }
@@ -251,22 +226,6 @@ class AppViewModel : public QObject {
   void setShowPermissionGuide(bool value) { publish(showPermissionGuide_, value, &AppViewModel::showPermissionGuideChanged); }
   bool isWorkspaceUnlocked() const { return isWorkspaceUnlocked_; }
   void setIsWorkspaceUnlocked(bool value) { publish(isWorkspaceUnlocked_, value, &AppViewModel::isWorkspaceUnlockedChanged); }
-  const LiveStreamConfig& liveConfig() const { return liveConfig_; }
-  void setLiveConfig(const LiveStreamConfig& value);
-  bool isLiveStreaming() const { return isLiveStreaming_; }
-  void setIsLiveStreaming(bool value) { publish(isLiveStreaming_, value, &AppViewModel::isLiveStreamingChanged); }
-  const LiveSignalQuality& liveSignalQuality() const { return liveSignalQuality_; }
-  void setLiveSignalQuality(const LiveSignalQuality& value) { publish(liveSignalQuality_, value, &AppViewModel::liveSignalQualityChanged); }
-  int liveBitrateKbps() const { return liveBitrateKbps_; }
-  void setLiveBitrateKbps(int value) { publish(liveBitrateKbps_, value, &AppViewModel::liveBitrateKbpsChanged); }
-  int liveElapsedSeconds() const { return liveElapsedSeconds_; }
-  void setLiveElapsedSeconds(int value) { publish(liveElapsedSeconds_, value, &AppViewModel::liveElapsedSecondsChanged); }
-  bool isPrivacyShieldActive() const { return isPrivacyShieldActive_; }
-  void setIsPrivacyShieldActive(bool value);
-  bool isWebcamPIPEnabled() const { return isWebcamPIPEnabled_; }
-  void setIsWebcamPIPEnabled(bool value) { publish(isWebcamPIPEnabled_, value, &AppViewModel::isWebcamPIPEnabledChanged); }
-  const WatermarkConfig& watermarkConfig() const { return watermarkConfig_; }
-  void setWatermarkConfig(const WatermarkConfig& value);
   const std::vector<LibraryMediaEntry>& libraryEntries() const { return libraryEntries_; }
   void setLibraryEntries(const std::vector<LibraryMediaEntry>& value) { publish(libraryEntries_, value, &AppViewModel::libraryEntriesChanged); }
   const QString& freeDiskSpaceLabel() const { return freeDiskSpaceLabel_; }
@@ -335,8 +294,7 @@ class AppViewModel : public QObject {
   std::function<void()> onRequestOpenLegalWindow;
   std::function<void()> onLanguageChanged;
 
-  // Settings and engine sync.
-  void syncLiveVisualOptions();
+  // Engine sync.
   void syncAudioVolumesAndIsolation();
   void refreshSpeakerVolume();
 
@@ -357,7 +315,7 @@ class AppViewModel : public QObject {
   void refreshAvailableDisplays();
   void applyAreaPreset(AreaPreset preset);
 
-  // Audio inputs, live options and drawers.
+  // Audio inputs and drawers.
   void toggleSystemAudio();
   void toggleMicrophone();
   void selectMicrophone(const std::optional<QString>& id);
@@ -368,19 +326,9 @@ class AppViewModel : public QObject {
   void toggleLiveDrawer();
   void togglePresentationDrawer();
   void setRecordingBarCollapsed(bool collapsed);
-  void selectPrimaryPlatform(StreamingPlatform platform);
-  void selectSecondaryPlatform(StreamingPlatform platform);
-  void setWebcamCorner(WebcamCorner corner);
-  void togglePrivacyShield();
-  void toggleWebcamPIP();
-  void toggleLiveDrawingPalette();
-  void setClickRipple(bool enabled);
-  void setCursorHalo(bool enabled);
-  void setKeystrokeHUD(bool enabled);
 
   // Master clock.
   QString formattedElapsed() const;
-  QString formattedLiveElapsed() const;
   void refreshDiskSpaceStatus();
 
   // Window requests and language.
@@ -390,7 +338,6 @@ class AppViewModel : public QObject {
   void openLiveSetupWindow();
   void openLibraryWindow();
   void openLegalTermsWindow();
-  void setLanguage(AppLanguage language);
 
   // Recording session control. `done` runs on the main thread once the
   // recording runs or the start was refused or failed.
@@ -400,19 +347,6 @@ class AppViewModel : public QObject {
   void togglePauseResume();
   void stopActiveRecording(bool markScheduleCompleted = true);
   void restoreMicBackupIfNeeded();
-
-  // Output file naming. An empty path means the folder could not be made;
-  // the user has been told by a toast and nothing should be written.
-  QString resolvedTargetFolderPath(const QDateTime& date, bool createIfMissing);
-  QString sanitizedPrefix() const;
-  QString makeOutputVideoPath(const std::optional<ScheduleSlot>& scheduledSlot, bool isAITriggered);
-  // As makeOutputVideoPath, but why there is no path is handed back, not shown.
-  std::variant<QString, AppError> takeOutputVideoPath(const std::optional<ScheduleSlot>& scheduledSlot,
-                                                      bool isAITriggered);
-  QString makeOutputScreenshotPath();
-  QString previewVideoFilenameExample() const;
-  QString previewScreenshotFilenameExample() const;
-  void resetSequenceNumber();
 
   // Screenshots, GIFs and saved media.
   void takeScreenshot();
@@ -427,9 +361,7 @@ class AppViewModel : public QObject {
   void startLiveBroadcast();
   void stopLiveBroadcast();
 
-  // Save folder, logo and library.
-  void chooseSaveFolder();
-  void chooseWatermarkLogoFile();
+  // Library.
   void refreshMediaLibrary();
 
   // Quit.
@@ -461,7 +393,6 @@ class AppViewModel : public QObject {
   void toggleAISoundAutoMode();
 
  signals:
-  void appLanguageChanged();
   void targetModeChanged();
   void areaRectChanged();
   void selectedAreaPresetChanged();
@@ -488,28 +419,10 @@ class AppViewModel : public QObject {
   void elapsedSecondsChanged();
   void blackScreenWarningChanged();
   void statusToastMessageChanged();
-  void fpsChanged();
-  void useHEVCChanged();
-  void saveDirectoryPathChanged();
-  void useDateSubfolderChanged();
-  void fileNamePrefixChanged();
-  void videoFileFormatChanged();
-  void imageFileFormatChanged();
-  void fileNamingPatternChanged();
-  void nextSequenceNumberChanged();
-  void requestedSettingsTabIndexChanged();
   void latestSavedItemChanged();
   void isConvertingGIFChanged();
   void showPermissionGuideChanged();
   void isWorkspaceUnlockedChanged();
-  void liveConfigChanged();
-  void isLiveStreamingChanged();
-  void liveSignalQualityChanged();
-  void liveBitrateKbpsChanged();
-  void liveElapsedSecondsChanged();
-  void isPrivacyShieldActiveChanged();
-  void isWebcamPIPEnabledChanged();
-  void watermarkConfigChanged();
   void libraryEntriesChanged();
   void freeDiskSpaceLabelChanged();
   void isDiskSpaceLowChanged();
@@ -543,8 +456,9 @@ class AppViewModel : public QObject {
 
   // Construction steps.
   void loadStoredSettings();
-  void restoreLiveConfig();
-  void restoreWatermark();
+  void wireParts();
+  PreferencesModel* preferencesPart() const { return preferences_.get(); }
+  LiveModel* livePart() const { return live_.get(); }
   void connectPresentationOverlay();
   void wireEngineCallbacks();
   void startMasterClockTimer();
@@ -552,10 +466,6 @@ class AppViewModel : public QObject {
   QRectF activeCaptureFocusRect() const;
 
   // Settings persistence.
-  void saveLiveStreamConfig(const LiveStreamConfig& before);
-  void reportStreamKeyNotStored();
-  void writeLiveSettingsValue();
-  void saveWatermarkConfig();
 
   // Start-up gate.
   void initialPermissionAndAudioSetup();
@@ -565,20 +475,20 @@ class AppViewModel : public QObject {
   void restoreScheduleSlots();
   void restoreArmedAutomation();
 
+  std::unique_ptr<PreferencesModel> preferences_;
+
   RecordingEngine& engine_;
   ScreenList& screens_;
   MicrophoneDevices& microphones_;
   std::unique_ptr<SystemSpeakerVolumeController> speakerControl_;
-  std::unique_ptr<SecureSecretsVault> secretsVault_;
-  std::unique_ptr<StreamKeyring> streamKeys_;
 
   std::unique_ptr<PermissionManager> permissionManager_;
   std::unique_ptr<ShortcutManager> shortcutManager_;
   std::unique_ptr<LegalConsentStore> legalConsentStore_;
   std::shared_ptr<PresentationOverlayController> presentationOverlay_;
   std::unique_ptr<SleepGuard> sleepGuard_;
+  std::unique_ptr<LiveModel> live_;
 
-  AppLanguage appLanguage_{AppLanguage::ko};
   CaptureTargetMode targetMode_{CaptureTargetMode::area};
   QRectF areaRect_;
   AreaPreset selectedAreaPreset_{AreaPreset::free};
@@ -605,30 +515,10 @@ class AppViewModel : public QObject {
   int elapsedSeconds_{0};
   bool blackScreenWarning_{false};
   std::optional<QString> statusToastMessage_;
-  int fps_{30};
-  // H.264 unless the user chose otherwise: HEVC here is x265 in software,
-  // which does not keep up with 1080p in real time on a small machine.
-  bool useHEVC_{false};
-  QString saveDirectoryPath_;
-  bool useDateSubfolder_{false};
-  QString fileNamePrefix_{QStringLiteral("수업녹화")};
-  VideoFileFormat videoFileFormat_{VideoFileFormat::mp4};
-  ImageFileFormat imageFileFormat_{ImageFileFormat::png};
-  FileNamingPattern fileNamingPattern_{FileNamingPattern::prefixDateTime};
-  int nextSequenceNumber_{1};
-  int requestedSettingsTabIndex_{0};
   std::optional<SavedMediaItem> latestSavedItem_;
   bool isConvertingGIF_{false};
   bool showPermissionGuide_{false};
   bool isWorkspaceUnlocked_{false};
-  LiveStreamConfig liveConfig_;
-  bool isLiveStreaming_{false};
-  LiveSignalQuality liveSignalQuality_;
-  int liveBitrateKbps_{0};
-  int liveElapsedSeconds_{0};
-  bool isPrivacyShieldActive_{false};
-  bool isWebcamPIPEnabled_{false};
-  WatermarkConfig watermarkConfig_;
   std::vector<LibraryMediaEntry> libraryEntries_;
   QString freeDiskSpaceLabel_;
   bool isDiskSpaceLow_{false};
@@ -652,14 +542,9 @@ class AppViewModel : public QObject {
   int aiSilentSeconds_{0};
   int aiClipSequenceNumber_{1};
 
-  bool liveStartedStandalone_ = false;
   // A notice of the broadcast that came while its start was still going on.
   std::optional<QString> pendingLiveNotice_;
-  std::unique_ptr<FloatingWebcamBubbleController> webcamBubble_;
-  const QString liveConfigStorageKey_ = QStringLiteral("Brivora.liveConfig.v1");
-  const QString watermarkStorageKey_ = QStringLiteral("Brivora.watermarkConfig.v1");
   const QString schedulesStorageKey_ = QStringLiteral("Brivora.scheduleSlots.v1");
-  const QString saveDirStorageKey_ = QStringLiteral("Brivora.saveDirPath.v1");
   double aiActiveSoundAccumulated_ = 0;
   double aiSilentAccumulated_ = 0;
   QTimer* aiWatcherTimer_ = nullptr;
@@ -726,7 +611,6 @@ class AppViewModel : public QObject {
   void continueStandaloneLiveBroadcast(bool screenCaptureAllowed);
   bool passesStandaloneLiveChecks(bool screenCaptureAllowed);
   void finishStandaloneLiveBroadcast(const std::optional<AppError>& error, const std::optional<QString>& backupFile);
-  void markLiveStartFailed(const AppError& error);
   void showLiveNotice(const QString& message);
 
   // Scheduler and sound trigger (automation/): fields its implementation added.
@@ -758,13 +642,8 @@ class AppViewModel : public QObject {
   // Set by the stop flow before it returns to idle.
   bool lastStopLostItsFile_ = false;
 
-  // Audio inputs, live options and drawers: shows, moves or hides the webcam
-  // bubble at the corner of the live settings.
-  void setWebcamBubbleVisible(bool visible);
-
   // Saved media, save folder and library: collaborators of those actions.
   DesktopWorkspace& workspace_;
-  FileChooser& fileChooser_;
   // Declared last so it goes first: no scan is delivered to a model being torn down.
   MediaLibraryScanner libraryScanner_;
 };

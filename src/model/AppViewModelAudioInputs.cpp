@@ -1,16 +1,12 @@
-// The recording inputs (system audio, microphone, speaker volume), the
-// control bar's drawers and collapse, and the live and presentation options
-// the control bar and the live setup window switch.
+// The recording inputs (system audio, microphone, their gains, speaker
+// volume) and the control bar's drawers and collapse.
 #include "model/AppViewModel.h"
 
 #include "audio/AudioIsolation.h"
 #include "audio/SystemSpeakerVolumeController.h"
 #include "capture/engine/RecordingEngine.h"
-#include "capture/webcam/FloatingWebcamBubbleController.h"
-#include "capture/webcam/WebcamCaptureManager.h"
 #include "core/SettingsStore.h"
 #include "model/services/PermissionManager.h"
-#include "overlay/presentation/PresentationOverlayController.h"
 
 #include <QPointer>
 
@@ -26,19 +22,19 @@ void toggleDrawer(AppViewModel& model, ControlDrawerMode drawer) {
   if (model.onRequestToggleAudioMixerWindow) model.onRequestToggleAudioMixerWindow();
 }
 
-// A chosen platform brings its own ingest address; a custom one keeps what was typed.
-void selectPlatform(AppViewModel& model, StreamingPlatform LiveStreamConfig::*platformField,
-                    QString LiveStreamConfig::*serverURLField, StreamingPlatform platform) {
-  LiveStreamConfig config = model.liveConfig();
-  config.*platformField = platform;
-  model.setLiveConfig(config);
-  if (platform == StreamingPlatform::custom) return;
-  config = model.liveConfig();
-  config.*serverURLField = defaultServerURL(platform);
-  model.setLiveConfig(config);
+}  // namespace
+
+void AppViewModel::setRecordingSystemVolume(double value) {
+  publish(recordingSystemVolume_, value, &AppViewModel::recordingSystemVolumeChanged);
+  SettingsStore::shared().setDouble(QStringLiteral("Brivora.recordingSystemVolume"), value);
+  syncAudioVolumesAndIsolation();
 }
 
-}  // namespace
+void AppViewModel::setRecordingMicVolume(double value) {
+  publish(recordingMicVolume_, value, &AppViewModel::recordingMicVolumeChanged);
+  SettingsStore::shared().setDouble(QStringLiteral("Brivora.recordingMicVolume"), value);
+  syncAudioVolumesAndIsolation();
+}
 
 void AppViewModel::toggleSystemAudio() {
   setIsSystemAudioEnabled(!isSystemAudioEnabled_);
@@ -108,84 +104,3 @@ void AppViewModel::setRecordingBarCollapsed(bool collapsed) {
   if (collapsed && activeDrawer_ != ControlDrawerMode::none) setActiveDrawer(ControlDrawerMode::none);
 }
 
-void AppViewModel::selectPrimaryPlatform(StreamingPlatform platform) {
-  selectPlatform(*this, &LiveStreamConfig::primaryPlatform, &LiveStreamConfig::primaryServerURL, platform);
-}
-
-void AppViewModel::selectSecondaryPlatform(StreamingPlatform platform) {
-  selectPlatform(*this, &LiveStreamConfig::secondaryPlatform, &LiveStreamConfig::secondaryServerURL, platform);
-}
-
-void AppViewModel::setWebcamCorner(WebcamCorner corner) {
-  LiveStreamConfig config = liveConfig_;
-  config.webcamCorner = corner;
-  setLiveConfig(config);
-  if (isWebcamPIPEnabled_) setWebcamBubbleVisible(true);
-}
-
-void AppViewModel::setWebcamBubbleVisible(bool visible) {
-  // Without a camera there is nothing to show, and nothing was shown.
-  if (WebcamFrameSource* camera = engine_.webcamManager()) {
-    webcamBubble_->setVisible(visible, liveConfig_.webcamCorner, *camera);
-  }
-}
-
-void AppViewModel::togglePrivacyShield() {
-  setIsPrivacyShieldActive(!isPrivacyShieldActive_);
-  showToast(isPrivacyShieldActive_
-                ? ::tr("🙈 화면 가림 켜짐: 방송/녹화 화면이 안전하게 대기 카드로 가려졌습니다!",
-                       "🙈 Privacy Shield ON: Stream is safely covered!")
-                : ::tr("화면 가림 해제됨: 정상 화면이 다시 송출됩니다.", "Privacy Shield OFF: Live screen restored."));
-}
-
-void AppViewModel::toggleWebcamPIP() {
-  if (isWebcamPIPEnabled_) {
-    setIsWebcamPIPEnabled(false);
-    setWebcamBubbleVisible(false);
-    syncLiveVisualOptions();
-    showToast(::tr("웹캠(PIP)이 꺼졌습니다.", "Webcam PIP turned off."));
-    return;
-  }
-  const auto answer = [model = QPointer<AppViewModel>(this)](bool granted) {
-    if (!model) return;
-    if (!granted) {
-      // Linux has no camera privacy setting: the camera is usable when its
-      // device exists and this user may open it.
-      model->showToast(::tr("카메라를 열 수 없습니다. 카메라가 연결되어 있고 이 사용자에게 사용 권한(video 그룹)이 있는지 확인해 주세요.",
-                            "The camera cannot be opened. Check that a camera is connected and that your user may use it (video group)."));
-      return;
-    }
-    model->setIsWebcamPIPEnabled(true);
-    model->syncLiveVisualOptions();
-    model->setWebcamBubbleVisible(true);
-    model->showToast(::tr("📷 동그란 미니 웹캠(PIP)이 켜졌습니다! (드래그하여 이동 가능)", "📷 Circular Webcam PIP enabled!"));
-  };
-  // Only the camera manager can say whether the camera may be opened.
-  if (auto* camera = dynamic_cast<WebcamCaptureManager*>(engine_.webcamManager())) {
-    camera->requestCameraAccessIfNeeded(answer);
-  } else {
-    answer(false);
-  }
-}
-
-void AppViewModel::toggleLiveDrawingPalette() {
-  // The overlay publishes its own change; the engine must learn which
-  // annotation windows it may capture.
-  presentationOverlay_->toggleDrawingToolbar();
-  syncLiveVisualOptions();
-}
-
-void AppViewModel::setClickRipple(bool enabled) {
-  presentationOverlay_->setClickRippleEnabled(enabled);
-  syncLiveVisualOptions();
-}
-
-void AppViewModel::setCursorHalo(bool enabled) {
-  presentationOverlay_->setCursorHaloEnabled(enabled);
-  syncLiveVisualOptions();
-}
-
-void AppViewModel::setKeystrokeHUD(bool enabled) {
-  presentationOverlay_->setKeystrokeHUDEnabled(enabled);
-  syncLiveVisualOptions();
-}

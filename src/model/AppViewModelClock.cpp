@@ -8,6 +8,8 @@
 #include "core/DiskSpaceGuard.h"
 #include "core/MainQueue.h"
 #include "model/MasterClockRules.h"
+#include "model/live/LiveModel.h"
+#include "model/preferences/PreferencesModel.h"
 #include "platform/display/ScreenCapture.h"
 
 #include <QTimer>
@@ -41,7 +43,7 @@ void AppViewModel::onEverySecondTick() {
     // A session that writes no file (a broadcast alone) cannot fill the disk.
     if (sessionWritesFile_ && elapsedSeconds_ % diskCheckEverySeconds == 0) {
       refreshDiskSpaceStatus();
-      const auto free = DiskSpaceGuard::availableBytes(saveDirectoryPath_);
+      const auto free = DiskSpaceGuard::availableBytes(preferences_->saveDirectoryPath());
       if (free && *free < DiskSpaceGuard::criticalStopThresholdBytes) {
         // Told once the file is finished, so "saved" is never said too early.
         stopRecordingSession(
@@ -55,7 +57,7 @@ void AppViewModel::onEverySecondTick() {
     }
   }
 
-  if (isLiveStreaming_) setLiveElapsedSeconds(liveElapsedSeconds_ + 1);
+  if (live_->isLiveStreaming()) live_->setLiveElapsedSeconds(live_->liveElapsedSeconds() + 1);
   followSelectedWindow();
   mirrorSpeakerVolume();
   evaluateSchedulesTick(now);
@@ -87,11 +89,10 @@ void AppViewModel::mirrorSpeakerVolume() {
 
 void AppViewModel::refreshDiskSpaceStatus() {
   // One reading for both, so the label and the flag never disagree.
-  const auto free = DiskSpaceGuard::availableBytes(saveDirectoryPath_);
+  const auto free = DiskSpaceGuard::availableBytes(preferences_->saveDirectoryPath());
   setFreeDiskSpaceLabel(DiskSpaceGuard::formattedFreeSpace(free));
   setIsDiskSpaceLow(free && *free < DiskSpaceGuard::lowWarningThresholdBytes);
 }
 
 QString AppViewModel::formattedElapsed() const { return MasterClockRules::formattedDuration(elapsedSeconds_); }
 
-QString AppViewModel::formattedLiveElapsed() const { return MasterClockRules::formattedDuration(liveElapsedSeconds_); }

@@ -5,7 +5,8 @@
 #include "capture/engine/RecordingEngine.h"
 #include "capture/engine/RecordingSessionRequest.h"
 #include "core/DiskSpaceGuard.h"
-#include "model/StreamKeyring.h"
+#include "model/live/LiveModel.h"
+#include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
 
 #include <QFileInfo>
@@ -20,8 +21,6 @@ namespace {
 constexpr double liveToastSeconds = 3.4;
 constexpr double liveNoticeSeconds = 6.5;
 constexpr double lowDiskToastSeconds = 5.0;
-
-bool hasPrimaryStreamKey(const LiveStreamConfig& config) { return !config.primaryStreamKey.trimmed().isEmpty(); }
 
 bool saveVolumeIsCriticallyFull(const QString& folder) {
   const auto available = DiskSpaceGuard::availableBytes(folder);
@@ -42,31 +41,18 @@ RecordingSessionRequest standaloneLiveRequest(const AppViewModel& model, const s
   if (model.selectedWindow()) request.selectedWindowID = model.selectedWindow()->windowID;
   request.preferredDisplayID = model.selectedDisplayID();
   request.outputPath = backupFile;
-  request.videoFormat = model.videoFileFormat();
-  request.fps = model.fps();
-  request.useHEVC = model.useHEVC();
-  request.liveStreamConfig = model.liveConfig();
+  request.videoFormat = model.preferences().videoFileFormat();
+  request.fps = model.preferences().fps();
+  request.useHEVC = model.preferences().useHEVC();
+  request.liveStreamConfig = model.live().liveConfig();
   return request;
 }
 
 }  // namespace
 
 void AppViewModel::startLiveBroadcast() {
-  if (!hasPrimaryStreamKey(liveConfig_) && streamKeys_->isPrimaryKeyUnknown()) {
-    // The keyring did not answer at launch; it may have been unlocked since.
-    LiveStreamConfig config = liveConfig_;
-    const bool known = streamKeys_->readUnknownKeys(config);
-    if (config != liveConfig_) setLiveConfig(config);
-    if (!known) {
-      showToast(::tr(u"키링이 응답하지 않아 스트림 키를 읽을 수 없습니다. "
-                     u"키링 잠금을 해제한 뒤 다시 시도해 주세요."_s,
-                     u"The keyring did not answer, so the stream key could not be read. "
-                     u"Unlock the keyring and try again."_s),
-                liveToastSeconds);
-      return;
-    }
-  }
-  if (!hasPrimaryStreamKey(liveConfig_)) {
+  if (!live_->ensurePrimaryKeyRead()) return;
+  if (!live_->hasPrimaryStreamKey()) {
     if (onRequestOpenLiveSetupWindow) onRequestOpenLiveSetupWindow();
     showToast(::tr(u"먼저 방송 플랫폼과 스트림 키를 1회 입력해 주세요!"_s,
                    u"Please paste your Stream Key once to start streaming!"_s),
@@ -75,7 +61,7 @@ void AppViewModel::startLiveBroadcast() {
   }
   // Starting again would restart the running broadcast, and a stand-alone
   // one would then no longer end its own recording when it is stopped.
-  if (isLiveStreaming_) return;
+  if (live_->isLiveStreaming()) return;
   switch (recordingState_) {
     case RecordingState::recording:
     case RecordingState::paused:
@@ -91,33 +77,31 @@ void AppViewModel::startLiveBroadcast() {
 }
 
 void AppViewModel::stopLiveBroadcast() {
-  if (!isLiveStreaming_) return;
+  if (!live_->isLiveStreaming()) return;
   const bool recordingGoesOn =
       recordingState_ == RecordingState::recording || recordingState_ == RecordingState::paused;
-  if (liveStartedStandalone_ || !recordingGoesOn) {
+  if (live_->startedStandalone() || !recordingGoesOn) {
     stopActiveRecording(true);
     return;
   }
   engine_.detachLiveBroadcastOnly();
-  setIsLiveStreaming(false);
-  setLiveSignalQuality(LiveSignalQuality{});
-  setLiveBitrateKbps(0);
+  live_->detachFromRecording();
   showToast(::tr(u"📡 라이브 송출만 종료되었습니다 (이 컴퓨터의 녹화는 계속 진행 중)."_s,
                  u"📡 Live broadcast ended (local recording continues)."_s),
             liveToastSeconds);
 }
 
 void AppViewModel::attachLiveBroadcastToRecording() {
-  syncLiveVisualOptions();
-  if (const auto refused = engine_.attachLiveBroadcastToRunningSession(liveConfig_)) {
-    markLiveStartFailed(*refused);
+  live_->syncLiveVisualOptions();
+  if (const auto refused = engine_.attachLiveBroadcastToRunningSession(live_->liveConfig())) {
+    live_->markStartFailed(*refused);
     showToast(refused->message, liveToastSeconds);
     return;
   }
-  setIsLiveStreaming(true);
-  liveStartedStandalone_ = false;
-  setLiveElapsedSeconds(0);
-  setLiveSignalQuality(LiveSignalQuality{LiveSignalQuality::State::connecting});
+  live_->setIsLiveStreaming(true);
+  live_->setStartedStandalone(false);
+  live_->setLiveElapsedSeconds(0);
+  live_->setLiveSignalQuality(LiveSignalQuality{LiveSignalQuality::State::connecting});
   showToast(::tr(u"📡 녹화 중인 화면을 그대로 라이브 송출 시작합니다!"_s,
                  u"📡 Live broadcast attached to active recording!"_s),
             liveToastSeconds);
@@ -145,7 +129,7 @@ bool AppViewModel::passesStandaloneLiveChecks(bool screenCaptureAllowed) {
     return false;
   }
   // Only a backup file needs room: a broadcast alone writes nothing here.
-  if (liveConfig_.recordLocalBackupWhileLive && saveVolumeIsCriticallyFull(saveDirectoryPath_)) {
+  if (live_->liveConfig().recordLocalBackupWhileLive && saveVolumeIsCriticallyFull(preferences_->saveDirectoryPath())) {
     showToast(::tr(u"⚠️ 저장 디스크의 남은 용량이 500MB 미만입니다. 공간을 확보하거나 저장 폴더를 변경해 주세요!"_s,
                    u"⚠️ Less than 500MB free disk space! Free up disk space or change your save folder."_s),
               lowDiskToastSeconds);
@@ -160,10 +144,10 @@ void AppViewModel::continueStandaloneLiveBroadcast(bool screenCaptureAllowed) {
     return;
   }
   std::optional<QString> backupFile;
-  if (liveConfig_.recordLocalBackupWhileLive) {
+  if (live_->liveConfig().recordLocalBackupWhileLive) {
     // Named before anything changes: when no file can be made the user has
     // been told why, and there is nothing to take back.
-    const QString path = makeOutputVideoPath(std::nullopt, false);
+    const QString path = preferences_->makeOutputVideoPath({std::nullopt, false, aiClipSequenceNumber_});
     if (path.isEmpty()) {
       isStartInFlight_ = false;
       return;
@@ -171,13 +155,13 @@ void AppViewModel::continueStandaloneLiveBroadcast(bool screenCaptureAllowed) {
     backupFile = path;
   }
 
-  syncLiveVisualOptions();
+  live_->syncLiveVisualOptions();
   setRecordingState(RecordingState::starting);
   setElapsedSeconds(0);
-  setLiveElapsedSeconds(0);
-  setLiveBitrateKbps(0);
-  setLiveSignalQuality(LiveSignalQuality{LiveSignalQuality::State::connecting});
-  syncLiveVisualOptions();
+  live_->setLiveElapsedSeconds(0);
+  live_->setLiveBitrateKbps(0);
+  live_->setLiveSignalQuality(LiveSignalQuality{LiveSignalQuality::State::connecting});
+  live_->syncLiveVisualOptions();
   updateSleepGuardState();
 
   const RecordingSessionRequest request = standaloneLiveRequest(*this, backupFile);
@@ -193,7 +177,7 @@ void AppViewModel::finishStandaloneLiveBroadcast(const std::optional<AppError>& 
   const std::optional<QString> notice = std::exchange(pendingLiveNotice_, std::nullopt);
   if (error) {
     setRecordingState(RecordingState::idle);
-    markLiveStartFailed(*error);
+    live_->markStartFailed(*error);
     updateSleepGuardState();
     showToast(error->message, liveToastSeconds);
     return;
@@ -202,8 +186,8 @@ void AppViewModel::finishStandaloneLiveBroadcast(const std::optional<AppError>& 
   // missing file to report when it ends.
   sessionWritesFile_ = backupFile.has_value();
   setRecordingState(RecordingState::recording);
-  setIsLiveStreaming(true);
-  liveStartedStandalone_ = true;
+  live_->setIsLiveStreaming(true);
+  live_->setStartedStandalone(true);
   showToast(backupFile ? liveWithBackupStartedText(*backupFile)
                        : ::tr(u"📡 라이브 송출이 시작되었습니다!"_s, u"📡 Live Broadcast started!"_s),
             liveToastSeconds);
@@ -218,10 +202,4 @@ void AppViewModel::showLiveNotice(const QString& message) {
     return;
   }
   showToast(message, liveNoticeSeconds);
-}
-
-void AppViewModel::markLiveStartFailed(const AppError& error) {
-  // The link shows why it is down instead of looking merely idle or live.
-  setIsLiveStreaming(false);
-  setLiveSignalQuality(LiveSignalQuality::failed(error.message));
 }

@@ -4,6 +4,7 @@
 
 #include "capture/engine/RecordingEngine.h"
 #include "capture/export/GifConverter.h"
+#include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
 #include "platform/system/DesktopWorkspace.h"
 
@@ -33,14 +34,14 @@ void AppViewModel::takeScreenshot() {
       model->setShowPermissionGuide(true);
       return;
     }
-    const QString destination = model->makeOutputScreenshotPath();
+    const QString destination = model->preferences_->makeOutputScreenshotPath();
     if (destination.isEmpty()) return;
     RecordingEngine::ScreenshotRequest request;
     request.mode = model->targetMode_;
     request.areaRect = model->areaRect_;
     if (model->selectedWindow_) request.selectedWindowID = model->selectedWindow_->windowID;
     request.preferredDisplayID = model->selectedDisplayID_;
-    request.imageFormat = model->imageFileFormat_;
+    request.imageFormat = model->preferences_->imageFileFormat();
     request.destinationPath = destination;
     model->engine_.captureScreenshot(request, [model, destination](std::variant<QImage, AppError> result) {
       if (!model) return;
@@ -99,6 +100,6 @@ void AppViewModel::revealInFileManager(const SavedMediaItem& item) {
 }
 
 void AppViewModel::openSaveFolder() {
-  const QString folder = resolvedTargetFolderPath(QDateTime::currentDateTime(), true);
+  const QString folder = preferences_->resolvedTargetFolderPath(QDateTime::currentDateTime(), true);
   if (!folder.isEmpty()) workspace_.openFolder(folder);
 }

@@ -5,6 +5,8 @@
 #include "capture/engine/RecordingEngine.h"
 #include "capture/export/VideoThumbnail.h"
 #include "core/DiskSpaceGuard.h"
+#include "model/live/LiveModel.h"
+#include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
 
 #include <QFileInfo>
@@ -127,7 +129,7 @@ void AppViewModel::continueStartAfterPermission(SessionStart start) {
 }
 
 void AppViewModel::checkSpaceAndLaunchStart(SessionStart start) {
-  const auto free = DiskSpaceGuard::availableBytes(saveDirectoryPath_);
+  const auto free = DiskSpaceGuard::availableBytes(preferences_->saveDirectoryPath());
   if (free && *free < DiskSpaceGuard::criticalStopThresholdBytes) {
     tellStartFailure(start,
                      ::tr(u"⚠️ 저장 디스크의 남은 용량이 500MB 미만입니다. 공간을 확보하거나 저장 폴더를 변경해 주세요!"_s,
@@ -137,7 +139,7 @@ void AppViewModel::checkSpaceAndLaunchStart(SessionStart start) {
     return;
   }
 
-  syncLiveVisualOptions();
+  live_->syncLiveVisualOptions();
   setRecordingState(RecordingState::starting);
   setElapsedSeconds(0);
   setActiveScheduledSlotID(start.scheduledSlot ? std::optional<QUuid>(start.scheduledSlot->id) : std::nullopt);
@@ -146,7 +148,7 @@ void AppViewModel::checkSpaceAndLaunchStart(SessionStart start) {
   setAiSilentSeconds(0);
   updateSleepGuardState();
 
-  const auto destination = takeOutputVideoPath(start.scheduledSlot, start.isAITriggered);
+  const auto destination = preferences_->takeOutputVideoPath({start.scheduledSlot, start.isAITriggered, aiClipSequenceNumber_});
   if (const auto* error = std::get_if<AppError>(&destination)) {
     revertFailedStart();
     tellStartFailure(start, error->message, sessionToastSeconds);
@@ -161,9 +163,9 @@ void AppViewModel::checkSpaceAndLaunchStart(SessionStart start) {
   if (selectedWindow_) request.selectedWindowID = selectedWindow_->windowID;
   request.preferredDisplayID = selectedDisplayID_;
   request.outputPath = output;
-  request.videoFormat = videoFileFormat_;
-  request.fps = fps_;
-  request.useHEVC = useHEVC_;
+  request.videoFormat = preferences_->videoFileFormat();
+  request.fps = preferences_->fps();
+  request.useHEVC = preferences_->useHEVC();
   engine_.configureAudio(isSystemAudioEnabled_, isMicEnabled_, selectedMicID_);
   engine_.startRecording(request, [model = QPointer<AppViewModel>(this), start](std::optional<AppError> error) {
     if (model) model->finishStart(start, error);
@@ -311,12 +313,7 @@ void AppViewModel::markSlotCompletedToday(const QUuid& slotID) {
 void AppViewModel::resetAfterSession() {
   setActiveScheduledSlotID(std::nullopt);
   setIsCurrentRecordingAITriggered(false);
-  setIsLiveStreaming(false);
-  liveStartedStandalone_ = false;
-  setLiveSignalQuality(LiveSignalQuality());
-  setLiveBitrateKbps(0);
-  setIsPrivacyShieldActive(false);
-  syncLiveVisualOptions();
+  live_->resetAfterBroadcast();
   aiSilentAccumulated_ = 0;
   setAiSilentSeconds(0);
   aiActiveSoundAccumulated_ = 0;

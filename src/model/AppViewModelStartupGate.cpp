@@ -4,6 +4,7 @@
 
 #include "capture/engine/RecordingEngine.h"
 #include "core/MainQueue.h"
+#include "model/live/LiveModel.h"
 #include "model/services/LegalConsentStore.h"
 #include "model/services/PermissionManager.h"
 
@@ -31,7 +32,7 @@ void AppViewModel::initialPermissionAndAudioSetup() {
 void AppViewModel::openWorkspaceAudio(bool forceRestartMonitor, bool syncEverything, std::function<void()> done) {
   setIsWorkspaceUnlocked(true);
   setShowPermissionGuide(false);
-  if (syncEverything) syncLiveVisualOptions();
+  if (syncEverything) live_->syncLiveVisualOptions();
   engine_.configureAudio(isSystemAudioEnabled_, isMicEnabled_, selectedMicID_);
   if (syncEverything) syncAudioVolumesAndIsolation();
   std::optional<uint32_t> windowID;

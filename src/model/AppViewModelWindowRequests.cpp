@@ -1,12 +1,9 @@
 // Window requests: the model prepares what a window needs and asks the shell,
-// which owns the windows; and the switch of the interface language.
+// which owns the windows.
 #include "model/AppViewModel.h"
-#include "model/OutputFileNaming.h"
+#include "model/preferences/PreferencesModel.h"
 
 namespace {
-
-const QString& koreanDefaultPrefix = OutputFileNaming::defaultPrefix;
-const QString englishDefaultPrefix = QStringLiteral("Recording");
 
 // A request the shell has not subscribed to is skipped.
 void request(const std::function<void()>& callback) {
@@ -18,7 +15,7 @@ void request(const std::function<void()>& callback) {
 void AppViewModel::toggleScheduleWindow() { request(onRequestToggleScheduleWindow); }
 
 void AppViewModel::openSettingsWindow(int tabIndex) {
-  setRequestedSettingsTabIndex(tabIndex);
+  preferences_->setRequestedSettingsTabIndex(tabIndex);
   request(onRequestOpenSettingsWindow);
 }
 
@@ -36,19 +33,3 @@ void AppViewModel::openLibraryWindow() {
 }
 
 void AppViewModel::openLegalTermsWindow() { request(onRequestOpenLegalWindow); }
-
-void AppViewModel::setLanguage(AppLanguage language) {
-  if (language == appLanguage_) return;
-  L10n::setCurrent(language);
-  setAppLanguage(language);
-  // Only the other language's default prefix follows; the user's own stays.
-  if (language == AppLanguage::en && fileNamePrefix_ == koreanDefaultPrefix) {
-    setFileNamePrefix(englishDefaultPrefix);
-  } else if (language == AppLanguage::ko && fileNamePrefix_ == englishDefaultPrefix) {
-    setFileNamePrefix(koreanDefaultPrefix);
-  }
-  // The schedule's status line is composed again in the new language.
-  evaluateSchedulesTick(currentTime());
-  request(onLanguageChanged);
-  showToast(::tr("한국어로 전환되었습니다.", "Switched language to English."));
-}

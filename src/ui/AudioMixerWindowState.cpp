@@ -123,3 +123,10 @@ void AudioMixerWindowState::pickWindow() {
 void AudioMixerWindowState::refreshSpeakerVolume() {
   if (model()) model()->refreshSpeakerVolume();
 }
+
+void AudioMixerWindowState::followModel(AppViewModel& model) {
+  follow(model, {&AppViewModel::isSystemAudioEnabledChanged, &AppViewModel::targetModeChanged,
+                 &AppViewModel::selectedWindowChanged, &AppViewModel::recordingSystemVolumeChanged,
+                 &AppViewModel::lectureListenVolumeChanged, &AppViewModel::speakerVolumeChanged});
+  followMeters(model, {&AppViewModel::systemAudioBarsChanged});
+}

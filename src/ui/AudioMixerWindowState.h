@@ -64,6 +64,7 @@ class AudioMixerWindowState : public ModelViewState {
   Q_INVOKABLE void refreshSpeakerVolume();
 
  private:
+  void followModel(AppViewModel& model) override;
   VolumeCardState* recording_;
   VolumeCardState* listening_;
   VolumeCardState* speaker_;

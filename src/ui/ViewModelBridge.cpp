@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
 
 #include <QPointer>
@@ -10,7 +11,8 @@ using namespace Qt::StringLiterals;
 
 ViewModelBridge::ViewModelBridge(AppViewModel& model, std::function<void()> quit, QObject* parent)
     : QObject(parent), model_(model), quit_(std::move(quit)) {
-  connect(&model_, &AppViewModel::appLanguageChanged, this, &ViewModelBridge::languageChanged);
+  PreferencesModel& preferences = model_.preferences();
+  connect(&preferences, &PreferencesModel::appLanguageChanged, this, &ViewModelBridge::languageChanged);
   connect(&model_, &AppViewModel::isWorkspaceUnlockedChanged, this, &ViewModelBridge::isWorkspaceUnlockedChanged);
   PermissionManager& manager = permissions();
   connect(&manager, &PermissionManager::hasScreenPermissionChanged, this, &ViewModelBridge::hasScreenPermissionChanged);
@@ -20,13 +22,13 @@ ViewModelBridge::ViewModelBridge(AppViewModel& model, std::function<void()> quit
   connect(&manager, &PermissionManager::screenUnavailableReasonChanged, this,
           &ViewModelBridge::screenUnavailableReasonChanged);
   connect(&manager, &PermissionManager::micStatusChanged, this, &ViewModelBridge::microphoneUnavailableReasonChanged);
-  connect(&model_, &AppViewModel::appLanguageChanged, this, &ViewModelBridge::microphoneUnavailableReasonChanged);
-  connect(&model_, &AppViewModel::appLanguageChanged, this, &ViewModelBridge::screenUnavailableReasonChanged);
+  connect(&preferences, &PreferencesModel::appLanguageChanged, this, &ViewModelBridge::microphoneUnavailableReasonChanged);
+  connect(&preferences, &PreferencesModel::appLanguageChanged, this, &ViewModelBridge::screenUnavailableReasonChanged);
 }
 
 PermissionManager& ViewModelBridge::permissions() const { return model_.permissionManager(); }
 
-bool ViewModelBridge::isKorean() const { return model_.appLanguage() == AppLanguage::ko; }
+bool ViewModelBridge::isKorean() const { return model_.preferences().appLanguage() == AppLanguage::ko; }
 QString ViewModelBridge::fullName() const { return AppBrand::fullName; }
 QString ViewModelBridge::shortName() const { return AppBrand::shortName; }
 bool ViewModelBridge::isWorkspaceUnlocked() const { return model_.isWorkspaceUnlocked(); }
@@ -50,7 +52,7 @@ QObject* ViewModelBridge::model() const { return &model_; }
 
 void ViewModelBridge::setLanguage(const QString& languageCode) {
   for (AppLanguage language : allCases(AppLanguage{}))
-    if (rawValue(language) == languageCode) model_.setLanguage(language);
+    if (rawValue(language) == languageCode) model_.preferences().setLanguage(language);
 }
 
 void ViewModelBridge::acceptLegalTermsAndProceed() { model_.acceptLegalTermsAndProceed(); }

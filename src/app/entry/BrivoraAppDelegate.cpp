@@ -11,6 +11,7 @@
 #include "capture/webcam/FloatingWebcamBubbleController.h"
 #include "core/MainQueue.h"
 #include "model/AppViewModel.h"
+#include "model/live/LiveModel.h"
 #include "model/services/LegalConsentStore.h"
 #include "model/services/PermissionManager.h"
 #include "model/services/PermissionTexts.h"
@@ -208,7 +209,7 @@ void BrivoraAppDelegate::handleScreensChanged() {
   }
   setupOverlayWindowsForAllScreens();
   rebuildPresentationCanvases();
-  vm_->syncLiveVisualOptions();
+  vm_->live().syncLiveVisualOptions();
   syncOverlayInteractivity();
   repositionStatusBadge();
 }

@@ -3,6 +3,7 @@
 #include "app/menus/SecondaryWindows.h"
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/live/LiveModel.h"
 #include "model/shortcuts/ShortcutManager.h"
 #include "ui/SymbolIcon.h"
 
@@ -60,10 +61,10 @@ void TrayIcon::setupTrayIcon() {
   addItem(::tr(u"✨ 내장 녹화 보관함 · 무손실 자르기 · AI 자막(.srt)…"_s, u"✨ Media Library · 1s Trim · AI Subtitles (.srt)…"_s),
           [this] { windows_.openLibraryWindow(); });
   addItem(::tr(u"✏️ 형광펜·레이저 화면 판서 바 열기/닫기"_s, u"✏️ Toggle Screen Drawing Palette"_s),
-          [this] { model_.toggleLiveDrawingPalette(); });
+          [this] { model_.live().toggleLiveDrawingPalette(); });
   addItem(::tr(u"📡 원클릭 라이브 송출 설정…"_s, u"📡 Live Broadcast Setup…"_s), [this] { windows_.openLiveSetupWindow(); });
   addItem(::tr(u"🙈 방송 화면 가림(보호막) 켜기/끄기"_s, u"🙈 Toggle Live Privacy Shield"_s),
-          [this] { model_.togglePrivacyShield(); });
+          [this] { model_.live().togglePrivacyShield(); });
   addItem(::tr(u"2단 음량 믹서 펼치기/접기"_s, u"Toggle 2nd-Tier Volume Mixer"_s), [this] { toggleAudioMixerBarFromMenu(); });
   addItem(::tr(u"음량 믹서 상세 창 열기…"_s, u"Open Volume Mixer Window…"_s), [this] { windows_.toggleAudioMixerWindow(); });
   addItem(::tr(u"자동 예약 스케줄러 열기…"_s, u"Open Auto-Recording Scheduler…"_s), [this] { windows_.toggleScheduleWindow(); });

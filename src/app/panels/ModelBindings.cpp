@@ -6,6 +6,7 @@
 #include "app/panels/StatusPanels.h"
 #include "core/MainQueue.h"
 #include "model/AppViewModel.h"
+#include "model/live/LiveModel.h"
 #include "model/shortcuts/ShortcutManager.h"
 
 namespace {
@@ -27,11 +28,8 @@ ModelBindings::ModelBindings(AppViewModel& model, ControlBarHost& controlBar, St
       overlays_(overlays),
       handlers_(std::move(handlers)) {}
 
-void ModelBindings::subscribe(std::initializer_list<Source> sources,
-                              std::function<std::function<void()>()> snapshot) {
-  const auto deliver = [this, snapshot] { MainQueue::post(this, snapshot()); };
-  for (const Source source : sources) connect(&model_, source, this, deliver);
-  deliver();
+void ModelBindings::deliverLater(const std::function<std::function<void()>()>& snapshot) {
+  MainQueue::post(this, snapshot());
 }
 
 void ModelBindings::bindReactiveState() {
@@ -41,14 +39,14 @@ void ModelBindings::bindReactiveState() {
 }
 
 void ModelBindings::bindOverlaySubscriptions() {
-  subscribe({&AppViewModel::isWorkspaceUnlockedChanged}, [this] {
+  subscribe(model_, {&AppViewModel::isWorkspaceUnlockedChanged}, [this] {
     const bool unlocked = model_.isWorkspaceUnlocked();
     return [this, unlocked] {
       if (unlocked) handleUnlock();
     };
   });
-  subscribe({&AppViewModel::targetModeChanged, &AppViewModel::areaRectChanged, &AppViewModel::recordingStateChanged,
-             &AppViewModel::isPickingWindowActivelyChanged},
+  subscribe(model_, {&AppViewModel::targetModeChanged, &AppViewModel::areaRectChanged,
+                     &AppViewModel::recordingStateChanged, &AppViewModel::isPickingWindowActivelyChanged},
             [this] {
               const CaptureTargetMode mode = model_.targetMode();
               const QRectF area = model_.areaRect();
@@ -56,8 +54,8 @@ void ModelBindings::bindOverlaySubscriptions() {
               const bool picking = model_.isPickingWindowActively();
               return [=, this] { overlays_.applyStateFeed(mode, area, state, picking); };
             });
-  subscribe({&AppViewModel::hoveredWindowChanged, &AppViewModel::selectedWindowChanged,
-             &AppViewModel::selectedAreaPresetChanged, &AppViewModel::selectedDisplayIDChanged},
+  subscribe(model_, {&AppViewModel::hoveredWindowChanged, &AppViewModel::selectedWindowChanged,
+                     &AppViewModel::selectedAreaPresetChanged, &AppViewModel::selectedDisplayIDChanged},
             [this] {
               const std::optional<WindowCandidate> hovered = model_.hoveredWindow();
               const std::optional<WindowCandidate> selected = model_.selectedWindow();
@@ -68,8 +66,8 @@ void ModelBindings::bindOverlaySubscriptions() {
 }
 
 void ModelBindings::bindPanelSubscriptions() {
-  subscribe({&AppViewModel::recordingStateChanged, &AppViewModel::statusToastMessageChanged,
-             &AppViewModel::blackScreenWarningChanged, &AppViewModel::activeDrawerChanged},
+  subscribe(model_, {&AppViewModel::recordingStateChanged, &AppViewModel::statusToastMessageChanged,
+                     &AppViewModel::blackScreenWarningChanged, &AppViewModel::activeDrawerChanged},
             [this] {
               const RecordingState state = model_.recordingState();
               return [this, state] {
@@ -78,24 +76,24 @@ void ModelBindings::bindPanelSubscriptions() {
                 statusPanels_.updateTopRightBadgeVisibility();
               };
             });
-  subscribe({&AppViewModel::isLiveStreamingChanged, &AppViewModel::isPrivacyShieldActiveChanged,
-             &AppViewModel::liveSignalQualityChanged, &AppViewModel::isWebcamPIPEnabledChanged},
+  subscribe(model_.live(), {&LiveModel::isLiveStreamingChanged, &LiveModel::isPrivacyShieldActiveChanged,
+                            &LiveModel::liveSignalQualityChanged, &LiveModel::isWebcamPIPEnabledChanged},
             [this] {
               return [this] {
                 controlBar_.resizeControlBarToFit();
                 statusPanels_.updateTopRightBadgeVisibility();
               };
             });
-  subscribe({&AppViewModel::isMicEnabledChanged, &AppViewModel::targetModeChanged,
-             &AppViewModel::selectedWindowChanged},
+  subscribe(model_, {&AppViewModel::isMicEnabledChanged, &AppViewModel::targetModeChanged,
+                     &AppViewModel::selectedWindowChanged},
             [this] { return [this] { controlBar_.resizeControlBarToFit(); }; });
-  subscribe({&AppViewModel::isScheduleArmedChanged, &AppViewModel::nextScheduleStatusTextChanged,
-             &AppViewModel::isAISoundAutoArmedChanged, &AppViewModel::aiSilentSecondsChanged},
+  subscribe(model_, {&AppViewModel::isScheduleArmedChanged, &AppViewModel::nextScheduleStatusTextChanged,
+                     &AppViewModel::isAISoundAutoArmedChanged, &AppViewModel::aiSilentSecondsChanged},
             [this] { return [this] { statusPanels_.updateTopRightBadgeVisibility(); }; });
   connect(&model_.shortcutManager(), &ShortcutManager::bindingsChanged, this,
           [this] { MainQueue::post(this, [this] { call(handlers_.refreshMenuShortcutTitles); }); });
   MainQueue::post(this, [this] { call(handlers_.refreshMenuShortcutTitles); });
-  subscribe({&AppViewModel::isRecordingBarCollapsedChanged}, [this] {
+  subscribe(model_, {&AppViewModel::isRecordingBarCollapsedChanged}, [this] {
     return [this] {
       controlBar_.resizeControlBarToFit();
       // The badge follows one turn later, when it shows.
@@ -105,25 +103,25 @@ void ModelBindings::bindPanelSubscriptions() {
       });
     };
   });
-  subscribe({&AppViewModel::elapsedSecondsChanged}, [this] {
+  subscribe(model_, {&AppViewModel::elapsedSecondsChanged}, [this] {
     return [this] {
       if (isBusy(model_.recordingState())) call(handlers_.updateElapsedTitle);
     };
   });
-  subscribe({&AppViewModel::latestSavedItemChanged}, [this] {
+  subscribe(model_, {&AppViewModel::latestSavedItemChanged}, [this] {
     const std::optional<SavedMediaItem> item = model_.latestSavedItem();
     return [this, item] { statusPanels_.presentOrHideQuickPreview(item); };
   });
 }
 
 void ModelBindings::bindWindowSubscriptions() {
-  subscribe({&AppViewModel::showPermissionGuideChanged}, [this] {
+  subscribe(model_, {&AppViewModel::showPermissionGuideChanged}, [this] {
     const bool shown = model_.showPermissionGuide();
     return [this, shown] {
       if (handlers_.setPermissionWindowVisible) handlers_.setPermissionWindowVisible(shown);
     };
   });
-  subscribe({&AppViewModel::showLegalConsentModalChanged}, [this] {
+  subscribe(model_, {&AppViewModel::showLegalConsentModalChanged}, [this] {
     const bool shown = model_.showLegalConsentModal();
     return [this, shown] {
       if (!shown) call(handlers_.closeTermsWindow);

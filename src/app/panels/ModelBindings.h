@@ -41,9 +41,16 @@ class ModelBindings : public QObject {
   void handleUnlock();
 
  private:
-  using Source = void (AppViewModel::*)();
-  // `snapshot` runs at each change and returns the handling to run later.
-  void subscribe(std::initializer_list<Source> sources, std::function<std::function<void()>()> snapshot);
+  // `snapshot` runs at each change of one of `sources` (signals of the model
+  // or of one of its parts) and returns the handling to run later.
+  template <typename Sender>
+  void subscribe(Sender& sender, std::initializer_list<void (Sender::*)()> sources,
+                 std::function<std::function<void()>()> snapshot) {
+    const auto deliver = [this, snapshot] { deliverLater(snapshot); };
+    for (const auto source : sources) connect(&sender, source, this, deliver);
+    deliver();
+  }
+  void deliverLater(const std::function<std::function<void()>()>& snapshot);
   void bindPanelSubscriptions();
   void bindOverlaySubscriptions();
   void bindWindowSubscriptions();

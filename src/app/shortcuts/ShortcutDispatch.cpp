@@ -1,6 +1,7 @@
 #include "app/shortcuts/ShortcutDispatch.h"
 
 #include "model/AppViewModel.h"
+#include "model/live/LiveModel.h"
 
 void performShortcutAction(AppViewModel& model, ShortcutAction action) {
   if (!model.isWorkspaceUnlocked()) return;
@@ -18,10 +19,10 @@ void performShortcutAction(AppViewModel& model, ShortcutAction action) {
       model.toggleAISoundAutoMode();
       return;
     case ShortcutAction::togglePrivacyShield:
-      model.togglePrivacyShield();
+      model.live().togglePrivacyShield();
       return;
     case ShortcutAction::toggleDrawingPalette:
-      model.toggleLiveDrawingPalette();
+      model.live().toggleLiveDrawingPalette();
       return;
   }
 }

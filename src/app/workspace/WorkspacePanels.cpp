@@ -8,6 +8,7 @@
 #include "app/wiring/SystemOverlayServices.h"
 #include "app/workspace/PaletteSymbols.h"
 #include "model/AppViewModel.h"
+#include "model/live/LiveModel.h"
 #include "overlay/area/AreaGrabHandlesController.h"
 #include "overlay/presentation/PresentationOverlayController.h"
 
@@ -79,7 +80,7 @@ void WorkspacePanels::connectPresentationOverlay() {
     for (QWindow* canvas : model_.presentationOverlay().canvasWindows()) {
       stack_.setLevel(*canvas, PanelStack::annotationCanvasLevel);
     }
-    model_.syncLiveVisualOptions();
+    model_.live().syncLiveVisualOptions();
   });
 }
 

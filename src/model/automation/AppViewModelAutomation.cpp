@@ -5,6 +5,7 @@
 
 #include "core/MainQueue.h"
 #include "core/SettingsStore.h"
+#include "model/live/LiveModel.h"
 #include "model/services/SleepGuard.h"
 
 #include <QPointer>
@@ -20,7 +21,7 @@ void AppViewModel::restoreArmedAutomation() {
 }
 
 void AppViewModel::updateSleepGuardState() {
-  const bool shouldPreventSleep = recordingState_ != RecordingState::idle || isLiveStreaming_ || isScheduleArmed_ ||
+  const bool shouldPreventSleep = recordingState_ != RecordingState::idle || live_->isLiveStreaming() || isScheduleArmed_ ||
                                   isAISoundAutoArmed_;
   sleepGuard_->update(shouldPreventSleep, SleepGuard::defaultReason());
 }

@@ -68,3 +68,9 @@ QString AudioMixerDrawerState::speakerSymbol() const {
 void AudioMixerDrawerState::pickWindow() {
   if (model()) model()->selectMode(CaptureTargetMode::window);
 }
+
+void AudioMixerDrawerState::followModel(AppViewModel& model) {
+  follow(model, {&AppViewModel::targetModeChanged, &AppViewModel::selectedWindowChanged,
+                 &AppViewModel::recordingStateChanged, &AppViewModel::recordingSystemVolumeChanged,
+                 &AppViewModel::lectureListenVolumeChanged, &AppViewModel::speakerVolumeChanged});
+}

@@ -42,6 +42,7 @@ class AudioMixerDrawerState : public ModelViewState {
   Q_INVOKABLE void pickWindow();
 
  private:
+  void followModel(AppViewModel& model) override;
   VolumeCardState* recording_;
   VolumeCardState* listening_;
   VolumeCardState* speaker_;

@@ -73,3 +73,10 @@ void AudioSectionState::toggleMixer() {
 void AudioSectionState::toggleMicrophoneDrawer() {
   if (model()) model()->toggleMicrophoneDrawer();
 }
+
+void AudioSectionState::followModel(AppViewModel& model) {
+  follow(model, {&AppViewModel::isSystemAudioEnabledChanged, &AppViewModel::isMicEnabledChanged,
+                 &AppViewModel::activeDrawerChanged, &AppViewModel::lectureListenVolumeChanged,
+                 &AppViewModel::targetModeChanged, &AppViewModel::selectedWindowChanged});
+  followMeters(model, {&AppViewModel::systemAudioBarsChanged, &AppViewModel::micAudioBarsChanged});
+}

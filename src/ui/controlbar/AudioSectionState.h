@@ -45,4 +45,7 @@ class AudioSectionState : public ModelViewState {
   Q_INVOKABLE void toggleSystemAudio();
   Q_INVOKABLE void toggleMixer();
   Q_INVOKABLE void toggleMicrophoneDrawer();
+
+ private:
+  void followModel(AppViewModel& model) override;
 };

@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/live/LiveModel.h"
 #include "overlay/presentation/PresentationOverlayController.h"
 #include "ui/controlbar/LiveQualityText.h"
 
@@ -46,7 +47,7 @@ QString AutomationSectionState::scheduleHelp() const {
 }
 
 bool AutomationSectionState::isOnAir() const {
-  return model() && model()->isLiveStreaming() && isLinkAlive(model()->liveSignalQuality());
+  return model() && model()->live().isLiveStreaming() && isLinkAlive(model()->live().liveSignalQuality());
 }
 
 QString AutomationSectionState::liveLook() const {
@@ -96,4 +97,12 @@ void AutomationSectionState::toggleLiveDrawer() {
 
 void AutomationSectionState::togglePresentationDrawer() {
   if (model()) model()->togglePresentationDrawer();
+}
+
+void AutomationSectionState::followModel(AppViewModel& model) {
+  follow(model, {&AppViewModel::isAISoundAutoArmedChanged, &AppViewModel::isScheduleArmedChanged,
+                 &AppViewModel::scheduleSlotsChanged, &AppViewModel::activeDrawerChanged});
+  follow(model.live(), {&LiveModel::isLiveStreamingChanged, &LiveModel::liveSignalQualityChanged});
+  follow(model.presentationOverlay(), {&PresentationOverlayController::isAnyFeatureActiveChanged});
+  followShortcuts(model);
 }

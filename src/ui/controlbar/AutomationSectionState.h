@@ -61,6 +61,7 @@ class AutomationSectionState : public ModelViewState {
   Q_INVOKABLE void togglePresentationDrawer();
 
  private:
+  void followModel(AppViewModel& model) override;
   // Streaming over a link that has not failed.
   bool isOnAir() const;
 };

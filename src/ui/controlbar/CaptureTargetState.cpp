@@ -100,3 +100,9 @@ void CaptureTargetState::applyAreaPreset(const QString& preset) {
   for (AreaPreset candidate : allCases(AreaPreset{}))
     if (rawValue(candidate) == preset) model()->applyAreaPreset(candidate);
 }
+
+void CaptureTargetState::followModel(AppViewModel& model) {
+  follow(model, {&AppViewModel::targetModeChanged, &AppViewModel::recordingStateChanged,
+                 &AppViewModel::availableDisplaysChanged, &AppViewModel::selectedDisplayIDChanged,
+                 &AppViewModel::selectedAreaPresetChanged});
+}

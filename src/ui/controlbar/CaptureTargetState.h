@@ -48,4 +48,7 @@ class CaptureTargetState : public ModelViewState {
   Q_INVOKABLE void selectDisplay(const QVariant& displayID);
   // `preset` is a preset's raw value.
   Q_INVOKABLE void applyAreaPreset(const QString& preset);
+
+ private:
+  void followModel(AppViewModel& model) override;
 };

@@ -70,3 +70,9 @@ void ControlBarState::collapse() {
 void ControlBarState::closeDrawer() {
   if (model()) model()->setActiveDrawer(ControlDrawerMode::none);
 }
+
+void ControlBarState::followModel(AppViewModel& model) {
+  follow(model, {&AppViewModel::isRecordingBarCollapsedChanged, &AppViewModel::recordingStateChanged,
+                 &AppViewModel::blackScreenWarningChanged, &AppViewModel::statusToastMessageChanged,
+                 &AppViewModel::activeDrawerChanged});
+}

@@ -47,4 +47,7 @@ class ControlBarState : public ModelViewState {
   Q_INVOKABLE void collapse();
   // Through the property's setter, so the model's change handling runs.
   Q_INVOKABLE void closeDrawer();
+
+ private:
+  void followModel(AppViewModel& model) override;
 };

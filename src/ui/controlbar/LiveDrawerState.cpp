@@ -3,6 +3,7 @@
 #include "core/Localization.h"
 #include "live/LiveSettings.h"
 #include "model/AppViewModel.h"
+#include "model/live/LiveModel.h"
 #include "ui/controlbar/LiveQualityText.h"
 
 #include <QVariantMap>
@@ -30,23 +31,23 @@ QString signalStateName(LiveSignalQuality::State state) {
 
 }  // namespace
 
-bool LiveDrawerState::streaming() const { return model() && model()->isLiveStreaming(); }
+bool LiveDrawerState::streaming() const { return model() && model()->live().isLiveStreaming(); }
 
 QString LiveDrawerState::goLiveText() const { return ::tr(u"방송 시작"_s, u"Go Live"_s); }
 
 bool LiveDrawerState::hasStreamKey() const {
-  return model() && !model()->liveConfig().primaryStreamKey.trimmed().isEmpty();
+  return model() && !model()->live().liveConfig().primaryStreamKey.trimmed().isEmpty();
 }
 
 QString LiveDrawerState::streamKeySymbol() const { return hasStreamKey() ? u"checkmark.seal.fill"_s : u"key.fill"_s; }
 
 QString LiveDrawerState::streamKeyText() const {
   if (!hasStreamKey()) return ::tr(u"스트림 키 등록…"_s, u"Set Stream Key…"_s);
-  const LiveStreamConfig& config = model()->liveConfig();
+  const LiveStreamConfig& config = model()->live().liveConfig();
   return displayName(config.primaryPlatform) + (config.enableDualStream ? u" +1"_s : QString());
 }
 
-bool LiveDrawerState::localCopyOn() const { return model() && model()->liveConfig().recordLocalBackupWhileLive; }
+bool LiveDrawerState::localCopyOn() const { return model() && model()->live().liveConfig().recordLocalBackupWhileLive; }
 
 QString LiveDrawerState::localCopySymbol() const {
   return localCopyOn() ? u"checkmark.circle.fill"_s : u"circle"_s;
@@ -62,25 +63,25 @@ QString LiveDrawerState::localCopyHelp() const {
 QString LiveDrawerState::endLiveText() const { return ::tr(u"방송 종료"_s, u"End Live"_s); }
 
 QString LiveDrawerState::signalState() const {
-  return model() ? signalStateName(model()->liveSignalQuality().state) : u"idle"_s;
+  return model() ? signalStateName(model()->live().liveSignalQuality().state) : u"idle"_s;
 }
 
 QString LiveDrawerState::statusText() const {
   if (!model()) return {};
-  return u"LIVE "_s + model()->formattedLiveElapsed() + u" • "_s + liveQualityText(model()->liveSignalQuality());
+  return u"LIVE "_s + model()->live().formattedLiveElapsed() + u" • "_s + liveQualityText(model()->live().liveSignalQuality());
 }
 
 QString LiveDrawerState::destinationText() const {
   if (!model()) return {};
-  const LiveStreamConfig& config = model()->liveConfig();
+  const LiveStreamConfig& config = model()->live().liveConfig();
   QString text = displayName(config.primaryPlatform);
-  const int bitrate = model()->liveBitrateKbps();
+  const int bitrate = model()->live().liveBitrateKbps();
   if (bitrate < lowestShownBitrateKbps) return text;
   if (config.enableDualStream) text += u" + "_s + displayName(config.secondaryPlatform);
   return text + u" • "_s + QString::number(bitrate) + u" kbps"_s;
 }
 
-bool LiveDrawerState::shieldOn() const { return model() && model()->isPrivacyShieldActive(); }
+bool LiveDrawerState::shieldOn() const { return model() && model()->live().isPrivacyShieldActive(); }
 
 QString LiveDrawerState::shieldSymbol() const {
   return shieldOn() ? u"eye.slash.circle.fill"_s : u"hand.raised.shield.fill"_s;
@@ -97,7 +98,7 @@ QString LiveDrawerState::shieldSubtitle() const {
   return ::tr(u"비번 입력 시 대기화면 송출 ("_s + label + u")"_s, u"Stand-by screen ("_s + label + u")"_s);
 }
 
-bool LiveDrawerState::webcamOn() const { return model() && model()->isWebcamPIPEnabled(); }
+bool LiveDrawerState::webcamOn() const { return model() && model()->live().isWebcamPIPEnabled(); }
 
 QString LiveDrawerState::webcamSymbol() const {
   return webcamOn() ? u"video.circle.fill"_s : u"person.crop.circle.badge.plus"_s;
@@ -110,7 +111,7 @@ QString LiveDrawerState::webcamText() const {
 QVariantList LiveDrawerState::cornerChips() const {
   QVariantList chips;
   for (WebcamCorner corner : corners) {
-    const bool selected = model() && model()->liveConfig().webcamCorner == corner;
+    const bool selected = model() && model()->live().liveConfig().webcamCorner == corner;
     chips.append(QVariantMap{{u"title"_s, symbol(corner)}, {u"selected"_s, selected}});
   }
   return chips;
@@ -134,20 +135,28 @@ void LiveDrawerState::openLiveSetup() {
 
 void LiveDrawerState::toggleLocalCopy() {
   if (!model()) return;
-  LiveStreamConfig config = model()->liveConfig();
+  LiveStreamConfig config = model()->live().liveConfig();
   config.recordLocalBackupWhileLive = !config.recordLocalBackupWhileLive;
-  model()->setLiveConfig(config);
+  model()->live().setLiveConfig(config);
 }
 
 void LiveDrawerState::togglePrivacyShield() {
-  if (model()) model()->togglePrivacyShield();
+  if (model()) model()->live().togglePrivacyShield();
 }
 
 void LiveDrawerState::toggleWebcam() {
-  if (model()) model()->toggleWebcamPIP();
+  if (model()) model()->live().toggleWebcamPIP();
 }
 
 void LiveDrawerState::chooseCorner(int index) {
   if (model() && index >= 0 && index < static_cast<int>(corners.size()))
-    model()->setWebcamCorner(corners[static_cast<size_t>(index)]);
+    model()->live().setWebcamCorner(corners[static_cast<size_t>(index)]);
+}
+
+void LiveDrawerState::followModel(AppViewModel& model) {
+  follow(model.live(), {&LiveModel::isLiveStreamingChanged, &LiveModel::liveConfigChanged,
+                        &LiveModel::liveSignalQualityChanged, &LiveModel::liveElapsedSecondsChanged,
+                        &LiveModel::liveBitrateKbpsChanged, &LiveModel::isPrivacyShieldActiveChanged,
+                        &LiveModel::isWebcamPIPEnabledChanged});
+  followShortcuts(model);
 }

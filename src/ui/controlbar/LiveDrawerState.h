@@ -78,4 +78,7 @@ class LiveDrawerState : public ModelViewState {
   Q_INVOKABLE void toggleWebcam();
   // `index` into the corner chips.
   Q_INVOKABLE void chooseCorner(int index);
+
+ private:
+  void followModel(AppViewModel& model) override;
 };

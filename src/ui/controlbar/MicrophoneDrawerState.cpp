@@ -59,3 +59,8 @@ void MicrophoneDrawerState::selectDevice(int index) {
   const QString id = devices[static_cast<size_t>(index) - 1].uniqueID;
   model()->selectMicrophone(id);
 }
+
+void MicrophoneDrawerState::followModel(AppViewModel& model) {
+  follow(model, {&AppViewModel::isMicEnabledChanged, &AppViewModel::selectedMicIDChanged,
+                 &AppViewModel::availableMicsChanged, &AppViewModel::recordingMicVolumeChanged});
+}

@@ -37,5 +37,6 @@ class MicrophoneDrawerState : public ModelViewState {
   Q_INVOKABLE void selectDevice(int index);
 
  private:
+  void followModel(AppViewModel& model) override;
   VolumeCardState* volume_;
 };

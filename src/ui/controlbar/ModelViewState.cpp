@@ -1,33 +1,8 @@
 #include "ui/controlbar/ModelViewState.h"
 
 #include "model/AppViewModel.h"
+#include "model/preferences/PreferencesModel.h"
 #include "model/shortcuts/ShortcutManager.h"
-#include "overlay/presentation/PresentationOverlayController.h"
-
-#include <QMetaMethod>
-
-namespace {
-
-bool isMeterSignal(const QMetaMethod& signal) {
-  const QByteArray name = signal.name();
-  return name == "systemAudioBarsChanged" || name == "micAudioBarsChanged" || name == "systemAudioLevelChanged" ||
-         name == "micAudioLevelChanged";
-}
-
-// Every notify signal of `sender` reaches `changed`, the meters `metersChanged`.
-void connectAllNotifications(QObject& sender, ModelViewState& receiver) {
-  const QMetaObject& senderMeta = *sender.metaObject();
-  const QMetaObject& receiverMeta = *receiver.metaObject();
-  const QMetaMethod changed = receiverMeta.method(receiverMeta.indexOfSignal("changed()"));
-  const QMetaMethod metersChanged = receiverMeta.method(receiverMeta.indexOfSignal("metersChanged()"));
-  for (int i = QObject::staticMetaObject.methodCount(); i < senderMeta.methodCount(); ++i) {
-    const QMetaMethod method = senderMeta.method(i);
-    if (method.methodType() != QMetaMethod::Signal || method.parameterCount() != 0) continue;
-    QObject::connect(&sender, method, &receiver, isMeterSignal(method) ? metersChanged : changed);
-  }
-}
-
-}  // namespace
 
 ModelViewState::ModelViewState(QObject* parent) : QObject(parent) {}
 
@@ -40,22 +15,17 @@ QString ModelViewState::shortcutLabel(ShortcutAction action) const {
 void ModelViewState::setModel(QObject* model) {
   AppViewModel* viewModel = qobject_cast<AppViewModel*>(model);
   if (viewModel == model_) return;
-  if (model_) {
-    disconnect(model_, nullptr, this, nullptr);
-    disconnect(&model_->shortcutManager(), nullptr, this, nullptr);
-    disconnect(&model_->presentationOverlay(), nullptr, this, nullptr);
-  }
+  for (const auto& connection : std::as_const(connections_)) disconnect(connection);
+  connections_.clear();
   model_ = viewModel;
-  forwardNotifications();
+  if (model_) {
+    follow(model_->preferences(), {&PreferencesModel::appLanguageChanged});
+    followModel(*model_);
+  }
   emit changed();
   emit metersChanged();
 }
 
-void ModelViewState::forwardNotifications() {
-  if (!model_) return;
-  connectAllNotifications(*model_, *this);
-  // Tooltips name the current shortcuts.
-  connect(&model_->shortcutManager(), &ShortcutManager::bindingsChanged, this, &ModelViewState::changed);
-  // The overlay's switches change from its palette too, without the model.
-  connectAllNotifications(model_->presentationOverlay(), *this);
+void ModelViewState::followShortcuts(AppViewModel& model) {
+  follow(model.shortcutManager(), {&ShortcutManager::bindingsChanged});
 }

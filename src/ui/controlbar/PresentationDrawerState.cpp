@@ -2,6 +2,8 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/live/LiveModel.h"
+#include "model/preferences/PreferencesModel.h"
 #include "overlay/presentation/PresentationOverlayController.h"
 
 using namespace Qt::StringLiterals;
@@ -40,7 +42,7 @@ bool PresentationDrawerState::keystrokeOn() const {
 
 QString PresentationDrawerState::keystrokeTitle() const { return ::tr(u"단축키 표시"_s, u"Keystroke HUD"_s); }
 
-bool PresentationDrawerState::watermarkOn() const { return model() && model()->watermarkConfig().isEnabled; }
+bool PresentationDrawerState::watermarkOn() const { return model() && model()->preferences().watermarkConfig().isEnabled; }
 
 QString PresentationDrawerState::watermarkText() const {
   return watermarkOn() ? ::tr(u"워터마크 ON"_s, u"Logo ON"_s) : ::tr(u"워터마크 설정…"_s, u"Watermark…"_s);
@@ -49,19 +51,19 @@ QString PresentationDrawerState::watermarkText() const {
 QString PresentationDrawerState::trimText() const { return ::tr(u"컷편집 · AI자막"_s, u"Trim & AI .srt"_s); }
 
 void PresentationDrawerState::togglePalette() {
-  if (model()) model()->toggleLiveDrawingPalette();
+  if (model()) model()->live().toggleLiveDrawingPalette();
 }
 
 void PresentationDrawerState::toggleClickRipple() {
-  if (model()) model()->setClickRipple(!clickRippleOn());
+  if (model()) model()->live().setClickRipple(!clickRippleOn());
 }
 
 void PresentationDrawerState::toggleCursorHalo() {
-  if (model()) model()->setCursorHalo(!cursorHaloOn());
+  if (model()) model()->live().setCursorHalo(!cursorHaloOn());
 }
 
 void PresentationDrawerState::toggleKeystrokeHUD() {
-  if (model()) model()->setKeystrokeHUD(!keystrokeOn());
+  if (model()) model()->live().setKeystrokeHUD(!keystrokeOn());
 }
 
 void PresentationDrawerState::openWatermarkSettings() {
@@ -70,4 +72,14 @@ void PresentationDrawerState::openWatermarkSettings() {
 
 void PresentationDrawerState::openTrimStudio() {
   if (model()) model()->openLibraryWindow();
+}
+
+void PresentationDrawerState::followModel(AppViewModel& model) {
+  // The overlay's switches change from its palette too, without the model.
+  follow(model.presentationOverlay(),
+         {&PresentationOverlayController::isDrawingToolbarOpenChanged,
+          &PresentationOverlayController::isClickRippleEnabledChanged,
+          &PresentationOverlayController::isCursorHaloEnabledChanged,
+          &PresentationOverlayController::isKeystrokeHUDEnabledChanged});
+  follow(model.preferences(), {&PreferencesModel::watermarkConfigChanged});
 }

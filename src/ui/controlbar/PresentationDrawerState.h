@@ -45,4 +45,7 @@ class PresentationDrawerState : public ModelViewState {
   Q_INVOKABLE void toggleKeystrokeHUD();
   Q_INVOKABLE void openWatermarkSettings();
   Q_INVOKABLE void openTrimStudio();
+
+ private:
+  void followModel(AppViewModel& model) override;
 };

@@ -106,3 +106,7 @@ void QuickPreviewToastState::revealFile() {
 void QuickPreviewToastState::dismiss() {
   if (model()) model()->dismissQuickPreview();
 }
+
+void QuickPreviewToastState::followModel(AppViewModel& model) {
+  follow(model, {&AppViewModel::latestSavedItemChanged, &AppViewModel::isConvertingGIFChanged});
+}

@@ -68,6 +68,7 @@ class QuickPreviewToastState : public ModelViewState {
   Q_INVOKABLE void dismiss();
 
  private:
+  void followModel(AppViewModel& model) override;
   std::optional<SavedMediaItem> item() const;
   bool isKind(SavedMediaItem::Kind kind) const;
 

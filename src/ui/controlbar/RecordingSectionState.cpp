@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/preferences/PreferencesModel.h"
 #include "ui/controlbar/PullDownMenu.h"
 
 #include <QDir>
@@ -69,7 +70,7 @@ QString RecordingSectionState::quitHelp() const {
 }
 
 QString RecordingSectionState::formatBadge() const {
-  return model() ? shortBadge(model()->videoFileFormat()) : QString();
+  return model() ? shortBadge(model()->preferences().videoFileFormat()) : QString();
 }
 
 QString RecordingSectionState::folderHelp() const {
@@ -80,7 +81,7 @@ QString RecordingSectionState::folderHelp() const {
 
 QVariantList RecordingSectionState::folderMenuEntries() const {
   if (!model()) return {};
-  const QString folderName = QDir(model()->saveDirectoryPath()).dirName();
+  const QString folderName = QDir(model()->preferences().saveDirectoryPath()).dirName();
   QVariantList entries{
       MenuEntry::item(u"library"_s,
                       ::tr(u"✨ 내장 녹화 보관함 · 무손실 자르기 · AI 자막(.srt) 스튜디오…"_s,
@@ -97,7 +98,7 @@ QVariantList RecordingSectionState::folderMenuEntries() const {
   };
   for (VideoFileFormat format : allCases(VideoFileFormat{}))
     entries.append(MenuEntry::item(formatIDPrefix + rawValue(format), displayTitle(format), {},
-                                   model()->videoFileFormat() == format));
+                                   model()->preferences().videoFileFormat() == format));
   entries.append(MenuEntry::separator());
   entries.append(MenuEntry::item(
       u"namingRules"_s,
@@ -139,11 +140,17 @@ void RecordingSectionState::chooseFolderMenuItem(const QVariant& id) {
   } else if (chosen == u"openSaveFolder"_s) {
     model()->openSaveFolder();
   } else if (chosen == u"chooseSaveFolder"_s) {
-    model()->chooseSaveFolder();
+    model()->preferences().chooseSaveFolder();
   } else if (chosen == u"namingRules"_s) {
     model()->openSettingsWindow(settingsNamingTab);
   } else if (chosen.startsWith(formatIDPrefix)) {
     for (VideoFileFormat format : allCases(VideoFileFormat{}))
-      if (formatIDPrefix + rawValue(format) == chosen) model()->setVideoFileFormat(format);
+      if (formatIDPrefix + rawValue(format) == chosen) model()->preferences().setVideoFileFormat(format);
   }
+}
+
+void RecordingSectionState::followModel(AppViewModel& model) {
+  follow(model, {&AppViewModel::recordingStateChanged});
+  follow(model.preferences(), {&PreferencesModel::videoFileFormatChanged, &PreferencesModel::saveDirectoryPathChanged});
+  followShortcuts(model);
 }

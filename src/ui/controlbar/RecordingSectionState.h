@@ -59,4 +59,7 @@ class RecordingSectionState : public ModelViewState {
   Q_INVOKABLE void openSettings();
   Q_INVOKABLE void quit();
   Q_INVOKABLE void chooseFolderMenuItem(const QVariant& id);
+
+ private:
+  void followModel(AppViewModel& model) override;
 };

@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/live/LiveModel.h"
 #include "ui/controlbar/LiveQualityText.h"
 #include "ui/controlbar/VolumeLevel.h"
 
@@ -54,19 +55,19 @@ QString StatusBadgeState::micText() const {
   return micOn() ? ::tr(u"마이크 켜짐"_s, u"Mic On"_s) : ::tr(u"마이크 꺼짐"_s, u"Mic Off"_s);
 }
 
-bool StatusBadgeState::showsLive() const { return model() && model()->isLiveStreaming(); }
+bool StatusBadgeState::showsLive() const { return model() && model()->live().isLiveStreaming(); }
 
 bool StatusBadgeState::liveGood() const {
-  return model() && model()->liveSignalQuality().state == LiveSignalQuality::State::good;
+  return model() && model()->live().liveSignalQuality().state == LiveSignalQuality::State::good;
 }
 
 QString StatusBadgeState::liveText() const {
   if (!model()) return {};
-  const LiveSignalQuality& quality = model()->liveSignalQuality();
+  const LiveSignalQuality& quality = model()->live().liveSignalQuality();
   return (isLinkAlive(quality) ? u"📡 LIVE "_s : u"📡 "_s) + liveQualityText(quality);
 }
 
-bool StatusBadgeState::showsShield() const { return model() && model()->isPrivacyShieldActive(); }
+bool StatusBadgeState::showsShield() const { return model() && model()->live().isPrivacyShieldActive(); }
 QString StatusBadgeState::shieldText() const { return ::tr(u"🙈 화면가림중"_s, u"🙈 Shield ON"_s); }
 
 bool StatusBadgeState::showsListening() const { return model() && model()->isLectureSpeakerIsolated(); }
@@ -106,3 +107,17 @@ QString StatusBadgeState::scheduleText() const {
 }
 
 QString StatusBadgeState::awakeText() const { return ::tr(u"• 절전방지 ON"_s, u"• Awake ON"_s); }
+
+void StatusBadgeState::followModel(AppViewModel& model) {
+  follow(model, {&AppViewModel::recordingStateChanged, &AppViewModel::elapsedSecondsChanged,
+                 &AppViewModel::isRecordingBarCollapsedChanged, &AppViewModel::isSystemAudioEnabledChanged,
+                 &AppViewModel::isMicEnabledChanged, &AppViewModel::lectureListenVolumeChanged,
+                 &AppViewModel::targetModeChanged, &AppViewModel::selectedWindowChanged,
+                 &AppViewModel::isScheduleArmedChanged,
+                 &AppViewModel::nextScheduleStatusTextChanged, &AppViewModel::isAISoundAutoArmedChanged,
+                 &AppViewModel::isCurrentRecordingAITriggeredChanged, &AppViewModel::aiSilentSecondsChanged,
+                 &AppViewModel::aiSilenceTimeoutSecondsChanged});
+  follow(model.live(), {&LiveModel::isLiveStreamingChanged, &LiveModel::liveSignalQualityChanged,
+                        &LiveModel::isPrivacyShieldActiveChanged});
+  followMeters(model, {&AppViewModel::systemAudioBarsChanged});
+}

@@ -62,4 +62,7 @@ class StatusBadgeState : public ModelViewState {
   QString standbyText() const;
   QString scheduleText() const;
   QString awakeText() const;
+
+ private:
+  void followModel(AppViewModel& model) override;
 };

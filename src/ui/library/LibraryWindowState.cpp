@@ -3,6 +3,7 @@
 #include "core/Localization.h"
 #include "core/SavedMediaItem.h"
 #include "model/AppViewModel.h"
+#include "model/preferences/PreferencesModel.h"
 
 #include <QVariantMap>
 
@@ -16,11 +17,11 @@ LibraryWindowState::LibraryWindowState(AppViewModel& model, LibraryJobServices s
       subtitles_(new SubtitleCardState(cardContext(), std::move(services.generateSubtitles), this)),
       summary_(new SummaryCardState(cardContext(), services.summarizer, *subtitles_, this)) {
   connect(&model, &AppViewModel::libraryEntriesChanged, this, &LibraryWindowState::entriesArrived);
-  connect(&model, &AppViewModel::saveDirectoryPathChanged, this, &LibraryWindowState::headerChanged);
+  connect(&model.preferences(), &PreferencesModel::saveDirectoryPathChanged, this, &LibraryWindowState::headerChanged);
   connect(&model, &AppViewModel::freeDiskSpaceLabelChanged, this, &LibraryWindowState::headerChanged);
   connect(&model, &AppViewModel::isDiskSpaceLowChanged, this, &LibraryWindowState::headerChanged);
   // Every text is rebuilt in the new language; the choice and the jobs stay.
-  connect(&model, &AppViewModel::appLanguageChanged, this, [this] {
+  connect(&model.preferences(), &PreferencesModel::appLanguageChanged, this, [this] {
     emit languageChanged();
     emit headerChanged();
     emit entriesChanged();
@@ -42,7 +43,7 @@ QString LibraryWindowState::title() const {
 }
 
 QString LibraryWindowState::folderText() const {
-  return ::tr(u"저장 폴더: "_s, u"Folder: "_s) + (model_ ? model_->saveDirectoryPath() : QString());
+  return ::tr(u"저장 폴더: "_s, u"Folder: "_s) + (model_ ? model_->preferences().saveDirectoryPath() : QString());
 }
 
 QString LibraryWindowState::freeSpaceText() const {

@@ -2,6 +2,8 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/live/LiveModel.h"
+#include "model/preferences/PreferencesModel.h"
 #include "model/shortcuts/ShortcutManager.h"
 
 #include <QClipboard>
@@ -109,28 +111,31 @@ void LiveSetupWindowState::setModel(QObject* model) {
   AppViewModel* viewModel = qobject_cast<AppViewModel*>(model);
   if (viewModel == model_) return;
   if (model_) {
-    disconnect(model_, nullptr, this, nullptr);
+    disconnect(&model_->live(), nullptr, this, nullptr);
+    disconnect(&model_->preferences(), nullptr, this, nullptr);
     disconnect(&model_->shortcutManager(), nullptr, this, nullptr);
   }
   model_ = viewModel;
   if (model_) {
-    connect(model_, &AppViewModel::liveConfigChanged, this, &LiveSetupWindowState::changed);
-    connect(model_, &AppViewModel::isLiveStreamingChanged, this, &LiveSetupWindowState::changed);
-    connect(model_, &AppViewModel::appLanguageChanged, this, &LiveSetupWindowState::changed);
+    connect(&model_->live(), &LiveModel::liveConfigChanged, this, &LiveSetupWindowState::changed);
+    connect(&model_->live(), &LiveModel::isLiveStreamingChanged, this, &LiveSetupWindowState::changed);
+    connect(&model_->preferences(), &PreferencesModel::appLanguageChanged, this, &LiveSetupWindowState::changed);
     // The tip names the shield's shortcut as it is bound now.
     connect(&model_->shortcutManager(), &ShortcutManager::bindingsChanged, this, &LiveSetupWindowState::changed);
   }
   emit changed();
 }
 
-LiveStreamConfig LiveSetupWindowState::config() const { return model_ ? model_->liveConfig() : LiveStreamConfig(); }
+LiveStreamConfig LiveSetupWindowState::config() const {
+  return model_ ? model_->live().liveConfig() : LiveStreamConfig();
+}
 
 template <typename T>
 void LiveSetupWindowState::assign(T LiveStreamConfig::*field, const T& value) {
   if (!model_) return;
-  LiveStreamConfig changedConfig = model_->liveConfig();
+  LiveStreamConfig changedConfig = model_->live().liveConfig();
   changedConfig.*field = value;
-  model_->setLiveConfig(changedConfig);
+  model_->live().setLiveConfig(changedConfig);
 }
 
 QVariantMap LiveSetupWindowState::texts() const {
@@ -144,7 +149,7 @@ QString LiveSetupWindowState::shortcutTip() const {
   return fixedText(u"tipStart"_s) + label + fixedText(u"tipEnd"_s);
 }
 
-bool LiveSetupWindowState::isLive() const { return model_ && model_->isLiveStreaming(); }
+bool LiveSetupWindowState::isLive() const { return model_ && model_->live().isLiveStreaming(); }
 
 bool LiveSetupWindowState::canStart() const { return !config().primaryStreamKey.trimmed().isEmpty(); }
 
@@ -200,12 +205,12 @@ QVariantList LiveSetupWindowState::cornerChips() const {
 }
 
 void LiveSetupWindowState::selectPrimaryPlatform(int index) {
-  if (model_ && index >= 0 && index < static_cast<int>(platforms.size())) model_->selectPrimaryPlatform(platforms[index]);
+  if (model_ && index >= 0 && index < static_cast<int>(platforms.size())) model_->live().selectPrimaryPlatform(platforms[index]);
 }
 
 void LiveSetupWindowState::selectSecondaryPlatform(int index) {
   if (model_ && index >= 0 && index < static_cast<int>(platforms.size()))
-    model_->selectSecondaryPlatform(platforms[index]);
+    model_->live().selectSecondaryPlatform(platforms[index]);
 }
 
 void LiveSetupWindowState::chooseBitrate(int index) {
@@ -214,7 +219,7 @@ void LiveSetupWindowState::chooseBitrate(int index) {
 }
 
 void LiveSetupWindowState::chooseCorner(int index) {
-  if (model_ && index >= 0 && index < static_cast<int>(corners.size())) model_->setWebcamCorner(corners[index]);
+  if (model_ && index >= 0 && index < static_cast<int>(corners.size())) model_->live().setWebcamCorner(corners[index]);
 }
 
 void LiveSetupWindowState::pastePrimaryStreamKey() { paste(&LiveStreamConfig::primaryStreamKey); }

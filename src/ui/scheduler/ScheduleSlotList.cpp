@@ -1,6 +1,7 @@
 #include "ui/scheduler/ScheduleSlotList.h"
 
 #include "model/AppViewModel.h"
+#include "model/preferences/PreferencesModel.h"
 #include "ui/scheduler/ScheduleRowLook.h"
 
 #include <algorithm>
@@ -40,7 +41,10 @@ ScheduleSlotList::ScheduleSlotList(QObject* parent) : QAbstractListModel(parent)
 
 void ScheduleSlotList::setModel(AppViewModel* model) {
   if (model == model_) return;
-  if (model_) disconnect(model_, nullptr, this, nullptr);
+  if (model_) {
+    disconnect(model_, nullptr, this, nullptr);
+    disconnect(&model_->preferences(), nullptr, this, nullptr);
+  }
   beginResetModel();
   model_ = model;
   shown_ = model_ ? model_->scheduleSlots() : Slots();
@@ -50,9 +54,10 @@ void ScheduleSlotList::setModel(AppViewModel* model) {
   if (!model_) return;
   connect(model_, &AppViewModel::scheduleSlotsChanged, this, &ScheduleSlotList::followTimetable);
   for (auto changed : {&AppViewModel::isScheduleArmedChanged, &AppViewModel::activeScheduledSlotIDChanged,
-                       &AppViewModel::recordingStateChanged, &AppViewModel::appLanguageChanged}) {
+                       &AppViewModel::recordingStateChanged}) {
     connect(model_, changed, this, &ScheduleSlotList::refreshStates);
   }
+  connect(&model_->preferences(), &PreferencesModel::appLanguageChanged, this, &ScheduleSlotList::refreshStates);
   // The clock ticks every second; done marks of yesterday fade at midnight.
   connect(model_, &AppViewModel::currentClockTextChanged, this, &ScheduleSlotList::followDate);
 }

@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/preferences/PreferencesModel.h"
 
 #include <algorithm>
 #include <array>
@@ -31,21 +32,28 @@ QObject* SchedulerWindowState::modelObject() const { return model_; }
 void SchedulerWindowState::setModel(QObject* model) {
   AppViewModel* viewModel = qobject_cast<AppViewModel*>(model);
   if (viewModel == model_) return;
-  if (model_) disconnect(model_, nullptr, this, nullptr);
+  if (model_) {
+    disconnect(model_, nullptr, this, nullptr);
+    disconnect(&model_->preferences(), nullptr, this, nullptr);
+  }
   model_ = viewModel;
   slotList_->setModel(viewModel);
   if (model_) {
-    for (auto read : {&AppViewModel::appLanguageChanged, &AppViewModel::isScheduleArmedChanged,
+    for (auto read : {&AppViewModel::isScheduleArmedChanged,
                       &AppViewModel::scheduleSlotsChanged, &AppViewModel::autoFillStartHourChanged,
                       &AppViewModel::autoFillStartMinuteChanged, &AppViewModel::autoFillClassMinutesChanged,
                       &AppViewModel::autoFillBreakMinutesChanged, &AppViewModel::autoFillSlotCountChanged,
                       &AppViewModel::autoFillSkipLunchChanged}) {
       connect(model_, read, this, &SchedulerWindowState::changed);
     }
-    for (auto read : {&AppViewModel::appLanguageChanged, &AppViewModel::isScheduleArmedChanged,
+    for (auto read : {&AppViewModel::isScheduleArmedChanged,
                       &AppViewModel::currentClockTextChanged, &AppViewModel::nextScheduleStatusTextChanged}) {
       connect(model_, read, this, &SchedulerWindowState::ticked);
     }
+    connect(&model_->preferences(), &PreferencesModel::appLanguageChanged, this, [this] {
+      emit changed();
+      emit ticked();
+    });
   }
   emit changed();
   emit ticked();

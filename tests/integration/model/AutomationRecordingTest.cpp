@@ -134,7 +134,7 @@ TEST_F(AutomationRecording, lectureSoundStartsAClipThatSilenceSaves) {
   ASSERT_EQ(model.aiSilenceTimeoutSeconds(), silenceSeconds);
   ASSERT_DOUBLE_EQ(model.aiTriggerHoldSeconds(), holdSeconds);
   model.setTargetMode(CaptureTargetMode::fullScreen);
-  model.setVideoFileFormat(VideoFileFormat::m4a);
+  model.preferences().setVideoFileFormat(VideoFileFormat::m4a);
   model.toggleAISoundAutoMode();
   ASSERT_TRUE(spinUntil([&] { return model.isAISoundAutoArmed(); }, 5s)) << toast().toStdString();
   EXPECT_EQ(toast(), SoundTrigger::armedNotice(silenceSeconds));

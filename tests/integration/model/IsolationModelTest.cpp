@@ -80,7 +80,7 @@ class IsolationThroughTheModel : public IsolatedEnvironment {
 
     real = std::make_unique<RealServicesModel>(root() + u"/Recordings"_s, quit);
     ASSERT_TRUE(real->waitUntilUnlocked());
-    model().setVideoFileFormat(VideoFileFormat::m4a);
+    model().preferences().setVideoFileFormat(VideoFileFormat::m4a);
   }
 
   void TearDown() override {

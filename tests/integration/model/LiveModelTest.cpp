@@ -74,7 +74,7 @@ class LiveModelTest : public IsolatedEnvironment {
     badge.setModel(&model());
   }
   void TearDown() override {
-    if (real && model().isLiveStreaming()) model().stopLiveBroadcast();
+    if (real && model().live().isLiveStreaming()) model().stopLiveBroadcast();
     if (real && model().recordingState() != RecordingState::idle) {
       if (model().recordingState() != RecordingState::stopping) model().toggleStartStopRecording();
       spinUntil([&] { return model().recordingState() == RecordingState::idle; }, engineLimit);
@@ -91,7 +91,7 @@ class LiveModelTest : public IsolatedEnvironment {
 
   // The live settings for the ingest, as the setup window leaves them.
   void configure(const QString& key, bool localCopy, const std::optional<QString>& secondKey = std::nullopt) {
-    LiveStreamConfig config = model().liveConfig();
+    LiveStreamConfig config = model().live().liveConfig();
     config.primaryPlatform = StreamingPlatform::custom;
     config.primaryServerURL = ingest("live");
     config.primaryStreamKey = key;
@@ -99,9 +99,9 @@ class LiveModelTest : public IsolatedEnvironment {
     config.secondaryPlatform = StreamingPlatform::chzzk;
     config.secondaryServerURL = ingest("live2");
     config.secondaryStreamKey = secondKey.value_or(QString());
-    model().setLiveConfig(config);
+    model().live().setLiveConfig(config);
     if (drawer.localCopyOn() != localCopy) drawer.toggleLocalCopy();
-    ASSERT_EQ(model().liveConfig().recordLocalBackupWhileLive, localCopy);
+    ASSERT_EQ(model().live().liveConfig().recordLocalBackupWhileLive, localCopy);
   }
 
   bool waitForSignal(const QString& state, std::chrono::milliseconds limit = 10s) {
@@ -109,7 +109,7 @@ class LiveModelTest : public IsolatedEnvironment {
   }
   // The drawer shows a measured bit rate.
   bool waitForBitrate() {
-    return spinUntil([&] { return model().liveBitrateKbps() > 0 && drawer.destinationText().endsWith(u" kbps"_s); },
+    return spinUntil([&] { return model().live().liveBitrateKbps() > 0 && drawer.destinationText().endsWith(u" kbps"_s); },
                      5s);
   }
   bool waitUntilIdle() {
@@ -174,7 +174,7 @@ TEST_F(LiveModelTest, goesLiveWithARecordingOfItsOwnAndTheServerCarriesPictureAn
   EXPECT_TRUE(drawer.hasStreamKey());
 
   drawer.startBroadcast();
-  ASSERT_TRUE(spinUntil([&] { return model().isLiveStreaming(); }, engineLimit)) << toast().toStdString();
+  ASSERT_TRUE(spinUntil([&] { return model().live().isLiveStreaming(); }, engineLimit)) << toast().toStdString();
   EXPECT_EQ(model().recordingState(), RecordingState::recording);
   EXPECT_TRUE(drawer.streaming());
   EXPECT_TRUE(badge.showsLive());
@@ -196,7 +196,7 @@ TEST_F(LiveModelTest, goesLiveWithARecordingOfItsOwnAndTheServerCarriesPictureAn
   drawer.stopBroadcast();  // ends the recording it started
   ASSERT_TRUE(spinUntil([&] { return model().latestSavedItem().has_value(); }, engineLimit));
   ASSERT_TRUE(waitUntilIdle());
-  EXPECT_FALSE(model().isLiveStreaming());
+  EXPECT_FALSE(model().live().isLiveStreaming());
   EXPECT_EQ(drawer.signalState(), u"idle"_s);
 
   const QString recording = recordingOf(key);
@@ -217,7 +217,7 @@ TEST_F(LiveModelTest, withoutTheLocalCopyOnlyTheServerRecords) {
   const QString key = uniqueKey(u"nocopy"_s);
   configure(key, false);
   drawer.startBroadcast();
-  ASSERT_TRUE(spinUntil([&] { return model().isLiveStreaming(); }, engineLimit)) << toast().toStdString();
+  ASSERT_TRUE(spinUntil([&] { return model().live().isLiveStreaming(); }, engineLimit)) << toast().toStdString();
   EXPECT_EQ(toast(), u"📡 Live Broadcast started!"_s);
   ASSERT_TRUE(waitForSignal(u"good"_s));
   spinFor(2500ms);
@@ -243,7 +243,7 @@ TEST_F(LiveModelTest, joinsARunningRecordingAndLeavesItRunningWithoutAGap) {
   drawer.startBroadcast();
   // Joined at once, on the main thread, without waiting for the recording.
   EXPECT_LT(attach.elapsed(), 1000);
-  EXPECT_TRUE(model().isLiveStreaming());
+  EXPECT_TRUE(model().live().isLiveStreaming());
   EXPECT_EQ(toast(), u"📡 Live broadcast attached to active recording!"_s);
   EXPECT_EQ(drawer.signalState(), u"connecting"_s);
   ASSERT_TRUE(waitForSignal(u"good"_s));
@@ -251,11 +251,11 @@ TEST_F(LiveModelTest, joinsARunningRecordingAndLeavesItRunningWithoutAGap) {
   spinFor(2s);
 
   drawer.stopBroadcast();
-  EXPECT_FALSE(model().isLiveStreaming());
+  EXPECT_FALSE(model().live().isLiveStreaming());
   EXPECT_EQ(model().recordingState(), RecordingState::recording);
   EXPECT_EQ(toast(), u"📡 Live broadcast ended (local recording continues)."_s);
   EXPECT_EQ(drawer.signalState(), u"idle"_s);
-  EXPECT_EQ(model().liveBitrateKbps(), 0);
+  EXPECT_EQ(model().live().liveBitrateKbps(), 0);
   spinFor(1500ms);
   EXPECT_EQ(drawer.signalState(), u"idle"_s) << "no late report of the ended broadcast";
 
@@ -280,7 +280,7 @@ TEST_F(LiveModelTest, aSecondDestinationThatRefusesTheKeyIsToldWhileTheFirstKeep
   const QString key = uniqueKey(u"first"_s);
   configure(key, false, uniqueKey(u"refused"_s));
   drawer.startBroadcast();
-  ASSERT_TRUE(spinUntil([&] { return model().isLiveStreaming(); }, engineLimit)) << toast().toStdString();
+  ASSERT_TRUE(spinUntil([&] { return model().live().isLiveStreaming(); }, engineLimit)) << toast().toStdString();
   ASSERT_TRUE(waitForSignal(u"good"_s));
   const QString refused = u"📡 Second destination (CHZZK) failed: Connection failed (the first one goes on)"_s;
   ASSERT_TRUE(spinUntil([&] { return toast() == refused; }, 10s)) << toast().toStdString();
@@ -297,13 +297,13 @@ TEST_F(LiveModelTest, aServerThatIsKilledAndComesBackIsReconnectingAndThenGoodAg
   const QString key = uniqueKey(u"killed"_s);
   configure(key, false);
   drawer.startBroadcast();
-  ASSERT_TRUE(spinUntil([&] { return model().isLiveStreaming(); }, engineLimit)) << toast().toStdString();
+  ASSERT_TRUE(spinUntil([&] { return model().live().isLiveStreaming(); }, engineLimit)) << toast().toStdString();
   ASSERT_TRUE(waitForSignal(u"good"_s));
   spinFor(1500ms);
 
   ASSERT_TRUE(TestIngest::kill());
   ASSERT_TRUE(waitForSignal(u"reconnecting"_s, 5s)) << drawer.signalState().toStdString();
-  EXPECT_TRUE(model().isLiveStreaming()) << "a lost link does not end the broadcast";
+  EXPECT_TRUE(model().live().isLiveStreaming()) << "a lost link does not end the broadcast";
   EXPECT_FALSE(badge.liveGood());
   spinFor(700ms);
   ASSERT_TRUE(TestIngest::restart());

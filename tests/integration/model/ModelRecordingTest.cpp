@@ -104,9 +104,9 @@ TEST_F(ModelRecording, recordsPausesResumesAndStopsIntoAFileThatPlays) {
   const DecodedVideo decoded = decodeVideo(item.url);
   // Every tick of the busy window had a new picture: what the file lacks,
   // the count accounts for, and no more.
-  EXPECT_GE(decoded.frames + droppedFrames, static_cast<int>(recorded * model.fps() * 0.8))
+  EXPECT_GE(decoded.frames + droppedFrames, static_cast<int>(recorded * model.preferences().fps() * 0.8))
       << droppedFrames << " dropped";
-  EXPECT_LE(decoded.frames + droppedFrames, static_cast<int>(recorded * model.fps() * 1.1))
+  EXPECT_LE(decoded.frames + droppedFrames, static_cast<int>(recorded * model.preferences().fps() * 1.1))
       << droppedFrames << " dropped";
   EXPECT_NEAR(decoded.lastFrameTime, recorded, lengthTolerance);
 }

@@ -157,7 +157,7 @@ TEST_F(OverlayRecording, aClickAnywhereMakesARippleThatIsRecordedFromTheClickOn)
   const QPoint click(880, 600);
   const QRect aroundClick(click - QPoint(48, 48), QSize(97, 97));
   MomentMarker marker(display(), QRect(recorded.topLeft() + QPoint(20, 20), QSize(80, 80)));
-  model().setClickRipple(true);
+  model().live().setClickRipple(true);
   ASSERT_FALSE(model().presentationOverlay().capturableCanvasWindowIDs().empty());
   model().setTargetMode(CaptureTargetMode::area);
   model().setAreaRect(QRectF(recorded));

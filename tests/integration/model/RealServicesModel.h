@@ -4,6 +4,8 @@
 
 #include "capture/engine/RecordingEngine.h"
 #include "model/AppViewModel.h"
+#include "model/live/LiveModel.h"
+#include "model/preferences/PreferencesModel.h"
 #include "platform/display/x11/XcbPointerLocation.h"
 #include "platform/display/x11/XcbScreenList.h"
 #include "platform/display/x11/capture/XcbScreenCaptureService.h"

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
 
   if (!real.waitUntilUnlocked()) return fail("the workspace stayed locked");
   model.setTargetMode(CaptureTargetMode::fullScreen);
-  model.setUseHEVC(false);
+  model.preferences().setUseHEVC(false);
   model.toggleStartStopRecording();
   if (!spinUntil([&] { return model.recordingState() == RecordingState::recording; }, 20s)) {
     return fail("the recording did not start");

@@ -63,7 +63,7 @@ class KeyMonitors : public RecordingSessionFixture {
     QCoreApplication::sendEvent(&window, &key);
     return window.keyPresses > before;
   }
-  bool shieldOn() { return harness.model().isPrivacyShieldActive(); }
+  bool shieldOn() { return harness.model().live().isPrivacyShieldActive(); }
   ShortcutManager& shortcuts() { return harness.model().shortcutManager(); }
 
   FakeGlobalKeyMonitor global;
@@ -119,7 +119,7 @@ TEST_F(KeyMonitors, aHeldShortcutActsOnlyOnItsFirstPress) {
   };
   uint32_t time = 3000;
   for (const Case& c : cases) {
-    harness.model().setIsPrivacyShieldActive(false);
+    harness.model().live().setIsPrivacyShieldActive(false);
     c.type(press(keyB, ModifierFlag::option, ++time));
     for (int repeat = 0; repeat < 3; ++repeat) c.type(press(keyB, ModifierFlag::option, ++time, true));
     EXPECT_TRUE(shieldOn()) << c.name;

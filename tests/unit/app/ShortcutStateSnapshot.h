@@ -16,7 +16,7 @@ struct ShortcutStateSnapshot {
   static ShortcutStateSnapshot of(ModelHarness& harness) {
     AppViewModel& model = harness.model();
     return {model.recordingState(), harness.screenCapture.imageFilters.size(), model.isAISoundAutoArmed(),
-            model.isPrivacyShieldActive(), model.presentationOverlay().isDrawingToolbarOpen()};
+            model.live().isPrivacyShieldActive(), model.presentationOverlay().isDrawingToolbarOpen()};
   }
   bool operator==(const ShortcutStateSnapshot&) const = default;
 };

@@ -81,7 +81,7 @@ TEST_F(AudioInputs, grantedMicrophoneStartsOnTheChosenDeviceAndRelistsInputs) {
 
 TEST_F(AudioInputs, refusedMicrophoneOpensTheGuideAndStaysOff) {
   harness.permissions.sound->input = VoiceInput::noMicrophone;
-  model().setLanguage(AppLanguage::ko);
+  model().preferences().setLanguage(AppLanguage::ko);
   int guideRequests = 0;
   model().onRequestOpenPermissionWindow = [&] { ++guideRequests; };
 
@@ -174,19 +174,19 @@ TEST_F(AudioInputs, collapsingClosesTheDrawerAndStoresOnlyAChange) {
 }
 
 TEST_F(AudioInputs, choosingAPlatformSetsItsAddressUnlessCustomAndSavesTheSettings) {
-  LiveStreamConfig typed = model().liveConfig();
+  LiveStreamConfig typed = model().live().liveConfig();
   typed.primaryServerURL = u"rtmp://my.server/app"_s;
   typed.secondaryServerURL = u"rtmp://other.server/app"_s;
-  model().setLiveConfig(typed);
+  model().live().setLiveConfig(typed);
 
-  model().selectPrimaryPlatform(StreamingPlatform::custom);
-  EXPECT_EQ(model().liveConfig().primaryPlatform, StreamingPlatform::custom);
-  EXPECT_EQ(model().liveConfig().primaryServerURL, u"rtmp://my.server/app"_s);
+  model().live().selectPrimaryPlatform(StreamingPlatform::custom);
+  EXPECT_EQ(model().live().liveConfig().primaryPlatform, StreamingPlatform::custom);
+  EXPECT_EQ(model().live().liveConfig().primaryServerURL, u"rtmp://my.server/app"_s);
 
-  model().selectSecondaryPlatform(StreamingPlatform::twitch);
-  EXPECT_EQ(model().liveConfig().secondaryPlatform, StreamingPlatform::twitch);
-  EXPECT_EQ(model().liveConfig().secondaryServerURL, defaultServerURL(StreamingPlatform::twitch));
-  EXPECT_EQ(model().liveConfig().primaryServerURL, u"rtmp://my.server/app"_s);
+  model().live().selectSecondaryPlatform(StreamingPlatform::twitch);
+  EXPECT_EQ(model().live().liveConfig().secondaryPlatform, StreamingPlatform::twitch);
+  EXPECT_EQ(model().live().liveConfig().secondaryServerURL, defaultServerURL(StreamingPlatform::twitch));
+  EXPECT_EQ(model().live().liveConfig().primaryServerURL, u"rtmp://my.server/app"_s);
 
   const auto stored = LiveStreamConfig::decode(SettingsStore::shared().data(u"Brivora.liveConfig.v1"_s).value());
   ASSERT_TRUE(stored);
@@ -195,33 +195,33 @@ TEST_F(AudioInputs, choosingAPlatformSetsItsAddressUnlessCustomAndSavesTheSettin
 }
 
 TEST_F(AudioInputs, webcamCornerWithTheInsetOffIsOnlyStored) {
-  model().setWebcamCorner(WebcamCorner::topLeft);
-  EXPECT_EQ(model().liveConfig().webcamCorner, WebcamCorner::topLeft);
+  model().live().setWebcamCorner(WebcamCorner::topLeft);
+  EXPECT_EQ(model().live().liveConfig().webcamCorner, WebcamCorner::topLeft);
   EXPECT_EQ(harness.engine().visualOptions().webcamCorner, WebcamCorner::topLeft);
-  EXPECT_FALSE(model().isWebcamPIPEnabled());
+  EXPECT_FALSE(model().live().isWebcamPIPEnabled());
   const auto stored = LiveStreamConfig::decode(SettingsStore::shared().data(u"Brivora.liveConfig.v1"_s).value());
   EXPECT_EQ(stored->webcamCorner, WebcamCorner::topLeft);
 }
 
 TEST_F(AudioInputs, privacyShieldTogglesTheEngineAndToastsInTheInterfaceLanguage) {
   L10n::setCurrent(AppLanguage::en);
-  model().togglePrivacyShield();
+  model().live().togglePrivacyShield();
   EXPECT_TRUE(harness.engine().visualOptions().privacyShieldOn);
   EXPECT_EQ(toast(), u"🙈 Privacy Shield ON: Stream is safely covered!"_s);
 
   L10n::setCurrent(AppLanguage::ko);
-  model().togglePrivacyShield();
+  model().live().togglePrivacyShield();
   EXPECT_FALSE(harness.engine().visualOptions().privacyShieldOn);
   EXPECT_EQ(toast(), u"화면 가림 해제됨: 정상 화면이 다시 송출됩니다."_s);
 }
 
 TEST_F(AudioInputs, webcamInsetTurnsOffInTheEngine) {
-  model().setIsWebcamPIPEnabled(true);
-  model().syncLiveVisualOptions();
+  model().live().setIsWebcamPIPEnabled(true);
+  model().live().syncLiveVisualOptions();
   ASSERT_TRUE(harness.engine().visualOptions().webcamEnabled);
 
-  model().toggleWebcamPIP();
-  EXPECT_FALSE(model().isWebcamPIPEnabled());
+  model().live().toggleWebcamPIP();
+  EXPECT_FALSE(model().live().isWebcamPIPEnabled());
   EXPECT_FALSE(harness.engine().visualOptions().webcamEnabled);
   EXPECT_EQ(toast(), u"웹캠(PIP)이 꺼졌습니다."_s);
 }
@@ -230,18 +230,18 @@ TEST_F(AudioInputs, presentationSwitchesGoToTheOverlay) {
   auto& overlay = model().presentationOverlay();
   int toasts = 0;
   QObject::connect(&model(), &AppViewModel::statusToastMessageChanged, [&] { ++toasts; });
-  model().setClickRipple(true);
-  model().setCursorHalo(true);
-  model().setKeystrokeHUD(true);
+  model().live().setClickRipple(true);
+  model().live().setCursorHalo(true);
+  model().live().setKeystrokeHUD(true);
   EXPECT_TRUE(overlay.isClickRippleEnabled());
   EXPECT_TRUE(overlay.isCursorHaloEnabled());
   EXPECT_TRUE(overlay.isKeystrokeHUDEnabled());
   EXPECT_TRUE(SettingsStore::shared().boolValue(u"Brivora.keystrokeHUD"_s));
-  model().setClickRipple(false);
+  model().live().setClickRipple(false);
   EXPECT_FALSE(overlay.isClickRippleEnabled());
 
   const bool paletteWasOpen = overlay.isDrawingToolbarOpen();
-  model().toggleLiveDrawingPalette();
+  model().live().toggleLiveDrawingPalette();
   EXPECT_NE(overlay.isDrawingToolbarOpen(), paletteWasOpen);
   EXPECT_EQ(toasts, 0) << "no toast for presentation switches";
 }

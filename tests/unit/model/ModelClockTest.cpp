@@ -55,12 +55,12 @@ TEST_F(MasterClock, countsRecordedSecondsOnlyWhileRecordingAndShowsTheTime) {
 
 TEST_F(MasterClock, countsBroadcastSecondsWithoutARecording) {
   auto& model = openModel();
-  model.setIsLiveStreaming(true);
+  model.live().setIsLiveStreaming(true);
   tick();
   tick();
-  EXPECT_EQ(model.liveElapsedSeconds(), 2);
+  EXPECT_EQ(model.live().liveElapsedSeconds(), 2);
   EXPECT_EQ(model.elapsedSeconds(), 0);
-  EXPECT_EQ(model.formattedLiveElapsed(), u"00:02"_s);
+  EXPECT_EQ(model.live().formattedLiveElapsed(), u"00:02"_s);
 }
 
 TEST_F(MasterClock, elapsedTimeReadsAsMinutesThenHours) {
@@ -78,7 +78,7 @@ TEST_F(MasterClock, lowSpaceAtTheTenthSecondSavesAndSaysSoOnceTheFileIsFinished)
   auto& model = openModel();
   ASSERT_TRUE(startRecording());
   deliverFrame(1.0);
-  model.setIsLiveStreaming(true);
+  model.live().setIsLiveStreaming(true);
   model.setElapsedSeconds(9);
   freeSpaceIs(524'287'999);
 
@@ -94,7 +94,7 @@ TEST_F(MasterClock, lowSpaceAtTheTenthSecondSavesAndSaysSoOnceTheFileIsFinished)
   EXPECT_EQ(fileFinishedWhenTold, true);
   EXPECT_EQ(model.statusToastMessage(), savedNotice);
   EXPECT_EQ(model.latestSavedItem()->durationText, u"00:10"_s);
-  EXPECT_EQ(model.liveElapsedSeconds(), 0);  // the rest of that tick was skipped
+  EXPECT_EQ(model.live().liveElapsedSeconds(), 0);  // the rest of that tick was skipped
   EXPECT_TRUE(model.isDiskSpaceLow());
 }
 

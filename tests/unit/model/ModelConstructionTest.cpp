@@ -62,14 +62,14 @@ TEST_F(ModelLaunch, firstLaunchStartsFromTheDefaults) {
   auto& model = harness.build();
 
   EXPECT_EQ(model.areaRect(), QRectF(202, 126, 1037, 648));
-  EXPECT_EQ(model.fps(), 30);
-  EXPECT_FALSE(model.useHEVC());  // H.264: software HEVC falls behind at 1080p
-  EXPECT_EQ(model.fileNamePrefix(), u"수업녹화"_s);
+  EXPECT_EQ(model.preferences().fps(), 30);
+  EXPECT_FALSE(model.preferences().useHEVC());  // H.264: software HEVC falls behind at 1080p
+  EXPECT_EQ(model.preferences().fileNamePrefix(), u"수업녹화"_s);
   EXPECT_DOUBLE_EQ(model.recordingMicVolume(), 1.15);
   EXPECT_NEAR(model.speakerVolume(), 0.6, 1e-6);  // the fake speaker's volume
   EXPECT_EQ(model.systemAudioBars(), std::vector<double>(16, 0.12));
   EXPECT_EQ(model.micAudioBars(), std::vector<double>(16, 0.12));
-  EXPECT_TRUE(QDir(model.saveDirectoryPath()).exists());
+  EXPECT_TRUE(QDir(model.preferences().saveDirectoryPath()).exists());
   EXPECT_FALSE(settings().contains(u"Brivora.fps"_s));  // nothing absent is written
 }
 
@@ -82,17 +82,17 @@ struct StoredRow {
 };
 
 TEST_F(ModelLaunch, storedSettingsAreAppliedOnlyWhenTheyPassTheirCheck) {
-  const auto fps = [](const AppViewModel& m) { return QString::number(m.fps()); };
-  const auto sequence = [](const AppViewModel& m) { return QString::number(m.nextSequenceNumber()); };
-  const auto prefix = [](const AppViewModel& m) { return m.fileNamePrefix(); };
+  const auto fps = [](const AppViewModel& m) { return QString::number(m.preferences().fps()); };
+  const auto sequence = [](const AppViewModel& m) { return QString::number(m.preferences().nextSequenceNumber()); };
+  const auto prefix = [](const AppViewModel& m) { return m.preferences().fileNamePrefix(); };
   const auto micVolume = [](const AppViewModel& m) { return QString::number(m.recordingMicVolume()); };
   const auto systemVolume = [](const AppViewModel& m) { return QString::number(m.recordingSystemVolume()); };
-  const auto video = [](const AppViewModel& m) { return rawValue(m.videoFileFormat()); };
-  const auto pattern = [](const AppViewModel& m) { return rawValue(m.fileNamingPattern()); };
+  const auto video = [](const AppViewModel& m) { return rawValue(m.preferences().videoFileFormat()); };
+  const auto pattern = [](const AppViewModel& m) { return rawValue(m.preferences().fileNamingPattern()); };
   const auto threshold = [](const AppViewModel& m) { return QString::number(m.aiSoundThreshold()); };
   const auto timeout = [](const AppViewModel& m) { return QString::number(m.aiSilenceTimeoutSeconds()); };
   const auto hold = [](const AppViewModel& m) { return QString::number(m.aiTriggerHoldSeconds()); };
-  const auto hevc = [](const AppViewModel& m) { return m.useHEVC() ? u"true"_s : u"false"_s; };
+  const auto hevc = [](const AppViewModel& m) { return m.preferences().useHEVC() ? u"true"_s : u"false"_s; };
   const StoredRow rows[] = {
       {"Brivora.fps", u"45"_s, fps, u"30"_s, u"45"_s},
       {"Brivora.fps", u"60"_s, fps, u"60"_s, u"60"_s},
@@ -138,7 +138,7 @@ TEST_F(ModelLaunch, aStreamKeyInTheStoredJsonMovesToTheKeyring) {
 
   const auto& model = harness.build();
 
-  EXPECT_EQ(model.liveConfig().primaryStreamKey, u"live-abc"_s);
+  EXPECT_EQ(model.live().liveConfig().primaryStreamKey, u"live-abc"_s);
   EXPECT_EQ(harness.passwords.items.at({u"com.brivora.secrets.v2"_s, u"primaryStreamKey"_s}), u"live-abc"_s);
   EXPECT_FALSE(harness.passwords.items.contains({u"com.brivora.secrets.v2"_s, u"secondaryStreamKey"_s}));
   const auto written = LiveStreamConfig::decode(*settings().data(u"Brivora.liveConfig.v1"_s));
@@ -151,7 +151,7 @@ TEST_F(ModelLaunch, theKeyringWinsOverAKeyInTheJson) {
   LiveStreamConfig stored;
   settings().setData(u"Brivora.liveConfig.v1"_s, stored.encoded());
 
-  EXPECT_EQ(harness.build().liveConfig().primaryStreamKey, u"from-keyring"_s);
+  EXPECT_EQ(harness.build().live().liveConfig().primaryStreamKey, u"from-keyring"_s);
 }
 
 const std::pair primaryItem{u"com.brivora.secrets.v2"_s, u"primaryStreamKey"_s};
@@ -165,8 +165,8 @@ TEST_F(ModelLaunch, aLaunchOnlyReadsTheKeyring) {
 
   const auto& model = harness.build();
 
-  EXPECT_EQ(model.liveConfig().primaryStreamKey, u"live-abc"_s);
-  EXPECT_EQ(model.liveConfig().secondaryStreamKey, u"live-def"_s);
+  EXPECT_EQ(model.live().liveConfig().primaryStreamKey, u"live-abc"_s);
+  EXPECT_EQ(model.live().liveConfig().secondaryStreamKey, u"live-def"_s);
   EXPECT_EQ(harness.passwords.stores, 0);
   EXPECT_EQ(harness.passwords.clears, 0);
 }
@@ -183,11 +183,11 @@ TEST_F(ModelLaunch, keysTheKeyringDidNotGiveAtLaunchAreNeverErased) {
     ModelHarness launch;
     launch.passwords = harness.passwords;
     auto& model = launch.build();
-    EXPECT_TRUE(model.liveConfig().primaryStreamKey.isEmpty());
+    EXPECT_TRUE(model.live().liveConfig().primaryStreamKey.isEmpty());
 
-    LiveStreamConfig config = model.liveConfig();
+    LiveStreamConfig config = model.live().liveConfig();
     config.privacyShieldTitle = u"Back soon"_s;
-    model.setLiveConfig(config);
+    model.live().setLiveConfig(config);
     ModelHarness::spin();
 
     EXPECT_EQ(launch.passwords.items, harness.passwords.items);
@@ -202,12 +202,12 @@ TEST_F(ModelLaunch, aKeyTheUserGivesOrClearsAfterASilentLaunchIsWritten) {
   harness.passwords.unansweredLookups = 2;
   auto& model = harness.build();
 
-  LiveStreamConfig config = model.liveConfig();
+  LiveStreamConfig config = model.live().liveConfig();
   config.primaryStreamKey = u"live-new"_s;
-  model.setLiveConfig(config);
+  model.live().setLiveConfig(config);
   EXPECT_TRUE(ModelHarness::spinUntil([&] { return harness.passwords.secret(primaryItem) == u"live-new"_s; }));
   config.primaryStreamKey.clear();
-  model.setLiveConfig(config);
+  model.live().setLiveConfig(config);
   EXPECT_TRUE(ModelHarness::spinUntil([&] { return !harness.passwords.secret(primaryItem); }));
   EXPECT_EQ(harness.passwords.secret(secondaryItem), u"live-def"_s);
 }
@@ -221,7 +221,7 @@ TEST_F(ModelLaunch, aKeyInTheStoredJsonStaysThereWhileTheKeyringRefusesIt) {
 
   const auto& model = harness.build();
 
-  EXPECT_EQ(model.liveConfig().primaryStreamKey, u"live-old"_s);
+  EXPECT_EQ(model.live().liveConfig().primaryStreamKey, u"live-old"_s);
   const auto written = LiveStreamConfig::decode(*settings().data(u"Brivora.liveConfig.v1"_s));
   ASSERT_TRUE(written);
   EXPECT_EQ(written->primaryStreamKey, u"live-old"_s);
@@ -234,7 +234,7 @@ TEST_F(ModelLaunch, anRtmpsAddressIsKeptAsTheUserStoredIt) {
   stored.primaryServerURL = secure;
   settings().setData(u"Brivora.liveConfig.v1"_s, stored.encoded());
 
-  EXPECT_EQ(harness.build().liveConfig().primaryServerURL, secure);
+  EXPECT_EQ(harness.build().live().liveConfig().primaryServerURL, secure);
   EXPECT_EQ(LiveStreamConfig::decode(*settings().data(u"Brivora.liveConfig.v1"_s))->primaryServerURL, secure);
 }
 
@@ -246,8 +246,8 @@ TEST_F(ModelLaunch, unreadableLiveSettingsStayStoredAndTheUserIsTold) {
   const auto& model = harness.build();
 
   EXPECT_EQ(settings().data(u"Brivora.liveConfig.v1"_s), broken);
-  EXPECT_EQ(model.liveConfig().primaryServerURL, LiveStreamConfig().primaryServerURL);
-  EXPECT_EQ(model.liveConfig().primaryStreamKey, u"kept"_s);
+  EXPECT_EQ(model.live().liveConfig().primaryServerURL, LiveStreamConfig().primaryServerURL);
+  EXPECT_EQ(model.live().liveConfig().primaryStreamKey, u"kept"_s);
   EXPECT_TRUE(model.statusToastMessage().has_value());
 }
 
@@ -257,13 +257,13 @@ TEST_F(ModelLaunch, aKeyTheKeyringRefusesIsReported) {
   for (const auto& [language, notice] :
        {std::pair{AppLanguage::ko, u"스트림 키를 키링에 저장하지 못했습니다. 다음 실행 때 다시 입력해 주세요."_s},
         std::pair{AppLanguage::en, u"The stream key could not be saved in the keyring; enter it again after the next launch."_s}}) {
-    model.setLanguage(language);
-    LiveStreamConfig config = model.liveConfig();
+    model.preferences().setLanguage(language);
+    LiveStreamConfig config = model.live().liveConfig();
     config.primaryStreamKey = u"live-xyz"_s;
 
-    model.setLiveConfig(config);
+    model.live().setLiveConfig(config);
 
-    EXPECT_EQ(model.liveConfig().primaryStreamKey, u"live-xyz"_s);
+    EXPECT_EQ(model.live().liveConfig().primaryStreamKey, u"live-xyz"_s);
     EXPECT_TRUE(ModelHarness::spinUntil([&] { return model.statusToastMessage() == notice; }))
         << model.statusToastMessage().value_or(QString()).toStdString();
   }
@@ -276,12 +276,12 @@ TEST_F(ModelLaunch, aStoredWatermarkIsAppliedAndAnUnreadableOneLeftAlone) {
   settings().setData(u"Brivora.watermarkConfig.v1"_s, watermark.encoded());
   {
     ModelHarness launch;
-    EXPECT_EQ(launch.build().watermarkConfig(), watermark);
+    EXPECT_EQ(launch.build().preferences().watermarkConfig(), watermark);
     EXPECT_EQ(launch.engine().visualOptions().watermarkConfig, watermark);
   }
   settings().setData(u"Brivora.watermarkConfig.v1"_s, "not json");
   ModelHarness launch;
-  EXPECT_EQ(launch.build().watermarkConfig(), WatermarkConfig());
+  EXPECT_EQ(launch.build().preferences().watermarkConfig(), WatermarkConfig());
   EXPECT_EQ(settings().data(u"Brivora.watermarkConfig.v1"_s), QByteArray("not json"));
 }
 
@@ -296,8 +296,8 @@ TEST_F(ModelLaunch, engineReportsReachTheModel) {
   EXPECT_FLOAT_EQ(model.systemAudioLevel(), 0.5f);
   EXPECT_EQ(model.systemAudioBars(), std::vector<double>(16, 0.4));
   EXPECT_TRUE(model.blackScreenWarning());
-  EXPECT_EQ(model.liveSignalQuality().state, LiveSignalQuality::State::congested);
-  EXPECT_EQ(model.liveBitrateKbps(), 3200);  // a report of 0 keeps the last rate
+  EXPECT_EQ(model.live().liveSignalQuality().state, LiveSignalQuality::State::congested);
+  EXPECT_EQ(model.live().liveBitrateKbps(), 3200);  // a report of 0 keeps the last rate
   EXPECT_FALSE(model.statusToastMessage().has_value());
 
   harness.engine().onLiveStatusUpdate(LiveSignalQuality::failed(u"server closed"_s), 0);

@@ -8,16 +8,18 @@
 #include "capture/EngineFakes.h"
 #include "capture/engine/RecordingEngine.h"
 #include "fakes/FakeApplicationQuit.h"
+#include "fakes/FakeFileChooser.h"
 #include "fakes/FakePasswordStore.h"
 #include "fakes/FakePowerManagement.h"
 #include "fakes/FakeSpeaker.h"
 #include "model/AppViewModel.h"
+#include "model/live/LiveModel.h"
+#include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionFakes.h"
 #include "overlay/OverlayFakes.h"
 #include "platform/display/PointerLocation.h"
 #include "platform/display/ScreenList.h"
 #include "platform/system/DesktopWorkspace.h"
-#include "platform/system/FileChooser.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -56,23 +58,6 @@ struct FakeDesktopWorkspace : DesktopWorkspace {
   std::vector<QString> openedFiles;
   std::vector<QString> openedFolders;
   std::vector<QStringList> revealed;
-};
-
-// Answers the panels with what the test chose; none means cancelled.
-struct FakeFileChooser : FileChooser {
-  std::optional<QString> chooseFolder(const Panel& panel) override {
-    panels.push_back(panel);
-    return folder;
-  }
-  std::optional<QString> chooseFile(const Panel& panel, const QStringList& extensions) override {
-    panels.push_back(panel);
-    fileExtensions = extensions;
-    return file;
-  }
-  std::optional<QString> folder;
-  std::optional<QString> file;
-  std::vector<Panel> panels;
-  QStringList fileExtensions;
 };
 
 // Records what the engine asked of the isolator; never isolates.

@@ -47,10 +47,10 @@ class LiveBroadcastModel : public IsolatedEnvironment {
   AppViewModel& model() { return harness.model(); }
 
   void configureLive(const QString& key, bool localBackup) {
-    LiveStreamConfig config = model().liveConfig();
+    LiveStreamConfig config = model().live().liveConfig();
     config.primaryStreamKey = key;
     config.recordLocalBackupWhileLive = localBackup;
-    model().setLiveConfig(config);
+    model().live().setLiveConfig(config);
   }
 
   // A recording running in the engine, as the session flow leaves it.
@@ -101,17 +101,17 @@ class LiveAfterASilentKeyring : public LiveBroadcastModel {
 }  // namespace
 
 TEST_F(LiveAfterASilentKeyring, goingLiveAsksTheKeyringAgainAndGoesLiveWithTheKey) {
-  ASSERT_TRUE(model().liveConfig().primaryStreamKey.isEmpty());
-  LiveStreamConfig config = model().liveConfig();
+  ASSERT_TRUE(model().live().liveConfig().primaryStreamKey.isEmpty());
+  LiveStreamConfig config = model().live().liveConfig();
   config.recordLocalBackupWhileLive = false;
-  model().setLiveConfig(config);
+  model().live().setLiveConfig(config);
 
   model().startLiveBroadcast();
 
-  EXPECT_EQ(model().liveConfig().primaryStreamKey, u"live-abc"_s);
+  EXPECT_EQ(model().live().liveConfig().primaryStreamKey, u"live-abc"_s);
   EXPECT_EQ(setupWindowRequests, 0);
   ASSERT_TRUE(waitForState(RecordingState::recording));
-  EXPECT_TRUE(model().isLiveStreaming());
+  EXPECT_TRUE(model().live().isLiveStreaming());
   model().stopLiveBroadcast();
   ASSERT_TRUE(waitForState(RecordingState::idle));
   EXPECT_EQ(harness.passwords.stores, 0);
@@ -144,7 +144,7 @@ TEST_F(LiveBroadcastModel, aBlankKeyOpensTheSetupAndStartsNothing) {
     EXPECT_EQ(setupWindowRequests, 1);
     EXPECT_EQ(model().statusToastMessage(), keyMissingToast);
     EXPECT_EQ(model().recordingState(), RecordingState::idle);
-    EXPECT_FALSE(model().isLiveStreaming());
+    EXPECT_FALSE(model().live().isLiveStreaming());
     EXPECT_EQ(engineStarts(), 0u);
   }
 }
@@ -152,23 +152,23 @@ TEST_F(LiveBroadcastModel, aBlankKeyOpensTheSetupAndStartsNothing) {
 TEST_F(LiveBroadcastModel, goingLiveDuringARecordingJoinsItAndEndingLeavesItRunning) {
   configureLive(u"key"_s, true);
   recordFile(VideoFileFormat::mp4);
-  model().setLiveElapsedSeconds(42);
+  model().live().setLiveElapsedSeconds(42);
 
   model().startLiveBroadcast();
-  EXPECT_TRUE(model().isLiveStreaming());
+  EXPECT_TRUE(model().live().isLiveStreaming());
   EXPECT_TRUE(harness.engine().isLiveBroadcastRunning());
   EXPECT_EQ(harness.live->startedWidth, 1920);
-  EXPECT_EQ(model().liveElapsedSeconds(), 0);
-  EXPECT_EQ(model().liveSignalQuality(), LiveSignalQuality(LiveSignalQuality::State::connecting));
+  EXPECT_EQ(model().live().liveElapsedSeconds(), 0);
+  EXPECT_EQ(model().live().liveSignalQuality(), LiveSignalQuality(LiveSignalQuality::State::connecting));
   EXPECT_EQ(model().statusToastMessage(), attachedToast);
   EXPECT_EQ(model().recordingState(), RecordingState::recording);
 
-  model().setLiveBitrateKbps(2500);
+  model().live().setLiveBitrateKbps(2500);
   model().stopLiveBroadcast();
-  EXPECT_FALSE(model().isLiveStreaming());
+  EXPECT_FALSE(model().live().isLiveStreaming());
   EXPECT_FALSE(harness.engine().isLiveBroadcastRunning());
-  EXPECT_EQ(model().liveSignalQuality(), LiveSignalQuality());
-  EXPECT_EQ(model().liveBitrateKbps(), 0);
+  EXPECT_EQ(model().live().liveSignalQuality(), LiveSignalQuality());
+  EXPECT_EQ(model().live().liveBitrateKbps(), 0);
   EXPECT_EQ(model().statusToastMessage(), detachedToast);
   EXPECT_EQ(model().recordingState(), RecordingState::recording);
   EXPECT_FALSE(harness.writers.logs.front()->finished);
@@ -180,7 +180,7 @@ TEST_F(LiveBroadcastModel, goingLiveWhilePausedJoinsThePausedRecording) {
   recordFile(VideoFileFormat::mov, RecordingState::paused);
 
   model().startLiveBroadcast();
-  EXPECT_TRUE(model().isLiveStreaming());
+  EXPECT_TRUE(model().live().isLiveStreaming());
   EXPECT_TRUE(harness.engine().isLiveBroadcastRunning());
   EXPECT_EQ(model().recordingState(), RecordingState::paused);
   EXPECT_EQ(engineStarts(), 1u);
@@ -203,8 +203,8 @@ TEST_F(LiveBroadcastModel, aRefusedJoinShowsWhyAndTheRecordingGoesOn) {
 
     model().startLiveBroadcast();
     EXPECT_EQ(model().statusToastMessage(), reason);
-    EXPECT_FALSE(model().isLiveStreaming());
-    EXPECT_EQ(model().liveSignalQuality(), LiveSignalQuality::failed(reason));
+    EXPECT_FALSE(model().live().isLiveStreaming());
+    EXPECT_EQ(model().live().liveSignalQuality(), LiveSignalQuality::failed(reason));
     EXPECT_FALSE(harness.engine().isLiveBroadcastRunning());
     EXPECT_EQ(model().recordingState(), RecordingState::recording);
 
@@ -217,8 +217,8 @@ TEST_F(LiveBroadcastModel, aRefusedJoinShowsWhyAndTheRecordingGoesOn) {
 
 TEST_F(LiveBroadcastModel, aBroadcastWithABackupRecordsAFileAndItsStopEndsTheRecording) {
   configureLive(u"key"_s, true);
-  model().setLiveBitrateKbps(900);
-  model().setLiveElapsedSeconds(12);
+  model().live().setLiveBitrateKbps(900);
+  model().live().setLiveElapsedSeconds(12);
   model().setElapsedSeconds(30);
 
   std::vector<RecordingState> states;
@@ -231,22 +231,22 @@ TEST_F(LiveBroadcastModel, aBroadcastWithABackupRecordsAFileAndItsStopEndsTheRec
   ASSERT_TRUE(waitForState(RecordingState::recording));
   EXPECT_EQ(states, (std::vector{RecordingState::starting, RecordingState::recording}));
   EXPECT_EQ(model().elapsedSeconds(), 0);
-  EXPECT_EQ(model().liveElapsedSeconds(), 0);
-  EXPECT_EQ(model().liveBitrateKbps(), 0);
-  EXPECT_EQ(model().liveSignalQuality(), LiveSignalQuality(LiveSignalQuality::State::connecting));
+  EXPECT_EQ(model().live().liveElapsedSeconds(), 0);
+  EXPECT_EQ(model().live().liveBitrateKbps(), 0);
+  EXPECT_EQ(model().live().liveSignalQuality(), LiveSignalQuality(LiveSignalQuality::State::connecting));
   EXPECT_TRUE(sleepPrevented());
-  EXPECT_TRUE(model().isLiveStreaming());
+  EXPECT_TRUE(model().live().isLiveStreaming());
   EXPECT_TRUE(harness.engine().isLiveBroadcastRunning());
   EXPECT_EQ(model().statusToastMessage(), withBackupToast);
   ASSERT_EQ(harness.writers.logs.size(), 1u);
-  EXPECT_TRUE(harness.writers.logs.front()->path.startsWith(model().saveDirectoryPath()));
+  EXPECT_TRUE(harness.writers.logs.front()->path.startsWith(model().preferences().saveDirectoryPath()));
   EXPECT_TRUE(harness.writers.logs.front()->path.endsWith(u".mp4"_s));
 
   model().stopLiveBroadcast();
   ASSERT_TRUE(waitForState(RecordingState::idle));
-  EXPECT_FALSE(model().isLiveStreaming());
+  EXPECT_FALSE(model().live().isLiveStreaming());
   EXPECT_FALSE(harness.engine().isLiveBroadcastRunning());
-  EXPECT_EQ(model().liveSignalQuality(), LiveSignalQuality());
+  EXPECT_EQ(model().live().liveSignalQuality(), LiveSignalQuality());
   EXPECT_FALSE(sleepPrevented());
 }
 
@@ -259,7 +259,7 @@ TEST_F(LiveBroadcastModel, theBackupNoticeNamesTheFormatTheBackupIsWrittenIn) {
   };
   for (const auto& [format, language, notice] : rows) {
     L10n::setCurrent(language);
-    model().setVideoFileFormat(format);
+    model().preferences().setVideoFileFormat(format);
     model().startLiveBroadcast();
     ASSERT_TRUE(waitForState(RecordingState::recording)) << rawValue(format).toStdString();
     EXPECT_EQ(model().statusToastMessage(), notice);
@@ -271,11 +271,11 @@ TEST_F(LiveBroadcastModel, theBackupNoticeNamesTheFormatTheBackupIsWrittenIn) {
 
 TEST_F(LiveBroadcastModel, aBroadcastWithoutABackupWritesNothingAndNeedsNoFreeSpace) {
   configureLive(u"key"_s, false);
-  model().setSaveDirectoryPath(fullVolumeFolder);
+  model().preferences().setSaveDirectoryPath(fullVolumeFolder);
 
   model().startLiveBroadcast();
   ASSERT_TRUE(waitForState(RecordingState::recording));
-  EXPECT_TRUE(model().isLiveStreaming());
+  EXPECT_TRUE(model().live().isLiveStreaming());
   EXPECT_EQ(model().statusToastMessage(), withoutBackupToast);
   EXPECT_TRUE(harness.writers.logs.empty());
 
@@ -288,12 +288,12 @@ TEST_F(LiveBroadcastModel, aBroadcastWithoutABackupWritesNothingAndNeedsNoFreeSp
 
 TEST_F(LiveBroadcastModel, aBackupOnAFullVolumeIsRefused) {
   configureLive(u"key"_s, true);
-  model().setSaveDirectoryPath(fullVolumeFolder);
+  model().preferences().setSaveDirectoryPath(fullVolumeFolder);
 
   model().startLiveBroadcast();
   ASSERT_TRUE(waitForToast(lowDiskToast));
   EXPECT_EQ(model().recordingState(), RecordingState::idle);
-  EXPECT_FALSE(model().isLiveStreaming());
+  EXPECT_FALSE(model().live().isLiveStreaming());
   EXPECT_EQ(engineStarts(), 0u);
   EXPECT_FALSE(sleepPrevented());
 
@@ -310,8 +310,8 @@ TEST_F(LiveBroadcastModel, aFailedStartIsNeitherLiveNorRecording) {
   model().startLiveBroadcast();
   ASSERT_TRUE(waitForToast(unusableKey));
   EXPECT_EQ(model().recordingState(), RecordingState::idle);
-  EXPECT_FALSE(model().isLiveStreaming());
-  EXPECT_EQ(model().liveSignalQuality(), LiveSignalQuality::failed(unusableKey));
+  EXPECT_FALSE(model().live().isLiveStreaming());
+  EXPECT_EQ(model().live().liveSignalQuality(), LiveSignalQuality::failed(unusableKey));
   EXPECT_FALSE(harness.engine().isLiveBroadcastRunning());
   EXPECT_FALSE(sleepPrevented());
   ASSERT_EQ(harness.writers.logs.size(), 1u);
@@ -372,7 +372,7 @@ TEST_F(LiveBroadcastModel, startsThatOverlapReachTheEngineOnce) {
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return recordingStartDone; }));
   ModelHarness::spin();
   EXPECT_EQ(model().recordingState(), RecordingState::recording);
-  EXPECT_FALSE(model().isLiveStreaming());
+  EXPECT_FALSE(model().live().isLiveStreaming());
   EXPECT_EQ(engineStarts(), 2u);
 }
 
@@ -406,7 +406,7 @@ TEST_F(LiveBroadcastModel, aNoticeOfTheStartIsShownAfterTheStartsToast) {
   model().startLiveBroadcast();
   ASSERT_TRUE(waitForState(RecordingState::recording));
   ModelHarness::spin();
-  EXPECT_TRUE(model().isLiveStreaming());
+  EXPECT_TRUE(model().live().isLiveStreaming());
   EXPECT_EQ(model().statusToastMessage(), notice);
   model().stopLiveBroadcast();
   ASSERT_TRUE(waitForState(RecordingState::idle));

@@ -20,7 +20,7 @@ class ModelScreenshot : public SaveFolderModelTest {};
 TEST_F(ModelScreenshot, successPublishesThePictureAndListsItInTheLibrary) {
   L10n::setCurrent(AppLanguage::en);
   auto& model = buildModel();
-  model.setImageFileFormat(ImageFileFormat::jpg);
+  model.preferences().setImageFileFormat(ImageFileFormat::jpg);
   const int scansBefore = libraryPublications();
 
   model.takeScreenshot();
@@ -45,7 +45,7 @@ TEST_F(ModelScreenshot, successPublishesThePictureAndListsItInTheLibrary) {
 TEST_F(ModelScreenshot, failureIsToldAndWritesNothing) {
   auto& model = buildModel();
   harness.screenCapture.imageAvailable = false;
-  model.setLanguage(AppLanguage::en);
+  model.preferences().setLanguage(AppLanguage::en);
   const qsizetype toastsBefore = toasts().size();
 
   model.takeScreenshot();
@@ -223,7 +223,7 @@ TEST_F(ModelQuickPreview, openingTheSaveFolderMakesAndOpensTodaysFolder) {
   const QString today = QDir(saveFolder).filePath(QDate::currentDate().toString(u"yyyy-MM-dd"_s));
 
   model.openSaveFolder();
-  model.setUseDateSubfolder(true);
+  model.preferences().setUseDateSubfolder(true);
   model.openSaveFolder();
 
   EXPECT_EQ(harness.workspace.openedFolders, (std::vector<QString>{saveFolder, today}));

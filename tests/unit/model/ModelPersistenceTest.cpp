@@ -1,5 +1,5 @@
-// Every persisted property writes its key on every write, also of an equal
-// value, and the writes that concern the engine reach it.
+// Every persisted property of the whole model writes its key on every write,
+// also of an equal value, and the writes that concern the engine reach it.
 #include "IsolatedEnvironment.h"
 #include "ModelHarness.h"
 
@@ -31,21 +31,6 @@ struct PersistedRow {
 
 TEST_F(ModelPersistence, everyWriteNotifiesAndStoresAlsoAnEqualValue) {
   const PersistedRow rows[] = {
-      {"Brivora.fps", &AppViewModel::fpsChanged, [](AppViewModel& m) { m.setFps(m.fps()); }, u"30"_s},
-      {"Brivora.useHEVC", &AppViewModel::useHEVCChanged, [](AppViewModel& m) { m.setUseHEVC(m.useHEVC()); },
-       u"false"_s},
-      {"Brivora.useDateSubfolder", &AppViewModel::useDateSubfolderChanged,
-       [](AppViewModel& m) { m.setUseDateSubfolder(m.useDateSubfolder()); }, u"false"_s},
-      {"Brivora.fileNamePrefix", &AppViewModel::fileNamePrefixChanged,
-       [](AppViewModel& m) { m.setFileNamePrefix(m.fileNamePrefix()); }, u"수업녹화"_s},
-      {"Brivora.videoFileFormat", &AppViewModel::videoFileFormatChanged,
-       [](AppViewModel& m) { m.setVideoFileFormat(m.videoFileFormat()); }, u"mp4"_s},
-      {"Brivora.imageFileFormat", &AppViewModel::imageFileFormatChanged,
-       [](AppViewModel& m) { m.setImageFileFormat(m.imageFileFormat()); }, u"png"_s},
-      {"Brivora.fileNamingPattern", &AppViewModel::fileNamingPatternChanged,
-       [](AppViewModel& m) { m.setFileNamingPattern(m.fileNamingPattern()); }, u"prefixDateTime"_s},
-      {"Brivora.nextSequenceNumber", &AppViewModel::nextSequenceNumberChanged,
-       [](AppViewModel& m) { m.setNextSequenceNumber(m.nextSequenceNumber()); }, u"1"_s},
       {"Brivora.recordingSystemVolume", &AppViewModel::recordingSystemVolumeChanged,
        [](AppViewModel& m) { m.setRecordingSystemVolume(m.recordingSystemVolume()); }, u"1"_s},
       {"Brivora.recordingMicVolume", &AppViewModel::recordingMicVolumeChanged,
@@ -70,10 +55,10 @@ TEST_F(ModelPersistence, anOutOfRangeGainIsStoredAsGivenAndPassedOnUnclamped) {
 }
 
 TEST_F(ModelPersistence, liveSettingsAreStoredWithBlankKeysAndTheKeysInTheKeyring) {
-  LiveStreamConfig config = model().liveConfig();
+  LiveStreamConfig config = model().live().liveConfig();
   config.primaryStreamKey = u"primary-key"_s;
   config.privacyShieldTitle = u"Back soon"_s;
-  model().setLiveConfig(config);
+  model().live().setLiveConfig(config);
 
   const auto stored = LiveStreamConfig::decode(*settings().data(u"Brivora.liveConfig.v1"_s));
   ASSERT_TRUE(stored);
@@ -85,23 +70,23 @@ TEST_F(ModelPersistence, liveSettingsAreStoredWithBlankKeysAndTheKeysInTheKeyrin
   EXPECT_EQ(harness.engine().visualOptions().shieldTitle, u"Back soon"_s);
 
   config.primaryStreamKey.clear();
-  model().setLiveConfig(config);
+  model().live().setLiveConfig(config);
   EXPECT_TRUE(ModelHarness::spinUntil([&] { return !harness.passwords.secret(primaryItem); }));
 }
 
 TEST_F(ModelPersistence, theShieldAndTheWatermarkArePushedToTheEngineOnEveryWrite) {
-  model().setIsPrivacyShieldActive(true);
+  model().live().setIsPrivacyShieldActive(true);
   EXPECT_TRUE(harness.engine().visualOptions().privacyShieldOn);
-  model().setIsPrivacyShieldActive(false);
+  model().live().setIsPrivacyShieldActive(false);
   EXPECT_FALSE(harness.engine().visualOptions().privacyShieldOn);
 
   WatermarkConfig watermark;
   watermark.isEnabled = true;
   watermark.customText = u"Lab"_s;
-  model().setWatermarkConfig(watermark);
+  model().preferences().setWatermarkConfig(watermark);
   EXPECT_EQ(harness.engine().visualOptions().watermarkConfig, watermark);
   settings().remove(u"Brivora.watermarkConfig.v1"_s);
-  model().setWatermarkConfig(watermark);  // equal value: stored again
+  model().preferences().setWatermarkConfig(watermark);  // equal value: stored again
   EXPECT_EQ(WatermarkConfig::decode(*settings().data(u"Brivora.watermarkConfig.v1"_s)), watermark);
 }
 

@@ -52,9 +52,9 @@ class Quit : public IsolatedEnvironment {
   bool fileFinished() { return !harness.writers.logs.empty() && harness.writers.logs.back()->finished; }
   // A broadcast keeps the machine awake; the guard stays active after it.
   void keepMachineAwake() {
-    model().setIsLiveStreaming(true);
+    model().live().setIsLiveStreaming(true);
     model().updateSleepGuardState();
-    model().setIsLiveStreaming(false);
+    model().live().setIsLiveStreaming(false);
     ASSERT_TRUE(harness.power.released.empty());
   }
   // The shared shutdown steps stop the microphone and let the machine sleep.

@@ -57,7 +57,7 @@ TEST_F(RecordingLoss, aFileThatStopsTakingSamplesEndsTheSessionAndTheToastNamesW
 // Audio files are written in fragments too: what was written stays.
 TEST_F(RecordingLoss, anAudioFileThatFailsKeepsWhatItWrote) {
   auto& model = openModel();
-  model.setVideoFileFormat(VideoFileFormat::m4a);
+  model.preferences().setVideoFileFormat(VideoFileFormat::m4a);
   L10n::setCurrent(AppLanguage::ko);
   ASSERT_TRUE(startRecording());
   deliverSound(1.0);

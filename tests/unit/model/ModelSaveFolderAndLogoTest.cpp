@@ -1,5 +1,5 @@
-// Choosing the save folder and the watermark logo, and the library scan the
-// model publishes.
+// Choosing the save folder, which the library then lists, and the library
+// scan the model publishes.
 #include "SaveFolderModelTest.h"
 
 #include "core/SettingsStore.h"
@@ -30,19 +30,19 @@ TEST_F(ModelSaveFolderChoice, aChosenFolderIsStoredMadeAndListed) {
   const QString made = root() + u"/New/Deeper"_s;
   harness.fileChooser.folder = chosen + u"/"_s;
 
-  model.chooseSaveFolder();
+  model.preferences().chooseSaveFolder();
 
   ASSERT_EQ(harness.fileChooser.panels.size(), 1u);
   EXPECT_EQ(harness.fileChooser.panels[0].prompt, u"Save in This Folder"_s);
   EXPECT_EQ(harness.fileChooser.panels[0].message, u"Choose the folder where recordings and screenshots are saved."_s);
   EXPECT_EQ(harness.fileChooser.panels[0].startFolder, saveFolder);
-  EXPECT_EQ(model.saveDirectoryPath(), chosen);
+  EXPECT_EQ(model.preferences().saveDirectoryPath(), chosen);
   EXPECT_EQ(SettingsStore::shared().string(u"Brivora.saveDirPath.v1"_s), chosen);
   EXPECT_EQ(toasts(), QStringList{u"Save folder changed: Lectures"_s});
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return libraryLists(chosen + u"/2025-03-04/old.mp4"_s); }));
 
   harness.fileChooser.folder = made;
-  model.chooseSaveFolder();
+  model.preferences().chooseSaveFolder();
   EXPECT_TRUE(QFileInfo(made).isDir());
   EXPECT_EQ(toasts().last(), u"Save folder changed: Deeper"_s);
 }
@@ -52,52 +52,13 @@ TEST_F(ModelSaveFolderChoice, cancellingChangesNothing) {
   const int scansBefore = libraryPublications();
   harness.fileChooser.folder.reset();
 
-  model.chooseSaveFolder();
+  model.preferences().chooseSaveFolder();
   ModelHarness::spin(100);
 
-  EXPECT_EQ(model.saveDirectoryPath(), saveFolder);
+  EXPECT_EQ(model.preferences().saveDirectoryPath(), saveFolder);
   EXPECT_EQ(SettingsStore::shared().string(u"Brivora.saveDirPath.v1"_s), saveFolder);
   EXPECT_EQ(toasts(), QStringList());
   EXPECT_EQ(libraryPublications(), scansBefore);
-}
-
-class ModelLogoChoice : public SaveFolderModelTest {};
-
-TEST_F(ModelLogoChoice, aChosenLogoIsUsedWhereItIsSwitchedOnAndSaved) {
-  L10n::setCurrent(AppLanguage::en);
-  auto& model = buildModel();
-  ASSERT_FALSE(model.watermarkConfig().isEnabled);
-  const QString logo = root() + u"/Brand/logo.PNG"_s;
-  touch(logo);
-  harness.fileChooser.file = logo;
-  int changes = 0;
-  QObject::connect(&model, &AppViewModel::watermarkConfigChanged, [&] { ++changes; });
-
-  model.chooseWatermarkLogoFile();
-
-  ASSERT_EQ(harness.fileChooser.panels.size(), 1u);
-  EXPECT_EQ(harness.fileChooser.panels[0].prompt, u"Select Logo"_s);
-  EXPECT_EQ(harness.fileChooser.panels[0].message, u"Select a PNG or JPG logo image for your watermark."_s);
-  EXPECT_EQ(harness.fileChooser.fileExtensions, (QStringList{u"png"_s, u"jpg"_s, u"jpeg"_s}));
-  EXPECT_EQ(changes, 2);  // the path, then the switch
-  EXPECT_EQ(model.watermarkConfig().logoImagePath, logo);
-  EXPECT_TRUE(model.watermarkConfig().isEnabled);
-  const auto stored = SettingsStore::shared().data(u"Brivora.watermarkConfig.v1"_s);
-  ASSERT_TRUE(stored.has_value());
-  EXPECT_EQ(WatermarkConfig::decode(*stored), model.watermarkConfig());
-  EXPECT_EQ(toasts(), QStringList{u"Watermark logo set: logo.PNG"_s});
-}
-
-TEST_F(ModelLogoChoice, cancellingChangesNothing) {
-  auto& model = buildModel();
-  const WatermarkConfig before = model.watermarkConfig();
-  harness.fileChooser.file.reset();
-
-  model.chooseWatermarkLogoFile();
-
-  EXPECT_EQ(model.watermarkConfig(), before);
-  EXPECT_FALSE(SettingsStore::shared().data(u"Brivora.watermarkConfig.v1"_s).has_value());
-  EXPECT_EQ(toasts(), QStringList());
 }
 
 class ModelLibraryRefresh : public SaveFolderModelTest {};
@@ -128,7 +89,7 @@ TEST_F(ModelLibraryRefresh, theNewestRefreshWins) {
   const int scansBefore = libraryPublications();
 
   model.refreshMediaLibrary();
-  model.setSaveDirectoryPath(second);
+  model.preferences().setSaveDirectoryPath(second);
   model.refreshMediaLibrary();
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return libraryPublications() > scansBefore; }));
   ModelHarness::spin(100);

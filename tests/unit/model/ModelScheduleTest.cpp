@@ -336,10 +336,10 @@ TEST_F(ModelSchedule, theSleepGuardHoldsWhileTheScheduleIsArmed) {
   model().setIsScheduleArmed(false);
   EXPECT_FALSE(sleepPrevented());
 
-  model().setIsLiveStreaming(true);
+  model().live().setIsLiveStreaming(true);
   model().updateSleepGuardState();
   EXPECT_TRUE(sleepPrevented());
-  model().setIsLiveStreaming(false);
+  model().live().setIsLiveStreaming(false);
   model().updateSleepGuardState();
   EXPECT_FALSE(sleepPrevented());
 }

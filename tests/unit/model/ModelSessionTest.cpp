@@ -33,7 +33,7 @@ TEST_F(SessionControl, aRecordingRunsThroughEveryStateInOrder) {
   EXPECT_EQ(states, (std::vector<RecordingState>{starting, recording, paused, recording, stopping, idle}));
   ASSERT_EQ(harness.writers.logs.size(), 1u);
   EXPECT_TRUE(harness.writers.logs[0]->finished);
-  EXPECT_EQ(QFileInfo(harness.writers.logs[0]->path).absolutePath(), QDir(model.saveDirectoryPath()).absolutePath());
+  EXPECT_EQ(QFileInfo(harness.writers.logs[0]->path).absolutePath(), QDir(model.preferences().saveDirectoryPath()).absolutePath());
 }
 
 TEST_F(SessionControl, aSecondStartWhileTheFirstAwaitsItsChecksIsRefused) {
@@ -111,7 +111,7 @@ TEST_F(SessionControl, theStopPublishesTheFileOnlyOnceItIsFinished) {
   ASSERT_TRUE(startRecording());
   deliverFrame(1.0);
   // A file that was there before: the library is listed again after the stop.
-  QFile earlier(model.saveDirectoryPath() + u"/earlier.mp4"_s);
+  QFile earlier(model.preferences().saveDirectoryPath() + u"/earlier.mp4"_s);
   ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
   earlier.close();
   bool finishedWhenPublished = false;
@@ -139,7 +139,7 @@ TEST_F(SessionControl, theStopPublishesTheFileOnlyOnceItIsFinished) {
 
 TEST_F(SessionControl, anAudioRecordingIsPublishedWithoutAPicture) {
   auto& model = openModel();
-  model.setVideoFileFormat(VideoFileFormat::m4a);
+  model.preferences().setVideoFileFormat(VideoFileFormat::m4a);
   ASSERT_TRUE(startRecording());
   deliverSound(1.0);
   model.stopActiveRecording();

@@ -54,13 +54,13 @@ TEST_F(WindowRequests, eachRequestCallsItsOwnCallbackOnly) {
 
 TEST_F(WindowRequests, unsetCallbacksAreSkippedButThePreparationHappens) {
   for (const RequestRow& row : requestRows) row.request(model());
-  EXPECT_EQ(model().requestedSettingsTabIndex(), 1);
+  EXPECT_EQ(model().preferences().requestedSettingsTabIndex(), 1);
   EXPECT_TRUE(model().showPermissionGuide());
 }
 
 TEST_F(WindowRequests, settingsIndexIsStoredBeforeTheWindowIsAskedForEveryTime) {
   std::vector<int> indexSeenByShell;
-  model().onRequestOpenSettingsWindow = [&] { indexSeenByShell.push_back(model().requestedSettingsTabIndex()); };
+  model().onRequestOpenSettingsWindow = [&] { indexSeenByShell.push_back(model().preferences().requestedSettingsTabIndex()); };
   model().openSettingsWindow(3);
   model().openSettingsWindow(1);
   EXPECT_EQ(indexSeenByShell, (std::vector{3, 1}));
@@ -69,7 +69,7 @@ TEST_F(WindowRequests, settingsIndexIsStoredBeforeTheWindowIsAskedForEveryTime) 
 TEST_F(WindowRequests, libraryRescansTheSaveFolderEachTimeItOpens) {
   int opened = 0;
   model().onRequestOpenLibraryWindow = [&] { ++opened; };
-  QFile file(model().saveDirectoryPath() + u"/lecture.mp4"_s);
+  QFile file(model().preferences().saveDirectoryPath() + u"/lecture.mp4"_s);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("x");
   file.close();
@@ -99,19 +99,19 @@ TEST_F(WindowRequests, languageSwitchSwapsOnlyTheOtherLanguagesDefaultPrefix) {
        u"Recording"_s, u"Switched language to English."_s},
   };
   for (const Row& row : rows) {
-    model().setLanguage(row.from);
-    model().setFileNamePrefix(row.prefix);
+    model().preferences().setLanguage(row.from);
+    model().preferences().setFileNamePrefix(row.prefix);
     int languageCallbacks = 0;
     model().onLanguageChanged = [&] {
       ++languageCallbacks;
-      EXPECT_EQ(model().appLanguage(), row.to) << row.what;
+      EXPECT_EQ(model().preferences().appLanguage(), row.to) << row.what;
     };
 
-    model().setLanguage(row.to);
-    EXPECT_EQ(model().appLanguage(), row.to) << row.what;
+    model().preferences().setLanguage(row.to);
+    EXPECT_EQ(model().preferences().appLanguage(), row.to) << row.what;
     EXPECT_EQ(L10n::current(), row.to) << row.what;
     EXPECT_EQ(SettingsStore::shared().string(u"Brivora.appLanguage.v1"_s), rawValue(row.to)) << row.what;
-    EXPECT_EQ(model().fileNamePrefix(), row.prefixAfter) << row.what;
+    EXPECT_EQ(model().preferences().fileNamePrefix(), row.prefixAfter) << row.what;
     EXPECT_EQ(SettingsStore::shared().string(u"Brivora.fileNamePrefix"_s), row.prefixAfter) << row.what;
     EXPECT_EQ(languageCallbacks, 1) << row.what;
     EXPECT_EQ(model().statusToastMessage(), row.toast) << row.what;
@@ -123,12 +123,12 @@ TEST_F(WindowRequests, switchingToTheLanguageInUseDoesNothing) {
   int languageCallbacks = 0;
   int notifications = 0;
   model().onLanguageChanged = [&] { ++languageCallbacks; };
-  QObject::connect(&model(), &AppViewModel::appLanguageChanged, [&] { ++notifications; });
+  QObject::connect(&model().preferences(), &PreferencesModel::appLanguageChanged, [&] { ++notifications; });
   QObject::connect(&model(), &AppViewModel::statusToastMessageChanged, [&] { ++notifications; });
-  QObject::connect(&model(), &AppViewModel::fileNamePrefixChanged, [&] { ++notifications; });
+  QObject::connect(&model().preferences(), &PreferencesModel::fileNamePrefixChanged, [&] { ++notifications; });
   SettingsStore::shared().remove(u"Brivora.appLanguage.v1"_s);
 
-  model().setLanguage(AppLanguage::ko);
+  model().preferences().setLanguage(AppLanguage::ko);
   EXPECT_EQ(languageCallbacks, 0);
   EXPECT_EQ(notifications, 0);
   EXPECT_FALSE(SettingsStore::shared().contains(u"Brivora.appLanguage.v1"_s));

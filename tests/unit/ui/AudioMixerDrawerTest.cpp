@@ -13,7 +13,7 @@ class AudioMixerDrawerTest : public ViewFixture {
  protected:
   void SetUp() override {
     ViewFixture::SetUp();
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     ASSERT_NO_FATAL_FAILURE(load(u"AudioMixerDrawer.qml"_s));
   }
 
@@ -105,7 +105,7 @@ TEST_F(AudioMixerDrawerTest, AppListenShowsMuteAtTheBottomAndFullFrom99Percent) 
     EXPECT_EQ(text("listenVolumeCard", "valueText"), c.value) << c.volume;
   }
   model->setLectureListenVolume(0.0);
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(litChip("listenVolumeCard"), u"무음"_s);
   EXPECT_EQ(text("listenVolumeCard", "valueText"), u"무음"_s);
@@ -284,7 +284,7 @@ TEST_F(AudioMixerDrawerTest, TheSpeakerSliderGoesThroughTheDeviceAndMutesAtItsLe
 
 TEST_F(AudioMixerDrawerTest, TextsFollowTheLanguageAtOnce) {
   model->setTargetMode(CaptureTargetMode::area);
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(text("recordVolumeCard", "cardTitle"), u"녹화 음량"_s);
   EXPECT_EQ(text("isolationHintCard", "cardTitle"), u"창 청취음 분리"_s);
@@ -295,7 +295,7 @@ TEST_F(AudioMixerDrawerTest, TextsFollowTheLanguageAtOnce) {
   pickWindow(u"Player"_s);
   settle();
   EXPECT_EQ(text("listenVolumeCard", "cardTitle"), u"창 청취음"_s);
-  model->setLanguage(AppLanguage::en);
+  model->preferences().setLanguage(AppLanguage::en);
   settle();
   EXPECT_EQ(text("speakerVolumeCard", "cardTitle"), u"Speaker"_s);
   EXPECT_EQ(text("recordVolumeCard", "cardTitle"), u"Rec Volume"_s);
@@ -306,7 +306,7 @@ class MixerAndMicrophoneRowsTest : public ViewFixture {
  protected:
   void SetUp() override {
     ViewFixture::SetUp();
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     ASSERT_NO_FATAL_FAILURE(load(u"ControlBar.qml"_s));
   }
 };

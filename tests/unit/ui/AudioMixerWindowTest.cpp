@@ -23,7 +23,7 @@ class AudioMixerWindowTest : public ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
     model->setIsWorkspaceUnlocked(true);
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     // Set after the model was built, so only the opening can have read it.
     harness.speaker.output = SpeakerSetting{0.42f, false};
     windows->toggleAudioMixerWindow();
@@ -343,7 +343,7 @@ TEST_F(AudioMixerWindowTest, SwitchingTheLanguageRedrawsEveryTextAtOnce) {
                      {u"무음 0%"_s, u"20%"_s, u"50%"_s}};
   model->setSpeakerVolume(0);
   for (const auto& [language, texts] : {std::pair{AppLanguage::ko, korean}, std::pair{AppLanguage::en, english}}) {
-    model->setLanguage(language);
+    model->preferences().setLanguage(language);
     settle();
     EXPECT_EQ(text("headerBar", "title"), texts.title);
     EXPECT_EQ(text("headerBar", "subtitle"), texts.subtitle);
@@ -357,7 +357,7 @@ TEST_F(AudioMixerWindowTest, SwitchingTheLanguageRedrawsEveryTextAtOnce) {
     EXPECT_EQ(titles("recordingPreset"), texts.recordingChips);
     EXPECT_EQ(titles("speakerPreset"), texts.speakerChips);
   }
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   model->setLectureListenVolume(0);
   pickWindow();
   EXPECT_EQ(text("lectureAppIsolationSection", "status"), u"앱 무음 (0%)"_s);

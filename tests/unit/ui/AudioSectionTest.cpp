@@ -13,7 +13,7 @@ class AudioSectionTest : public ViewFixture {
  protected:
   void SetUp() override {
     ViewFixture::SetUp();
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     ASSERT_NO_FATAL_FAILURE(load(u"AudioSection.qml"_s));
   }
 
@@ -103,11 +103,11 @@ TEST_F(AudioSectionTest, TheMixerCaptionShowsTheListeningLevelOnlyWhileIsolated)
     }
     model->setIsSystemAudioEnabled(c.systemAudio);
     model->setLectureListenVolume(c.volume);
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     settle();
     EXPECT_EQ(text("mixerButton", "label"), c.english) << c.volume;
     EXPECT_EQ(item("symbol", item("mixerButton"))->property("name").toString(), c.symbol) << c.volume;
-    model->setLanguage(AppLanguage::ko);
+    model->preferences().setLanguage(AppLanguage::ko);
     settle();
     EXPECT_EQ(text("mixerButton", "label"), c.korean) << c.volume;
   }
@@ -152,7 +152,7 @@ TEST_F(AudioSectionTest, TheMicrophoneButtonShowsTheMicrophoneState) {
        white(0.09)}};
   for (const Case& c : cases) {
     model->setIsMicEnabled(c.on);
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     settle();
     QQuickItem* button = item("microphoneButton");
     EXPECT_EQ(text("microphoneButton", "label"), c.english);
@@ -160,7 +160,7 @@ TEST_F(AudioSectionTest, TheMicrophoneButtonShowsTheMicrophoneState) {
     EXPECT_THAT(colour(item("symbol", button)), IsColour(c.icon));
     EXPECT_THAT(colour(background("microphoneButton")), IsColour(c.fill));
     EXPECT_THAT(stroke("microphoneButton"), IsColour(c.border));
-    model->setLanguage(AppLanguage::ko);
+    model->preferences().setLanguage(AppLanguage::ko);
     settle();
     EXPECT_EQ(text("microphoneButton", "label"), c.korean);
   }
@@ -187,7 +187,7 @@ TEST_F(AudioSectionTest, TheButtonsCallTheModelAlsoWhileRecording) {
 
 TEST_F(AudioSectionTest, HelpTextsFollowTheLanguage) {
   EXPECT_EQ(help("mixerButton"), u"Open 2nd-tier Volume Mixer (Rec Volume · App Listen · Speaker)"_s);
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(help("mixerButton"), u"클릭하면 하단에 2단 음량 믹서(녹화 음량 · 창 청취음 · 스피커) 슬라이더가 펼쳐집니다"_s);
   EXPECT_EQ(help("microphoneButton"),

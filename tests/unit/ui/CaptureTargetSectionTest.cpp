@@ -16,7 +16,7 @@ class CaptureTargetSectionTest : public ViewFixture {
  protected:
   void SetUp() override {
     ViewFixture::SetUp();
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     ASSERT_NO_FATAL_FAILURE(load(u"CaptureTargetSection.qml"_s));
   }
 
@@ -81,7 +81,7 @@ TEST_F(CaptureTargetSectionTest, ChipTitlesAndHelpFollowTheLanguage) {
   const QString korean[] = {u"전체화면"_s, u"창 선택"_s, u"영역 지정"_s};
   for (int i = 0; i < 3; ++i) EXPECT_EQ(text(chipNames[i], "title"), english[i]);
   EXPECT_EQ(help("modeChip_area"), u"Drag green frame to record custom area"_s);
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   settle();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(text(chipNames[i], "title"), korean[i]);
   EXPECT_EQ(help("modeChip_fullScreen"), u"현재 모니터 전체 녹화"_s);

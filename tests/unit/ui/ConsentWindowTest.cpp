@@ -49,13 +49,13 @@ TEST_F(ConsentWindowTest, DeclineQuitsThroughTheProgramsQuit) {
 }
 
 TEST_F(ConsentWindowTest, TheLanguageSwitchRewritesTheTextsAndKeepsTheTicks) {
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   SecondaryWindow* terms = openTerms();
   click(terms, "copyrightCheck");
   EXPECT_EQ(text(terms, "titleText"), AppBrand::fullName + u" — 이용약관 및 저작권 준수 안내"_s);
 
   click(terms, "languageSegment_en");
-  EXPECT_EQ(model->appLanguage(), AppLanguage::en);
+  EXPECT_EQ(model->preferences().appLanguage(), AppLanguage::en);
   EXPECT_EQ(text(terms, "titleText"), AppBrand::fullName + u" — Terms of Use & Copyright Notice"_s);
   EXPECT_EQ(text(terms, "declineButton"), u"Decline & Quit"_s);
   EXPECT_EQ(text(terms, "acceptButton"), u"Accept & Continue to "_s + AppBrand::shortName);
@@ -67,7 +67,7 @@ TEST_F(ConsentWindowTest, ArticleTwoHasOneBulletInEnglishAndTwoInKorean) {
   const std::pair<AppLanguage, int> cases[] = {{AppLanguage::en, 1}, {AppLanguage::ko, 2}};
   SecondaryWindow* terms = openTerms();
   for (const auto& [language, bullets] : cases) {
-    model->setLanguage(language);
+    model->preferences().setLanguage(language);
     const QString body = item(terms, "article2")->property("body").toString();
     EXPECT_EQ(body.count(u"•"_s), bullets);
   }
@@ -75,7 +75,7 @@ TEST_F(ConsentWindowTest, ArticleTwoHasOneBulletInEnglishAndTwoInKorean) {
 
 TEST_F(ConsentWindowTest, ArticleTwoNamesThisPlatformsOperatingSystem) {
   SecondaryWindow* terms = openTerms();
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   const QString body = item(terms, "article2")->property("body").toString();
   EXPECT_TRUE(body.startsWith(u"• 본 소프트웨어는 운영체제(Linux) 및 콘텐츠 제공자의 기술적 보호조치"_s)) << body.toStdString();
 }

@@ -10,7 +10,7 @@ class ControlBarFrameTest : public ViewFixture {
  protected:
   void SetUp() override {
     ViewFixture::SetUp();
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     model->setStatusToastMessage(std::nullopt);
     ASSERT_NO_FATAL_FAILURE(load(u"ControlBar.qml"_s));
   }
@@ -131,7 +131,7 @@ TEST_F(ControlBarFrameTest, TheCapsuleTakesClicksOverItsWholeArea) {
 // blacks out a picture here and offers no settings that could not help.
 TEST_F(ControlBarFrameTest, TheBlackScreenBannerNamesTheCausesOfABlackPictureHere) {
   model->setBlackScreenWarning(true);
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(text("blackScreenBanner", "blackScreenText"),
             u"현재 화면이 검게 찍히고 있습니다! 화면이 잠겼거나, 컴포지터가 창 화면을 내주지 않거나, 복사 방지(DRM) 영상일 수 있습니다."_s);
@@ -148,7 +148,7 @@ TEST_F(ControlBarFrameTest, TheTextsFollowTheLanguageAtOnce) {
       {AppLanguage::en, u"Menu"_s, u"Hide"_s, u"Collapse the whole control bar"_s, u"Expand the control bar"_s}};
   model->setBlackScreenWarning(true);
   for (const Case& c : cases) {
-    model->setLanguage(c.language);
+    model->preferences().setLanguage(c.language);
     settle();
     EXPECT_EQ(text("collapsedMenuButton", "menuText"), c.menu);
     EXPECT_EQ(text("collapseTile", "caption"), c.hide);
@@ -185,7 +185,7 @@ Item {
     click("collapseDrawerButton");
     EXPECT_EQ(model->activeDrawer(), ControlDrawerMode::none);
   }
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   EXPECT_EQ(help("collapseDrawerButton"), u"2단 메뉴 접기"_s);
 }
 

@@ -50,7 +50,7 @@ class LanguageSwitchPillTest : public ViewFixture {
  protected:
   void SetUp() override {
     ViewFixture::SetUp();
-    model->setLanguage(AppLanguage::ko);
+    model->preferences().setLanguage(AppLanguage::ko);
     model->setStatusToastMessage(std::nullopt);
     bridge = std::make_unique<ViewModelBridge>(*model, [] {});
     otherBridge = std::make_unique<ViewModelBridge>(*model, [] {});
@@ -106,7 +106,7 @@ TEST_F(LanguageSwitchPillTest, TheSelectedSegmentIsGreenWithBlackTextTheOtherCle
   const Case cases[] = {{AppLanguage::ko, "ko", "en", u"표시 언어 변경 (한국어 / English)"_s},
                         {AppLanguage::en, "en", "ko", u"Switch display language (Korean / English)"_s}};
   for (const Case& c : cases) {
-    model->setLanguage(c.language);
+    model->preferences().setLanguage(c.language);
     settle();
     QQuickItem* selected = segment("pill", c.selected);
     QQuickItem* other = segment("pill", c.other);
@@ -150,7 +150,7 @@ TEST_F(LanguageSwitchPillTest, AClickSwitchesTheLanguageAndEveryTextAndBothPills
                           [](const QString& text) { return text != u"한글"_s && hasHangul(text); }));
 
   click(segment("pill", "en"));
-  EXPECT_EQ(model->appLanguage(), AppLanguage::en);
+  EXPECT_EQ(model->preferences().appLanguage(), AppLanguage::en);
   EXPECT_EQ(model->statusToastMessage(), u"Switched language to English."_s);
   settle();
   for (const QString& text : texts()) {
@@ -163,7 +163,7 @@ TEST_F(LanguageSwitchPillTest, AClickSwitchesTheLanguageAndEveryTextAndBothPills
   EXPECT_THAT(colour(part(segment("otherPill", "en"), "background")), IsColour(rgba(0.3, 0.94, 0.5)));
 
   click(segment("otherPill", "ko"));
-  EXPECT_EQ(model->appLanguage(), AppLanguage::ko);
+  EXPECT_EQ(model->preferences().appLanguage(), AppLanguage::ko);
   settle();
   EXPECT_EQ(texts(), korean);
   EXPECT_THAT(colour(part(segment("pill", "ko"), "background")), IsColour(rgba(0.3, 0.94, 0.5)));
@@ -175,7 +175,7 @@ TEST_F(LanguageSwitchPillTest, ClickingTheSelectedSegmentChangesNothing) {
   const QStringList before = texts();
   click(segment("pill", "ko"));
   settle();
-  EXPECT_EQ(model->appLanguage(), AppLanguage::ko);
+  EXPECT_EQ(model->preferences().appLanguage(), AppLanguage::ko);
   EXPECT_EQ(languageChanges, 0);
   EXPECT_FALSE(model->statusToastMessage().has_value());
   EXPECT_EQ(texts(), before);

@@ -90,8 +90,8 @@ class LibraryWindowTest : public ShellFixture {
     age(path(u"talk.m4a"_s), 2);
     age(path(u"shot.png"_s), 3);
     age(path(u"loop.gif"_s), 4);
-    model->setSaveDirectoryPath(folder);
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setSaveDirectoryPath(folder);
+    model->preferences().setLanguage(AppLanguage::en);
 
     windows.reset();
     LibraryJobServices services;
@@ -194,7 +194,7 @@ TEST_F(LibraryWindowTest, ListsTheMediaNewestFirstWithCategoriesSizesDatesAndSub
   EXPECT_TRUE(shown("durationInfo"));
   EXPECT_EQ(library->trim()->durationText(), u"00:04"_s);
 
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   ModelHarness::spin();
   EXPECT_EQ(text("listTitle"), u"저장된 파일 (4개)"_s);
   EXPECT_EQ(library->title(), u"내장 녹화 보관함 · 무손실 컷편집 · AI 자막 스튜디오"_s);
@@ -352,7 +352,7 @@ TEST_F(LibraryWindowTest, TheSummaryCardFollowsTheModelsAvailabilityAndTheSubtit
   EXPECT_FALSE(shown("summaryHint"));
   const QString notice = findItem(item("summaryNotice"), u"text"_s)->property("text").toString();
   EXPECT_TRUE(notice.contains(u"No local model server"_s)) << notice.toStdString();
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   ModelHarness::spin();
   const QString koreanNotice = findItem(item("summaryNotice"), u"text"_s)->property("text").toString();
   EXPECT_TRUE(koreanNotice.contains(u"로컬 모델 서버"_s)) << koreanNotice.toStdString();
@@ -397,7 +397,7 @@ TEST_F(LibraryWindowTest, TheTrimCardSavesTheChosenRangeOfTheShownFileAsANewFile
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return library->rows().size() == 5; }));
   EXPECT_EQ(shownName(), u"lecture.mp4"_s);
 
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   ModelHarness::spin();
   EXPECT_EQ(library->trim()->saveText(), u"선택 구간 잘라서 저장"_s);
   EXPECT_EQ(library->trim()->title(), u"✂️ 1초 무손실 앞뒤 자르기 (원본 화질 100% 보존 · 새 파일로 저장)"_s);

@@ -23,7 +23,7 @@ class LiveSetupWindowTest : public ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
     model->setIsWorkspaceUnlocked(true);
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     model->setTargetMode(CaptureTargetMode::fullScreen);
     ASSERT_NO_FATAL_FAILURE(open());
   }
@@ -38,9 +38,9 @@ class LiveSetupWindowTest : public ShellFixture {
   static void settle() { ModelHarness::spin(20); }
 
   void configure(const std::function<void(LiveStreamConfig&)>& change) {
-    LiveStreamConfig config = model->liveConfig();
+    LiveStreamConfig config = model->live().liveConfig();
     change(config);
-    model->setLiveConfig(config);
+    model->live().setLiveConfig(config);
     settle();
   }
 
@@ -228,7 +228,7 @@ TEST_F(LiveSetupWindowTest, TheTipNamesTheShieldShortcutOrNone) {
   model->shortcutManager().clearBinding(ShortcutAction::togglePrivacyShield);
   settle();
   EXPECT_EQ(text("shortcutTip"), u"Tip: Press [None] anytime during a broadcast to instantly toggle Privacy Shield!"_s);
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(text("shortcutTip"), u"단축키 팁: 방송 도중 [미지정] 키를 누르면 즉시 화면이 가려집니다!"_s);
 }
@@ -255,14 +255,14 @@ TEST_F(LiveSetupWindowTest, TheFooterShowsOneButtonByTheKeyAndTheBroadcast) {
       config.secondaryStreamKey = u"second"_s;  // never makes up for a missing first key
       config.enableDualStream = true;
     });
-    model->setIsLiveStreaming(c.live);
+    model->live().setIsLiveStreaming(c.live);
     settle();
     EXPECT_EQ(items("startButton").size() + items("endButton").size(), 1) << c.name;
     ASSERT_NE(item(c.button), nullptr) << c.name;
     EXPECT_EQ(text(c.button, "label", "text"), c.label) << c.name;
     EXPECT_EQ(item(c.button)->isEnabled(), c.enabled) << c.name;
   }
-  model->setIsLiveStreaming(false);
+  model->live().setIsLiveStreaming(false);
 }
 
 TEST_F(LiveSetupWindowTest, StartAndEndGoThroughTheModel) {
@@ -271,11 +271,11 @@ TEST_F(LiveSetupWindowTest, StartAndEndGoThroughTheModel) {
     config.recordLocalBackupWhileLive = false;
   });
   ASSERT_NO_FATAL_FAILURE(clickItem("startButton"));
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model->isLiveStreaming(); }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model->live().isLiveStreaming(); }));
   settle();
   EXPECT_EQ(text("endButton", "label", "text"), u"End Broadcast"_s);
   ASSERT_NO_FATAL_FAILURE(clickItem("endButton"));
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !model->isLiveStreaming() && model->recordingState() == RecordingState::idle; }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !model->live().isLiveStreaming() && model->recordingState() == RecordingState::idle; }));
   settle();
   EXPECT_EQ(text("startButton", "label", "text"), u"Go Live Now"_s);
 }
@@ -302,22 +302,22 @@ TEST_F(LiveSetupWindowTest, APlatformChipPutsItsAddressInUnlessItIsCustom) {
       ASSERT_NO_FATAL_FAILURE(typeInto("primaryServerField", step.typedURL));
     }
     ASSERT_NO_FATAL_FAILURE(clickChip("primaryPlatformChip", step.chip));
-    EXPECT_EQ(model->liveConfig().primaryServerURL, step.url) << step.name;
+    EXPECT_EQ(model->live().liveConfig().primaryServerURL, step.url) << step.name;
     EXPECT_EQ(text("primaryServerField"), step.url) << step.name;
     EXPECT_EQ(chipTitles("primaryPlatformChip", true), QStringList{step.chip}) << step.name;
   }
 
   EXPECT_FALSE(shown("secondaryPlatformChip"));
   ASSERT_NO_FATAL_FAILURE(clickItem("dualSwitch"));
-  ASSERT_TRUE(model->liveConfig().enableDualStream);
+  ASSERT_TRUE(model->live().liveConfig().enableDualStream);
   EXPECT_EQ(chipTitles("secondaryPlatformChip", true), QStringList{u"CHZZK"_s});
   ASSERT_NO_FATAL_FAILURE(typeInto("secondaryServerField", u"rtmp://example.test/two"_s));
   ASSERT_NO_FATAL_FAILURE(clickChip("secondaryPlatformChip", u"Custom RTMP"_s));
-  EXPECT_EQ(model->liveConfig().secondaryServerURL, u"rtmp://example.test/two"_s);
+  EXPECT_EQ(model->live().liveConfig().secondaryServerURL, u"rtmp://example.test/two"_s);
   ASSERT_NO_FATAL_FAILURE(clickChip("secondaryPlatformChip", u"YouTube"_s));
-  EXPECT_EQ(model->liveConfig().secondaryServerURL, youtube);
-  EXPECT_EQ(model->liveConfig().secondaryPlatform, StreamingPlatform::youtube);
-  EXPECT_EQ(model->liveConfig().primaryPlatform, StreamingPlatform::twitch) << "each destination has its own";
+  EXPECT_EQ(model->live().liveConfig().secondaryServerURL, youtube);
+  EXPECT_EQ(model->live().liveConfig().secondaryPlatform, StreamingPlatform::youtube);
+  EXPECT_EQ(model->live().liveConfig().primaryPlatform, StreamingPlatform::twitch) << "each destination has its own";
 }
 
 TEST_F(LiveSetupWindowTest, PastingTrimsTheClipboardTextAndIgnoresAClipboardWithoutText) {
@@ -327,30 +327,30 @@ TEST_F(LiveSetupWindowTest, PastingTrimsTheClipboardTextAndIgnoresAClipboardWith
   });
   setClipboardText(u" \t live-abc-123 \n"_s);
   ASSERT_NO_FATAL_FAILURE(clickItem("primaryPasteButton"));
-  EXPECT_EQ(model->liveConfig().primaryStreamKey, u"live-abc-123"_s);
+  EXPECT_EQ(model->live().liveConfig().primaryStreamKey, u"live-abc-123"_s);
   EXPECT_FALSE(keyShownInClear("primaryKeyField")) << "pasting leaves the key hidden";
   EXPECT_TRUE(item("startButton")->isEnabled());
 
   setClipboardText(u"\n second-key\r\n"_s);
   ASSERT_NO_FATAL_FAILURE(clickItem("secondaryPasteButton"));
-  EXPECT_EQ(model->liveConfig().secondaryStreamKey, u"second-key"_s);
-  EXPECT_EQ(model->liveConfig().primaryStreamKey, u"live-abc-123"_s);
+  EXPECT_EQ(model->live().liveConfig().secondaryStreamKey, u"second-key"_s);
+  EXPECT_EQ(model->live().liveConfig().primaryStreamKey, u"live-abc-123"_s);
 
   auto* image = new QMimeData;
   image->setImageData(QImage(4, 4, QImage::Format_RGB32));
   setClipboard(image);
   ASSERT_NO_FATAL_FAILURE(clickItem("primaryPasteButton"));
-  EXPECT_EQ(model->liveConfig().primaryStreamKey, u"live-abc-123"_s);
+  EXPECT_EQ(model->live().liveConfig().primaryStreamKey, u"live-abc-123"_s);
 
   setClipboardText(u"   "_s);
   ASSERT_NO_FATAL_FAILURE(clickItem("primaryPasteButton"));
-  EXPECT_EQ(model->liveConfig().primaryStreamKey, QString());
+  EXPECT_EQ(model->live().liveConfig().primaryStreamKey, QString());
   EXPECT_FALSE(item("startButton")->isEnabled());
 }
 
 TEST_F(LiveSetupWindowTest, TypedKeysAreNotTrimmed) {
   ASSERT_NO_FATAL_FAILURE(typeInto("primaryKeyField", u" a b "_s));
-  EXPECT_EQ(model->liveConfig().primaryStreamKey, u" a b "_s);
+  EXPECT_EQ(model->live().liveConfig().primaryStreamKey, u" a b "_s);
 }
 
 TEST_F(LiveSetupWindowTest, KeysShownInClearAreHiddenAgainWhenTheWindowCloses) {
@@ -403,7 +403,7 @@ TEST_F(LiveSetupWindowTest, QuickTypingEndsWithTheLastKeyInTheKeyring) {
   QQuickItem* field = item("primaryKeyField");
   ASSERT_NO_FATAL_FAILURE(clickItem(field));
   typeText(u"abcdefgh"_s);
-  EXPECT_EQ(model->liveConfig().primaryStreamKey, u"abcdefgh"_s);
+  EXPECT_EQ(model->live().liveConfig().primaryStreamKey, u"abcdefgh"_s);
   EXPECT_TRUE(ModelHarness::spinUntil([&] { return harness.passwords.secret(primaryItem) == u"abcdefgh"_s; }));
   ModelHarness::spin(100);
   EXPECT_EQ(harness.passwords.secret(primaryItem), u"abcdefgh"_s);
@@ -419,13 +419,13 @@ TEST_F(LiveSetupWindowTest, TheBitRatePickerStoresItsChoiceAndLeavesAnotherValue
   EXPECT_EQ(picker->width(), 300);
   ASSERT_NO_FATAL_FAILURE(closeWindow());
   ASSERT_NO_FATAL_FAILURE(open());
-  EXPECT_EQ(model->liveConfig().videoBitrateKbps, 3000);
+  EXPECT_EQ(model->live().liveConfig().videoBitrateKbps, 3000);
 
   const int values[] = {2500, 4500, 6500};
   for (int index = 0; index < 3; ++index) {
     QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, index));
     settle();
-    EXPECT_EQ(model->liveConfig().videoBitrateKbps, values[index]);
+    EXPECT_EQ(model->live().liveConfig().videoBitrateKbps, values[index]);
     EXPECT_EQ(picker->property("currentIndex").toInt(), index);
   }
 }
@@ -440,7 +440,7 @@ TEST_F(LiveSetupWindowTest, TheSecondDestinationKeepsItsSettingsWhileSwitchedOff
   ASSERT_NO_FATAL_FAILURE(typeInto("secondaryKeyField", u"tw-key"_s));
 
   ASSERT_NO_FATAL_FAILURE(clickItem("dualSwitch"));
-  EXPECT_FALSE(model->liveConfig().enableDualStream);
+  EXPECT_FALSE(model->live().liveConfig().enableDualStream);
   EXPECT_TRUE(shown("dualHint"));
   EXPECT_FALSE(shown("secondaryKeyField"));
   ASSERT_NO_FATAL_FAILURE(clickItem("dualSwitch"));
@@ -452,15 +452,15 @@ TEST_F(LiveSetupWindowTest, TheSecondDestinationKeepsItsSettingsWhileSwitchedOff
 // The shield's texts, its muting and the webcam's corner reach the engine as
 // they change, also during a broadcast; everything is stored at once.
 TEST_F(LiveSetupWindowTest, ShieldTextsMuteAndCornerTakeEffectAtOnce) {
-  model->setIsLiveStreaming(true);
-  model->setIsPrivacyShieldActive(true);
+  model->live().setIsLiveStreaming(true);
+  model->live().setIsPrivacyShieldActive(true);
   ASSERT_NO_FATAL_FAILURE(typeInto("shieldTitleField", u"Be back"_s, [&](const QString& typed) {
     return harness.engine().visualOptions().shieldTitle == typed;
   }));
   ASSERT_NO_FATAL_FAILURE(typeInto("shieldSubtitleField", u"Soon"_s));
   EXPECT_EQ(harness.engine().visualOptions().shieldSubtitle, u"Soon"_s);
 
-  const bool muted = model->liveConfig().muteAudioDuringShield;
+  const bool muted = model->live().liveConfig().muteAudioDuringShield;
   ASSERT_NO_FATAL_FAILURE(clickItem("muteCheck"));
   EXPECT_EQ(harness.engine().visualOptions().muteAudioDuringShield, !muted);
 
@@ -477,7 +477,7 @@ TEST_F(LiveSetupWindowTest, ShieldTextsMuteAndCornerTakeEffectAtOnce) {
   EXPECT_EQ(stored->muteAudioDuringShield, !muted);
   EXPECT_EQ(stored->webcamCorner, WebcamCorner::topLeft);
   EXPECT_FALSE(stored->recordLocalBackupWhileLive);
-  model->setIsLiveStreaming(false);
+  model->live().setIsLiveStreaming(false);
 }
 
 }  // namespace

@@ -19,21 +19,21 @@ class LiveStreamDrawerTest : public ViewFixture {
  protected:
   void SetUp() override {
     ViewFixture::SetUp();
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     ASSERT_NO_FATAL_FAILURE(load(u"LiveStreamDrawer.qml"_s));
   }
 
   void configure(const std::function<void(LiveStreamConfig&)>& change) {
-    LiveStreamConfig config = model->liveConfig();
+    LiveStreamConfig config = model->live().liveConfig();
     change(config);
-    model->setLiveConfig(config);
+    model->live().setLiveConfig(config);
     settle();
   }
   void streaming(const LiveSignalQuality& quality, int bitrate = 0, int elapsed = 0) {
-    model->setIsLiveStreaming(true);
-    model->setLiveSignalQuality(quality);
-    model->setLiveBitrateKbps(bitrate);
-    model->setLiveElapsedSeconds(elapsed);
+    model->live().setIsLiveStreaming(true);
+    model->live().setLiveSignalQuality(quality);
+    model->live().setLiveBitrateKbps(bitrate);
+    model->live().setLiveElapsedSeconds(elapsed);
     settle();
   }
   QQuickItem* background(const char* button) const {
@@ -69,12 +69,12 @@ TEST_F(LiveStreamDrawerTest, TheStreamKeyButtonCountsOnlyAPrimaryKeyWithMoreThan
       config.enableDualStream = c.dual;
       config.secondaryStreamKey = u"second"_s;  // never makes up for a missing first key
     });
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     settle();
     EXPECT_EQ(symbol("streamKeyButton"), c.symbol) << c.name;
     EXPECT_THAT(symbolColour("streamKeyButton"), IsColour(c.colour)) << c.name;
     EXPECT_EQ(text("streamKeyButton", "label"), c.english) << c.name;
-    model->setLanguage(AppLanguage::ko);
+    model->preferences().setLanguage(AppLanguage::ko);
     settle();
     EXPECT_EQ(text("streamKeyButton", "label"), c.korean) << c.name;
   }
@@ -88,7 +88,7 @@ TEST_F(LiveStreamDrawerTest, GoingLiveWithABlankKeyOpensTheSetupInsteadOfStartin
   click("goLiveButton");
   EXPECT_EQ(setupRequests, 1);
   EXPECT_EQ(model->statusToastMessage(), u"Please paste your Stream Key once to start streaming!"_s);
-  EXPECT_FALSE(model->isLiveStreaming());
+  EXPECT_FALSE(model->live().isLiveStreaming());
 
   click("streamKeyButton");
   EXPECT_EQ(setupRequests, 2);
@@ -102,7 +102,7 @@ TEST_F(LiveStreamDrawerTest, TheLocalCopyToggleStoresTheWholeConfiguration) {
     config.primaryPlatform = StreamingPlatform::twitch;
     config.videoBitrateKbps = 6000;
   });
-  const LiveStreamConfig before = model->liveConfig();
+  const LiveStreamConfig before = model->live().liveConfig();
   struct Case {
     bool on;
     QString symbol;
@@ -112,10 +112,10 @@ TEST_F(LiveStreamDrawerTest, TheLocalCopyToggleStoresTheWholeConfiguration) {
   for (const Case& c : cases) {
     click("localCopyButton");
     settle();
-    EXPECT_EQ(model->liveConfig().recordLocalBackupWhileLive, c.on);
+    EXPECT_EQ(model->live().liveConfig().recordLocalBackupWhileLive, c.on);
     LiveStreamConfig expected = before;
     expected.recordLocalBackupWhileLive = c.on;
-    EXPECT_EQ(model->liveConfig(), expected) << "only that field changes";
+    EXPECT_EQ(model->live().liveConfig(), expected) << "only that field changes";
     const auto stored = LiveStreamConfig::decode(SettingsStore::shared().data(u"Brivora.liveConfig.v1"_s).value_or(""));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->recordLocalBackupWhileLive, c.on);
@@ -125,7 +125,7 @@ TEST_F(LiveStreamDrawerTest, TheLocalCopyToggleStoresTheWholeConfiguration) {
   }
   EXPECT_EQ(text("localCopyButton", "label"), u"Simul-Rec"_s);
   EXPECT_EQ(help("localCopyButton"), u"Simultaneously save a clean local MP4 copy while streaming"_s);
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(text("localCopyButton", "label"), u"MP4 동시저장"_s);
   EXPECT_EQ(help("localCopyButton"), u"라이브 송출과 동시에 내 컴퓨터 저장 폴더에도 깨끗한 원본 MP4를 자동 백업합니다"_s);
@@ -136,7 +136,7 @@ TEST_F(LiveStreamDrawerTest, TheBroadcastGroupSwitchesToTheStreamingLook) {
   const char* whileStreaming[] = {"endLiveButton", "statusBlock"};
   const char* always[] = {"privacyShieldButton", "webcamButton", "liveSettingsButton"};
   for (bool live : {false, true, false}) {
-    model->setIsLiveStreaming(live);
+    model->live().setIsLiveStreaming(live);
     settle();
     for (const char* name : notStreaming) EXPECT_EQ(shown(name), !live) << name;
     for (const char* name : whileStreaming) EXPECT_EQ(shown(name), live) << name;
@@ -164,11 +164,11 @@ TEST_F(LiveStreamDrawerTest, TheStatusLineShowsTheLinkState) {
       {LiveSignalQuality::failed({}), red, u"LIVE 01:15 • Live broadcast failed"_s, u"LIVE 01:15 • 라이브 송출 실패"_s},
   };
   for (const Case& c : cases) {
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     streaming(c.quality, 0, 75);
     EXPECT_THAT(colour(item("statusDot")), IsColour(c.dot)) << c.english.toStdString();
     EXPECT_EQ(text("statusBlock", "statusText"), c.english);
-    model->setLanguage(AppLanguage::ko);
+    model->preferences().setLanguage(AppLanguage::ko);
     settle();
     EXPECT_EQ(text("statusBlock", "statusText"), c.korean);
   }
@@ -186,7 +186,7 @@ TEST_F(LiveStreamDrawerTest, AFailedLinkKeepsTheStreamingGroupUntilTheUserEndsIt
   // Attached to a running recording: ending it leaves the recording going.
   click("endLiveButton");
   settle();
-  EXPECT_FALSE(model->isLiveStreaming());
+  EXPECT_FALSE(model->live().isLiveStreaming());
   EXPECT_EQ(model->recordingState(), RecordingState::recording);
   EXPECT_TRUE(shown("goLiveButton"));
 }
@@ -215,7 +215,7 @@ TEST_F(LiveStreamDrawerTest, TheDestinationLineShowsTheBitrateFromTheFirstMeasur
     streaming(LiveSignalQuality(LiveSignalQuality::State::good), c.bitrate);
     EXPECT_EQ(text("statusBlock", "destinationText"), c.expected) << c.bitrate << " dual " << c.dual;
   }
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(text("statusBlock", "destinationText"), u"YouTube + 치지직 • 2500 kbps"_s);
 }
@@ -245,9 +245,9 @@ TEST_F(LiveStreamDrawerTest, ThePrivacyShieldButtonShowsTheShieldAndItsShortcut)
        u"🙈 Shield ACTIVE!"_s, u"Click to resume screen"_s},
   };
   for (const Case& c : cases) {
-    if (model->isPrivacyShieldActive() != c.on) click("privacyShieldButton");
+    if (model->live().isPrivacyShieldActive() != c.on) click("privacyShieldButton");
     settle();
-    ASSERT_EQ(model->isPrivacyShieldActive(), c.on);
+    ASSERT_EQ(model->live().isPrivacyShieldActive(), c.on);
     QQuickItem* button = item("privacyShieldButton");
     EXPECT_EQ(symbol("privacyShieldButton"), c.symbol);
     EXPECT_THAT(symbolColour("privacyShieldButton"), IsColour(c.symbolColour));
@@ -259,18 +259,18 @@ TEST_F(LiveStreamDrawerTest, ThePrivacyShieldButtonShowsTheShieldAndItsShortcut)
     EXPECT_THAT(stroke("privacyShieldButton"), IsColour(c.border));
   }
   click("privacyShieldButton");
-  EXPECT_FALSE(model->isPrivacyShieldActive());
+  EXPECT_FALSE(model->live().isPrivacyShieldActive());
 
   // The subtitle follows a rebinding and the language at once.
   const QString before = label();
   shortcuts.setRecordingAction(ShortcutAction::togglePrivacyShield);
   shortcuts.tryAssign({40, ModifierFlag::control | ModifierFlag::shift, u"k"_s}, ShortcutAction::togglePrivacyShield);
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   settle();
   ASSERT_NE(label(), before);
   EXPECT_EQ(text("privacyShieldButton", "title"), u"🙈 잠시 화면 가림"_s);
   EXPECT_EQ(text("privacyShieldButton", "subtitle"), u"비번 입력 시 대기화면 송출 ("_s + label() + u")"_s);
-  model->setIsPrivacyShieldActive(true);
+  model->live().setIsPrivacyShieldActive(true);
   settle();
   EXPECT_EQ(text("privacyShieldButton", "title"), u"🙈 화면 가림 작동중!"_s);
   EXPECT_EQ(text("privacyShieldButton", "subtitle"), u"클릭하면 방송 화면 복귀"_s);
@@ -283,7 +283,7 @@ TEST_F(LiveStreamDrawerTest, TheCornerChipsShowOnlyWhileTheWebcamIsOn) {
   EXPECT_EQ(text("webcamButton", "label"), u"Webcam PIP"_s);
   EXPECT_THAT(colour(background("webcamButton")), IsColour(white(0.11)));
 
-  model->setIsWebcamPIPEnabled(true);
+  model->live().setIsWebcamPIPEnabled(true);
   settle();
   EXPECT_EQ(symbol("webcamButton"), u"video.circle.fill"_s);
   EXPECT_EQ(text("webcamButton", "label"), u"Cam ON"_s);
@@ -303,30 +303,30 @@ TEST_F(LiveStreamDrawerTest, TheCornerChipsShowOnlyWhileTheWebcamIsOn) {
 
   click(chips[1]);
   settle();
-  EXPECT_EQ(model->liveConfig().webcamCorner, WebcamCorner::bottomLeft);
+  EXPECT_EQ(model->live().liveConfig().webcamCorner, WebcamCorner::bottomLeft);
   EXPECT_TRUE(items("cornerChip")[1]->property("isSelected").toBool());
   EXPECT_FALSE(items("cornerChip")[2]->property("isSelected").toBool());
 
   click("webcamButton");
   settle();
-  EXPECT_FALSE(model->isWebcamPIPEnabled());
+  EXPECT_FALSE(model->live().isWebcamPIPEnabled());
   EXPECT_FALSE(shown("cornerChips"));
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(text("webcamButton", "label"), u"동그란 웹캠"_s);
 }
 
 TEST_F(LiveStreamDrawerTest, TextsFollowTheLanguage) {
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(text("goLiveButton", "label"), u"방송 시작"_s);
   EXPECT_EQ(help("liveSettingsButton"), u"라이브 상세 설정 창 열기"_s);
-  model->setIsWebcamPIPEnabled(true);
-  model->setIsLiveStreaming(true);
+  model->live().setIsWebcamPIPEnabled(true);
+  model->live().setIsLiveStreaming(true);
   settle();
   EXPECT_EQ(text("endLiveButton", "label"), u"방송 종료"_s);
   EXPECT_EQ(text("webcamButton", "label"), u"웹캠 ON"_s);
-  model->setLanguage(AppLanguage::en);
+  model->preferences().setLanguage(AppLanguage::en);
   settle();
   EXPECT_EQ(text("endLiveButton", "label"), u"End Live"_s);
   EXPECT_EQ(help("liveSettingsButton"), u"Open Live Broadcast Settings"_s);

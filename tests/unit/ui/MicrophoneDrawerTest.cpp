@@ -12,7 +12,7 @@ class MicrophoneDrawerTest : public ViewFixture {
  protected:
   void SetUp() override {
     ViewFixture::SetUp();
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     // As wide as in the bar, where the device card takes what is left.
     ASSERT_NO_FATAL_FAILURE(loadInline(R"(
 import QtQuick
@@ -84,7 +84,7 @@ TEST_F(MicrophoneDrawerTest, TheSwitchSaysWhatAClickWillDoInEitherLanguage) {
   };
   for (const Case& c : cases) {
     model->setIsMicEnabled(c.on);
-    model->setLanguage(c.language);
+    model->preferences().setLanguage(c.language);
     settle();
     EXPECT_EQ(text("microphoneSwitch", "switchTitle"), c.title);
     EXPECT_EQ(text("microphoneSwitch", "switchHint"), c.hint);
@@ -219,7 +219,7 @@ TEST_F(MicrophoneDrawerTest, CardTitlesAndTheDefaultChipFollowTheLanguageButDevi
   listMicrophones(usbAndHeadset());
   EXPECT_EQ(text("deviceCard", "cardTitle"), u"Input Device"_s);
   EXPECT_EQ(text("micVolumeCard", "cardTitle"), u"Mic Volume"_s);
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(text("deviceCard", "cardTitle"), u"입력 마이크 선택"_s);
   EXPECT_EQ(text("micVolumeCard", "cardTitle"), u"마이크 음량"_s);

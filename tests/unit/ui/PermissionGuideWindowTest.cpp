@@ -59,7 +59,7 @@ TEST_F(PermissionGuideWindowTest, PreviewOpensTheWorkspaceAndClosesTheGuide) {
 
 TEST_F(PermissionGuideWindowTest, TheMainButtonFollowsThePermissionAndReportsAFailedCheck) {
   SecondaryWindow* guide = lockedGuide();
-  model->setLanguage(AppLanguage::en);
+  model->preferences().setLanguage(AppLanguage::en);
   EXPECT_EQ(text(guide, "mainButton"), u"Verify Permissions & Start"_s);
   EXPECT_FALSE(shown(guide, "feedbackBox"));
 
@@ -92,7 +92,7 @@ TEST_F(PermissionGuideWindowTest, TheWindowIsAsTallAsItsContentInEveryStateAndLa
   for (const AppLanguage language : {AppLanguage::ko, AppLanguage::en}) {
     const std::string name = rawValue(language).toStdString();
     model->permissionManager().setGuideFeedbackMessage({});
-    model->setLanguage(language);
+    model->preferences().setLanguage(language);
     expectFitted(name + " locked");
     click(guide, "mainButton");
     ASSERT_TRUE(ModelHarness::spinUntil([&] { return shown(guide, "feedbackBox"); }));
@@ -105,7 +105,7 @@ TEST_F(PermissionGuideWindowTest, TheWindowIsAsTallAsItsContentInEveryStateAndLa
   model->permissionManager().setHasScreenPermission(true);
   model->permissionManager().setGuideFeedbackMessage({});
   for (const AppLanguage language : {AppLanguage::ko, AppLanguage::en}) {
-    model->setLanguage(language);
+    model->preferences().setLanguage(language);
     expectFitted(rawValue(language).toStdString() + " ready");
   }
   EXPECT_LT(guide->height(), lockedHeight);
@@ -114,7 +114,7 @@ TEST_F(PermissionGuideWindowTest, TheWindowIsAsTallAsItsContentInEveryStateAndLa
 // The failed check sends the user to a button the guide really shows.
 TEST_F(PermissionGuideWindowTest, AFailedCheckNamesTheRelaunchButtonInKorean) {
   SecondaryWindow* guide = lockedGuide();
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   click(guide, "mainButton");
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return shown(guide, "feedbackBox"); }));
   EXPECT_EQ(text(guide, "feedbackText"),
@@ -125,19 +125,19 @@ TEST_F(PermissionGuideWindowTest, AFailedCheckNamesTheRelaunchButtonInKorean) {
 TEST_F(PermissionGuideWindowTest, AWaylandOnlySessionIsToldItNeedsX11) {
   harness.permissions.display->access = {DisplayServerAccess::State::waylandOnly, {}};
   acceptTerms();
-  model->setLanguage(AppLanguage::en);
+  model->preferences().setLanguage(AppLanguage::en);
   SecondaryWindow* guide = windows->window(SecondaryWindowKind::permissionGuide);
   ASSERT_NE(guide, nullptr);
   ASSERT_TRUE(shown(guide, "screenUnavailableText"));
   EXPECT_TRUE(text(guide, "screenUnavailableText").contains(u"X11 session"_s));
   // The guide's own language switch changes the reason too.
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   EXPECT_TRUE(text(guide, "screenUnavailableText").contains(u"X11 세션"_s)) << text(guide, "screenUnavailableText").toStdString();
 }
 
 TEST_F(PermissionGuideWindowTest, TheMicrophoneRowFollowsItsStatus) {
   SecondaryWindow* guide = lockedGuide();
-  model->setLanguage(AppLanguage::en);
+  model->preferences().setLanguage(AppLanguage::en);
   struct Case {
     VoiceInput voice;
     bool granted;
@@ -167,7 +167,7 @@ TEST_F(PermissionGuideWindowTest, TheMicrophoneRowFollowsItsStatus) {
 TEST_F(PermissionGuideWindowTest, WhyTheMicrophoneIsMissingFollowsTheLanguage) {
   harness.permissions.sound->input = VoiceInput::noMicrophone;
   SecondaryWindow* guide = lockedGuide();
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   ModelHarness::spin();
   EXPECT_EQ(text(guide, "micUnavailableText"),
             u"녹음할 마이크가 없습니다. 마이크를 연결하거나 소리 설정에서 입력 장치를 켜 주세요."_s);

@@ -41,7 +41,7 @@ class PresentationDrawerTest : public ViewFixture {
  protected:
   void SetUp() override {
     ViewFixture::SetUp();
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     model->setStatusToastMessage(std::nullopt);
   }
   void loadDrawer(int width = 1000) { ASSERT_NO_FATAL_FAILURE(loadInline(drawerView(width))); }
@@ -81,10 +81,10 @@ TEST_F(PresentationDrawerTest, ThePaletteButtonOpensAndClosesThePalette) {
   for (const Case& c : {closed, open, closed}) {
     EXPECT_EQ(label("paletteButton"), c.english);
     expectLook("paletteButton", c.look);
-    model->setLanguage(AppLanguage::ko);
+    model->preferences().setLanguage(AppLanguage::ko);
     settle();
     EXPECT_EQ(label("paletteButton"), c.korean);
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     settle();
     click("paletteButton");
     settle();
@@ -96,7 +96,7 @@ TEST_F(PresentationDrawerTest, ThePaletteButtonOpensAndClosesThePalette) {
 TEST_F(PresentationDrawerTest, ThePaletteButtonFollowsThePaletteToggledElsewhere) {
   ASSERT_NO_FATAL_FAILURE(loadDrawer());
   // As the shortcut and the status menu do.
-  model->toggleLiveDrawingPalette();
+  model->live().toggleLiveDrawingPalette();
   settle();
   EXPECT_EQ(label("paletteButton"), u"Hide Drawing Bar"_s);
   overlay().setDrawingToolbarOpen(false);
@@ -113,11 +113,11 @@ TEST_F(PresentationDrawerTest, EachChipFlipsItsSwitchAndIsLitWhileOn) {
   };
   const Case cases[] = {
       {"clickRippleChip", u"target"_s, u"Click Ripple"_s, u"클릭 파동"_s,
-       [this] { return overlay().isClickRippleEnabled(); }, [this](bool on) { model->setClickRipple(on); }},
+       [this] { return overlay().isClickRippleEnabled(); }, [this](bool on) { model->live().setClickRipple(on); }},
       {"cursorHaloChip", u"circle.dashed.inset.filled"_s, u"Cursor Halo"_s, u"포인터 형광원"_s,
-       [this] { return overlay().isCursorHaloEnabled(); }, [this](bool on) { model->setCursorHalo(on); }},
+       [this] { return overlay().isCursorHaloEnabled(); }, [this](bool on) { model->live().setCursorHalo(on); }},
       {"keystrokeChip", u"command.square.fill"_s, u"Keystroke HUD"_s, u"단축키 표시"_s,
-       [this] { return overlay().isKeystrokeHUDEnabled(); }, [this](bool on) { model->setKeystrokeHUD(on); }},
+       [this] { return overlay().isKeystrokeHUDEnabled(); }, [this](bool on) { model->live().setKeystrokeHUD(on); }},
   };
   const Look off{white(0.85), white(0.08), white(0.12), 1};
   const Look on{yellow, rgba(1.0, 0.84, 0.04, 0.18), rgba(1.0, 0.84, 0.04, 0.75), 1};
@@ -139,10 +139,10 @@ TEST_F(PresentationDrawerTest, EachChipFlipsItsSwitchAndIsLitWhileOn) {
       EXPECT_EQ(c.isOn(), startsOn) << c.chip;
       expectLook(c.chip, startsOn ? on : off);
     }
-    model->setLanguage(AppLanguage::ko);
+    model->preferences().setLanguage(AppLanguage::ko);
     settle();
     EXPECT_EQ(label(c.chip), c.korean);
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
   }
 }
 
@@ -154,23 +154,23 @@ TEST_F(PresentationDrawerTest, TheWatermarkButtonShowsTheSwitchAndOpensItsSettin
   expectLook("watermarkButton", {white(0.86), white(0.09), {}, 0});
 
   // Switched on in the settings window: the drawer follows without reopening.
-  WatermarkConfig config = model->watermarkConfig();
+  WatermarkConfig config = model->preferences().watermarkConfig();
   config.isEnabled = true;
-  model->setWatermarkConfig(config);
+  model->preferences().setWatermarkConfig(config);
   settle();
   EXPECT_EQ(label("watermarkButton"), u"Logo ON"_s);
   expectLook("watermarkButton", {yellow, white(0.09), {}, 0});
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(label("watermarkButton"), u"워터마크 ON"_s);
   config.isEnabled = false;
-  model->setWatermarkConfig(config);
+  model->preferences().setWatermarkConfig(config);
   settle();
   EXPECT_EQ(label("watermarkButton"), u"워터마크 설정…"_s);
 
   click("watermarkButton");
   EXPECT_EQ(settingsRequests, 1);
-  EXPECT_EQ(model->requestedSettingsTabIndex(), 3);
+  EXPECT_EQ(model->preferences().requestedSettingsTabIndex(), 3);
 }
 
 TEST_F(PresentationDrawerTest, NoButtonIsEverDisabledAndTrimOpensTheLibraryInEveryState) {
@@ -191,7 +191,7 @@ TEST_F(PresentationDrawerTest, NoButtonIsEverDisabledAndTrimOpensTheLibraryInEve
   EXPECT_EQ(label("trimButton"), u"Trim & AI .srt"_s);
   EXPECT_THAT(labelColour("trimButton"), IsColour(rgba(0.86, 0.72, 1.0)));
   EXPECT_THAT(colour(background("trimButton")), IsColour(rgba(0.75, 0.35, 0.95, 0.24)));
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(label("trimButton"), u"컷편집 · AI자막"_s);
 }

@@ -37,7 +37,7 @@ class QuickPreviewToastTest : public ViewFixture {
  protected:
   void SetUp() override {
     ViewFixture::SetUp();
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     model->setStatusToastMessage(std::nullopt);
   }
 
@@ -70,7 +70,7 @@ TEST_F(QuickPreviewToastTest, EachKindShowsItsTitlePictureAndButtons) {
       {Kind::gif, u"GIF Saved"_s, u"GIF 변환 완료"_s, false, u"Open"_s, u"열기"_s, false, false},
   };
   for (const Case& c : cases) {
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     ASSERT_NO_FATAL_FAILURE(showCard(c.kind));
     const int kind = static_cast<int>(c.kind);
     EXPECT_EQ(item("title")->property("text").toString(), c.english) << kind;
@@ -95,7 +95,7 @@ TEST_F(QuickPreviewToastTest, EachKindShowsItsTitlePictureAndButtons) {
     EXPECT_NEAR(used + 6 * (count - 1), 236, 1) << kind;
     for (QQuickItem* button : stretching) EXPECT_NEAR(button->width(), stretching.front()->width(), 1) << kind;
 
-    model->setLanguage(AppLanguage::ko);
+    model->preferences().setLanguage(AppLanguage::ko);
     settle();
     EXPECT_EQ(item("title")->property("text").toString(), c.korean) << kind;
     EXPECT_EQ(label("openButton"), c.openKorean) << kind;
@@ -115,7 +115,7 @@ TEST_F(QuickPreviewToastTest, EveryButtonIsNamedForScreenReadersInTheInterfaceLa
   EXPECT_EQ(accessibleName(item("picture")), u"Play"_s);
   EXPECT_EQ(accessibleName(item("closeButton")), u"Close"_s);
 
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(accessibleName(item("folderButton")), u"폴더 열기"_s);
   EXPECT_EQ(accessibleName(item("closeButton")), u"닫기"_s);
@@ -134,7 +134,7 @@ TEST_F(QuickPreviewToastTest, TheGifButtonReadsConvertingAndIsDisabledWhileAConv
   ASSERT_NO_FATAL_FAILURE(showCard(Kind::video));
   for (const Case& c : cases) {
     model->setIsConvertingGIF(c.converting);
-    model->setLanguage(c.language);
+    model->preferences().setLanguage(c.language);
     settle();
     EXPECT_EQ(label("gifButton"), c.text);
     EXPECT_EQ(item("gifButton")->isEnabled(), !c.converting);

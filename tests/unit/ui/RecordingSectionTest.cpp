@@ -101,10 +101,10 @@ TEST_F(RecordingSectionTest, RecordPauseResumeAndStopDriveTheSession) {
 TEST_F(RecordingSectionTest, TheTilesCallTheirModelOperations) {
   int settingsRequests = 0;
   model->onRequestOpenSettingsWindow = [&] { ++settingsRequests; };
-  model->setRequestedSettingsTabIndex(3);
+  model->preferences().setRequestedSettingsTabIndex(3);
   click("settingsTile");
   EXPECT_EQ(settingsRequests, 1);
-  EXPECT_EQ(model->requestedSettingsTabIndex(), 0);
+  EXPECT_EQ(model->preferences().requestedSettingsTabIndex(), 0);
 
   click("screenshotTile");
   EXPECT_TRUE(ModelHarness::spinUntil([this] { return !harness.screenCapture.imageFilters.empty(); }));
@@ -114,8 +114,8 @@ TEST_F(RecordingSectionTest, TheTilesCallTheirModelOperations) {
 }
 
 TEST_F(RecordingSectionTest, TheFolderMenuOffersTheFolderTheFormatsAndTheRules) {
-  model->setSaveDirectoryPath(root() + u"/Lectures"_s);
-  model->setVideoFileFormat(VideoFileFormat::mov);
+  model->preferences().setSaveDirectoryPath(root() + u"/Lectures"_s);
+  model->preferences().setVideoFileFormat(VideoFileFormat::mov);
   settle();
   EXPECT_EQ(text("folderMenuButton", "badge"), u".mov"_s);
   EXPECT_EQ(help("folderMenuButton"), u"Open/change save folder & video format (.mov)"_s);
@@ -140,7 +140,7 @@ TEST_F(RecordingSectionTest, TheFolderMenuOffersTheFolderTheFormatsAndTheRules) 
   EXPECT_EQ(titles, expected);
 
   choose(menu, displayTitle(VideoFileFormat::m4a));
-  EXPECT_EQ(model->videoFileFormat(), VideoFileFormat::m4a);
+  EXPECT_EQ(model->preferences().videoFileFormat(), VideoFileFormat::m4a);
   settle();
   EXPECT_EQ(text("folderMenuButton", "badge"), u".m4a"_s);
 }
@@ -148,10 +148,10 @@ TEST_F(RecordingSectionTest, TheFolderMenuOffersTheFolderTheFormatsAndTheRules) 
 TEST_F(RecordingSectionTest, TheFolderMenuItemsCallTheModel) {
   int settingsRequests = 0;
   model->onRequestOpenSettingsWindow = [&] { ++settingsRequests; };
-  model->setSaveDirectoryPath(root());
+  model->preferences().setSaveDirectoryPath(root());
   choose(openFolderMenu(), u"Filename · Sequence · Date Folder Rules…"_s);
   EXPECT_EQ(settingsRequests, 1);
-  EXPECT_EQ(model->requestedSettingsTabIndex(), 1);
+  EXPECT_EQ(model->preferences().requestedSettingsTabIndex(), 1);
 
   choose(openFolderMenu(), u"Open Save Folder ("_s + QDir(root()).dirName() + u")"_s);
   ASSERT_EQ(harness.workspace.openedFolders.size(), 1u);
@@ -169,7 +169,7 @@ TEST_F(RecordingSectionTest, TooltipsNameTheCurrentShortcutsInBothLanguages) {
   EXPECT_EQ(help("screenshotTile"), u"Capture crisp screenshot ("_s + shot + u")"_s);
   EXPECT_EQ(help("quitTile"), u"Quit Solvane (prompts to save if recording is active)"_s);
 
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(help("recordButton"), u"선택한 화면과 소리 설정으로 즉시 녹화를 시작합니다 ("_s + record + u")"_s);
   EXPECT_EQ(help("quitTile"), u"Solvane 종료 (녹화 중이면 안전 저장 확인 창이 뜹니다)"_s);

@@ -24,7 +24,7 @@ class ScheduleButtonSectionTest : public ViewFixture {
  protected:
   void SetUp() override {
     ViewFixture::SetUp();
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     ASSERT_NO_FATAL_FAILURE(load(u"ScheduleButtonSection.qml"_s));
   }
 
@@ -38,7 +38,7 @@ class ScheduleButtonSectionTest : public ViewFixture {
 
   // Icon, label in both languages and the three colours of a button.
   void expectLook(const char* button, const Look& look, const std::string& context) {
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     settle();
     EXPECT_EQ(symbol(button), look.symbol) << context;
     EXPECT_EQ(text(button, "label"), look.english) << context;
@@ -46,10 +46,10 @@ class ScheduleButtonSectionTest : public ViewFixture {
     EXPECT_THAT(colour(item("symbol", item(button))), IsColour(look.foreground)) << context;
     EXPECT_THAT(colour(background(button)), IsColour(look.fill)) << context;
     EXPECT_THAT(stroke(button), IsColour(look.border)) << context;
-    model->setLanguage(AppLanguage::ko);
+    model->preferences().setLanguage(AppLanguage::ko);
     settle();
     EXPECT_EQ(text(button, "label"), look.korean) << context;
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
   }
 
   static ScheduleSlot slot(int startHour, int endHour, bool enabled) {
@@ -155,8 +155,8 @@ TEST_F(ScheduleButtonSectionTest, TheLiveButtonIsRedOnlyWhileABroadcastIsReallyL
       {"failed without a reason", true, LiveSignalQuality::failed({}), ControlDrawerMode::none, plain, false},
   };
   for (const Case& c : cases) {
-    model->setIsLiveStreaming(c.streaming);
-    model->setLiveSignalQuality(c.quality);
+    model->live().setIsLiveStreaming(c.streaming);
+    model->live().setLiveSignalQuality(c.quality);
     model->setActiveDrawer(c.drawer);
     expectLook("liveButton", c.look, c.name);
     EXPECT_EQ(shown("liveDot"), c.dot) << c.name;
@@ -205,7 +205,7 @@ TEST_F(ScheduleButtonSectionTest, TheButtonsCallTheModelOneDrawerAtATime) {
   int scheduleWindowRequests = 0;
   model->onRequestToggleScheduleWindow = [&] { ++scheduleWindowRequests; };
   model->setRecordingState(RecordingState::recording);
-  model->setIsLiveStreaming(true);
+  model->live().setIsLiveStreaming(true);
   settle();
 
   click("scheduleButton");
@@ -250,7 +250,7 @@ TEST_F(ScheduleButtonSectionTest, TheAIHelpTextNamesTheShortcutAsBoundNow) {
   EXPECT_EQ(help("aiSoundAutoButton"), expected(AppLanguage::en));
 
   shortcuts.clearBinding(ShortcutAction::toggleAISoundAuto);
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(help("aiSoundAutoButton"), u"AI 소리 감지 자동녹화 (미지정): 소리가 시작되면 자동 녹화하고 무음이 지속되면 자동 저장합니다"_s);
 }
@@ -268,10 +268,10 @@ TEST_F(ScheduleButtonSectionTest, HelpTextsFollowTheLanguage) {
        u"형광펜·레이저 판서 · 마우스 클릭 파동 · 단축키 표시 2단 바 열기"_s},
   };
   for (const Case& c : cases) {
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     settle();
     EXPECT_EQ(help(c.button), c.english);
-    model->setLanguage(AppLanguage::ko);
+    model->preferences().setLanguage(AppLanguage::ko);
     settle();
     EXPECT_EQ(help(c.button), c.korean);
   }
@@ -282,7 +282,7 @@ TEST_F(ScheduleButtonSectionTest, ALongLabelWidensItsButtonAndTheHeightStays) {
       {"aiSoundAutoButton", 64}, {"scheduleButton", 66}, {"liveButton", 58}, {"annotateButton", 58}};
   model->setIsAISoundAutoArmed(true);
   for (AppLanguage language : {AppLanguage::en, AppLanguage::ko}) {
-    model->setLanguage(language);
+    model->preferences().setLanguage(language);
     settle();
     for (const auto& [name, minimum] : minimumWidths) {
       QQuickItem* button = item(name);

@@ -43,7 +43,7 @@ class SchedulerWindowTest : public ShellFixture {
     for (QTimer* timer : model->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
       if (!timer->isSingleShot()) timer->stop();
     model->setIsWorkspaceUnlocked(true);
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     windows->toggleScheduleWindow();
     window = windows->window(SecondaryWindowKind::scheduler);
     ASSERT_NE(window, nullptr);
@@ -330,7 +330,7 @@ TEST_F(SchedulerWindowTest, TheSwitchTheWarningAndTheFooterFollowTheMasterSwitch
   EXPECT_EQ(textOf("clockText"), u"Now 08:59:01"_s);
   EXPECT_EQ(textOf("footerStatus"), u"Next: 1교시 (09:00) · in 00m 59s"_s);
 
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(textOf("clockText"), u"현재 시각 08:59:01"_s);
   EXPECT_EQ(textOf("switchState"), u"예약 작동 중"_s);
@@ -371,7 +371,7 @@ TEST_F(SchedulerWindowTest, TodaysMarksLastUntilMidnightOrUntilTheyAreReset) {
 
 TEST_F(SchedulerWindowTest, OpenFolderOpensTheSaveFolder) {
   clickAt(item("openFolderButton"));
-  EXPECT_EQ(harness.workspace.openedFolders, std::vector<QString>{model->saveDirectoryPath()});
+  EXPECT_EQ(harness.workspace.openedFolders, std::vector<QString>{model->preferences().saveDirectoryPath()});
 }
 
 }  // namespace

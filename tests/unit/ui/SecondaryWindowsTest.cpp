@@ -11,7 +11,7 @@ namespace {
 using SecondaryWindowsTest = ShellFixture;
 
 TEST_F(SecondaryWindowsTest, AWindowIsMadeOnceCentredTitledAndLeftOutOfRecordings) {
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   windows->openLegalTermsWindow();
   SecondaryWindow* terms = windows->window(SecondaryWindowKind::legalTerms);
   ASSERT_NE(terms, nullptr);
@@ -31,7 +31,7 @@ TEST_F(SecondaryWindowsTest, AWindowIsMadeOnceCentredTitledAndLeftOutOfRecording
 
 TEST_F(SecondaryWindowsTest, TheMixerWindowIsSizedToItsViewAndStaysThatSize) {
   model->setIsWorkspaceUnlocked(true);
-  model->setLanguage(AppLanguage::en);
+  model->preferences().setLanguage(AppLanguage::en);
   windows->toggleAudioMixerWindow();
   SecondaryWindow* mixer = windows->window(SecondaryWindowKind::audioMixer);
   ASSERT_NE(mixer, nullptr);
@@ -50,9 +50,9 @@ TEST_F(SecondaryWindowsTest, TheMixerWindowIsSizedToItsViewAndStaysThatSize) {
 }
 
 TEST_F(SecondaryWindowsTest, WindowsThatExistAreRetitledAfterALanguageChange) {
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   windows->openLegalTermsWindow();
-  model->setLanguage(AppLanguage::en);
+  model->preferences().setLanguage(AppLanguage::en);
   windows->retitleAfterLanguageChange();
   EXPECT_EQ(windows->window(SecondaryWindowKind::legalTerms)->title(),
             AppBrand::fullName + u" — Terms & Copyright Notice"_s);

@@ -13,7 +13,7 @@ class StatusBadgeTest : public ViewFixture {
  protected:
   void SetUp() override {
     ViewFixture::SetUp();
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     ASSERT_NO_FATAL_FAILURE(load(u"StatusBadge.qml"_s));
   }
   void recording(RecordingState state = RecordingState::recording) {
@@ -73,11 +73,11 @@ TEST_F(StatusBadgeTest, TheStateLabelNamesPauseBeforeTheSoundTrigger) {
                         {RecordingState::paused, true, u"PAUSED"_s, u"일시정지"_s, orange}};
   for (const Case& c : cases) {
     model->setIsCurrentRecordingAITriggered(c.aiTriggered);
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     recording(c.state);
     EXPECT_EQ(text("recordingGroup", "stateLabel"), c.english);
     EXPECT_THAT(colour(item("stateLabel")), IsColour(c.colour));
-    model->setLanguage(AppLanguage::ko);
+    model->preferences().setLanguage(AppLanguage::ko);
     settle();
     EXPECT_EQ(text("recordingGroup", "stateLabel"), c.korean);
   }
@@ -128,15 +128,15 @@ TEST_F(StatusBadgeTest, TheLiveChipShowsTheLinkAndNeverCallsAFailedLinkLive) {
                          u"📡 Server closed the connection"_s},
                         {LiveSignalQuality::failed({}), yellow, u"📡 Live broadcast failed"_s}};
   recording();
-  model->setIsLiveStreaming(true);
+  model->live().setIsLiveStreaming(true);
   for (const Case& c : cases) {
-    model->setLiveSignalQuality(c.quality);
+    model->live().setLiveSignalQuality(c.quality);
     settle();
     EXPECT_TRUE(shown("liveChip"));
     EXPECT_THAT(colour(item("liveDot")), IsColour(c.dot)) << c.text.toStdString();
     EXPECT_EQ(text("liveChip", "liveText"), c.text);
   }
-  model->setIsLiveStreaming(false);
+  model->live().setIsLiveStreaming(false);
   settle();
   EXPECT_FALSE(shown("liveChip"));
 }
@@ -157,7 +157,7 @@ TEST_F(StatusBadgeTest, TheListeningLevelReadsMutedUpToOnePercent) {
     EXPECT_TRUE(shown("listeningChip"));
     EXPECT_EQ(text("listeningChip", "listeningText"), expected);
   }
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   model->setLectureListenVolume(0.01);
   settle();
   EXPECT_EQ(text("listeningChip", "listeningText"), u"🎧 앱 무음·녹음중"_s);
@@ -174,7 +174,7 @@ TEST_F(StatusBadgeTest, TheSilenceCountdownStartsAtFiveSeconds) {
   settle();
   EXPECT_TRUE(shown("silenceChip"));
   EXPECT_EQ(text("silenceChip", "silenceText"), u"✨ Silence 5s / 30s"_s);
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(text("silenceChip", "silenceText"), u"✨ 무음 5초 / 30초"_s);
 }
@@ -192,7 +192,7 @@ TEST_F(StatusBadgeTest, TheStandbyTextNamesAPickedWindowOnly) {
 
 TEST_F(StatusBadgeTest, TheBadgeRendersWithoutShaderEffects) {
   model->setIsRecordingBarCollapsed(true);
-  model->setIsLiveStreaming(true);
+  model->live().setIsLiveStreaming(true);
   recording();
   EXPECT_LT(blackShare(), 0.05);
 }

@@ -17,7 +17,7 @@ class TrayIconTest : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     StatusMenuPanelHooks hooks;
     hooks.raiseWorkspacePanels = [this] { ++workspaceRaises; };
     hooks.raiseAndRefitControlBar = [this] { ++controlBarRefits; };
@@ -76,7 +76,7 @@ TEST_F(TrayIconTest, TheMenuListsTheActionsWithTheirShortcuts) {
 }
 
 TEST_F(TrayIconTest, ALanguageChangeRebuildsTheMenuInTheNewLanguage) {
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   tray->setupTrayIcon();
   EXPECT_EQ(titles().first(), u"리모컨 앞으로 가져오기"_s);
   EXPECT_EQ(titles().last(), AppBrand::fullName + u" 종료"_s);
@@ -95,7 +95,7 @@ TEST_F(TrayIconTest, ItemsCallTheModel) {
   ASSERT_TRUE(model->isWorkspaceUnlocked());
 
   choose(u"🙈 Toggle Live Privacy Shield"_s);
-  EXPECT_TRUE(model->isPrivacyShieldActive());
+  EXPECT_TRUE(model->live().isPrivacyShieldActive());
 
   choose(u"Open Save Folder"_s);
   EXPECT_EQ(harness.workspace.openedFolders.size(), 1u);
