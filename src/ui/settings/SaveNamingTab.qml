@@ -142,6 +142,23 @@ ColumnLayout {
             text: naming.dateSubfolderText
             checked: naming.useDateSubfolder
             font.pixelSize: 12
+            indicator: Rectangle {
+                x: dateSubfolders.leftPadding
+                anchors.verticalCenter: parent.verticalCenter
+                implicitWidth: 16
+                implicitHeight: 16
+                radius: 4
+                color: dateSubfolders.checked ? dateSubfolders.palette.highlight : BarPalette.white(0.08)
+                border.width: dateSubfolders.checked ? 0 : 1
+                border.color: BarPalette.white(0.35)
+                SymbolImage {
+                    anchors.centerIn: parent
+                    visible: dateSubfolders.checked
+                    name: "checkmark"
+                    size: 13
+                    color: "white"
+                }
+            }
             contentItem: Text {
                 leftPadding: dateSubfolders.indicator.width + dateSubfolders.spacing
                 text: dateSubfolders.text

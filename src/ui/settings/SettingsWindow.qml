@@ -50,20 +50,35 @@ Rectangle {
     }
     Component.onCompleted: showSelectedTab()
 
+    // Where the fonts are wider than the design's, the header keeps its
+    // texts whole by drawing the tab buttons closer together.
+    readonly property real naturalHeaderWidth: {
+        let width = trailingGroup.implicitWidth + 6
+        for (let i = 0; i < tabButtons.count; ++i) {
+            const button = tabButtons.itemAt(i)
+            if (button) width += button.labelWidth + 5 + 20 + (i > 0 ? 6 : 0)
+        }
+        return width
+    }
+    readonly property bool compactHeader: naturalHeaderWidth > header.width - 28
+
     component SettingsTabButton: AbstractButton {
         id: tabButton
         required property int index
         readonly property bool selected: index === frame.selectedTab
         readonly property color labelColour: selected ? "white" : BarPalette.white(0.62)
+        // The symbol and the title, without the space between them.
+        readonly property real labelWidth: symbol.implicitWidth + label.implicitWidth
         objectName: "tabButton" + index
         text: frame.tabTitles[index] || ""
-        leftPadding: 10
-        rightPadding: 10
+        leftPadding: view.compactHeader ? 6 : 10
+        rightPadding: view.compactHeader ? 6 : 10
         topPadding: 8
         bottomPadding: 8
         contentItem: Row {
-            spacing: 5
+            spacing: view.compactHeader ? 3 : 5
             SymbolImage {
+                id: symbol
                 anchors.verticalCenter: parent.verticalCenter
                 name: frame.tabSymbols[tabButton.index]
                 size: 12
@@ -73,6 +88,7 @@ Rectangle {
             // Drawn as plain text: a button's own label would take the "&"
             // for a keyboard mnemonic.
             Text {
+                id: label
                 objectName: "label"
                 anchors.verticalCenter: parent.verticalCenter
                 text: tabButton.text
@@ -95,6 +111,7 @@ Rectangle {
         spacing: 0
 
         Rectangle {
+            id: header
             objectName: "header"
             Layout.fillWidth: true
             implicitHeight: headerRow.implicitHeight + 24
@@ -106,48 +123,63 @@ Rectangle {
                 anchors.rightMargin: 14
                 anchors.topMargin: 12
                 anchors.bottomMargin: 12
-                spacing: 6
-                Repeater {
-                    model: 4
-                    delegate: SettingsTabButton {}
+                spacing: 0
+                Row {
+                    spacing: view.compactHeader ? 4 : 6
+                    Repeater {
+                        id: tabButtons
+                        model: 4
+                        delegate: SettingsTabButton {}
+                    }
                 }
-                Item { Layout.fillWidth: true }
-                LanguageSwitchPill { vm: view.vm }
-                AbstractButton {
-                    id: badge
-                    objectName: "permissionBadge"
-                    readonly property color tint: frame.permissionsReady ? view.badgeGreen : view.orange
-                    text: frame.badgeText
-                    leftPadding: 9
-                    rightPadding: 9
-                    topPadding: 6
-                    bottomPadding: 6
-                    contentItem: Row {
-                        spacing: 4
-                        SymbolImage {
-                            objectName: "symbol"
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: frame.badgeSymbol
-                            size: 11
-                            font.bold: true
-                            color: badge.tint
-                        }
-                        Text {
-                            objectName: "label"
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: badge.text
-                            font.pixelSize: 11
-                            font.bold: true
-                            color: badge.tint
-                        }
+                Item {
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 6
+                }
+                Row {
+                    id: trailingGroup
+                    spacing: 6
+                    LanguageSwitchPill {
+                        anchors.verticalCenter: parent.verticalCenter
+                        vm: view.vm
                     }
-                    background: Rectangle {
-                        radius: height / 2
-                        color: BarPalette.faded(badge.tint, frame.permissionsReady ? 0.14 : 0.18)
-                        border.width: 1
-                        border.color: BarPalette.faded(badge.tint, frame.permissionsReady ? 0.40 : 0.55)
+                    AbstractButton {
+                        id: badge
+                        anchors.verticalCenter: parent.verticalCenter
+                        objectName: "permissionBadge"
+                        readonly property color tint: frame.permissionsReady ? view.badgeGreen : view.orange
+                        text: frame.badgeText
+                        leftPadding: 9
+                        rightPadding: 9
+                        topPadding: 6
+                        bottomPadding: 6
+                        contentItem: Row {
+                            spacing: 4
+                            SymbolImage {
+                                objectName: "symbol"
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: frame.badgeSymbol
+                                size: 11
+                                font.bold: true
+                                color: badge.tint
+                            }
+                            Text {
+                                objectName: "label"
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: badge.text
+                                font.pixelSize: 11
+                                font.bold: true
+                                color: badge.tint
+                            }
+                        }
+                        background: Rectangle {
+                            radius: height / 2
+                            color: BarPalette.faded(badge.tint, frame.permissionsReady ? 0.14 : 0.18)
+                            border.width: 1
+                            border.color: BarPalette.faded(badge.tint, frame.permissionsReady ? 0.40 : 0.55)
+                        }
+                        onClicked: frame.openPermissionGuide()
                     }
-                    onClicked: frame.openPermissionGuide()
                 }
             }
         }

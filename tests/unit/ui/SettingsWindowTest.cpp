@@ -190,6 +190,22 @@ TEST_F(SettingsWindowTest, TheHeaderFollowsTheLanguageAtOnce) {
   EXPECT_EQ(window()->title(), u"Solvane — 환경설정 · 워터마크 · 단축키 · 설명서"_s);
 }
 
+TEST_F(SettingsWindowTest, TheHeaderShowsAllOfItsItemsWholeInEitherLanguage) {
+  open();
+  for (AppLanguage language : {AppLanguage::en, AppLanguage::ko}) {
+    model->setLanguage(language);
+    settle();
+    QRectF previous;
+    for (const char* name : {"tabButton0", "tabButton1", "tabButton2", "tabButton3", "permissionBadge"}) {
+      QQuickItem* found = item(window(), name);
+      const QRectF inWindow = found->mapRectToScene({0, 0, found->width(), found->height()});
+      EXPECT_GE(inWindow.left(), previous.right() + 4) << name;
+      EXPECT_LE(inWindow.right(), window()->width() - 14) << name;
+      previous = inWindow;
+    }
+  }
+}
+
 // Control → settings key → stored value, each through a click or keys of the user.
 TEST_F(SettingsWindowTest, EachControlOfTheSaveTabWritesItsSettingsKey) {
   request(1);
