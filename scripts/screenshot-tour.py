@@ -2,8 +2,9 @@
 # Walks a freshly started program through its workspace like a user and saves a PNG of each
 # view on the way: the terms accepted, the control bar full and collapsed, each drawer, the
 # permission guide without and with a microphone, the status badge while recording, the toast
-# after the save, the volume mixer window. In the "locked" tour the program cannot reach the
-# X display it probes: it shows the terms, then the permission guide before and after its check.
+# after the save, the volume mixer window, the settings window's guide and save and naming tabs.
+# In the "locked" tour the program cannot reach the X display it probes: it shows the terms,
+# then the permission guide before and after its check.
 # Started by scripts/screenshots, which provides the X display, the window manager, the
 # compositing manager, the tray host and the accessibility bus.
 #
@@ -245,18 +246,43 @@ def tour_locked_guide():
 
 
 def tour_mixer_window():
-    tray = subprocess.run(["xdotool", "search", "--class", "trayer"], capture_output=True, text=True).stdout.split()
-    if not tray:
-        raise SystemExit("screenshot-tour: no tray host window")
-    # Our icon is the only one in the tray host, at its top left.
-    subprocess.run(["xdotool", "mousemove", "12", "12", "click", "3"], check=True)
-    time.sleep(1)
-    # The tray menu is not on the accessibility bus: its eleventh entry opens the mixer window
-    # (the wait below tells when the menu's order changed).
-    subprocess.run(["xdotool", "key", "--delay", "80"] + ["Down"] * 11 + ["Return"], check=True)
+    # The eleventh entry opens the mixer window.
+    tray_menu_entry(11)
     mixer = wait_for(lambda: frame_titled("믹서", "Mixer"), "mixer window")
     time.sleep(1)
     save("mixer-window", mixer)
+
+
+def tray_menu_entry(downs):
+    # Our icon is the only one in the tray host, at its top left. The tray menu is not on the
+    # accessibility bus: its entries are reached with the keys (the wait for the window
+    # tells when the menu's order changed).
+    tray = subprocess.run(["xdotool", "search", "--class", "trayer"], capture_output=True, text=True).stdout.split()
+    if not tray:
+        raise SystemExit("screenshot-tour: no tray host window")
+    subprocess.run(["xdotool", "mousemove", "12", "12", "click", "3"], check=True)
+    time.sleep(1)
+    subprocess.run(["xdotool", "key", "--delay", "80"] + ["Down"] * downs + ["Return"], check=True)
+
+
+def tour_settings_window():
+    # The thirteenth entry opens the settings, which show the guide when no tab was asked for.
+    tray_menu_entry(13)
+    titles = ("환경설정", "Settings ·")
+    settings = wait_for(lambda: frame_titled(*titles), "settings window")
+    time.sleep(1)
+    save("settings-guide", settings)
+    press(lambda: frame_titled(*titles), "save and naming tab", tr("저장 폴더 · 파일명", "Save & Naming"))
+    settings = frame_titled(*titles)
+    save("settings-naming", settings)
+    # The rest of the tab, scrolled into view with the wheel.
+    x, y, w, h = extents(settings)
+    subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2)] + ["click", "5"] * 10, check=True)
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "mousemove", "5", "5"], check=True)
+    save("settings-naming-end", settings)
+    subprocess.run(["xdotool", "search", "--name", "환경설정|Settings ·", "windowminimize"], check=True)
+    time.sleep(0.5)
 
 
 def main():
@@ -273,6 +299,7 @@ def main():
     tour_guide()
     tour_collapsed()
     tour_mixer_window()
+    tour_settings_window()
     tour_recording()
 
 
