@@ -2,9 +2,9 @@
 # Walks a freshly started program through its workspace like a user and saves a PNG of each
 # view on the way: the terms accepted, the control bar full and collapsed, each drawer, the
 # permission guide without and with a microphone, the status badge while recording, the toast
-# after the save, the volume mixer, scheduler, live setup and library windows. In the "locked"
-# tour the program cannot reach the X display it probes: it shows the terms, then the permission
-# guide before and after its check.
+# after the save, the volume mixer, scheduler, live setup and settings windows (the guide and the
+# save and naming tab) and the library window. In the "locked" tour the program cannot reach the X
+# display it probes: it shows the terms, then the permission guide before and after its check.
 # Started by scripts/screenshots, which provides the X display, the window manager, the
 # compositing manager, the tray host and the accessibility bus.
 #
@@ -300,6 +300,26 @@ def tour_live_setup_window():
     press(control_bar, "drawer close button", tr("2단 메뉴 접기", "Collapse 2nd-tier bar"))
 
 
+def tour_settings_window():
+    # The thirteenth entry opens the settings, which show the guide when no tab was asked for.
+    open_from_tray(13)
+    titles = ("환경설정", "Settings ·")
+    settings = wait_for(lambda: frame_titled(*titles), "settings window")
+    time.sleep(1)
+    save("settings-guide", settings)
+    press(lambda: frame_titled(*titles), "save and naming tab", tr("저장 폴더 · 파일명", "Save & Naming"))
+    settings = frame_titled(*titles)
+    save("settings-naming", settings)
+    # The rest of the tab, scrolled into view with the wheel.
+    x, y, w, h = extents(settings)
+    subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2)] + ["click", "5"] * 10, check=True)
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "mousemove", "5", "5"], check=True)
+    save("settings-naming-end", settings)
+    subprocess.run(["xdotool", "search", "--name", "환경설정|Settings ·", "windowminimize"], check=True)
+    time.sleep(0.5)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     wait_for(program, "program on the accessibility bus", limit=30)
@@ -316,6 +336,7 @@ def main():
     tour_mixer_window()
     tour_scheduler_window()
     tour_live_setup_window()
+    tour_settings_window()
     tour_recording()
     tour_library_window()
 

@@ -96,8 +96,9 @@ void BrivoraAppDelegate::setupMainMenu() {
       [self = QPointer<BrivoraAppDelegate>(this)] {
         if (self) self->requestQuit();
       },
+      // Like the tray's item, the key opens the window without asking for a tab.
       [self = QPointer<BrivoraAppDelegate>(this)] {
-        if (self && self->vm_) self->vm_->openSettingsWindow(0);
+        if (self && self->windows_) self->windows_->openSettingsWindow();
       }});
 }
 

@@ -21,7 +21,7 @@ const std::array<Entry, 7>& entries() {
       {{u"SchedulerWindowView.qml"_s, {740, 600}},
        {u" — 자동 예약 녹화 스케줄러"_s, u" — Auto-Recording Scheduler"_s},
        {u" — 자동 예약 녹화 스케줄러"_s, u" — Auto-Recording Scheduler"_s}},
-      {{u"SettingsAndGuideView.qml"_s, {740, 600}},
+      {{u"SettingsWindow.qml"_s, {740, 600}},
        {u" — 환경설정 · 워터마크 · 단축키 · 설명서"_s, u" — Settings · Watermark · Shortcuts · Guide"_s},
        {u" — 환경설정 · 워터마크 · 단축키 · 설명서"_s, u" — Settings · Watermark · Shortcuts · Guide"_s}},
       {{u"LiveSetupWindowView.qml"_s, {680, 610}},

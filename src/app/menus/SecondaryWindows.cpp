@@ -1,6 +1,7 @@
 #include "app/menus/SecondaryWindows.h"
 
 #include "app/menus/SecondaryWindow.h"
+#include "app/shortcuts/ShortcutRecorderRow.h"
 #include "model/AppViewModel.h"
 #include "model/services/LegalConsentStore.h"
 #include "platform/display/OwnWindowRegistry.h"
@@ -203,6 +204,7 @@ std::unique_ptr<SecondaryWindow> SecondaryWindows::createWindow(SecondaryWindowK
     // Closing the guide from its title bar must end the guide, or the
     // capture overlays it hid would stay hidden.
     connect(window.get(), &SecondaryWindow::closedByUser, this, [this] { model_.setShowPermissionGuide(false); });
+  if (kind == SecondaryWindowKind::settings) endShortcutListeningWhenHidden(*window, model_.shortcutManager());
   return window;
 }
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ui/settings/SettingsViewState.h"
+
+#include <QString>
+#include <QStringList>
+
+// The texts of the quick-start guide tab in the interface language, its
+// three cards in order, and what its two buttons open.
+class QuickStartGuideTabState : public SettingsViewState {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString heading READ heading NOTIFY textsChanged)
+  Q_PROPERTY(QStringList cardTitles READ cardTitles NOTIFY textsChanged)
+  Q_PROPERTY(QStringList cardBodies READ cardBodies NOTIFY textsChanged)
+  Q_PROPERTY(QString permissionCheckText READ permissionCheckText NOTIFY textsChanged)
+  Q_PROPERTY(QString saveFolderText READ saveFolderText NOTIFY textsChanged)
+
+ public:
+  explicit QuickStartGuideTabState(QObject* parent = nullptr);
+
+  QString heading() const;
+  QStringList cardTitles() const;
+  // Each body's lines are separated by line breaks.
+  QStringList cardBodies() const;
+  QString permissionCheckText() const;
+  QString saveFolderText() const;
+
+  // The settings window stays open behind what these open.
+  Q_INVOKABLE void openPermissionCheck();
+  Q_INVOKABLE void openSaveFolder();
+
+ signals:
+  void textsChanged();
+
+ protected:
+  void watch(AppViewModel& model, QObject& context) override;
+};

@@ -1,0 +1,26 @@
+# The settings window, its tabs and the pieces of their look they share, with
+# the C++ adaptors that present the model to them.
+# The views keep their place at the module's root, where the other views and
+# the module's resources find them.
+set(settings_views
+  QuickStartGuideTab.qml
+  RecordingAITab.qml
+  SaveNamingTab.qml
+  SettingsButton.qml
+  SettingsCard.qml
+  SettingsWindow.qml
+  ShortcutsTab.qml
+)
+foreach(view IN LISTS settings_views)
+  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/${view} PROPERTIES QT_RESOURCE_ALIAS ${view})
+endforeach()
+list(TRANSFORM settings_views PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+qt_target_qml_sources(brivora_ui QML_FILES ${settings_views})
+target_sources(brivora_ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/QuickStartGuideTabState.cpp ${CMAKE_CURRENT_LIST_DIR}/QuickStartGuideTabState.h
+  ${CMAKE_CURRENT_LIST_DIR}/SaveNamingTabState.cpp ${CMAKE_CURRENT_LIST_DIR}/SaveNamingTabState.h
+  ${CMAKE_CURRENT_LIST_DIR}/SettingsViewState.cpp ${CMAKE_CURRENT_LIST_DIR}/SettingsViewState.h
+  ${CMAKE_CURRENT_LIST_DIR}/SettingsWindowState.cpp ${CMAKE_CURRENT_LIST_DIR}/SettingsWindowState.h
+)
+# The views' type registrations name each C++ helper by its file name alone.
+target_include_directories(brivora_ui PRIVATE ${CMAKE_CURRENT_LIST_DIR})
