@@ -15,12 +15,14 @@ Button {
     bottomPadding: 5
     contentItem: Row {
         spacing: 5
-        SymbolImage {
-            visible: button.symbol !== ""
-            name: button.symbol
-            size: button.font.pixelSize + 2
-            color: "white"
+        Loader {
+            active: button.symbol !== ""
             anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: SymbolImage {
+                name: button.symbol
+                size: button.font.pixelSize + 2
+                color: "white"
+            }
         }
         Text {
             objectName: "label"

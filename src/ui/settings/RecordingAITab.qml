@@ -91,7 +91,7 @@ SettingsTabPane {
                 OptionPicker {
                     objectName: "silencePicker"
                     Layout.preferredWidth: 280
-                    model: recording.silenceOptions
+                    options: recording.silenceOptions
                     currentIndex: recording.silenceIndex
                     onActivated: index => recording.chooseSilence(index)
                 }
@@ -113,7 +113,7 @@ SettingsTabPane {
                 OptionPicker {
                     objectName: "holdPicker"
                     Layout.preferredWidth: 220
-                    model: recording.holdOptions
+                    options: recording.holdOptions
                     currentIndex: recording.holdIndex
                     onActivated: index => recording.chooseHold(index)
                 }
@@ -122,7 +122,7 @@ SettingsTabPane {
                 Layout.fillWidth: true
                 spacing: 10
                 Caption { text: recording.texts.sensitivityCaption; Layout.fillWidth: true }
-                Text { text: recording.texts.sensitive; font.pixelSize: 11.5; color: tab.secondary }
+                Text { text: recording.texts.sensitive; font.pixelSize: 12; color: tab.secondary }
                 TintedSlider {
                     objectName: "sensitivitySlider"
                     Layout.preferredWidth: 160
@@ -132,7 +132,7 @@ SettingsTabPane {
                     value: recording.threshold
                     onMoved: recording.setThreshold(value)
                 }
-                Text { text: recording.texts.insensitive; font.pixelSize: 11.5; color: tab.secondary }
+                Text { text: recording.texts.insensitive; font.pixelSize: 12; color: tab.secondary }
             }
         }
 
@@ -171,7 +171,7 @@ SettingsTabPane {
                     id: hevcBox
                     objectName: "hevcCheckBox"
                     text: recording.texts.hevc
-                    font.pixelSize: 12.5
+                    font.pixelSize: 13
                     font.weight: Font.Medium
                     checked: recording.useHEVC
                     onToggled: recording.setUseHEVC(checked)

@@ -32,7 +32,7 @@ Rectangle {
             Text {
                 objectName: "title"
                 text: rowView.row.title
-                font.pixelSize: 13.5
+                font.pixelSize: 14
                 font.bold: true
                 color: "white"
                 Layout.fillWidth: true
@@ -41,7 +41,7 @@ Rectangle {
             Text {
                 objectName: "description"
                 text: rowView.row.descriptionText
-                font.pixelSize: 11.5
+                font.pixelSize: 12
                 color: Qt.rgba(1, 1, 1, 0.55)
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
@@ -84,7 +84,7 @@ Rectangle {
                         objectName: "editText"
                         visible: !keyButton.listening && rowView.row.hasShortcut
                         text: rowView.texts.edit
-                        font.pixelSize: 10.5
+                        font.pixelSize: 11
                         font.weight: Font.Medium
                         color: Qt.rgba(1, 1, 1, 0.55)
                         anchors.verticalCenter: parent.verticalCenter

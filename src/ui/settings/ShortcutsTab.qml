@@ -13,6 +13,7 @@ SettingsTabPane {
     required property ViewModelBridge vm
     readonly property var hostWindow: Window.window
 
+    Component.onCompleted: shortcuts.endListeningWhenHidden(hostWindow)
     onHostWindowChanged: shortcuts.endListeningWhenHidden(hostWindow)
     onVisibleChanged: if (!visible) shortcuts.endListening()
 
@@ -43,7 +44,7 @@ SettingsTabPane {
                 Text {
                     objectName: "instruction"
                     text: shortcuts.texts.instruction
-                    font.pixelSize: 11.5
+                    font.pixelSize: 12
                     color: Qt.rgba(1, 1, 1, 0.55)
                     wrapMode: Text.Wrap
                     Layout.fillWidth: true
@@ -98,7 +99,7 @@ SettingsTabPane {
         Text {
             objectName: "tip"
             text: shortcuts.texts.tip
-            font.pixelSize: 11.5
+            font.pixelSize: 12
             color: Qt.rgba(1, 1, 1, 0.55)
             wrapMode: Text.Wrap
             topPadding: 4

@@ -6,10 +6,10 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
+#include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
 class AppViewModel;
-class QWindow;
 
 // What the settings window's shortcuts tab shows of the model's shortcut
 // manager: one recorder row per action, the manager's last notice and the

@@ -26,7 +26,7 @@ SettingsCard {
 
     component Caption: Text {
         Layout.preferredWidth: 90
-        font.pixelSize: 12.5
+        font.pixelSize: 13
         font.weight: Font.DemiBold
         color: "white"
     }
@@ -51,7 +51,7 @@ SettingsCard {
     }
     Text {
         text: watermark.texts.description
-        font.pixelSize: 11.5
+        font.pixelSize: 12
         color: card.secondary
         wrapMode: Text.Wrap
         Layout.fillWidth: true
@@ -63,7 +63,7 @@ SettingsCard {
         TextField {
             objectName: "watermarkText"
             Layout.fillWidth: true
-            font.pixelSize: 12.5
+            font.pixelSize: 13
             placeholderText: watermark.texts.textPlaceholder
             text: watermark.text
             onTextEdited: watermark.setText(text)
@@ -102,7 +102,7 @@ SettingsCard {
         Text {
             objectName: "logoProblem"
             text: watermark.logoProblem
-            font.pixelSize: 11.5
+            font.pixelSize: 12
             color: "#ff9f0a"
             wrapMode: Text.Wrap
             Layout.fillWidth: true
@@ -115,7 +115,7 @@ SettingsCard {
         OptionPicker {
             objectName: "cornerPicker"
             Layout.preferredWidth: 140
-            model: watermark.cornerOptions
+            options: watermark.cornerOptions
             currentIndex: watermark.cornerIndex
             onActivated: index => watermark.chooseCorner(index)
         }

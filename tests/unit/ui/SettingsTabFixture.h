@@ -54,7 +54,7 @@ class SettingsTabFixture : public ViewFixture {
     settle();
   }
   // The options of a picker and the one it shows; -1 for none.
-  static QStringList options(QQuickItem* picker) { return picker->property("model").toStringList(); }
+  static QStringList options(QQuickItem* picker) { return picker->property("options").toStringList(); }
   static int shownIndex(QQuickItem* picker) { return picker->property("currentIndex").toInt(); }
   static QString shownText(QQuickItem* picker) { return picker->property("displayText").toString(); }
 

@@ -108,15 +108,29 @@ TEST_F(ShortcutsTabTest, ClosingTheWindowEndsTheListening) {
   EXPECT_EQ(shortcuts().matchedAction({15, ModifierFlag::option, u"r"_s}), ShortcutAction::toggleRecord);
 }
 
-TEST_F(ShortcutsTabTest, HidingOrLeavingTheTabEndsTheListening) {
+TEST_F(ShortcutsTabTest, HidingTheTabEndsTheListening) {
   clickIn("toggleRecord", "keyButton");
   rootItem()->setVisible(false);
   EXPECT_FALSE(shortcuts().recordingAction());
+}
 
-  rootItem()->setVisible(true);
+TEST_F(ShortcutsTabTest, LeavingTheTabEndsTheListening) {
+  // The tab as a window shows it among others: made and dropped by a loader.
+  ASSERT_NO_FATAL_FAILURE(loadInline(
+      "import QtQuick\n"
+      "import Brivora.Ui\n"
+      "Item {\n"
+      "  id: window\n"
+      "  required property ViewModelBridge vm\n"
+      "  width: 700; height: 800\n"
+      "  Loader { objectName: \"tabLoader\"; anchors.fill: parent\n"
+      "    sourceComponent: Component { ShortcutsTab { vm: window.vm } } }\n"
+      "}\n",
+      {{u"vm"_s, QVariant::fromValue<QObject*>(bridge.get())}}));
   clickIn("togglePause", "keyButton");
-  ASSERT_TRUE(shortcuts().recordingAction());
-  view.reset();
+  ASSERT_EQ(shortcuts().recordingAction(), ShortcutAction::togglePause);
+  item("tabLoader")->setProperty("active", false);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(shortcuts().recordingAction());
 }
 

@@ -63,7 +63,8 @@ TEST_F(WatermarkCardTest, EachControlWritesTheStoredWatermark) {
       {"watermarkText",
        [&] {
          click("watermarkText");
-         QTest::keyClicks(view.get(), u"© Lab"_s);
+         for (const QChar typed : u"© Lab"_s)
+           QTest::sendKeyEvent(QTest::Click, view.get(), Qt::Key_unknown, QString(typed), Qt::NoModifier);
        },
        [](const WatermarkConfig& c) { return c.customText == u"© Lab"_s; }},
       {"cornerPicker", [&] { pick("cornerPicker", u"Bottom-Left"_s); },
@@ -82,7 +83,7 @@ TEST_F(WatermarkCardTest, EachControlWritesTheStoredWatermark) {
   for (const Row& row : table) {
     row.use();
     settle();
-    EXPECT_TRUE(row.holds(storedWatermark())) << row.control << ": " << stored().data(watermarkKey)->toStdString();
+    EXPECT_TRUE(row.holds(storedWatermark())) << row.control << ": " << stored().data(watermarkKey).value_or("nothing").toStdString();
   }
   // Every edit kept the others.
   const WatermarkConfig last = storedWatermark();
