@@ -112,7 +112,7 @@ SettingsTabPane {
                 }
                 OptionPicker {
                     objectName: "holdPicker"
-                    Layout.preferredWidth: 220
+                    Layout.preferredWidth: 250
                     options: recording.holdOptions
                     currentIndex: recording.holdIndex
                     onActivated: index => recording.chooseHold(index)

@@ -100,22 +100,26 @@ Rectangle {
             }
         }
 
-        AbstractButton {
-            id: clearButton
-            objectName: "clearButton"
-            visible: rowView.row.hasShortcut
+        // Its place stays when it is gone, so the key buttons stay in line.
+        Item {
             implicitWidth: 22
             implicitHeight: 22
-            hoverEnabled: true
-            onClicked: rowView.row.pressClearButton()
-            ToolTip.visible: hovered
-            ToolTip.text: rowView.texts.clear
-            contentItem: SymbolImage {
-                name: "xmark.circle.fill"
-                size: 14
-                color: Qt.rgba(1, 1, 1, 0.4)
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
+            AbstractButton {
+                id: clearButton
+                objectName: "clearButton"
+                visible: rowView.row.hasShortcut
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: rowView.row.pressClearButton()
+                ToolTip.visible: hovered
+                ToolTip.text: rowView.texts.clear
+                contentItem: SymbolImage {
+                    name: "xmark.circle.fill"
+                    size: 14
+                    color: Qt.rgba(1, 1, 1, 0.4)
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
             }
         }
     }

@@ -24,8 +24,9 @@ SettingsCard {
         model: card.vm.model
     }
 
+    // Captions share one width unless their text needs more.
     component Caption: Text {
-        Layout.preferredWidth: 90
+        Layout.preferredWidth: Math.max(90, implicitWidth)
         font.pixelSize: 13
         font.weight: Font.DemiBold
         color: "white"
