@@ -1,7 +1,6 @@
 #include "app/menus/SecondaryWindows.h"
 
 #include "app/menus/SecondaryWindow.h"
-#include "app/shortcuts/ShortcutRecorderRow.h"
 #include "model/AppViewModel.h"
 #include "model/services/LegalConsentStore.h"
 #include "platform/display/OwnWindowRegistry.h"
@@ -9,7 +8,6 @@
 #include "ui/ViewModelBridge.h"
 #include "ui/library/LibraryWindowState.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QScreen>
@@ -167,10 +165,6 @@ SecondaryWindow* SecondaryWindows::ensureWindow(SecondaryWindowKind kind) {
 
 std::unique_ptr<SecondaryWindow> SecondaryWindows::createWindow(SecondaryWindowKind kind) {
   const SecondaryWindowSpec& spec = secondaryWindowSpec(kind);
-  if (!QFile::exists(modulePath + spec.rootView)) {
-    qWarning() << "no view" << spec.rootView << "in the views' module yet: the window stays closed";
-    return nullptr;
-  }
   // The terms can only be closed from the title bar once they were accepted.
   const bool closable =
       kind != SecondaryWindowKind::legalTerms || model_.legalConsentStore().hasAcceptedLegalTerms();
@@ -204,7 +198,6 @@ std::unique_ptr<SecondaryWindow> SecondaryWindows::createWindow(SecondaryWindowK
     // Closing the guide from its title bar must end the guide, or the
     // capture overlays it hid would stay hidden.
     connect(window.get(), &SecondaryWindow::closedByUser, this, [this] { model_.setShowPermissionGuide(false); });
-  if (kind == SecondaryWindowKind::settings) endShortcutListeningWhenHidden(*window, model_.shortcutManager());
   return window;
 }
 

@@ -3,6 +3,9 @@
 #include "core/Localization.h"
 
 #include <QDebug>
+#include <QStringList>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -71,8 +74,12 @@ void ShortcutManager::loadOrResetDefaults(bool save) {
   setBindings(defaultBindings());
   if (save) {
     persist();
-    setValidationNotice(::tr(u"모든 단축키가 기본값(Alt+R, Alt+P, Alt+S, Alt+A)으로 초기화되었습니다."_s,
-                             u"All shortcuts have been reset to defaults (Alt+R, Alt+P, Alt+S, Alt+A)."_s));
+    // Named from the defaults themselves, so the notice lists every shortcut it reset.
+    QStringList shown;
+    for (const auto& [action, combo] : bindings_) shown << combo.displayString();
+    const QString list = shown.join(u", "_s);
+    setValidationNotice(::tr(u"모든 단축키가 기본값("_s + list + u")으로 초기화되었습니다."_s,
+                             u"All shortcuts have been reset to defaults ("_s + list + u")."_s));
   }
 }
 
@@ -103,12 +110,23 @@ bool ShortcutManager::tryAssign(const KeyDownEvent& event, ShortcutAction action
     return true;
   }
   const KeyCombo combo{event.keyCode, event.modifierFlags & ModifierFlag::mask, event.charactersIgnoringModifiers};
-  // A combination belongs to one action only: whoever held exactly this one loses it.
-  ShortcutBindings updated = bindings_;
+  // A combination belongs to one action only, and taking it silently from
+  // another would leave that one without a shortcut the user never removed.
   // Same key and modifiers is the same shortcut, whatever character was
-  // recorded with it: otherwise two actions would show one shortcut and only
-  // one of them would ever fire.
-  std::erase_if(updated, [&](const auto& entry) { return entry.first != action && entry.second.matches(event); });
+  // recorded with it.
+  const auto holder = std::ranges::find_if(
+      bindings_, [&](const auto& entry) { return entry.first != action && entry.second.matches(event); });
+  if (holder != bindings_.end()) {
+    const QString holderTitle = title(holder->first);
+    const QString shown = combo.displayString();
+    setValidationNotice(::tr(u"[ "_s + shown + u" ] 는 이미 '"_s + holderTitle +
+                                 u"' 단축키입니다. 다른 키를 누르거나 그 단축키를 먼저 비워 주세요."_s,
+                             u"[ "_s + shown + u" ] is already the shortcut for '"_s + holderTitle +
+                                 u"'. Press another key, or clear that shortcut first."_s));
+    emit alertSoundRequested();
+    return true;
+  }
+  ShortcutBindings updated = bindings_;
   updated[action] = combo;
   setBindings(std::move(updated));
   setRecordingAction(std::nullopt);

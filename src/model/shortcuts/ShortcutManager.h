@@ -46,7 +46,8 @@ class ShortcutManager : public QObject {
   // save true: all defaults, stored and announced.
   void loadOrResetDefaults(bool save);
   void clearBinding(ShortcutAction action);
-  // Handles one key press while `action` is being recorded; always true.
+  // Handles one key press while `action` is being recorded; always true. A
+  // combination another action holds is refused, and recording goes on.
   bool tryAssign(const KeyDownEvent& event, ShortcutAction action);
   // The action the key press triggers; none while a shortcut is being recorded.
   std::optional<ShortcutAction> matchedAction(const KeyDownEvent& event) const;

@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/preferences/PreferencesModel.h"
 
 #include <array>
 
@@ -57,7 +58,7 @@ QuickStartGuideTabState::QuickStartGuideTabState(QObject* parent) : SettingsView
 }
 
 void QuickStartGuideTabState::watch(AppViewModel& model, QObject& context) {
-  connect(&model, &AppViewModel::appLanguageChanged, &context, [this] { emit textsChanged(); });
+  connect(&model.preferences(), &PreferencesModel::appLanguageChanged, &context, [this] { emit textsChanged(); });
 }
 
 QString QuickStartGuideTabState::heading() const {

@@ -3,6 +3,7 @@
 #include "core/FileFormats.h"
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/preferences/PreferencesModel.h"
 
 #include <algorithm>
 #include <optional>
@@ -45,15 +46,15 @@ void SaveNamingTabState::watch(AppViewModel& model, QObject& context) {
     emit settingsChanged();
     emit previewsChanged();
   };
-  connect(&model, &AppViewModel::appLanguageChanged, &context, [this] {
+  connect(&model.preferences(), &PreferencesModel::appLanguageChanged, &context, [this] {
     emit textsChanged();
     emit settingsChanged();
   });
-  for (auto signal : {&AppViewModel::saveDirectoryPathChanged, &AppViewModel::useDateSubfolderChanged,
-                      &AppViewModel::videoFileFormatChanged, &AppViewModel::imageFileFormatChanged,
-                      &AppViewModel::fileNamePrefixChanged, &AppViewModel::fileNamingPatternChanged,
-                      &AppViewModel::nextSequenceNumberChanged})
-    connect(&model, signal, &context, settings);
+  for (auto signal : {&PreferencesModel::saveDirectoryPathChanged, &PreferencesModel::useDateSubfolderChanged,
+                      &PreferencesModel::videoFileFormatChanged, &PreferencesModel::imageFileFormatChanged,
+                      &PreferencesModel::fileNamePrefixChanged, &PreferencesModel::fileNamingPatternChanged,
+                      &PreferencesModel::nextSequenceNumberChanged})
+    connect(&model.preferences(), signal, &context, settings);
   // The previews carry today's date and the time of day.
   connect(&model, &AppViewModel::currentClockTextChanged, &context, [this] { emit previewsChanged(); });
 }
@@ -118,59 +119,59 @@ QString SaveNamingTabState::previewCaption() const {
   return ::tr(u"실제 저장될 파일명 미리보기"_s, u"Live Filename Preview"_s);
 }
 
-QString SaveNamingTabState::folderPath() const { return model() ? model()->saveDirectoryPath() : QString(); }
+QString SaveNamingTabState::folderPath() const { return model() ? model()->preferences().saveDirectoryPath() : QString(); }
 
-bool SaveNamingTabState::useDateSubfolder() const { return model() && model()->useDateSubfolder(); }
+bool SaveNamingTabState::useDateSubfolder() const { return model() && model()->preferences().useDateSubfolder(); }
 
 void SaveNamingTabState::setUseDateSubfolder(bool on) {
-  if (model()) model()->setUseDateSubfolder(on);
+  if (model()) model()->preferences().setUseDateSubfolder(on);
 }
 
-int SaveNamingTabState::videoFormatIndex() const { return model() ? indexOf(model()->videoFileFormat()) : -1; }
+int SaveNamingTabState::videoFormatIndex() const { return model() ? indexOf(model()->preferences().videoFileFormat()) : -1; }
 
-int SaveNamingTabState::imageFormatIndex() const { return model() ? indexOf(model()->imageFileFormat()) : -1; }
+int SaveNamingTabState::imageFormatIndex() const { return model() ? indexOf(model()->preferences().imageFileFormat()) : -1; }
 
-QString SaveNamingTabState::prefix() const { return model() ? model()->fileNamePrefix() : QString(); }
+QString SaveNamingTabState::prefix() const { return model() ? model()->preferences().fileNamePrefix() : QString(); }
 
 void SaveNamingTabState::setPrefix(const QString& prefix) {
-  if (model()) model()->setFileNamePrefix(prefix);
+  if (model()) model()->preferences().setFileNamePrefix(prefix);
 }
 
-int SaveNamingTabState::patternIndex() const { return model() ? indexOf(model()->fileNamingPattern()) : -1; }
+int SaveNamingTabState::patternIndex() const { return model() ? indexOf(model()->preferences().fileNamingPattern()) : -1; }
 
 bool SaveNamingTabState::showsSequenceRow() const {
-  return model() && model()->fileNamingPattern() != FileNamingPattern::prefixDateTime;
+  return model() && model()->preferences().fileNamingPattern() != FileNamingPattern::prefixDateTime;
 }
 
 QString SaveNamingTabState::sequenceText() const {
-  const QString number = model() ? QString::number(model()->nextSequenceNumber()) : QString();
+  const QString number = model() ? QString::number(model()->preferences().nextSequenceNumber()) : QString();
   return ::tr(u"다음 자동 순번: "_s + number + u"번 (중복 파일이 있으면 자동으로 다음 번호가 붙습니다)"_s,
               u"Next sequence number: #"_s + number + u" (auto-increments to avoid overwriting)"_s);
 }
 
 QString SaveNamingTabState::videoPreview() const {
-  return model() ? model()->previewVideoFilenameExample() : QString();
+  return model() ? model()->preferences().previewVideoFilenameExample() : QString();
 }
 
 QString SaveNamingTabState::screenshotPreview() const {
-  return model() ? model()->previewScreenshotFilenameExample() : QString();
+  return model() ? model()->preferences().previewScreenshotFilenameExample() : QString();
 }
 
 void SaveNamingTabState::chooseVideoFormat(int index) {
-  if (const auto format = caseAt<VideoFileFormat>(index); format && model()) model()->setVideoFileFormat(*format);
+  if (const auto format = caseAt<VideoFileFormat>(index); format && model()) model()->preferences().setVideoFileFormat(*format);
 }
 
 void SaveNamingTabState::chooseImageFormat(int index) {
-  if (const auto format = caseAt<ImageFileFormat>(index); format && model()) model()->setImageFileFormat(*format);
+  if (const auto format = caseAt<ImageFileFormat>(index); format && model()) model()->preferences().setImageFileFormat(*format);
 }
 
 void SaveNamingTabState::chooseNamingPattern(int index) {
   if (const auto pattern = caseAt<FileNamingPattern>(index); pattern && model())
-    model()->setFileNamingPattern(*pattern);
+    model()->preferences().setFileNamingPattern(*pattern);
 }
 
 void SaveNamingTabState::chooseFolder() {
-  if (model()) model()->chooseSaveFolder();
+  if (model()) model()->preferences().chooseSaveFolder();
 }
 
 void SaveNamingTabState::openFolder() {
@@ -178,5 +179,5 @@ void SaveNamingTabState::openFolder() {
 }
 
 void SaveNamingTabState::resetSequence() {
-  if (model()) model()->resetSequenceNumber();
+  if (model()) model()->preferences().resetSequenceNumber();
 }

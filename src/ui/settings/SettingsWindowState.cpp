@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
 #include "model/shortcuts/ShortcutManager.h"
 
@@ -38,9 +39,9 @@ SettingsWindowState::SettingsWindowState(QObject* parent) : SettingsViewState(pa
 
 void SettingsWindowState::watch(AppViewModel& model, QObject& context) {
   // The first value is applied when the window comes on screen.
-  seenRequest_ = model.requestedSettingsTabIndex();
-  connect(&model, &AppViewModel::requestedSettingsTabIndexChanged, &context, [this] { followRequest(); });
-  connect(&model, &AppViewModel::appLanguageChanged, &context, [this] {
+  seenRequest_ = model.preferences().requestedSettingsTabIndex();
+  connect(&model.preferences(), &PreferencesModel::requestedSettingsTabIndexChanged, &context, [this] { followRequest(); });
+  connect(&model.preferences(), &PreferencesModel::appLanguageChanged, &context, [this] {
     emit textsChanged();
     emit badgeChanged();
   });
@@ -77,7 +78,7 @@ void SettingsWindowState::chooseTab(int tab) {
 
 void SettingsWindowState::cameOnScreen() {
   if (!model()) return;
-  seenRequest_ = model()->requestedSettingsTabIndex();
+  seenRequest_ = model()->preferences().requestedSettingsTabIndex();
   select(seenRequest_);
   // Its answer reaches the badge through the permission's own signal.
   model()->permissionManager().verifyScreenPermissionDeep();
@@ -88,7 +89,7 @@ void SettingsWindowState::openPermissionGuide() {
 }
 
 void SettingsWindowState::followRequest() {
-  const int request = model()->requestedSettingsTabIndex();
+  const int request = model()->preferences().requestedSettingsTabIndex();
   if (request == seenRequest_) return;
   seenRequest_ = request;
   select(request);

@@ -73,13 +73,6 @@ TEST_F(SecondaryWindowsTest, GatedRequestsWhileLockedAskForThePermissionGuide) {
     EXPECT_EQ(windows->window(kind), nullptr);
 }
 
-TEST_F(SecondaryWindowsTest, AWindowWhoseViewIsNotBuiltStaysClosed) {
-  acceptTerms();
-  windows->openSettingsWindow();
-  EXPECT_EQ(windows->window(SecondaryWindowKind::settings), nullptr);
-  EXPECT_FALSE(model->showPermissionGuide());
-}
-
 TEST_F(SecondaryWindowsTest, TheLibraryRescansTheSaveFolderOnEveryRequest) {
   int scans = 0;
   QObject::connect(model, &AppViewModel::libraryEntriesChanged, [&] { ++scans; });

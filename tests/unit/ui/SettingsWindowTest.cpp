@@ -28,10 +28,10 @@ class SettingsWindowTest : public ShellFixture {
     ShellFixture::SetUp();
     model->onRequestOpenSettingsWindow = [this] { windows->openSettingsWindow(); };
     model->onLanguageChanged = [this] { windows->retitleAfterLanguageChange(); };
-    model->setLanguage(AppLanguage::en);
+    model->preferences().setLanguage(AppLanguage::en);
     saveFolder = root() + u"/Movies"_s;
     QDir().mkpath(saveFolder);
-    model->setSaveDirectoryPath(saveFolder);
+    model->preferences().setSaveDirectoryPath(saveFolder);
   }
 
   SecondaryWindow* open() {
@@ -184,7 +184,7 @@ TEST_F(SettingsWindowTest, TheHeaderFollowsTheLanguageAtOnce) {
   EXPECT_TRUE(ModelHarness::spinUntil([&] { return textOf("permissionBadge") == u"Permissions OK"_s; }));
   click(window(), "languageSegment_ko");
   settle();
-  EXPECT_EQ(model->appLanguage(), AppLanguage::ko);
+  EXPECT_EQ(model->preferences().appLanguage(), AppLanguage::ko);
   EXPECT_EQ(tabTitles(), korean);
   EXPECT_EQ(textOf("permissionBadge"), u"권한 정상"_s);
   EXPECT_EQ(window()->title(), u"Solvane — 환경설정 · 워터마크 · 단축키 · 설명서"_s);
@@ -193,7 +193,7 @@ TEST_F(SettingsWindowTest, TheHeaderFollowsTheLanguageAtOnce) {
 TEST_F(SettingsWindowTest, TheHeaderShowsAllOfItsItemsWholeInEitherLanguage) {
   open();
   for (AppLanguage language : {AppLanguage::en, AppLanguage::ko}) {
-    model->setLanguage(language);
+    model->preferences().setLanguage(language);
     settle();
     QRectF previous;
     for (const char* name : {"tabButton0", "tabButton1", "tabButton2", "tabButton3", "permissionBadge"}) {
@@ -211,8 +211,8 @@ TEST_F(SettingsWindowTest, EachControlOfTheSaveTabWritesItsSettingsKey) {
   request(1);
   const QString chosenFolder = root() + u"/Lectures/Term 1"_s;
   harness.fileChooser.folder = chosenFolder;
-  model->setNextSequenceNumber(7);
-  model->setFileNamingPattern(FileNamingPattern::prefixDateSeq);
+  model->preferences().setNextSequenceNumber(7);
+  model->preferences().setFileNamingPattern(FileNamingPattern::prefixDateSeq);
   settle();
 
   struct Case {
@@ -253,7 +253,7 @@ TEST_F(SettingsWindowTest, EachControlOfTheSaveTabWritesItsSettingsKey) {
 TEST_F(SettingsWindowTest, TheSequenceResetTellsAlsoWhenTheNumberIsOneAlready) {
   request(1);
   pick("patternPicker", 1);
-  ASSERT_EQ(model->nextSequenceNumber(), 1);
+  ASSERT_EQ(model->preferences().nextSequenceNumber(), 1);
   model->setStatusToastMessage(std::nullopt);
   clickItem("resetSequenceButton");
   EXPECT_EQ(model->statusToastMessage(), OutputFileNaming::sequenceResetNotice());
@@ -262,24 +262,24 @@ TEST_F(SettingsWindowTest, TheSequenceResetTellsAlsoWhenTheNumberIsOneAlready) {
 
 TEST_F(SettingsWindowTest, ThePreviewsFollowThePrefixAndThePattern) {
   request(1);
-  model->setVideoFileFormat(VideoFileFormat::mp4);
-  model->setNextSequenceNumber(7);
+  model->preferences().setVideoFileFormat(VideoFileFormat::mp4);
+  model->preferences().setNextSequenceNumber(7);
   pick("patternPicker", 3);
   clickItem("prefixField");
   QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
   type(u"  수학/2반:A.mp4 "_s);
-  EXPECT_EQ(model->fileNamePrefix(), u"  수학/2반:A.mp4 "_s);
+  EXPECT_EQ(model->preferences().fileNamePrefix(), u"  수학/2반:A.mp4 "_s);
   EXPECT_EQ(textOf("previewBox", "videoPreview"), u"Movies/수학-2반-A_007.mp4"_s);
   EXPECT_TRUE(shown(window(), "sequenceRow"));
   EXPECT_EQ(textOf("sequenceRow", "sequenceText"),
             u"Next sequence number: #7 (auto-increments to avoid overwriting)"_s);
 
-  model->setNextSequenceNumber(1234);
+  model->preferences().setNextSequenceNumber(1234);
   settle();
   EXPECT_EQ(textOf("previewBox", "videoPreview"), u"Movies/수학-2반-A_1234.mp4"_s);
 
   pick("patternPicker", 1);
-  model->setNextSequenceNumber(3);
+  model->preferences().setNextSequenceNumber(3);
   settle();
   EXPECT_EQ(textOf("previewBox", "videoPreview"), u"Movies/수학-2반-A_"_s + today() + u"_03.mp4"_s);
 
@@ -314,7 +314,7 @@ TEST_F(SettingsWindowTest, StoredValuesThatNoEntryNamesAreKeptUntilTheUserPicks)
   request(1);
   // Drawing the tab, redrawing it in the other language and using its other
   // controls never writes the pickers' settings.
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   settle();
   clickItem("dateSubfolderToggle");
   request(0);
@@ -330,16 +330,16 @@ TEST_F(SettingsWindowTest, StoredValuesThatNoEntryNamesAreKeptUntilTheUserPicks)
 
 TEST_F(SettingsWindowTest, TheLanguageCardSwitchesTheLanguageAndTheDefaultPrefix) {
   request(1);
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   settle();
-  ASSERT_EQ(model->fileNamePrefix(), u"수업녹화"_s);
+  ASSERT_EQ(model->preferences().fileNamePrefix(), u"수업녹화"_s);
   EXPECT_EQ(textOf("folderCard", "title"), u"1. 저장 폴더 선택"_s);
   EXPECT_EQ(textOf("openFolderButton"), u"폴더 열기"_s);
   QQuickItem* english = findItem(item(window(), "languageCard"), u"languageSegment_en"_s);
   ASSERT_NE(english, nullptr);
   QTest::mouseClick(window(), Qt::LeftButton, {}, english->mapToScene({english->width() / 2, english->height() / 2}).toPoint());
   settle();
-  EXPECT_EQ(model->appLanguage(), AppLanguage::en);
+  EXPECT_EQ(model->preferences().appLanguage(), AppLanguage::en);
   EXPECT_EQ(item(window(), "prefixField")->property("text").toString(), u"Recording"_s);
   EXPECT_EQ(stored(u"Brivora.fileNamePrefix"_s), u"Recording"_s);
   EXPECT_EQ(textOf("folderCard", "title"), u"1. Save Destination Folder"_s);
@@ -365,14 +365,14 @@ TEST_F(SettingsWindowTest, TheGuideNamesTheProgramAndOpensThePermissionCheckAndT
   EXPECT_EQ(textOf("tabContent", "heading"), u"Solvane Quick Start Guide"_s);
   EXPECT_EQ(textOf("guideCard0", "title"), u"1. Select Capture Target (Full Screen · Window · Custom Area)"_s);
   EXPECT_EQ(textOf("guideCard2", "body").count(u'\n'), 1);
-  model->setLanguage(AppLanguage::ko);
+  model->preferences().setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(textOf("tabContent", "heading"), u"Solvane 1분 완성 가이드"_s);
   EXPECT_EQ(textOf("guideCard1", "title"), u"2. 2단 음량 믹서 & 마이크 메뉴 (작업 화면 이탈 없음!)"_s);
   EXPECT_EQ(textOf("guideCard0", "body").count(u'\n'), 2);
   EXPECT_EQ(textOf("saveFolderButton"), u"녹화 저장 폴더 열기"_s);
 
-  model->setUseDateSubfolder(true);
+  model->preferences().setUseDateSubfolder(true);
   clickItem("saveFolderButton");
   EXPECT_TRUE(QDir(saveFolder + u"/"_s + today()).exists());
   ASSERT_EQ(harness.workspace.openedFolders.size(), 1u);

@@ -153,12 +153,12 @@ TEST_F(ShortcutManagerTest, resetStoresTheDefaultsAndAnnouncesIt) {
   manager.loadOrResetDefaults(true);
   EXPECT_EQ(manager.bindings(), ShortcutManager::defaultBindings());
   EXPECT_EQ(storedInFile(), encodeShortcutBindings(ShortcutManager::defaultBindings()));
-  EXPECT_EQ(manager.validationNotice(), u"All shortcuts have been reset to defaults (Alt+R, Alt+P, Alt+S, Alt+A)."_s);
+  EXPECT_EQ(manager.validationNotice(), u"All shortcuts have been reset to defaults (Alt+R, Alt+P, Alt+S, Alt+A, Alt+B, Alt+D)."_s);
   EXPECT_EQ(manager.recordingAction(), ShortcutAction::takeScreenshot);
 
   L10n::setCurrent(AppLanguage::ko);
   manager.loadOrResetDefaults(true);
-  EXPECT_EQ(manager.validationNotice(), u"모든 단축키가 기본값(Alt+R, Alt+P, Alt+S, Alt+A)으로 초기화되었습니다."_s);
+  EXPECT_EQ(manager.validationNotice(), u"모든 단축키가 기본값(Alt+R, Alt+P, Alt+S, Alt+A, Alt+B, Alt+D)으로 초기화되었습니다."_s);
 }
 
 TEST_F(ShortcutManagerTest, escapeEndsTheRecordingAndKeepsTheShortcut) {
@@ -226,17 +226,27 @@ TEST_F(ShortcutManagerTest, theAssignmentNoticeInKorean) {
   EXPECT_EQ(manager.validationNotice(), u"'✏️ 형광펜·레이저 화면 판서 바 열기/닫기' 단축키가 [ Alt+F1 ] 로 설정되었습니다!"_s);
 }
 
-TEST_F(ShortcutManagerTest, anEqualCombinationMovesFromTheActionThatHeldIt) {
+TEST_F(ShortcutManagerTest, aCombinationAnotherActionHoldsIsRefusedAndRecordingGoesOn) {
   store.setData(storageKey, R"({"togglePause":{"keyCode":35,"modifierRawValue":1048576,"keyCharacter":"p"}})");
   ShortcutManager manager;
+  const ShortcutBindings before = manager.bindings();
+  int alerts = 0;
+  QObject::connect(&manager, &ShortcutManager::alertSoundRequested, [&] { ++alerts; });
   manager.setRecordingAction(ShortcutAction::toggleRecord);
   manager.tryAssign({35, command, u"p"_s}, ShortcutAction::toggleRecord);
 
-  ShortcutBindings expected = defaultsWith(ShortcutAction::togglePause, std::nullopt);
-  expected[ShortcutAction::toggleRecord] = {35, command, u"p"_s};
-  EXPECT_EQ(manager.bindings(), expected);
-  EXPECT_EQ(manager.validationNotice(), u"Shortcut for 'Start / Stop Recording' set to [ Super+P ]!"_s);
-  EXPECT_EQ(storedInFile(), encodeShortcutBindings(expected));
+  EXPECT_EQ(manager.bindings(), before);
+  EXPECT_EQ(manager.recordingAction(), ShortcutAction::toggleRecord);
+  EXPECT_EQ(manager.validationNotice(),
+            u"[ Super+P ] is already the shortcut for 'Pause / Resume'. Press another key, or clear that shortcut first."_s);
+  EXPECT_EQ(alerts, 1);
+  EXPECT_EQ(store.data(storageKey),
+            R"({"togglePause":{"keyCode":35,"modifierRawValue":1048576,"keyCharacter":"p"}})");
+
+  L10n::setCurrent(AppLanguage::ko);
+  manager.tryAssign({35, command, u"p"_s}, ShortcutAction::toggleRecord);
+  EXPECT_EQ(manager.validationNotice(),
+            u"[ Super+P ] 는 이미 '일시정지 / 이어찍기' 단축키입니다. 다른 키를 누르거나 그 단축키를 먼저 비워 주세요."_s);
 }
 
 TEST_F(ShortcutManagerTest, theRecordedCharacterPlaysNoPartInAConflict) {
@@ -245,10 +255,17 @@ TEST_F(ShortcutManagerTest, theRecordedCharacterPlaysNoPartInAConflict) {
   // The default Alt+P of the pause action was stored with "P"; a recorded key gives "p".
   manager.tryAssign({35, option, u"p"_s}, ShortcutAction::toggleRecord);
 
-  ShortcutBindings expected = defaultsWith(ShortcutAction::togglePause, std::nullopt);
-  expected[ShortcutAction::toggleRecord] = {35, option, u"p"_s};
-  EXPECT_EQ(manager.bindings(), expected);
-  EXPECT_EQ(manager.matchedAction({35, option, u"p"_s}), ShortcutAction::toggleRecord);
+  EXPECT_EQ(manager.bindings(), ShortcutManager::defaultBindings());
+  EXPECT_EQ(manager.recordingAction(), ShortcutAction::toggleRecord);
+  EXPECT_EQ(manager.matchedAction({35, option, u"p"_s}), std::nullopt);  // still recording
+}
+
+TEST_F(ShortcutManagerTest, anActionMayTakeItsOwnCombinationAgain) {
+  ShortcutManager manager;
+  manager.setRecordingAction(ShortcutAction::togglePause);
+  manager.tryAssign({35, option, u"p"_s}, ShortcutAction::togglePause);
+  EXPECT_FALSE(manager.recordingAction());
+  EXPECT_EQ(manager.bindings(), defaultsWith(ShortcutAction::togglePause, KeyCombo{35, option, u"p"_s}));
 }
 
 TEST_F(ShortcutManagerTest, matchedActionByKeyAndModifiers) {

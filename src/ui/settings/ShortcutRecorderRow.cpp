@@ -1,4 +1,4 @@
-#include "app/shortcuts/ShortcutRecorderRow.h"
+#include "ui/settings/ShortcutRecorderRow.h"
 
 #include "model/shortcuts/ShortcutManager.h"
 
@@ -10,9 +10,18 @@ ShortcutRecorderRow::ShortcutRecorderRow(ShortcutAction action, ShortcutManager&
   connect(&manager, &ShortcutManager::bindingsChanged, this, &ShortcutRecorderRow::hasShortcutChanged);
 }
 
+QString ShortcutRecorderRow::actionName() const { return rawValue(action_); }
+QString ShortcutRecorderRow::title() const { return ::title(action_); }
+QString ShortcutRecorderRow::descriptionText() const { return ::descriptionText(action_); }
+
 bool ShortcutRecorderRow::isListening() const { return manager_ && manager_->recordingAction() == action_; }
 
 bool ShortcutRecorderRow::hasShortcut() const { return manager_ && manager_->bindings().contains(action_); }
+
+QString ShortcutRecorderRow::shortcutText() const {
+  if (!hasShortcut()) return {};
+  return manager_->bindings().at(action_).displayString();
+}
 
 void ShortcutRecorderRow::pressKeyButton() {
   if (!manager_) return;
@@ -28,8 +37,8 @@ void ShortcutRecorderRow::pressClearButton() {
   if (manager_) manager_->clearBinding(action_);
 }
 
-void endShortcutListeningWhenHidden(QWindow& rowsWindow, ShortcutManager& manager) {
-  QObject::connect(&rowsWindow, &QWindow::visibleChanged, &manager, [&manager](bool visible) {
+QMetaObject::Connection endShortcutListeningWhenHidden(QWindow& rowsWindow, ShortcutManager& manager) {
+  return QObject::connect(&rowsWindow, &QWindow::visibleChanged, &manager, [&manager](bool visible) {
     if (!visible && manager.recordingAction()) manager.setRecordingAction(std::nullopt);
   });
 }

@@ -1,6 +1,6 @@
 // The listening rules of the shortcut settings rows, and the end of listening
 // when their window closes.
-#include "app/shortcuts/ShortcutRecorderRow.h"
+#include "ui/settings/ShortcutRecorderRow.h"
 #include "model/shortcuts/ShortcutManager.h"
 
 #include "IsolatedEnvironment.h"

@@ -2,8 +2,11 @@
 
 #include "model/shortcuts/ShortcutAction.h"
 
+#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
 
 class QWindow;
 class ShortcutManager;
@@ -14,16 +17,27 @@ class ShortcutManager;
 // state of its own; the key presses reach the manager through the key monitors.
 class ShortcutRecorderRow : public QObject {
   Q_OBJECT
+  QML_ANONYMOUS
+  Q_PROPERTY(QString actionName READ actionName CONSTANT)
+  Q_PROPERTY(QString title READ title NOTIFY textsChanged)
+  Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY textsChanged)
   Q_PROPERTY(bool isListening READ isListening NOTIFY isListeningChanged)
   Q_PROPERTY(bool hasShortcut READ hasShortcut NOTIFY hasShortcutChanged)
+  Q_PROPERTY(QString shortcutText READ shortcutText NOTIFY hasShortcutChanged)
 
  public:
   ShortcutRecorderRow(ShortcutAction action, ShortcutManager& manager, QObject* parent = nullptr);
 
   ShortcutAction action() const { return action_; }
+  QString actionName() const;
+  // Both in the current language; whoever switches it announces textsChanged.
+  QString title() const;
+  QString descriptionText() const;
   // The manager records this row's action.
   bool isListening() const;
   bool hasShortcut() const;
+  // The shortcut as every view shows it; empty without one.
+  QString shortcutText() const;
 
   // Stops listening, keeping the shortcut and the notice; or clears the
   // notice and listens, which stops any other row.
@@ -32,6 +46,7 @@ class ShortcutRecorderRow : public QObject {
   Q_INVOKABLE void pressClearButton();
 
  signals:
+  void textsChanged();
   void isListeningChanged();
   void hasShortcutChanged();
 
@@ -42,5 +57,5 @@ class ShortcutRecorderRow : public QObject {
 
 // Closing the window of the rows ends the listening: otherwise every global
 // shortcut stays off and the next key typed into any of our windows is taken
-// as the new shortcut.
-void endShortcutListeningWhenHidden(QWindow& rowsWindow, ShortcutManager& manager);
+// as the new shortcut. Holds until the connection is broken.
+QMetaObject::Connection endShortcutListeningWhenHidden(QWindow& rowsWindow, ShortcutManager& manager);
