@@ -8,7 +8,10 @@
 //   cpu <seconds> recorded <seconds>      from the start to the finished file
 //   window <seconds>                      the steady part: from a second in
 //                                         to just before the stop
-//   thread <cpu seconds> <name>           each thread name's share of it
+//   thread <cpu seconds> <wakeups> <name> each thread name's share of it,
+//                                         and how often it was woken
+//   dropped <pictures>                    changed pictures the engine had
+//                                         and the file did not get
 //   convert <milliseconds>                one frame's BGRA to I420, as the
 //                                         encoder converts it
 // Returns the process's exit code.
