@@ -23,8 +23,7 @@ const std::vector<Stage>& stages() {
   static const std::vector<Stage> all{
       {"capture thread (grab, pointer, fitting)", {"screen capture"}},
       {"writer queue (checks, composing, hand-off)", {threadName("com.brivora.writer")}},
-      {"audio (sound client, routing, AAC)",
-       {"threaded-ml", threadName("com.brivora.audiomonitor"), threadName("media.audio-encode")}},
+      {"audio (sound client and routing, AAC)", {"threaded-ml", threadName("media.audio-encode")}},
       {"main thread (event loop)", {mainThreadName}},
   };
   return all;

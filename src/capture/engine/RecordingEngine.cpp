@@ -23,7 +23,10 @@ constexpr std::chrono::milliseconds silenceFillInterval(100);
 }  // namespace
 
 RecordingEngine::RecordingEngine(Platform platform, Components components, QObject* parent)
-    : QObject(parent), platform_(platform), components_(std::move(components)) {
+    : QObject(parent),
+      platform_(platform),
+      components_(std::move(components)),
+      soundHandOff_(platform_.soundHandOffWait) {
   if (components_.microphone) {
     components_.microphone->setMeterHandler([this](float level, const std::vector<double>& bars) {
       if (onMicAudioMeter) onMicAudioMeter(level, bars);
@@ -141,6 +144,7 @@ std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest&
     fresh.isCaptureSessionActive = true;
     fresh.isWritingSessionActive = fresh.writer != nullptr;
     fresh.silence.emplace(platform_.now(), recordedSampleRate);
+    dropWaitingSound();
     writer_ = std::move(fresh);
     if (components_.blackDetector) components_.blackDetector->reset();
   });
@@ -229,6 +233,7 @@ void RecordingEngine::endSession() {
 }
 
 std::optional<QString> RecordingEngine::finishFile() {
+  takeWaitingSound();
   writer_.isCaptureSessionActive = false;
   writer_.isWritingSessionActive = false;
   lastSessionDroppedFrames_ = writer_.droppedFrames;
@@ -273,6 +278,7 @@ void RecordingEngine::holdLastPictureToTheEnd() {
 }
 
 void RecordingEngine::cancelAndDropWriter() {
+  dropWaitingSound();
   if (writer_.writer) writer_.writer->cancelWriting();
   writer_ = {};
 }
@@ -293,6 +299,7 @@ void RecordingEngine::setPaused(bool paused) {
   // streams from after this moment may have come and gone.
   const MediaTime requested = platform_.now();
   writerQueue_.async([this, paused, requested] {
+    takeWaitingSound();
     if (!writer_.isWritingSessionActive) return;
     if (paused) {
       writer_.pauses.pause(requested);
