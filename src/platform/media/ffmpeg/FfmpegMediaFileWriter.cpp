@@ -68,7 +68,7 @@ bool FfmpegMediaFileWriter::startWriting() {
   if (status() != Status::unknown) return false;
   if (!video_ && !audio_) return failStart(MediaTexts::noTrack());
   QString error;
-  const bool hevc = video_ && video_->context()->codec_id == AV_CODEC_ID_HEVC;
+  const bool hevc = video_ && video_->isHevc();
   muxer_ = MovieMuxer::create(path_, container_.muxerName(hevc), error);
   if (!muxer_) return failStart(error);
   if (video_) {
@@ -292,7 +292,7 @@ void FfmpegMediaFileWriter::finalize() {
   }
   if (!isWriting()) return;
   if (fragmentSeconds_ > 0) {
-    const bool hevc = video_ && video_->context()->codec_id == AV_CODEC_ID_HEVC;
+    const bool hevc = video_ && video_->isHevc();
     const int remuxed = remuxMovieInPlace(path_, container_.muxerName(hevc), stop_);
     if (remuxed < 0 && remuxed != AVERROR_EXIT) {
       if (!QFileInfo::exists(path_)) {
