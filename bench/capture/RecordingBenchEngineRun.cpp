@@ -78,7 +78,10 @@ int recordWithEngine(int fps, double seconds, const QString& path, bool hevc) {
   }
   QElapsedTimer clock;
   clock.start();
-  const double warmUp = std::min(1.0, seconds / 4);
+  // Past the start, and past the first repeat of a still picture (two
+  // seconds after it), which ends the encoder's stream and opens a fresh
+  // one once.
+  const double warmUp = std::min(2.5, seconds / 4);
   runEventLoopFor(warmUp);
   const auto windowStart = threadUse();
   QElapsedTimer window;

@@ -6,8 +6,9 @@
 // `seconds` at `fps` into `path` (HEVC or H.264), and prints what it cost
 // this process:
 //   cpu <seconds> recorded <seconds>      from the start to the finished file
-//   window <seconds>                      the steady part: from a second in
-//                                         to just before the stop
+//   window <seconds>                      the steady part: from 2.5 s in
+//                                         (past a still picture's first
+//                                         repeat) to just before the stop
 //   thread <cpu seconds> <wakeups> <name> each thread name's share of it,
 //                                         and how often it was woken
 //   dropped <pictures>                    changed pictures the engine had
