@@ -9,6 +9,7 @@
 #include "core/MainQueue.h"
 #include "live/LiveBroadcast.h"
 
+#include <algorithm>
 #include <future>
 #include <unistd.h>
 
@@ -19,6 +20,11 @@ namespace {
 AppError captureError(const QString& reason) { return {u"BrivoraCapture"_s, 1, reason}; }
 
 constexpr std::chrono::milliseconds silenceFillInterval(100);
+// SilenceFill takes over after half a second without sound, and sound
+// waits at most 50 ms for the writer queue: while sound came more lately
+// than this, no silence can be due, and the writer queue is left asleep.
+const MediaTime quietBeforeSilence(2, 5);
+constexpr std::chrono::milliseconds longestSilenceLook(400);
 
 }  // namespace
 
@@ -180,11 +186,23 @@ std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest&
   }
   sessionVideo_ = std::move(video);
   sessionRunning_ = true;
+  sessionSoundUntilNs_ = std::numeric_limits<int64_t>::min();
   audioRoute_ = AudioRoute::session;
-  silenceTicker_ = std::make_unique<RepeatingTimer>(silenceFillInterval, silenceFillInterval, [this, generation] {
-    writerQueue_.async([this, generation] { fillSilence(generation); });
-  });
+  silenceTicker_ = std::make_unique<RepeatingTimer>(silenceFillInterval,
+                                                    [this, generation] { return checkSilence(generation); });
   return std::nullopt;
+}
+
+std::chrono::milliseconds RecordingEngine::checkSilence(uint64_t generation) {
+  if (const int64_t heard = sessionSoundUntilNs_.load(); heard != std::numeric_limits<int64_t>::min()) {
+    const MediaTime quiet = platform_.now() - MediaTime(heard, 1'000'000'000);
+    if (quiet < quietBeforeSilence) {
+      const std::chrono::milliseconds untilDue((quietBeforeSilence - quiet).convertedTo(1000).value());
+      return std::clamp(untilDue, silenceFillInterval, longestSilenceLook);
+    }
+  }
+  writerQueue_.async([this, generation] { fillSilence(generation); });
+  return silenceFillInterval;
 }
 
 void RecordingEngine::abandonStart(std::unique_ptr<VideoCaptureStream> video) {

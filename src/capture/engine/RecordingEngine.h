@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -253,6 +254,7 @@ class RecordingEngine : public QObject {
   void stopSystemAudio();
   // On the sound client's thread, for every block.
   void routeSystemAudio(const AudioSampleBuffer& buffer);
+  void noteSessionSound(const AudioSampleBuffer& buffer);
   // The broadcast of a session captured at width × height; the live
   // coordinator's error, or code 2 when there is none to encode it.
   std::optional<AppError> startLiveBroadcast(const LiveStreamConfig& config, int captureWidth, int captureHeight,
@@ -283,6 +285,10 @@ class RecordingEngine : public QObject {
   void updateSystemMeterOnly(const AudioSampleBuffer& buffer);
   void postSystemMeterIfDue(float level, const std::vector<double>& bars);
   void fillSilence(uint64_t generation);
+  // On the silence ticker's thread: asks the writer queue to fill silence
+  // unless sound came too lately for any to be due; gives the time to the
+  // next look.
+  std::chrono::milliseconds checkSilence(uint64_t generation);
   void reportStreamStop(uint64_t generation, const QString& reason);
   void reportSystemAudioLost(const QString& reason);
   bool fileStillWriting();
@@ -312,6 +318,9 @@ class RecordingEngine : public QObject {
   std::optional<QString> lastStoppedFile_;
   std::unique_ptr<SystemAudioStream> systemAudio_;
   std::atomic<AudioRoute> audioRoute_{AudioRoute::off};
+  // The end of the latest system sound routed into the session, in
+  // nanoseconds of capture time; none yet at the lowest value.
+  std::atomic<int64_t> sessionSoundUntilNs_{std::numeric_limits<int64_t>::min()};
   std::atomic<uint64_t> systemAudioGeneration_{0};
 
   std::atomic<uint64_t> sessionGeneration_{0};

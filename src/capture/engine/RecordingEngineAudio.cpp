@@ -129,6 +129,16 @@ void RecordingEngine::stopSystemAudio() {
   systemAudio_.reset();
 }
 
+void RecordingEngine::noteSessionSound(const AudioSampleBuffer& buffer) {
+  if (!buffer.presentationTime.isValid() || buffer.frameCount <= 0 || buffer.format.sampleRate <= 0) return;
+  const MediaTime end =
+      buffer.presentationTime + MediaTime(buffer.frameCount, static_cast<int32_t>(buffer.format.sampleRate));
+  const int64_t endNs = end.convertedTo(1'000'000'000).value();
+  int64_t seen = sessionSoundUntilNs_.load();
+  while (endNs > seen && !sessionSoundUntilNs_.compare_exchange_weak(seen, endNs)) {
+  }
+}
+
 // The meter alone between sessions, the writer queue during one. The
 // isolated application joins the system audio here, at the pace the sound
 // server delivers it, whatever holds up the writer queue.
@@ -144,6 +154,7 @@ void RecordingEngine::routeSystemAudio(const AudioSampleBuffer& received) {
     case AudioRoute::off: return;
     case AudioRoute::meter: updateSystemMeterOnly(buffer); return;
     case AudioRoute::session:
+      noteSessionSound(buffer);
       // The stream reuses its buffer: the hand-off keeps a copy.
       if (soundHandOff_.put(isolated ? std::move(*isolated) : received, sessionGeneration_.load())) {
         writerQueue_.async([this] { takeWaitingSound(); });
