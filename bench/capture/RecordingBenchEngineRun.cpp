@@ -78,13 +78,16 @@ int recordWithEngine(int fps, double seconds, const QString& path, bool hevc) {
   }
   QElapsedTimer clock;
   clock.start();
-  const double warmUp = std::min(1.0, seconds / 4);
+  // Past the start, and past the first repeat of a still picture (two
+  // seconds after it), which ends the encoder's stream and opens a fresh
+  // one once.
+  const double warmUp = std::min(2.5, seconds / 4);
   runEventLoopFor(warmUp);
-  const auto windowStart = threadCpuSeconds();
+  const auto windowStart = threadUse();
   QElapsedTimer window;
   window.start();
   runEventLoopFor(seconds - warmUp);
-  const auto windowEnd = threadCpuSeconds();
+  const auto windowEnd = threadUse();
   const double windowSeconds = static_cast<double>(window.nsecsElapsed()) / 1e9;
   const double recorded = static_cast<double>(clock.nsecsElapsed()) / 1e9;
   if (!harness.stop()) {
@@ -93,10 +96,12 @@ int recordWithEngine(int fps, double seconds, const QString& path, bool hevc) {
   }
   std::printf("cpu %.3f recorded %.3f\n", cpuSeconds() - cpuBefore, recorded);
   std::printf("window %.3f\n", windowSeconds);
-  for (const auto& [name, spent] : windowEnd) {
+  for (const auto& [name, use] : windowEnd) {
     const auto before = windowStart.find(name);
-    std::printf("thread %.4f %s\n", spent - (before == windowStart.end() ? 0.0 : before->second), name.c_str());
+    const ThreadUse earlier = before == windowStart.end() ? ThreadUse{} : before->second;
+    std::printf("thread %.4f %ld %s\n", use.seconds - earlier.seconds, use.wakeups - earlier.wakeups, name.c_str());
   }
+  std::printf("dropped %d\n", harness.engine().droppedFramesOfLastSession());
   std::printf("convert %.3f\n", conversionMilliseconds());
   return 0;
 }

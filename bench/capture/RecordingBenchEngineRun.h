@@ -6,9 +6,13 @@
 // `seconds` at `fps` into `path` (HEVC or H.264), and prints what it cost
 // this process:
 //   cpu <seconds> recorded <seconds>      from the start to the finished file
-//   window <seconds>                      the steady part: from a second in
-//                                         to just before the stop
-//   thread <cpu seconds> <name>           each thread name's share of it
+//   window <seconds>                      the steady part: from 2.5 s in
+//                                         (past a still picture's first
+//                                         repeat) to just before the stop
+//   thread <cpu seconds> <wakeups> <name> each thread name's share of it,
+//                                         and how often it was woken
+//   dropped <pictures>                    changed pictures the engine had
+//                                         and the file did not get
 //   convert <milliseconds>                one frame's BGRA to I420, as the
 //                                         encoder converts it
 // Returns the process's exit code.

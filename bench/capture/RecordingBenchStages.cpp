@@ -1,8 +1,7 @@
 #include "RecordingBenchStages.h"
 
-#include "RecordingBenchThreads.h"
-
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -18,14 +17,13 @@ struct Stage {
 };
 
 // The encoder's own worker threads are started while the engine's control
-// queue opens the file, and take that thread's name; the queue itself sleeps
-// while the recording runs.
+// queue opens the file, and take that thread's name, as does the timer that
+// fills silence; the queue itself sleeps while the recording runs.
 const std::vector<Stage>& stages() {
   static const std::vector<Stage> all{
       {"capture thread (grab, pointer, fitting)", {"screen capture"}},
       {"writer queue (checks, composing, hand-off)", {threadName("com.brivora.writer")}},
-      {"audio (sound client, routing, AAC)",
-       {"threaded-ml", threadName("com.brivora.audiomonitor"), threadName("media.audio-encode")}},
+      {"audio (sound client and routing, AAC)", {"threaded-ml", threadName("media.audio-encode")}},
       {"main thread (event loop)", {mainThreadName}},
   };
   return all;
@@ -38,7 +36,7 @@ const std::string encoderWorkers = threadName("com.brivora.engine");
 
 double EngineReport::windowCpuSeconds() const {
   double sum = 0;
-  for (const auto& [name, seconds] : threadSeconds) sum += seconds;
+  for (const auto& [name, use] : threads) sum += use.seconds;
   return sum;
 }
 
@@ -49,6 +47,8 @@ bool parseEngineReport(const std::string& output, EngineReport& report) {
   while (std::getline(lines, line)) {
     double first = 0;
     double second = 0;
+    long wakeups = 0;
+    int count = 0;
     char name[64] = {};
     if (std::sscanf(line.c_str(), "cpu %lf recorded %lf", &first, &second) == 2) {
       report.cpuSeconds = first;
@@ -56,10 +56,14 @@ bool parseEngineReport(const std::string& output, EngineReport& report) {
       totals = true;
     } else if (std::sscanf(line.c_str(), "window %lf", &first) == 1) {
       report.windowSeconds = first;
-    } else if (std::sscanf(line.c_str(), "thread %lf %63[^\n]", &first, name) == 2) {
-      report.threadSeconds[name] += first;
+    } else if (std::sscanf(line.c_str(), "thread %lf %ld %63[^\n]", &first, &wakeups, name) == 3) {
+      ThreadUse& use = report.threads[name];
+      use.seconds += first;
+      use.wakeups += wakeups;
     } else if (std::sscanf(line.c_str(), "convert %lf", &first) == 1) {
       report.conversionMs = first;
+    } else if (std::sscanf(line.c_str(), "dropped %d", &count) == 1) {
+      report.droppedFrames = count;
     }
   }
   return totals && report.windowSeconds > 0;
@@ -68,37 +72,59 @@ bool parseEngineReport(const std::string& output, EngineReport& report) {
 void printStages(const std::string& run, const EngineReport& report, int fps, double encodedPerSecond) {
   const double window = report.windowSeconds;
   const double ticks = window * fps;
-  std::printf("\n%s: the steady %.1f s (%.0f frame intervals)\n", run.c_str(), window, ticks);
-  std::printf("  %-44s %11s %10s\n", "stage", "% of a core", "ms/frame");
-  const auto line = [&](const char* label, double seconds) {
-    std::printf("  %-44s %11.2f %10.3f\n", label, seconds / window * 100, seconds / ticks * 1000);
+  std::printf("\n%s: the steady %.1f s (%.0f frame intervals); the engine lost %d changed pictures\n", run.c_str(),
+              window, ticks, report.droppedFrames);
+  std::printf("  %-46s %11s %10s %10s\n", "stage", "% of a core", "ms/frame", "wakeups/s");
+  const auto line = [&](const std::string& label, double seconds, std::optional<long> wakeups = std::nullopt) {
+    std::printf("  %-46s %11.2f %10.3f", label.c_str(), seconds / window * 100, seconds / ticks * 1000);
+    if (wakeups) std::printf(" %10.0f", static_cast<double>(*wakeups) / window);
+    std::printf("\n");
   };
-  std::map<std::string, double> rest = report.threadSeconds;
+  std::map<std::string, ThreadUse> rest = report.threads;
   const auto take = [&rest](const std::string& name) {
     const auto found = rest.find(name);
-    if (found == rest.end()) return 0.0;
-    const double seconds = found->second;
+    if (found == rest.end()) return ThreadUse{};
+    const ThreadUse use = found->second;
     rest.erase(found);
-    return seconds;
+    return use;
   };
   double aroundEncoder = 0;
   for (const Stage& stage : stages()) {
-    double seconds = 0;
-    for (const std::string& name : stage.threads) seconds += take(name);
-    line(stage.label, seconds);
-    aroundEncoder += seconds;
+    std::vector<std::pair<std::string, ThreadUse>> parts;
+    ThreadUse sum;
+    for (const std::string& name : stage.threads) {
+      const ThreadUse use = take(name);
+      parts.emplace_back(name, use);
+      sum.seconds += use.seconds;
+      sum.wakeups += use.wakeups;
+    }
+    line(stage.label, sum.seconds, sum.wakeups);
+    if (parts.size() > 1) {
+      for (const auto& [name, use] : parts) line("  " + name, use.seconds, use.wakeups);
+    }
+    aroundEncoder += sum.seconds;
   }
   const double conversion = report.conversionMs / 1000 * encodedPerSecond * window;
   line("BGRA->I420 conversion (on the encode queue)", conversion);
   aroundEncoder += conversion;
   // Never below nothing: a still screen's few pictures may all come before the window.
-  const double encoder = std::max(0.0, take(videoEncodeThread) - conversion + take(encoderWorkers));
-  line("encoder (its threads and its feeding)", encoder);
-  double other = 0;
-  for (const auto& [name, seconds] : rest) other += seconds;
-  line("other threads", other);
-  aroundEncoder += other;
-  line("total", report.windowCpuSeconds());
+  const ThreadUse encodeQueue = take(videoEncodeThread);
+  const ThreadUse workers = take(encoderWorkers);
+  const double encoder = std::max(0.0, encodeQueue.seconds - conversion + workers.seconds);
+  line("encoder (its threads and its feeding)", encoder, encodeQueue.wakeups + workers.wakeups);
+  ThreadUse other;
+  for (const auto& [name, use] : rest) {
+    other.seconds += use.seconds;
+    other.wakeups += use.wakeups;
+  }
+  line("other threads", other.seconds, other.wakeups);
+  for (const auto& [name, use] : rest) {
+    if (use.seconds > 0) line("  " + name, use.seconds, use.wakeups);
+  }
+  aroundEncoder += other.seconds;
+  long wakeups = 0;
+  for (const auto& [name, use] : report.threads) wakeups += use.wakeups;
+  line("total", report.windowCpuSeconds(), wakeups);
   if (encoder > 0) std::printf("  everything but the encoder / the encoder: %.3f\n", aroundEncoder / encoder);
   std::fflush(stdout);
 }

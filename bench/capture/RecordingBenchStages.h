@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecordingBenchThreads.h"
+
 #include <map>
 #include <string>
 
@@ -8,8 +10,9 @@ struct EngineReport {
   double cpuSeconds = 0;       // from the start to the finished file
   double recordedSeconds = 0;
   double windowSeconds = 0;    // the steady part of the recording
-  std::map<std::string, double> threadSeconds;  // CPU in that window, by thread name
+  std::map<std::string, ThreadUse> threads;  // in that window, by thread name
   double conversionMs = 0;     // BGRA to I420, one frame
+  int droppedFrames = 0;       // changed pictures the engine lost
 
   double windowCpuSeconds() const;
 };
@@ -17,8 +20,9 @@ struct EngineReport {
 // False when the output lacks the figures.
 bool parseEngineReport(const std::string& output, EngineReport& report);
 
-// Prints where the CPU of the steady window went, stage by stage, as a
-// share of one core and per frame interval, and what everything around the
-// encoder costs against the encoder. `encodedPerSecond`: the pictures that
-// went to the encoder, which alone pay for the conversion.
+// Prints where the CPU of the steady window went, stage by stage and thread
+// by thread, as a share of one core, per frame interval and in wakeups per
+// second, and what everything around the encoder costs against the encoder.
+// `encodedPerSecond`: the pictures that went to the encoder, which alone pay
+// for the conversion.
 void printStages(const std::string& run, const EngineReport& report, int fps, double encodedPerSecond);

@@ -12,10 +12,18 @@ QByteArray contentOf(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+long voluntarySwitches(const QByteArray& status) {
+  static const QByteArray key("voluntary_ctxt_switches:");
+  for (const QByteArray& line : status.split('\n')) {
+    if (line.startsWith(key)) return line.mid(key.size()).trimmed().toLong();
+  }
+  return 0;
+}
+
 }  // namespace
 
-std::map<std::string, double> threadCpuSeconds() {
-  std::map<std::string, double> seconds;
+std::map<std::string, ThreadUse> threadUse() {
+  std::map<std::string, ThreadUse> use;
   const QDir tasks(QStringLiteral("/proc/self/task"));
   for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     // schedstat begins with the nanoseconds the thread ran, user and system
@@ -26,7 +34,9 @@ std::map<std::string, double> threadCpuSeconds() {
                                  ? std::string(mainThreadName)
                                  : contentOf(tasks.filePath(task + QStringLiteral("/comm"))).trimmed().toStdString();
     if (ran.isEmpty() || name.empty()) continue;
-    seconds[name] += ran.toDouble() / 1e9;
+    ThreadUse& entry = use[name];
+    entry.seconds += ran.toDouble() / 1e9;
+    entry.wakeups += voluntarySwitches(contentOf(tasks.filePath(task + QStringLiteral("/status"))));
   }
-  return seconds;
+  return use;
 }

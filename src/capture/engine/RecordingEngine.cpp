@@ -9,6 +9,7 @@
 #include "core/MainQueue.h"
 #include "live/LiveBroadcast.h"
 
+#include <algorithm>
 #include <future>
 #include <unistd.h>
 
@@ -19,11 +20,19 @@ namespace {
 AppError captureError(const QString& reason) { return {u"BrivoraCapture"_s, 1, reason}; }
 
 constexpr std::chrono::milliseconds silenceFillInterval(100);
+// SilenceFill takes over after half a second without sound, and sound
+// waits at most 50 ms for the writer queue: while sound came more lately
+// than this, no silence can be due, and the writer queue is left asleep.
+const MediaTime quietBeforeSilence(2, 5);
+constexpr std::chrono::milliseconds longestSilenceLook(400);
 
 }  // namespace
 
 RecordingEngine::RecordingEngine(Platform platform, Components components, QObject* parent)
-    : QObject(parent), platform_(platform), components_(std::move(components)) {
+    : QObject(parent),
+      platform_(platform),
+      components_(std::move(components)),
+      soundHandOff_(platform_.soundHandOffWait) {
   if (components_.microphone) {
     components_.microphone->setMeterHandler([this](float level, const std::vector<double>& bars) {
       if (onMicAudioMeter) onMicAudioMeter(level, bars);
@@ -141,6 +150,7 @@ std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest&
     fresh.isCaptureSessionActive = true;
     fresh.isWritingSessionActive = fresh.writer != nullptr;
     fresh.silence.emplace(platform_.now(), recordedSampleRate);
+    dropWaitingSound();
     writer_ = std::move(fresh);
     if (components_.blackDetector) components_.blackDetector->reset();
   });
@@ -176,11 +186,23 @@ std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest&
   }
   sessionVideo_ = std::move(video);
   sessionRunning_ = true;
+  sessionSoundUntilNs_ = std::numeric_limits<int64_t>::min();
   audioRoute_ = AudioRoute::session;
-  silenceTicker_ = std::make_unique<RepeatingTimer>(silenceFillInterval, silenceFillInterval, [this, generation] {
-    writerQueue_.async([this, generation] { fillSilence(generation); });
-  });
+  silenceTicker_ = std::make_unique<RepeatingTimer>(silenceFillInterval,
+                                                    [this, generation] { return checkSilence(generation); });
   return std::nullopt;
+}
+
+std::chrono::milliseconds RecordingEngine::checkSilence(uint64_t generation) {
+  if (const int64_t heard = sessionSoundUntilNs_.load(); heard != std::numeric_limits<int64_t>::min()) {
+    const MediaTime quiet = platform_.now() - MediaTime(heard, 1'000'000'000);
+    if (quiet < quietBeforeSilence) {
+      const std::chrono::milliseconds untilDue((quietBeforeSilence - quiet).convertedTo(1000).value());
+      return std::clamp(untilDue, silenceFillInterval, longestSilenceLook);
+    }
+  }
+  writerQueue_.async([this, generation] { fillSilence(generation); });
+  return silenceFillInterval;
 }
 
 void RecordingEngine::abandonStart(std::unique_ptr<VideoCaptureStream> video) {
@@ -229,6 +251,7 @@ void RecordingEngine::endSession() {
 }
 
 std::optional<QString> RecordingEngine::finishFile() {
+  takeWaitingSound();
   writer_.isCaptureSessionActive = false;
   writer_.isWritingSessionActive = false;
   lastSessionDroppedFrames_ = writer_.droppedFrames;
@@ -273,6 +296,7 @@ void RecordingEngine::holdLastPictureToTheEnd() {
 }
 
 void RecordingEngine::cancelAndDropWriter() {
+  dropWaitingSound();
   if (writer_.writer) writer_.writer->cancelWriting();
   writer_ = {};
 }
@@ -293,6 +317,7 @@ void RecordingEngine::setPaused(bool paused) {
   // streams from after this moment may have come and gone.
   const MediaTime requested = platform_.now();
   writerQueue_.async([this, paused, requested] {
+    takeWaitingSound();
     if (!writer_.isWritingSessionActive) return;
     if (paused) {
       writer_.pauses.pause(requested);

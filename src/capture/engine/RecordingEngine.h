@@ -6,6 +6,7 @@
 #include "capture/engine/PausedStretches.h"
 #include "capture/engine/RecordingSessionRequest.h"
 #include "capture/engine/SilenceFill.h"
+#include "capture/engine/SoundHandOff.h"
 #include "core/AppError.h"
 #include "core/CaptureTypes.h"
 #include "core/MediaTime.h"
@@ -27,6 +28,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -43,6 +45,8 @@ class WindowAnnotationSource;
 // audio monitor. Operations are called on the main thread; the asynchronous
 // ones run one after another on a control queue of their own and report on
 // the main thread; every captured sample is handled on the writer queue.
+// The system's sound is routed where it comes, on the sound client's
+// thread, and reaches the writer queue a few blocks at a time (SoundHandOff).
 //
 // The system's sound comes from one record stream that the idle monitor
 // opens and a session takes over: a newly opened stream on an idle output
@@ -57,6 +61,11 @@ class RecordingEngine : public QObject {
     MediaFileWriterFactory& fileWriters;
     // The clock the captured samples are stamped with.
     std::function<MediaTime()> now = &MediaTime::hostTimeNow;
+    // How much of the system's sound may wait before the writer queue is
+    // woken for it (see SoundHandOff): longer than a frame interval at 30
+    // frames a second, so that a recording's pictures take its sound along.
+    // Zero wakes the writer queue for every block.
+    std::chrono::milliseconds soundHandOffWait{50};
   };
   // The engine's own collaborators, owned for its whole life.
   struct Components {
@@ -243,7 +252,9 @@ class RecordingEngine : public QObject {
   enum class SystemAudioStart { running, serverSilent, failed };
   SystemAudioStart ensureSystemAudio(QString& error);
   void stopSystemAudio();
+  // On the sound client's thread, for every block.
   void routeSystemAudio(const AudioSampleBuffer& buffer);
+  void noteSessionSound(const AudioSampleBuffer& buffer);
   // The broadcast of a session captured at width × height; the live
   // coordinator's error, or code 2 when there is none to encode it.
   std::optional<AppError> startLiveBroadcast(const LiveStreamConfig& config, int captureWidth, int captureHeight,
@@ -252,6 +263,10 @@ class RecordingEngine : public QObject {
   void endSession();
 
   // Writer queue steps.
+  // The system's sound that waits in soundHandOff_, handled before anything
+  // that came after it; or left out, as sound of no session.
+  void takeWaitingSound();
+  void dropWaitingSound();
   std::optional<QString> finishFile();
   void holdLastPictureToTheEnd();
   void cancelAndDropWriter();
@@ -270,6 +285,10 @@ class RecordingEngine : public QObject {
   void updateSystemMeterOnly(const AudioSampleBuffer& buffer);
   void postSystemMeterIfDue(float level, const std::vector<double>& bars);
   void fillSilence(uint64_t generation);
+  // On the silence ticker's thread: asks the writer queue to fill silence
+  // unless sound came too lately for any to be due; gives the time to the
+  // next look.
+  std::chrono::milliseconds checkSilence(uint64_t generation);
   void reportStreamStop(uint64_t generation, const QString& reason);
   void reportSystemAudioLost(const QString& reason);
   bool fileStillWriting();
@@ -287,6 +306,8 @@ class RecordingEngine : public QObject {
   Options options_;
 
   WriterState writer_;  // writer queue only
+  SoundHandOff soundHandOff_;
+  std::vector<SoundHandOff::Block> takenSound_;  // writer queue only
 
   // Control queue only.
   std::unique_ptr<VideoCaptureStream> sessionVideo_;
@@ -297,6 +318,9 @@ class RecordingEngine : public QObject {
   std::optional<QString> lastStoppedFile_;
   std::unique_ptr<SystemAudioStream> systemAudio_;
   std::atomic<AudioRoute> audioRoute_{AudioRoute::off};
+  // The end of the latest system sound routed into the session, in
+  // nanoseconds of capture time; none yet at the lowest value.
+  std::atomic<int64_t> sessionSoundUntilNs_{std::numeric_limits<int64_t>::min()};
   std::atomic<uint64_t> systemAudioGeneration_{0};
 
   std::atomic<uint64_t> sessionGeneration_{0};
@@ -307,6 +331,5 @@ class RecordingEngine : public QObject {
 
   // Declared last: destroyed first, so no queued task outlives the state.
   SerialQueue writerQueue_{"com.brivora.writer"};
-  SerialQueue audioMonitorQueue_{"com.brivora.audiomonitor"};
   SerialQueue controlQueue_{"com.brivora.engine"};
 };

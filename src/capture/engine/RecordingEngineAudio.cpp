@@ -107,7 +107,7 @@ RecordingEngine::SystemAudioStart RecordingEngine::ensureSystemAudio(QString& er
   if (systemAudio_) return SystemAudioStart::running;
   const uint64_t streamGeneration = ++systemAudioGeneration_;
   auto stream = platform_.systemAudio.createStream(
-      audioMonitorQueue_, [this](const AudioSampleBuffer& buffer) { routeSystemAudio(buffer); },
+      [this](const AudioSampleBuffer& buffer) { routeSystemAudio(buffer); },
       [this, streamGeneration](const QString& reason) {
         // The picture goes on; the silence fill keeps the sound track.
         if (audioRoute_ == AudioRoute::session) reportSystemAudioLost(reason);
@@ -129,23 +129,36 @@ void RecordingEngine::stopSystemAudio() {
   systemAudio_.reset();
 }
 
-// On the audio-monitor queue: the meter alone between sessions, the writer
-// queue during one. The isolated application joins the system audio here, at
-// the pace the sound server delivers it, whatever holds up the writer queue.
+void RecordingEngine::noteSessionSound(const AudioSampleBuffer& buffer) {
+  if (!buffer.presentationTime.isValid() || buffer.frameCount <= 0 || buffer.format.sampleRate <= 0) return;
+  const MediaTime end =
+      buffer.presentationTime + MediaTime(buffer.frameCount, static_cast<int32_t>(buffer.format.sampleRate));
+  const int64_t endNs = end.convertedTo(1'000'000'000).value();
+  int64_t seen = sessionSoundUntilNs_.load();
+  while (endNs > seen && !sessionSoundUntilNs_.compare_exchange_weak(seen, endNs)) {
+  }
+}
+
+// The meter alone between sessions, the writer queue during one. The
+// isolated application joins the system audio here, at the pace the sound
+// server delivers it, whatever holds up the writer queue.
 void RecordingEngine::routeSystemAudio(const AudioSampleBuffer& received) {
   const AudioRoute route = audioRoute_.load();
   if (route == AudioRoute::off) return;
-  const AudioSampleBuffer buffer = components_.isolator && components_.isolator->isActive()
-                                       ? PCMAudioMixer::withIsolated(received, components_.isolator->recordingBridge())
-                                       : received;
+  std::optional<AudioSampleBuffer> isolated;
+  if (components_.isolator && components_.isolator->isActive()) {
+    isolated = PCMAudioMixer::withIsolated(received, components_.isolator->recordingBridge());
+  }
+  const AudioSampleBuffer& buffer = isolated ? *isolated : received;
   switch (route) {
     case AudioRoute::off: return;
     case AudioRoute::meter: updateSystemMeterOnly(buffer); return;
-    case AudioRoute::session: {
-      const uint64_t generation = sessionGeneration_.load();
-      writerQueue_.async(
-          [this, buffer, generation] { handleRecordingAudio(buffer, generation, SoundOrigin::server); });
+    case AudioRoute::session:
+      noteSessionSound(buffer);
+      // The stream reuses its buffer: the hand-off keeps a copy.
+      if (soundHandOff_.put(isolated ? std::move(*isolated) : received, sessionGeneration_.load())) {
+        writerQueue_.async([this] { takeWaitingSound(); });
+      }
       return;
-    }
   }
 }

@@ -16,7 +16,17 @@ constexpr double meterInterval = 0.05;
 
 }  // namespace
 
+void RecordingEngine::takeWaitingSound() {
+  soundHandOff_.take(takenSound_);
+  for (const SoundHandOff::Block& block : takenSound_) {
+    handleRecordingAudio(block.buffer, block.generation, SoundOrigin::server);
+  }
+}
+
+void RecordingEngine::dropWaitingSound() { soundHandOff_.take(takenSound_); }
+
 void RecordingEngine::handleRecordingFrame(const VideoFrame& frame, uint64_t generation) {
+  takeWaitingSound();
   WriterState& w = writer_;
   if (!w.isCaptureSessionActive || generation != w.generation) return;
   const MediaTime pts = frame.presentationTime;
@@ -53,6 +63,7 @@ void RecordingEngine::handleRecordingAudio(const AudioSampleBuffer& buffer, uint
 // running and the microphone mixed in, so that the file has no hole and a
 // killed recording keeps its sound up to its last fragment.
 void RecordingEngine::fillSilence(uint64_t generation) {
+  takeWaitingSound();
   WriterState& w = writer_;
   if (!w.isCaptureSessionActive || generation != w.generation || !w.silence) return;
   while (const std::optional<SilenceFill::Stretch> stretch = w.silence->due(platform_.now())) {

@@ -7,8 +7,6 @@
 #include <functional>
 #include <memory>
 
-class SerialQueue;
-
 // Records what the default output plays (its monitor), as 48 kHz stereo
 // float buffers stamped on the same monotonic clock as captured frames and
 // timed by sample count, so audio and picture stay in step.
@@ -21,19 +19,23 @@ class SystemAudioStream {
   virtual bool start(QString& error) = 0;
   // After a failed start: whether the sound server answered at all.
   virtual bool reachedServer() const = 0;
-  // Stops and waits until no buffer is delivered any more: no handler runs
-  // once it returns. It may be called from a handler.
+  // Stops and waits for a handler that is running: no handler runs once it
+  // returns. Never from a handler.
   virtual void stop() = 0;
 };
 
+// Both handlers of a stream run on the stream's own thread, the sound
+// client's, as each buffer comes: at the pace of the sound, with no hop to
+// another thread for every block. So each must return at once, posting any
+// real work to a queue of its own, and must neither stop nor destroy its
+// stream.
 class SystemAudioCapture {
  public:
   using BufferHandler = std::function<void(const AudioSampleBuffer&)>;
-  // Called once, on the stream's queue, when the stream ends by itself (the
-  // sound server went away, say); never after stop().
+  // Called once when the stream ends by itself (the sound server went away,
+  // say); never after stop().
   using StopHandler = std::function<void(const QString& reason)>;
 
   virtual ~SystemAudioCapture() = default;
-  virtual std::unique_ptr<SystemAudioStream> createStream(SerialQueue& queue, BufferHandler onBuffer,
-                                                          StopHandler onStop) = 0;
+  virtual std::unique_ptr<SystemAudioStream> createStream(BufferHandler onBuffer, StopHandler onStop) = 0;
 };

@@ -8,7 +8,6 @@
 
 #include "audio/AppAudioIsolator.h"
 #include "audio/PCMAudioMixer.h"
-#include "core/SerialQueue.h"
 #include "platform/sound/pulse/PulseSoundServerControl.h"
 #include "platform/sound/pulse/PulseSystemAudioCapture.h"
 
@@ -87,7 +86,6 @@ struct RecordingPath {
   RecordingPath(const PrivatePulseDaemon& daemon, AudioIsolation& isolator)
       : capture(daemon.server()),
         stream(capture.createStream(
-            queue,
             [&isolator, mixed = recorder.bufferHandler()](const AudioSampleBuffer& buffer) {
               PCMAudioMixer::Inputs inputs;
               inputs.makeOutputBuffer = true;
@@ -101,7 +99,6 @@ struct RecordingPath {
   size_t bufferCount() const { return recorder.buffers().size(); }
 
   CaptureRecorder recorder;
-  SerialQueue queue{"test.recording"};
   PulseSystemAudioCapture capture;
   std::unique_ptr<SystemAudioStream> stream;
 };

@@ -13,7 +13,7 @@
 
 // Keeps what a system audio stream delivers, with the monotonic time each
 // buffer arrived, for a test to wait on and inspect. It must outlive the
-// stream and the queue the stream delivers on.
+// stream.
 class CaptureRecorder {
  public:
   struct Received {

@@ -5,7 +5,6 @@
 #include "ToneMeasurement.h"
 #include "TonePlayer.h"
 
-#include "core/SerialQueue.h"
 #include "platform/sound/pulse/PulseSystemAudioCapture.h"
 
 #include <gtest/gtest.h>
@@ -33,14 +32,13 @@ const QString headset = QStringLiteral("headset");
 
 using Buffers = std::vector<CaptureRecorder::Received>;
 
-// A stream delivering into a recorder on a queue of its own; the members are
-// destroyed stream first, then the queue, then the recorder.
+// A stream delivering into a recorder; the members are destroyed stream
+// first, then the recorder.
 struct RecordedStream {
   explicit RecordedStream(const QString& server = {})
-      : capture(server), stream(capture.createStream(queue, recorder.bufferHandler(), recorder.stopHandler())) {}
+      : capture(server), stream(capture.createStream(recorder.bufferHandler(), recorder.stopHandler())) {}
 
   CaptureRecorder recorder;
-  SerialQueue queue{"test.sound"};
   PulseSystemAudioCapture capture;
   std::unique_ptr<SystemAudioStream> stream;
 };
@@ -285,11 +283,8 @@ TEST(PulseSystemAudioCapture, deliversNothingOnceStoppedOrDestroyed) {
   std::atomic<bool> ended{false};
   std::atomic<int> delivered{0};
   std::atomic<int> afterEnd{0};
-  bool stoppedItself = false;  // only touched on the queue
-  int afterOwnStop = 0;
-  SerialQueue queue("test.sound");
-  // Slower than the 10 ms the buffers come in: tasks pile up on the queue,
-  // so some are still waiting when the streams end.
+  // Slower than the 10 ms the buffers come in, so that the streams end while
+  // a handler runs and more sound waits behind it.
   const auto slowHandler = [&](const AudioSampleBuffer&) {
     if (ended) ++afterEnd;
     ++delivered;
@@ -297,20 +292,10 @@ TEST(PulseSystemAudioCapture, deliversNothingOnceStoppedOrDestroyed) {
   };
   const auto ignoreStop = [](const QString&) {};
   PulseSystemAudioCapture capture;
-  auto stopped = capture.createStream(queue, slowHandler, ignoreStop);
-  auto destroyed = capture.createStream(queue, slowHandler, ignoreStop);
-  std::unique_ptr<SystemAudioStream> selfStopping;
-  selfStopping = capture.createStream(
-      queue,
-      [&](const AudioSampleBuffer&) {
-        if (stoppedItself) ++afterOwnStop;
-        stoppedItself = true;
-        selfStopping->stop();
-      },
-      ignoreStop);
+  auto stopped = capture.createStream(slowHandler, ignoreStop);
+  auto destroyed = capture.createStream(slowHandler, ignoreStop);
   QString error;
-  for (auto* stream : {stopped.get(), destroyed.get(), selfStopping.get()})
-    ASSERT_TRUE(stream->start(error)) << error.toStdString();
+  for (auto* stream : {stopped.get(), destroyed.get()}) ASSERT_TRUE(stream->start(error)) << error.toStdString();
   const auto deadline = std::chrono::steady_clock::now() + firstSoundLimit;
   while (delivered < 10 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
   ASSERT_GE(delivered, 10);
@@ -320,14 +305,10 @@ TEST(PulseSystemAudioCapture, deliversNothingOnceStoppedOrDestroyed) {
   destroyed.reset();
   ended = true;
 
-  // Each waits only for a handler already running, not for the backlog.
+  // Each waits only for a handler already running, not for the sound behind it.
   EXPECT_LT(std::chrono::steady_clock::now() - ending, 500ms);
   std::this_thread::sleep_for(settleTime);
   EXPECT_EQ(afterEnd, 0);
-  queue.sync([&] {
-    EXPECT_TRUE(stoppedItself);
-    EXPECT_EQ(afterOwnStop, 0);
-  });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "audio/FloatRingBuffer.h"
 #include "audio/MicrophoneSource.h"
 #include "capture/engine/FrameProcessing.h"
+#include "capture/engine/RecordingEngine.h"
 #include "core/MainQueue.h"
 #include "core/SerialQueue.h"
 #include "fakes/FakeScreenCapture.h"
@@ -21,6 +22,7 @@
 #include <vector>
 
 struct AudioStreamState {
+  // The sound client's thread, which a test delivers on.
   SerialQueue* queue = nullptr;
   SystemAudioCapture::BufferHandler onBuffer;
   SystemAudioCapture::StopHandler onStop;
@@ -49,11 +51,12 @@ struct FakeSystemAudio : SystemAudioCapture {
   std::vector<std::shared_ptr<AudioStreamState>> streams;
   std::optional<QString> refusal;  // new streams do not start
   bool serverAnswers = true;
+  SerialQueue client{"fake.sound"};
 
-  std::unique_ptr<SystemAudioStream> createStream(SerialQueue& queue, BufferHandler onBuffer, StopHandler onStop) override {
+  std::unique_ptr<SystemAudioStream> createStream(BufferHandler onBuffer, StopHandler onStop) override {
     auto stream = std::make_unique<FakeAudioStream>();
     stream->state = std::make_shared<AudioStreamState>();
-    stream->state->queue = &queue;
+    stream->state->queue = &client;
     stream->state->onBuffer = std::move(onBuffer);
     stream->state->onStop = std::move(onStop);
     stream->state->refusal = refusal;
@@ -247,3 +250,12 @@ struct FakeCompositor : FrameCompositing {
     return std::make_shared<PixelBuffer>(source->width(), source->height());
   }
 };
+
+// The engine's platform over these fakes. A test hands sound over a block at
+// a time and looks at what came of it at once: the writer queue is woken for
+// every block.
+inline RecordingEngine::Platform fakePlatform(FakeScreenCapture& screens, FakeSystemAudio& sound,
+                                              FakeWriterFactory& writers,
+                                              std::function<MediaTime()> now = &MediaTime::hostTimeNow) {
+  return {screens, sound, writers, std::move(now), std::chrono::milliseconds(0)};
+}

@@ -37,7 +37,7 @@ class RecordingEngineTest : public ::testing::Test {
     compositor = compositorFake.get();
     components.compositor = std::move(compositorFake);
     engine = std::make_unique<RecordingEngine>(
-        RecordingEngine::Platform{screens, sound, writers, [this] { return at(clockSeconds.load()); }},
+        fakePlatform(screens, sound, writers, [this] { return at(clockSeconds.load()); }),
         std::move(components));
     engine->onBlackScreenWarningChanged = [this](bool on) { blackWarnings.push_back(on); };
     engine->onStreamUnexpectedStop = [this](const QString& reason) { unexpectedStops.push_back(reason); };
@@ -72,7 +72,7 @@ class RecordingEngineTest : public ::testing::Test {
 
   VideoStreamState* video() { return screens.streams.back().get(); }
   AudioStreamState* audio() { return sound.streams.back().get(); }
-  // Audio reaches the writer queue through the audio queue: drain both.
+  // Sound reaches the writer queue from the sound client's thread: drain both.
   void settle() {
     audio()->queue->sync([] {});
     if (!screens.streams.empty()) video()->queue->sync([] {});
@@ -194,6 +194,33 @@ TEST_F(RecordingEngineTest, soundCapturedBeforeTheStopStillReachesTheFile) {
 
   EXPECT_EQ(location, u"/videos/a.mp4"_s);
   EXPECT_EQ(writers.logs.front()->audioTimes, (std::vector<MediaTime>{at(10.5)}));
+}
+
+// As the program runs it: the system's sound waits until it spans 50 ms
+// before the writer queue is woken for it, unless a picture takes it along
+// first, ahead of itself; sound still waiting at the stop reaches the file.
+TEST_F(RecordingEngineTest, soundWaitsForAPictureOrFiftyMillisecondsAndNoneIsLeftAtTheStop) {
+  RecordingEngine::Platform platform = fakePlatform(screens, sound, writers, [this] { return at(clockSeconds.load()); });
+  platform.soundHandOffWait = std::chrono::milliseconds(50);
+  engine = std::make_unique<RecordingEngine>(platform, RecordingEngine::Components{});
+  ASSERT_FALSE(start(fileRequest()));
+  const auto& log = *writers.logs.front();
+  frameAt(10.0);
+  audioAt(10.01);
+  audioAt(10.02);
+  EXPECT_TRUE(log.audioTimes.empty());
+  frameAt(10.033, VideoFrame::Status::idle);
+  EXPECT_EQ(log.audioTimes, (std::vector<MediaTime>{at(10.01), at(10.02)}));
+
+  for (const double time : {10.03, 10.04, 10.05, 10.06}) audioAt(time);
+  EXPECT_EQ(log.audioTimes.size(), 2u);
+  audioAt(10.07);
+  EXPECT_EQ(log.audioTimes.size(), 7u);
+  EXPECT_EQ(log.audioTimes.back(), at(10.07));
+
+  audioAt(10.08);
+  EXPECT_EQ(stop(), u"/videos/a.mp4"_s);
+  EXPECT_EQ(log.audioTimes.back(), at(10.08));
 }
 
 // A still screen gives one complete frame and then only unchanged ticks:
@@ -765,7 +792,7 @@ TEST_F(RecordingEngineTest, aStillScreenUnderTheWebcamIsComposedAndEncodedAfterA
   auto compositorFake = std::make_unique<FakeCompositor>();
   compositor = compositorFake.get();
   components.compositor = std::move(compositorFake);
-  engine = std::make_unique<RecordingEngine>(RecordingEngine::Platform{screens, sound, writers}, std::move(components));
+  engine = std::make_unique<RecordingEngine>(fakePlatform(screens, sound, writers), std::move(components));
   RecordingEngine::VisualOptions options;
   options.webcamEnabled = true;
   engine->updateLiveVisualOptions(options);

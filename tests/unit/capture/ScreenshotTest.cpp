@@ -33,7 +33,7 @@ class ScreenshotTest : public ::testing::Test {
   FakeScreenCapture screens;
   FakeSystemAudio sound;
   FakeWriterFactory writers;
-  RecordingEngine engine{RecordingEngine::Platform{screens, sound, writers}, RecordingEngine::Components{}};
+  RecordingEngine engine{fakePlatform(screens, sound, writers), RecordingEngine::Components{}};
   QTemporaryDir folder;
 };
 

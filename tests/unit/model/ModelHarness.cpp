@@ -18,7 +18,7 @@ ModelHarness::ModelHarness() {
   live = liveFake.get();
   components.liveCoordinator = std::move(liveFake);
   components.compositor = std::make_unique<FakeCompositor>();
-  engine_ = std::make_unique<RecordingEngine>(RecordingEngine::Platform{screenCapture, systemAudio, writers},
+  engine_ = std::make_unique<RecordingEngine>(fakePlatform(screenCapture, systemAudio, writers),
                                               std::move(components));
 }
 

@@ -11,6 +11,10 @@ namespace {
 
 constexpr int64_t videoQueueFrames = 8;
 constexpr double audioQueueSeconds = 2.0;
+// Sound waits until it fills this many of the encoder's frames (about 85 ms
+// at 48 kHz) before its queue is woken; a killed recording loses it along
+// with the rest of its last, unfinished fragment.
+constexpr int audioBatchEncoderFrames = 4;
 // Capture timing jitters by a few milliseconds; only a disagreement beyond
 // this between a block's time and the running sample count is a real gap.
 constexpr double audioToleranceSeconds = 0.1;
@@ -64,7 +68,7 @@ bool FfmpegMediaFileWriter::startWriting() {
   if (status() != Status::unknown) return false;
   if (!video_ && !audio_) return failStart(MediaTexts::noTrack());
   QString error;
-  const bool hevc = video_ && video_->context()->codec_id == AV_CODEC_ID_HEVC;
+  const bool hevc = video_ && video_->isHevc();
   muxer_ = MovieMuxer::create(path_, container_.muxerName(hevc), error);
   if (!muxer_) return failStart(error);
   if (video_) {
@@ -155,23 +159,38 @@ bool FfmpegMediaFileWriter::appendAudio(const AudioSampleBuffer& buffer) {
   const std::optional<AudioTimeline::Placement> placement = audioTimeline_->place(start, buffer.frameCount);
   if (!placement) return false;
 
+  // A block that does not follow the batch back to back begins a batch of its own.
+  if (audioBatch_ && (placement->anchor || placement->silenceBefore > 0) && !queueAudioBatch(false)) return false;
+  if (!audioBatch_) audioBatch_ = AudioBatch{*placement, {}};
   const int channels = buffer.format.channelsPerFrame;
   const auto* first = reinterpret_cast<const int16_t*>(buffer.planes.front().data());
-  std::vector<int16_t> samples(first + placement->skippedFrames * channels, first + buffer.frameCount * channels);
-  const int64_t frames = buffer.frameCount - placement->skippedFrames;
-  const bool queued = audioQueue_->tryAsync(frames, [this, placement = *placement, samples = std::move(samples)] {
-    if (!stop_) encodeAudio(placement, samples);
-  });
-  if (queued) file_->keep();
-  return queued;
+  audioBatch_->samples.insert(audioBatch_->samples.end(), first + placement->skippedFrames * channels,
+                              first + buffer.frameCount * channels);
+  const auto batchSamples = static_cast<size_t>(audioBatchEncoderFrames) * audio_->context()->frame_size * channels;
+  return audioBatch_->samples.size() < batchSamples || queueAudioBatch(false);
 }
 
-void FfmpegMediaFileWriter::encodeAudio(const AudioTimeline::Placement& placement,
-                                        const std::vector<int16_t>& samples) {
-  if (placement.anchor) audio_->startAt(*placement.anchor);
-  int result = audio_->encodeSilence(placement.silenceBefore, audioSink_);
+bool FfmpegMediaFileWriter::queueAudioBatch(bool finishing) {
+  const auto frames = static_cast<int64_t>(audioBatch_->samples.size() / audio_->channels());
+  auto task = [this, batch = std::move(*audioBatch_)] {
+    if (!stop_) encodeAudio(batch);
+  };
+  audioBatch_.reset();
+  if (finishing) {
+    audioQueue_->async(std::move(task));
+  } else if (!audioQueue_->tryAsync(frames, std::move(task))) {
+    return false;
+  }
+  file_->keep();
+  return true;
+}
+
+void FfmpegMediaFileWriter::encodeAudio(const AudioBatch& batch) {
+  if (batch.placement.anchor) audio_->startAt(*batch.placement.anchor);
+  int result = audio_->encodeSilence(batch.placement.silenceBefore, audioSink_);
   if (result >= 0) {
-    result = audio_->encode(samples.data(), static_cast<int>(samples.size() / audio_->channels()), audioSink_);
+    result = audio_->encode(batch.samples.data(), static_cast<int>(batch.samples.size() / audio_->channels()),
+                            audioSink_);
   }
   checkEncoding(result, MediaTexts::audioEncodingFailed);
 }
@@ -187,6 +206,7 @@ void FfmpegMediaFileWriter::markVideoFinished() {
 void FfmpegMediaFileWriter::markAudioFinished() {
   if (!audioQueue_ || audioFinished_) return;
   audioFinished_ = true;
+  if (audioBatch_) queueAudioBatch(true);
   audioQueue_->async([this] {
     if (!stop_) checkEncoding(audio_->flush(audioSink_), MediaTexts::audioEncodingFailed);
   });
@@ -272,7 +292,7 @@ void FfmpegMediaFileWriter::finalize() {
   }
   if (!isWriting()) return;
   if (fragmentSeconds_ > 0) {
-    const bool hevc = video_ && video_->context()->codec_id == AV_CODEC_ID_HEVC;
+    const bool hevc = video_ && video_->isHevc();
     const int remuxed = remuxMovieInPlace(path_, container_.muxerName(hevc), stop_);
     if (remuxed < 0 && remuxed != AVERROR_EXIT) {
       if (!QFileInfo::exists(path_)) {

@@ -20,6 +20,8 @@
 // Threads: each track encodes on a queue of its own, which takes a bounded
 // amount of work (8 frames of video, 2 s of audio) so appends never block;
 // both hand their packets to the muxer, which interleaves them under a lock.
+// Sound goes to its queue a few of the encoder's frames at a time, so that
+// the queue is not woken for every short block.
 // Finishing and cancelling run on a third queue, the writer's own, and the
 // completion of finishWriting is called there.
 //
@@ -69,7 +71,15 @@ class FfmpegMediaFileWriter final : public MediaFileWriter {
   // A failed encoder step (`result` below zero) fails the file with `reason`.
   void checkEncoding(int result, QString (*reason)(int code));
   int writePacket(AVPacket* packet, int stream, AVRational timeBase);
-  void encodeAudio(const AudioTimeline::Placement& placement, const std::vector<int16_t>& samples);
+  // Sound to be written back to back after its placement's silence.
+  struct AudioBatch {
+    AudioTimeline::Placement placement;
+    std::vector<int16_t> samples;
+  };
+  // Hands the batch to the audio queue: uncounted (never refused) when
+  // finishing, else only if the queue has room; false when refused.
+  bool queueAudioBatch(bool finishing);
+  void encodeAudio(const AudioBatch& batch);
   void drainEncoders();
   void finalize();
   void closeFile();
@@ -97,6 +107,7 @@ class FfmpegMediaFileWriter final : public MediaFileWriter {
   PixelBufferRef lastPicture_;
   MediaTime lastAudioTime_;
   std::optional<AudioTimeline> audioTimeline_;
+  std::optional<AudioBatch> audioBatch_;
 
   std::atomic<bool> stop_{false};  // cancelled or failed: queued work is skipped
   mutable std::mutex statusMutex_;

@@ -147,7 +147,7 @@ VideoEncoder::VideoEncoder(const VideoTrackSettings& settings, CodecContextPtr c
       frameDuration_(frameDuration) {}
 
 uint32_t VideoEncoder::codecTag() const {
-  return context_->codec_id == AV_CODEC_ID_HEVC ? MKTAG('h', 'v', 'c', '1') : 0;
+  return isHevc() ? MKTAG('h', 'v', 'c', '1') : 0;
 }
 
 int VideoEncoder::convert(const PixelBuffer& picture, int64_t pts) {
@@ -183,6 +183,7 @@ void VideoEncoder::convertScaled(const PixelBuffer& picture) {
 }
 
 int VideoEncoder::encode(const PixelBuffer& picture, int64_t pts, const PacketSink& sink, bool forceKeyFrame) {
+  if (!context_) return AVERROR(EINVAL);
   if (const int converted = convert(picture, pts); converted < 0) return converted;
   stillSealed_ = false;
   frame_->pict_type = forceKeyFrame ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
@@ -193,6 +194,7 @@ int VideoEncoder::encode(const PixelBuffer& picture, int64_t pts, const PacketSi
 
 int VideoEncoder::encodeStill(const PixelBuffer& picture, int64_t pts, const PacketSink& sink) {
   if (stillSealed_) return repeatStill(pts, sink);
+  if (!context_) return AVERROR(EINVAL);
   if (const int converted = convert(picture, pts); converted < 0) return converted;
   stillPacket_.reset();
   const PacketSink track = onTrack(sink);
@@ -205,10 +207,12 @@ int VideoEncoder::encodeStill(const PixelBuffer& picture, int64_t pts, const Pac
   frame_->pict_type = AV_PICTURE_TYPE_NONE;
   if (result >= 0) result = encodeFrame(context_.get(), nullptr, packet_.get(), keepKeyFrame);
   if (result < 0) return result;
+  // The drained stream goes before the fresh one opens: both at once would
+  // hold all of the encoder's frames twice.
+  context_.reset();
   QString error;
-  CodecContextPtr fresh = openContext(settings_, error);
-  if (!fresh) return AVERROR(ENOMEM);
-  context_ = std::move(fresh);
+  context_ = openContext(settings_, error);
+  if (!context_) return AVERROR(ENOMEM);
   // Without a key frame to repeat, the next still call ends a stream again.
   stillSealed_ = stillPacket_ != nullptr;
   return 0;
@@ -224,6 +228,7 @@ int VideoEncoder::repeatStill(int64_t pts, const PacketSink& sink) {
 }
 
 int VideoEncoder::flush(const PacketSink& sink) {
+  if (!context_) return AVERROR(EINVAL);
   return encodeFrame(context_.get(), nullptr, packet_.get(), onTrack(sink));
 }
 

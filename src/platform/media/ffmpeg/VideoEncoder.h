@@ -24,7 +24,10 @@ class VideoEncoder {
   // the settings.
   static std::unique_ptr<VideoEncoder> open(const VideoTrackSettings& settings, QString& error);
 
+  // None once a still picture's fresh stream could not be opened; the
+  // encoder then only fails.
   const AVCodecContext* context() const { return context_.get(); }
+  bool isHevc() const { return settings_.codec == VideoTrackSettings::Codec::hevc; }
   // The sample entry the container should name: hvc1 for HEVC (players
   // such as QuickTime refuse the default hev1), else the container's choice.
   uint32_t codecTag() const;

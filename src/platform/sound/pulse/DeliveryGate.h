@@ -4,9 +4,10 @@
 #include <mutex>
 #include <utility>
 
-// Lets tasks already posted to a queue reach their handler only while the
-// gate is open. close() waits for a handler running on another thread, so
-// none runs once it returns; a handler may close the gate it runs under.
+// Lets calls through to a stream's handler, whether posted to a queue or made
+// where the stream runs, only while the gate is open. close() waits for a
+// handler running on another thread, so none runs once it returns; a handler
+// may close the gate it runs under.
 class DeliveryGate {
  public:
   template <typename Handler>

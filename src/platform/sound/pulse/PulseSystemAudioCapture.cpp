@@ -6,7 +6,6 @@
 
 PulseSystemAudioCapture::PulseSystemAudioCapture(QString server) : server_(std::move(server)) {}
 
-std::unique_ptr<SystemAudioStream> PulseSystemAudioCapture::createStream(SerialQueue& queue, BufferHandler onBuffer,
-                                                                         StopHandler onStop) {
-  return std::make_unique<PulseSystemAudioStream>(server_, queue, std::move(onBuffer), std::move(onStop));
+std::unique_ptr<SystemAudioStream> PulseSystemAudioCapture::createStream(BufferHandler onBuffer, StopHandler onStop) {
+  return std::make_unique<PulseSystemAudioStream>(server_, std::move(onBuffer), std::move(onStop));
 }

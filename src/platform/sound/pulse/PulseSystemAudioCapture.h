@@ -10,8 +10,7 @@ class PulseSystemAudioCapture : public SystemAudioCapture {
   // user's server.
   explicit PulseSystemAudioCapture(QString server = {});
 
-  std::unique_ptr<SystemAudioStream> createStream(SerialQueue& queue, BufferHandler onBuffer,
-                                                  StopHandler onStop) override;
+  std::unique_ptr<SystemAudioStream> createStream(BufferHandler onBuffer, StopHandler onStop) override;
 
  private:
   const QString server_;

@@ -1,14 +1,12 @@
 #include "platform/sound/pulse/PulseSystemAudioStream.h"
 
 #include "core/Localization.h"
-#include "core/SerialQueue.h"
 #include "platform/sound/pulse/PulseApplicationStreams.h"
 #include "platform/sound/pulse/PulseConnection.h"
 
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 #include <utility>
 
@@ -44,21 +42,23 @@ int64_t sourceLatencyUsec(pa_stream* stream) {
 
 }  // namespace
 
-PulseSystemAudioStream::PulseSystemAudioStream(QString server, SerialQueue& queue,
-                                               SystemAudioCapture::BufferHandler onBuffer,
+PulseSystemAudioStream::PulseSystemAudioStream(QString server, SystemAudioCapture::BufferHandler onBuffer,
                                                SystemAudioCapture::StopHandler onStop)
     : PulseRecordStream(std::move(server), QStringLiteral("system audio stream")),
-      queue_(queue),
-      delivery_(std::make_shared<Delivery>(std::move(onBuffer), std::move(onStop))),
+      onBuffer_(std::move(onBuffer)),
+      onStop_(std::move(onStop)),
       clock_(sampleRate),
-      mix_(mixMarginFrames) {}
+      mix_(mixMarginFrames) {
+  block_.format = recordedFormat;
+  block_.planes.emplace_back();
+}
 
 PulseSystemAudioStream::~PulseSystemAudioStream() { stop(); }
 
 bool PulseSystemAudioStream::start(QString& error) { return startOnce(error); }
 
 void PulseSystemAudioStream::stop() {
-  delivery_->gate.close();
+  gate_.close();
   release();
 }
 
@@ -152,35 +152,33 @@ void PulseSystemAudioStream::readAvailable() {
   const MediaTime newestSample =
       arrival - MediaTime(sourceLatencyUsec(stream_), 1'000'000) - MediaTime(mix_.marginFrames(), sampleRate);
   applications_->releaseEnded();
+  std::vector<uint8_t>& plane = block_.planes.front();
   while (queued > 0) {
     const void* samples = nullptr;
     size_t bytes = 0;
     if (pa_stream_peek(stream_, &samples, &bytes) < 0 || bytes == 0) return;
     // Everything still queued, this fragment first, came before the newest sample.
     const MediaTime start = newestSample - MediaTime(static_cast<int64_t>(queued / frameBytes), sampleRate);
-    std::vector<float> mixed(bytes / frameBytes * channelCount);
-    mix_.mixInto(mixed);
-    deliver(mixed, start);
+    plane.resize(bytes / frameBytes * frameBytes);
+    mix_.mixInto({reinterpret_cast<float*>(plane.data()), plane.size() / sizeof(float)});
+    deliver(start);
     pa_stream_drop(stream_);
     queued -= std::min(bytes, queued);
   }
 }
 
-void PulseSystemAudioStream::deliver(const std::vector<float>& interleaved, MediaTime estimatedStart) {
-  const int frameCount = static_cast<int>(interleaved.size() / channelCount);
+void PulseSystemAudioStream::deliver(MediaTime estimatedStart) {
+  std::vector<uint8_t>& plane = block_.planes.front();
+  const int frameCount = static_cast<int>(plane.size() / frameBytes);
   const CaptureSampleClock::Placement placement = clock_.place(estimatedStart, frameCount);
   const int kept = frameCount - placement.skippedFrames;
   if (kept <= 0) return;
-  AudioSampleBuffer buffer;
-  buffer.format = recordedFormat;
-  buffer.frameCount = kept;
-  buffer.presentationTime = placement.presentationTime;
-  auto& plane = buffer.planes.emplace_back(kept * frameBytes);
-  std::memcpy(plane.data(), interleaved.data() + static_cast<size_t>(placement.skippedFrames) * channelCount,
-              plane.size());
-  queue_.async([delivery = delivery_, buffer = std::move(buffer)] {
-    delivery->gate.pass([&] { delivery->onBuffer(buffer); });
-  });
+  if (placement.skippedFrames > 0) {
+    plane.erase(plane.begin(), plane.begin() + static_cast<std::ptrdiff_t>(placement.skippedFrames * frameBytes));
+  }
+  block_.frameCount = kept;
+  block_.presentationTime = placement.presentationTime;
+  gate_.pass([&] { onBuffer_(block_); });
 }
 
 void PulseSystemAudioStream::streamStateChanged() {
@@ -229,10 +227,8 @@ void PulseSystemAudioStream::end(const QString& reason) {
   running_ = false;
   applications_->close();
   closeStream();
-  queue_.async([delivery = delivery_, reason] {
-    delivery->gate.pass([&] {
-      delivery->gate.close();
-      delivery->onStop(reason);
-    });
+  gate_.pass([&] {
+    gate_.close();
+    onStop_(reason);
   });
 }

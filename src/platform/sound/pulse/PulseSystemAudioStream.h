@@ -31,9 +31,11 @@ struct pa_stream;
 // whatever output is the default then. The switch leaves a gap in the sound,
 // which the stamps show as a gap in time. The stream stops by itself,
 // reporting why, when the server goes or no output is left to record.
+//
+// The handlers run on the connection's loop thread, with its lock held.
 class PulseSystemAudioStream : public SystemAudioStream, private PulseRecordStream {
  public:
-  PulseSystemAudioStream(QString server, SerialQueue& queue, SystemAudioCapture::BufferHandler onBuffer,
+  PulseSystemAudioStream(QString server, SystemAudioCapture::BufferHandler onBuffer,
                          SystemAudioCapture::StopHandler onStop);
   ~PulseSystemAudioStream() override;
 
@@ -43,13 +45,6 @@ class PulseSystemAudioStream : public SystemAudioStream, private PulseRecordStre
   void stop() override;
 
  private:
-  // What posted tasks need, kept alive by them past the stream's end.
-  struct Delivery {
-    SystemAudioCapture::BufferHandler onBuffer;
-    SystemAudioCapture::StopHandler onStop;
-    DeliveryGate gate;
-  };
-
   bool openRecording(QString& error) override;
   void releaseRecording() override;
 
@@ -57,14 +52,16 @@ class PulseSystemAudioStream : public SystemAudioStream, private PulseRecordStre
   bool openStream();
   void closeStream();
   void readAvailable();
-  void deliver(const std::vector<float>& interleaved, MediaTime estimatedStart);
+  // Hands block_, which holds the fragment just mixed, to the handler.
+  void deliver(MediaTime estimatedStart);
   void streamStateChanged();
   void checkDefaultOutput();
   void follow(const QString& sinkName);
   void end(const QString& reason);
 
-  SerialQueue& queue_;
-  const std::shared_ptr<Delivery> delivery_;
+  const SystemAudioCapture::BufferHandler onBuffer_;
+  const SystemAudioCapture::StopHandler onStop_;
+  DeliveryGate gate_;
 
   // Guarded by the loop's lock.
   pa_stream* stream_ = nullptr;
@@ -73,5 +70,7 @@ class PulseSystemAudioStream : public SystemAudioStream, private PulseRecordStre
   bool running_ = false;
   CaptureSampleClock clock_;
   ApplicationStreamMix mix_;
+  // Reused for every fragment; the handler copies what it keeps.
+  AudioSampleBuffer block_;
   std::unique_ptr<PulseApplicationStreams> applications_;
 };
