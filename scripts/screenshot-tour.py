@@ -2,8 +2,8 @@
 # Walks a freshly started program through its workspace like a user and saves a PNG of each
 # view on the way: the terms accepted, the control bar full and collapsed, each drawer, the
 # permission guide without and with a microphone, the status badge while recording, the toast
-# after the save, the volume mixer, scheduler, live setup and settings windows (the guide and the
-# save and naming tab) and the library window. In the "locked" tour the program cannot reach the X
+# after the save, the volume mixer, scheduler, live setup and settings windows (each of its tabs)
+# and the library window. In the "locked" tour the program cannot reach the X
 # display it probes: it shows the terms, then the permission guide before and after its check.
 # Started by scripts/screenshots, which provides the X display, the window manager, the
 # compositing manager, the tray host and the accessibility bus.
@@ -316,6 +316,10 @@ def tour_settings_window():
     time.sleep(0.5)
     subprocess.run(["xdotool", "mousemove", "5", "5"], check=True)
     save("settings-naming-end", settings)
+    press(lambda: frame_titled(*titles), "shortcuts tab", tr("단축키 변경", "Shortcuts"))
+    save("settings-shortcuts", frame_titled(*titles))
+    press(lambda: frame_titled(*titles), "recording and AI tab", tr("AI 자동녹화 · 화질", "AI Auto & Quality"))
+    save("settings-recording", frame_titled(*titles))
     subprocess.run(["xdotool", "search", "--name", "환경설정|Settings ·", "windowminimize"], check=True)
     time.sleep(0.5)
 

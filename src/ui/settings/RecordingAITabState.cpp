@@ -58,37 +58,26 @@ bool valid(const std::array<Option, N>& options, int index) {
 
 }  // namespace
 
-RecordingAITabState::RecordingAITabState(QObject* parent) : QObject(parent) {}
+RecordingAITabState::RecordingAITabState(QObject* parent) : SettingsViewState(parent) {
+  connect(this, &SettingsViewState::modelChanged, this, &RecordingAITabState::languageChanged);
+  connect(this, &SettingsViewState::modelChanged, this, &RecordingAITabState::armedChanged);
+  connect(this, &SettingsViewState::modelChanged, this, &RecordingAITabState::silenceChanged);
+  connect(this, &SettingsViewState::modelChanged, this, &RecordingAITabState::holdChanged);
+  connect(this, &SettingsViewState::modelChanged, this, &RecordingAITabState::thresholdChanged);
+  connect(this, &SettingsViewState::modelChanged, this, &RecordingAITabState::fpsChanged);
+  connect(this, &SettingsViewState::modelChanged, this, &RecordingAITabState::useHEVCChanged);
+}
 
-QObject* RecordingAITabState::modelObject() const { return model_; }
-
-void RecordingAITabState::setModel(QObject* model) {
-  AppViewModel* viewModel = qobject_cast<AppViewModel*>(model);
-  if (viewModel == model_) return;
-  if (model_) {
-    disconnect(model_, nullptr, this, nullptr);
-    disconnect(&model_->preferences(), nullptr, this, nullptr);
-  }
-  model_ = viewModel;
-  if (model_) {
-    connect(&model_->preferences(), &PreferencesModel::appLanguageChanged, this, &RecordingAITabState::languageChanged);
-    // The switch's label is a text too.
-    connect(&model_->preferences(), &PreferencesModel::appLanguageChanged, this, &RecordingAITabState::armedChanged);
-    connect(model_, &AppViewModel::isAISoundAutoArmedChanged, this, &RecordingAITabState::armedChanged);
-    connect(model_, &AppViewModel::aiSilenceTimeoutSecondsChanged, this, &RecordingAITabState::silenceChanged);
-    connect(model_, &AppViewModel::aiTriggerHoldSecondsChanged, this, &RecordingAITabState::holdChanged);
-    connect(model_, &AppViewModel::aiSoundThresholdChanged, this, &RecordingAITabState::thresholdChanged);
-    connect(&model_->preferences(), &PreferencesModel::fpsChanged, this, &RecordingAITabState::fpsChanged);
-    connect(&model_->preferences(), &PreferencesModel::useHEVCChanged, this, &RecordingAITabState::useHEVCChanged);
-  }
-  emit modelChanged();
-  emit languageChanged();
-  emit armedChanged();
-  emit silenceChanged();
-  emit holdChanged();
-  emit thresholdChanged();
-  emit fpsChanged();
-  emit useHEVCChanged();
+void RecordingAITabState::watch(AppViewModel& model, QObject& context) {
+  connect(&model.preferences(), &PreferencesModel::appLanguageChanged, &context, [this] { emit languageChanged(); });
+  // The switch's label is a text too.
+  connect(&model.preferences(), &PreferencesModel::appLanguageChanged, &context, [this] { emit armedChanged(); });
+  connect(&model, &AppViewModel::isAISoundAutoArmedChanged, &context, [this] { emit armedChanged(); });
+  connect(&model, &AppViewModel::aiSilenceTimeoutSecondsChanged, &context, [this] { emit silenceChanged(); });
+  connect(&model, &AppViewModel::aiTriggerHoldSecondsChanged, &context, [this] { emit holdChanged(); });
+  connect(&model, &AppViewModel::aiSoundThresholdChanged, &context, [this] { emit thresholdChanged(); });
+  connect(&model.preferences(), &PreferencesModel::fpsChanged, &context, [this] { emit fpsChanged(); });
+  connect(&model.preferences(), &PreferencesModel::useHEVCChanged, &context, [this] { emit useHEVCChanged(); });
 }
 
 QVariantMap RecordingAITabState::texts() const {
@@ -120,7 +109,7 @@ QVariantMap RecordingAITabState::texts() const {
   };
 }
 
-bool RecordingAITabState::armed() const { return model_ && model_->isAISoundAutoArmed(); }
+bool RecordingAITabState::armed() const { return model() && model()->isAISoundAutoArmed(); }
 
 QString RecordingAITabState::armedText() const {
   return armed() ? ::tr(u"AI 감지 켜짐"_s, u"AI Armed"_s) : ::tr(u"AI 감지 꺼짐"_s, u"AI Off"_s);
@@ -129,44 +118,44 @@ QString RecordingAITabState::armedText() const {
 QStringList RecordingAITabState::silenceOptions() const { return titles(silenceChoices); }
 
 int RecordingAITabState::silenceIndex() const {
-  return model_ ? indexOf(silenceChoices, model_->aiSilenceTimeoutSeconds()) : -1;
+  return model() ? indexOf(silenceChoices, model()->aiSilenceTimeoutSeconds()) : -1;
 }
 
 QStringList RecordingAITabState::holdOptions() const { return titles(holdChoices); }
 
-int RecordingAITabState::holdIndex() const { return model_ ? indexOf(holdChoices, model_->aiTriggerHoldSeconds()) : -1; }
+int RecordingAITabState::holdIndex() const { return model() ? indexOf(holdChoices, model()->aiTriggerHoldSeconds()) : -1; }
 
-double RecordingAITabState::threshold() const { return model_ ? model_->aiSoundThreshold() : lowestSoundThreshold; }
+double RecordingAITabState::threshold() const { return model() ? model()->aiSoundThreshold() : lowestSoundThreshold; }
 double RecordingAITabState::lowestThreshold() const { return lowestSoundThreshold; }
 double RecordingAITabState::highestThreshold() const { return highestSoundThreshold; }
-int RecordingAITabState::fps() const { return model_ ? model_->preferences().fps() : 0; }
-bool RecordingAITabState::useHEVC() const { return model_ && model_->preferences().useHEVC(); }
+int RecordingAITabState::fps() const { return model() ? model()->preferences().fps() : 0; }
+bool RecordingAITabState::useHEVC() const { return model() && model()->preferences().useHEVC(); }
 
 void RecordingAITabState::setArmed(bool armed) {
-  if (model_) model_->setIsAISoundAutoArmed(armed);
+  if (model()) model()->setIsAISoundAutoArmed(armed);
 }
 
 void RecordingAITabState::chooseSilence(int index) {
-  if (model_ && valid(silenceChoices, index))
-    model_->setAiSilenceTimeoutSeconds(static_cast<int>(silenceChoices[static_cast<size_t>(index)].value));
+  if (model() && valid(silenceChoices, index))
+    model()->setAiSilenceTimeoutSeconds(static_cast<int>(silenceChoices[static_cast<size_t>(index)].value));
 }
 
 void RecordingAITabState::chooseHold(int index) {
-  if (model_ && valid(holdChoices, index)) model_->setAiTriggerHoldSeconds(holdChoices[static_cast<size_t>(index)].value);
+  if (model() && valid(holdChoices, index)) model()->setAiTriggerHoldSeconds(holdChoices[static_cast<size_t>(index)].value);
 }
 
 void RecordingAITabState::setThreshold(double threshold) {
-  if (model_) model_->setAiSoundThreshold(std::clamp(threshold, lowestSoundThreshold, highestSoundThreshold));
+  if (model()) model()->setAiSoundThreshold(std::clamp(threshold, lowestSoundThreshold, highestSoundThreshold));
 }
 
 void RecordingAITabState::chooseFps(int fps) {
-  if (model_) model_->preferences().setFps(fps);
+  if (model()) model()->preferences().setFps(fps);
 }
 
 void RecordingAITabState::setUseHEVC(bool use) {
-  if (model_) model_->preferences().setUseHEVC(use);
+  if (model()) model()->preferences().setUseHEVC(use);
 }
 
 void RecordingAITabState::openTerms() {
-  if (model_) model_->openLegalTermsWindow();
+  if (model()) model()->openLegalTermsWindow();
 }

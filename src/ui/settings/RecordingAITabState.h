@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/settings/SettingsViewState.h"
+
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -14,10 +15,9 @@ class AppViewModel;
 // rate and codec of the next recording, and the terms. Values change only by
 // the user's hand: a stored value that no option matches is shown as no
 // choice and kept. Main thread only.
-class RecordingAITabState : public QObject {
+class RecordingAITabState : public SettingsViewState {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QObject* model READ modelObject WRITE setModel NOTIFY modelChanged)
   // The tab's fixed texts in the current language, by name.
   Q_PROPERTY(QVariantMap texts READ texts NOTIFY languageChanged)
   Q_PROPERTY(bool armed READ armed NOTIFY armedChanged)
@@ -36,9 +36,6 @@ class RecordingAITabState : public QObject {
  public:
   explicit RecordingAITabState(QObject* parent = nullptr);
 
-  QObject* modelObject() const;
-  // Anything but an application model counts as none.
-  void setModel(QObject* model);
   QVariantMap texts() const;
   bool armed() const;
   QString armedText() const;
@@ -63,7 +60,6 @@ class RecordingAITabState : public QObject {
   Q_INVOKABLE void openTerms();
 
  signals:
-  void modelChanged();
   void languageChanged();
   void armedChanged();
   void silenceChanged();
@@ -72,6 +68,6 @@ class RecordingAITabState : public QObject {
   void fpsChanged();
   void useHEVCChanged();
 
- private:
-  QPointer<AppViewModel> model_;
+ protected:
+  void watch(AppViewModel& model, QObject& context) override;
 };

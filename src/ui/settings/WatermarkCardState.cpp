@@ -29,27 +29,16 @@ void edit(AppViewModel* model, Edit change) {
 
 }  // namespace
 
-WatermarkCardState::WatermarkCardState(QObject* parent) : QObject(parent) {}
+WatermarkCardState::WatermarkCardState(QObject* parent) : SettingsViewState(parent) {
+  connect(this, &SettingsViewState::modelChanged, this, &WatermarkCardState::languageChanged);
+  connect(this, &SettingsViewState::modelChanged, this, &WatermarkCardState::watermarkChanged);
+}
 
-QObject* WatermarkCardState::modelObject() const { return model_; }
-
-void WatermarkCardState::setModel(QObject* model) {
-  AppViewModel* viewModel = qobject_cast<AppViewModel*>(model);
-  if (viewModel == model_) return;
-  if (model_) {
-    disconnect(model_, nullptr, this, nullptr);
-    disconnect(&model_->preferences(), nullptr, this, nullptr);
-  }
-  model_ = viewModel;
-  if (model_) {
-    connect(&model_->preferences(), &PreferencesModel::appLanguageChanged, this, &WatermarkCardState::languageChanged);
-    // The switch, the logo line and its warning are texts too.
-    connect(&model_->preferences(), &PreferencesModel::appLanguageChanged, this, &WatermarkCardState::watermarkChanged);
-    connect(&model_->preferences(), &PreferencesModel::watermarkConfigChanged, this, &WatermarkCardState::watermarkChanged);
-  }
-  emit modelChanged();
-  emit languageChanged();
-  emit watermarkChanged();
+void WatermarkCardState::watch(AppViewModel& model, QObject& context) {
+  connect(&model.preferences(), &PreferencesModel::appLanguageChanged, &context, [this] { emit languageChanged(); });
+  // The switch, the logo line and its warning are texts too.
+  connect(&model.preferences(), &PreferencesModel::appLanguageChanged, &context, [this] { emit watermarkChanged(); });
+  connect(&model.preferences(), &PreferencesModel::watermarkConfigChanged, &context, [this] { emit watermarkChanged(); });
 }
 
 QVariantMap WatermarkCardState::texts() const {
@@ -68,25 +57,25 @@ QVariantMap WatermarkCardState::texts() const {
   };
 }
 
-bool WatermarkCardState::enabled() const { return model_ && model_->preferences().watermarkConfig().isEnabled; }
+bool WatermarkCardState::enabled() const { return model() && model()->preferences().watermarkConfig().isEnabled; }
 
 QString WatermarkCardState::enabledText() const {
   return enabled() ? ::tr(u"워터마크 켜짐"_s, u"Watermark ON"_s) : ::tr(u"워터마크 꺼짐"_s, u"Watermark OFF"_s);
 }
 
-QString WatermarkCardState::text() const { return model_ ? model_->preferences().watermarkConfig().customText : QString(); }
+QString WatermarkCardState::text() const { return model() ? model()->preferences().watermarkConfig().customText : QString(); }
 
-bool WatermarkCardState::hasLogo() const { return model_ && !model_->preferences().watermarkConfig().logoImagePath.isEmpty(); }
+bool WatermarkCardState::hasLogo() const { return model() && !model()->preferences().watermarkConfig().logoImagePath.isEmpty(); }
 
 QString WatermarkCardState::logoText() const {
   if (!hasLogo()) return ::tr(u"선택된 로고 없음 (텍스트만 표시)"_s, u"No logo selected (Text only)"_s);
-  return QFileInfo(model_->preferences().watermarkConfig().logoImagePath).fileName();
+  return QFileInfo(model()->preferences().watermarkConfig().logoImagePath).fileName();
 }
 
 QString WatermarkCardState::logoProblem() const {
   if (!hasLogo()) return {};
   // The engine reads the file the same way and leaves out a logo it cannot read.
-  const QString path = model_->preferences().watermarkConfig().logoImagePath.trimmed();
+  const QString path = model()->preferences().watermarkConfig().logoImagePath.trimmed();
   if (!QFileInfo(path).isFile())
     return ::tr(u"로고 파일을 찾을 수 없습니다. 다시 선택할 때까지 워터마크는 문구만 새깁니다."_s,
                 u"The logo file is missing. Until you choose it again, the watermark shows the text alone."_s);
@@ -104,12 +93,12 @@ QStringList WatermarkCardState::cornerOptions() const {
 }
 
 int WatermarkCardState::cornerIndex() const {
-  if (!model_) return -1;
+  if (!model()) return -1;
   const auto corners = allCases(WatermarkCorner{});
-  return static_cast<int>(std::ranges::find(corners, model_->preferences().watermarkConfig().corner) - corners.begin());
+  return static_cast<int>(std::ranges::find(corners, model()->preferences().watermarkConfig().corner) - corners.begin());
 }
 
-double WatermarkCardState::opacity() const { return model_ ? model_->preferences().watermarkConfig().opacity : 1; }
+double WatermarkCardState::opacity() const { return model() ? model()->preferences().watermarkConfig().opacity : 1; }
 
 QString WatermarkCardState::opacityText() const {
   const double percent = std::trunc(opacity() * 100);
@@ -119,29 +108,29 @@ QString WatermarkCardState::opacityText() const {
 double WatermarkCardState::lowestOpacity() const { return lowestWatermarkOpacity; }
 
 void WatermarkCardState::setEnabled(bool enabled) {
-  edit(model_, [&](WatermarkConfig& config) { config.isEnabled = enabled; });
+  edit(model(), [&](WatermarkConfig& config) { config.isEnabled = enabled; });
 }
 
 void WatermarkCardState::setText(const QString& text) {
-  edit(model_, [&](WatermarkConfig& config) { config.customText = text; });
+  edit(model(), [&](WatermarkConfig& config) { config.customText = text; });
 }
 
 void WatermarkCardState::chooseLogo() {
-  if (model_) model_->preferences().chooseWatermarkLogoFile();
+  if (model()) model()->preferences().chooseWatermarkLogoFile();
 }
 
 void WatermarkCardState::clearLogo() {
-  edit(model_, [](WatermarkConfig& config) { config.logoImagePath.clear(); });
+  edit(model(), [](WatermarkConfig& config) { config.logoImagePath.clear(); });
 }
 
 void WatermarkCardState::chooseCorner(int index) {
   const auto corners = allCases(WatermarkCorner{});
   if (index < 0 || index >= static_cast<int>(corners.size())) return;
-  edit(model_, [&](WatermarkConfig& config) { config.corner = corners[static_cast<size_t>(index)]; });
+  edit(model(), [&](WatermarkConfig& config) { config.corner = corners[static_cast<size_t>(index)]; });
 }
 
 void WatermarkCardState::setOpacity(double opacity) {
-  edit(model_, [&](WatermarkConfig& config) {
+  edit(model(), [&](WatermarkConfig& config) {
     config.opacity = std::clamp(opacity, lowestWatermarkOpacity, highestWatermarkOpacity);
   });
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/settings/SettingsViewState.h"
+
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -13,10 +14,9 @@ class AppViewModel;
 // text, the logo with a warning when its file cannot be drawn, the corner and
 // the opacity. Every edit writes the whole watermark through the model, which
 // stores it and hands it to the engine. Main thread only.
-class WatermarkCardState : public QObject {
+class WatermarkCardState : public SettingsViewState {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QObject* model READ modelObject WRITE setModel NOTIFY modelChanged)
   // The card's fixed texts in the current language, by name.
   Q_PROPERTY(QVariantMap texts READ texts NOTIFY languageChanged)
   Q_PROPERTY(bool enabled READ enabled NOTIFY watermarkChanged)
@@ -36,9 +36,6 @@ class WatermarkCardState : public QObject {
  public:
   explicit WatermarkCardState(QObject* parent = nullptr);
 
-  QObject* modelObject() const;
-  // Anything but an application model counts as none.
-  void setModel(QObject* model);
   QVariantMap texts() const;
   bool enabled() const;
   QString enabledText() const;
@@ -64,10 +61,9 @@ class WatermarkCardState : public QObject {
   Q_INVOKABLE void recheckLogo();
 
  signals:
-  void modelChanged();
   void languageChanged();
   void watermarkChanged();
 
- private:
-  QPointer<AppViewModel> model_;
+ protected:
+  void watch(AppViewModel& model, QObject& context) override;
 };
