@@ -49,7 +49,7 @@ const std::vector<Text>& fixedTexts() {
       {u"secondKeyLabel"_s, u"2번째 스트림 키"_s, u"2nd Stream Key"_s},
       {u"secondKeyPrompt"_s, u"두 번째 플랫폼 스트림 키"_s, u"Second platform Stream Key"_s},
       {u"backupCard"_s, u"3. 원본 동시 녹화 백업 & 송출 화질"_s, u"3. Local MP4 Simul-Recording & Stream Bitrate"_s},
-      // The backup goes to this computer's save folder, not a Mac's.
+      // The backup goes to this computer's save folder.
       {u"backup"_s,
        u"라이브 송출과 동시에 내 컴퓨터 저장 폴더에도 깨끗한 원본 영상(MP4/MOV) 자동 백업하기 (강력 추천)"_s,
        u"Automatically save a full-quality local MP4/MOV backup while streaming live (Recommended)"_s},
