@@ -205,7 +205,7 @@ SettingsTabPane {
 
         RowLayout {
             Layout.fillWidth: true
-            BorderedButton {
+            SettingsButton {
                 objectName: "termsButton"
                 symbol: "doc.text.magnifyingglass"
                 text: recording.texts.terms

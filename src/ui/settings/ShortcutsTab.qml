@@ -50,7 +50,7 @@ SettingsTabPane {
                     Layout.fillWidth: true
                 }
             }
-            BorderedButton {
+            SettingsButton {
                 objectName: "resetButton"
                 text: shortcuts.texts.reset
                 onClicked: shortcuts.resetDefaults()

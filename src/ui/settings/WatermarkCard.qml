@@ -83,12 +83,12 @@ SettingsCard {
             elide: Text.ElideMiddle
             Layout.fillWidth: true
         }
-        BorderedButton {
+        SettingsButton {
             objectName: "chooseLogoButton"
             text: watermark.texts.chooseLogo
             onClicked: watermark.chooseLogo()
         }
-        BorderedButton {
+        SettingsButton {
             objectName: "clearLogoButton"
             visible: watermark.hasLogo
             text: watermark.texts.clearLogo

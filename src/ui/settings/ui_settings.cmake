@@ -4,7 +4,6 @@
 # The views keep their place at the module's root, where the other views and
 # the module's resources find them.
 set(settings_views
-  BorderedButton.qml
   OptionPicker.qml
   QuickStartGuideTab.qml
   RecordingAITab.qml
