@@ -82,9 +82,7 @@ Result writeTrimmedCopy(const QString& sourcePath, double startSeconds, double e
                                    wanted.suffix()),
       error);
   if (!partial) return cannotStart(error);
-  const MovieContainer container =
-      MovieContainer::forPath(sourcePath).value_or(MovieContainer(MovieContainer::Kind::mp4));
-  if (const auto failure = copier.copy(range->start, range->end, container, partial->path())) {
+  if (const auto failure = copier.copy(range->start, range->end, partial->path())) {
     return failure->stage == MovieRangeCopier::Failure::Stage::setUp ? cannotStart(failure->reason)
                                                                      : exportFailed(failure->reason);
   }

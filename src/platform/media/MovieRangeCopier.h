@@ -1,8 +1,5 @@
 #pragma once
 
-#include "platform/media/ffmpeg/FfmpegSupport.h"
-#include "platform/media/ffmpeg/MovieContainer.h"
-
 #include <QString>
 
 #include <memory>
@@ -24,24 +21,20 @@ class MovieRangeCopier {
       copying,  // reading, writing or finishing the copy failed
     };
     Stage stage = Stage::setUp;
-    int code = 0;    // FFmpeg's error, 0 when the failure is not FFmpeg's
+    int code = 0;    // the media library's error, 0 when the failure is not one of its
     QString reason;  // why, as a short clause in the interface language
   };
 
   static std::variant<std::unique_ptr<MovieRangeCopier>, Failure> open(const QString& path);
+  virtual ~MovieRangeCopier() = default;
 
   // The playing time, in seconds; NaN when the file does not say.
-  double durationSeconds() const;
+  virtual double durationSeconds() const = 0;
 
   // Writes the stretch from `startSeconds` to `endSeconds` of the source's
-  // timeline into `destination` in `container`, replacing what is there.
-  // Sound and pictures only: other tracks, cover art, and pictures in an
-  // .m4a are left out. What was written stays when it fails.
-  std::optional<Failure> copy(double startSeconds, double endSeconds, const MovieContainer& container,
-                              const QString& destination);
-
- private:
-  explicit MovieRangeCopier(InputFormatPtr format) : format_(std::move(format)) {}
-
-  InputFormatPtr format_;
+  // timeline into `destination`, replacing what is there, in the source's
+  // kind of file (told by its extension; MP4 for any other). Sound and
+  // pictures only: other tracks, cover art, and pictures in an .m4a are
+  // left out. What was written stays when it fails.
+  virtual std::optional<Failure> copy(double startSeconds, double endSeconds, const QString& destination) = 0;
 };

@@ -20,7 +20,9 @@ target_sources(brivora_platform PRIVATE
 target_link_libraries(brivora_platform PRIVATE PkgConfig::FFMPEG yuv)
 
 # The sound of recordings for speech recognition.
-target_sources(brivora_platform PRIVATE media/ffmpeg/AudioTrackReader.cpp media/AudioTrackReader.h)
+target_sources(brivora_platform PRIVATE
+  media/AudioTrackReader.h media/ffmpeg/FfmpegAudioTrackReader.cpp media/ffmpeg/FfmpegAudioTrackReader.h
+)
 
 # Still pictures of videos and animated GIFs.
 target_sources(brivora_platform PRIVATE
@@ -33,8 +35,9 @@ target_link_libraries(brivora_platform PRIVATE PkgConfig::FFMPEG)
 
 # Copies of a stretch of a recording, for the library's trim.
 target_sources(brivora_platform PRIVATE
-  media/MovieEditListEnd.cpp media/MovieEditListEnd.h
-  media/MovieRangeCopier.cpp media/MovieRangeCopier.h
-  media/RangeTrack.cpp media/RangeTrack.h
-  media/ReencodedTrack.cpp media/ReencodedTrack.h
+  media/MovieRangeCopier.h
+  media/ffmpeg/FfmpegMovieRangeCopier.cpp media/ffmpeg/FfmpegMovieRangeCopier.h
+  media/ffmpeg/MovieEditListEnd.cpp media/ffmpeg/MovieEditListEnd.h
+  media/ffmpeg/RangeTrack.cpp media/ffmpeg/RangeTrack.h
+  media/ffmpeg/ReencodedTrack.cpp media/ffmpeg/ReencodedTrack.h
 )

@@ -1,4 +1,4 @@
-#include "platform/media/RangeTrack.h"
+#include "platform/media/ffmpeg/RangeTrack.h"
 
 int TrackOutput::write(AVPacket* packet) const {
   if (packet->pts != AV_NOPTS_VALUE) packet->pts -= shift_;

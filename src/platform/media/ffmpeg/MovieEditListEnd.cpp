@@ -1,4 +1,4 @@
-#include "platform/media/MovieEditListEnd.h"
+#include "platform/media/ffmpeg/MovieEditListEnd.h"
 
 #include <QFile>
 #include <QtEndian>

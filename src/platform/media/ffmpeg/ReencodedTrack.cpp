@@ -1,4 +1,4 @@
-#include "platform/media/ReencodedTrack.h"
+#include "platform/media/ffmpeg/ReencodedTrack.h"
 
 #include "platform/media/ffmpeg/AudioEncoder.h"
 #include "platform/media/PixelBuffer.h"

@@ -1,4 +1,4 @@
-#include "platform/media/AudioTrackReader.h"
+#include "platform/media/ffmpeg/FfmpegAudioTrackReader.h"
 
 extern "C" {
 #include <libswresample/swresample.h>
@@ -17,11 +17,10 @@ std::variant<std::unique_ptr<AudioTrackReader>, AudioTrackReader::Failure> Audio
   AVStream* stream = format->streams[index];
   CodecContextPtr codec = openStreamDecoder(stream);
   if (!codec) return Failure{Problem::noDecoder, AVERROR_DECODER_NOT_FOUND, ffmpegErrorText(AVERROR_DECODER_NOT_FOUND)};
-  return std::unique_ptr<AudioTrackReader>(
-      new AudioTrackReader(std::move(format), stream, std::move(codec), sampleRate));
+  return std::make_unique<FfmpegAudioTrackReader>(std::move(format), stream, std::move(codec), sampleRate);
 }
 
-AudioTrackReader::AudioTrackReader(InputFormatPtr format, AVStream* stream, CodecContextPtr codec, int sampleRate)
+FfmpegAudioTrackReader::FfmpegAudioTrackReader(InputFormatPtr format, AVStream* stream, CodecContextPtr codec, int sampleRate)
     : format_(std::move(format)),
       stream_(stream),
       codec_(std::move(codec)),
@@ -37,11 +36,11 @@ AudioTrackReader::AudioTrackReader(InputFormatPtr format, AVStream* stream, Code
   }
 }
 
-AudioTrackReader::~AudioTrackReader() { swr_free(&resampler_); }
+FfmpegAudioTrackReader::~FfmpegAudioTrackReader() { swr_free(&resampler_); }
 
-double AudioTrackReader::durationSeconds() const { return ::durationSeconds(format_.get()); }
+double FfmpegAudioTrackReader::durationSeconds() const { return ::durationSeconds(format_.get()); }
 
-std::optional<std::vector<int16_t>> AudioTrackReader::read(double startSeconds, double endSeconds) {
+std::optional<std::vector<int16_t>> FfmpegAudioTrackReader::read(double startSeconds, double endSeconds) {
   const int64_t first = std::llround(startSeconds * sampleRate_);
   const int64_t last = std::llround(endSeconds * sampleRate_);  // exclusive
   while (!finished_ && decodedEnd() < last) {
@@ -56,7 +55,7 @@ std::optional<std::vector<int16_t>> AudioTrackReader::read(double startSeconds, 
   return samples;
 }
 
-bool AudioTrackReader::decodeMore() {
+bool FfmpegAudioTrackReader::decodeMore() {
   while (true) {
     const int received = avcodec_receive_frame(codec_.get(), frame_.get());
     if (received == 0) {
@@ -83,7 +82,7 @@ bool AudioTrackReader::decodeMore() {
   }
 }
 
-bool AudioTrackReader::append(const AVFrame* frame) {
+bool FfmpegAudioTrackReader::append(const AVFrame* frame) {
   if (!resampler_) {
     AVChannelLayout input{};
     if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
@@ -123,7 +122,7 @@ bool AudioTrackReader::append(const AVFrame* frame) {
   return converted >= 0;
 }
 
-bool AudioTrackReader::drainResampler() {
+bool FfmpegAudioTrackReader::drainResampler() {
   if (!resampler_) return true;
   const int room = swr_get_out_samples(resampler_, 0);
   if (room <= 0) return room == 0;

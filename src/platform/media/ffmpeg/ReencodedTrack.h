@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/media/RangeTrack.h"
+#include "platform/media/ffmpeg/RangeTrack.h"
 
 #include <QString>
 

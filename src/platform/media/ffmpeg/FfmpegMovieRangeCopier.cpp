@@ -1,9 +1,9 @@
-#include "platform/media/MovieRangeCopier.h"
+#include "platform/media/ffmpeg/FfmpegMovieRangeCopier.h"
 
 #include "platform/media/ffmpeg/MediaTexts.h"
-#include "platform/media/MovieEditListEnd.h"
-#include "platform/media/RangeTrack.h"
-#include "platform/media/ReencodedTrack.h"
+#include "platform/media/ffmpeg/MovieEditListEnd.h"
+#include "platform/media/ffmpeg/RangeTrack.h"
+#include "platform/media/ffmpeg/ReencodedTrack.h"
 
 #include <QFile>
 
@@ -174,14 +174,15 @@ std::variant<std::unique_ptr<MovieRangeCopier>, MovieRangeCopier::Failure> Movie
   int error = 0;
   InputFormatPtr format = openMediaFile(path, error);
   if (!format) return ffmpegFailure(Stage::setUp, error);
-  return std::unique_ptr<MovieRangeCopier>(new MovieRangeCopier(std::move(format)));
+  const MovieContainer container = MovieContainer::forPath(path).value_or(MovieContainer(MovieContainer::Kind::mp4));
+  return std::make_unique<FfmpegMovieRangeCopier>(std::move(format), container);
 }
 
-double MovieRangeCopier::durationSeconds() const { return ::durationSeconds(format_.get()); }
+double FfmpegMovieRangeCopier::durationSeconds() const { return ::durationSeconds(format_.get()); }
 
-std::optional<MovieRangeCopier::Failure> MovieRangeCopier::copy(double startSeconds, double endSeconds,
-                                                                const MovieContainer& container,
-                                                                const QString& destination) {
+std::optional<MovieRangeCopier::Failure> FfmpegMovieRangeCopier::copy(double startSeconds, double endSeconds,
+                                                                      const QString& destination) {
+  const MovieContainer& container = container_;
   AVFormatContext* input = format_.get();
   bool hevcVideo = false;
   for (unsigned i = 0; i < input->nb_streams; ++i) {
