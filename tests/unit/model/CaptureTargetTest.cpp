@@ -53,7 +53,7 @@ class CaptureTarget : public IsolatedEnvironment {
   }
 
   std::optional<uint32_t> hoveredID() {
-    const auto& hovered = harness.model().hoveredWindow();
+    const auto& hovered = harness.model().captureTarget().hoveredWindow();
     return hovered ? std::optional(hovered->windowID) : std::nullopt;
   }
 
@@ -65,11 +65,11 @@ class CaptureTarget : public IsolatedEnvironment {
 TEST_F(CaptureTarget, selectingWindowModeStartsPickingAtOnceWithTheHint) {
   AppViewModel& model = build();
 
-  model.selectMode(CaptureTargetMode::window);
+  model.captureTarget().selectMode(CaptureTargetMode::window);
 
-  EXPECT_EQ(model.targetMode(), CaptureTargetMode::window);
-  EXPECT_TRUE(model.isPickingWindowActively());
-  EXPECT_FALSE(model.selectedWindow());
+  EXPECT_EQ(model.captureTarget().targetMode(), CaptureTargetMode::window);
+  EXPECT_TRUE(model.captureTarget().isPickingWindowActively());
+  EXPECT_FALSE(model.captureTarget().selectedWindow());
   EXPECT_EQ(hoveredID(), 11u) << "our own control bar in front of the editor is never hovered";
   EXPECT_EQ(model.statusToastMessage(), u"녹화할 창 위에 마우스를 올리고 클릭하세요 (ESC 취소)"_s);
 }
@@ -79,38 +79,38 @@ TEST_F(CaptureTarget, modeChangesAreIgnoredWhileARecordingIsBusy) {
   for (RecordingState state : {RecordingState::starting, RecordingState::recording, RecordingState::paused,
                                RecordingState::stopping}) {
     model.setRecordingState(state);
-    model.selectMode(CaptureTargetMode::fullScreen);
-    model.selectMode(CaptureTargetMode::window);
-    model.beginWindowPicking();
-    EXPECT_EQ(model.targetMode(), CaptureTargetMode::area);
-    EXPECT_FALSE(model.isPickingWindowActively());
+    model.captureTarget().selectMode(CaptureTargetMode::fullScreen);
+    model.captureTarget().selectMode(CaptureTargetMode::window);
+    model.captureTarget().beginWindowPicking();
+    EXPECT_EQ(model.captureTarget().targetMode(), CaptureTargetMode::area);
+    EXPECT_FALSE(model.captureTarget().isPickingWindowActively());
     EXPECT_FALSE(model.statusToastMessage());
   }
 }
 
 TEST_F(CaptureTarget, fullScreenEndsPickingWithAToastAndRestartsTheIdleMonitor) {
   AppViewModel& model = build();
-  model.selectMode(CaptureTargetMode::window);
+  model.captureTarget().selectMode(CaptureTargetMode::window);
   const size_t streamsBefore = idleMonitorStreams();
 
-  model.selectMode(CaptureTargetMode::fullScreen);
+  model.captureTarget().selectMode(CaptureTargetMode::fullScreen);
 
-  EXPECT_EQ(model.targetMode(), CaptureTargetMode::fullScreen);
-  EXPECT_FALSE(model.isPickingWindowActively());
-  EXPECT_FALSE(model.hoveredWindow());
+  EXPECT_EQ(model.captureTarget().targetMode(), CaptureTargetMode::fullScreen);
+  EXPECT_FALSE(model.captureTarget().isPickingWindowActively());
+  EXPECT_FALSE(model.captureTarget().hoveredWindow());
   EXPECT_EQ(model.statusToastMessage(), u"전체화면 녹화 모드입니다."_s);
   EXPECT_TRUE(ModelHarness::spinUntil([&] { return idleMonitorStreams() > streamsBefore; }));
 }
 
 TEST_F(CaptureTarget, areaModeShowsNoToast) {
   AppViewModel& model = build();
-  model.selectMode(CaptureTargetMode::window);
+  model.captureTarget().selectMode(CaptureTargetMode::window);
   model.setStatusToastMessage(std::nullopt);
 
-  model.selectMode(CaptureTargetMode::area);
+  model.captureTarget().selectMode(CaptureTargetMode::area);
 
-  EXPECT_EQ(model.targetMode(), CaptureTargetMode::area);
-  EXPECT_FALSE(model.isPickingWindowActively());
+  EXPECT_EQ(model.captureTarget().targetMode(), CaptureTargetMode::area);
+  EXPECT_FALSE(model.captureTarget().isPickingWindowActively());
   EXPECT_FALSE(model.statusToastMessage());
 }
 
@@ -126,18 +126,18 @@ TEST_F(CaptureTarget, escapeReturnsToAreaModeOnlyWithoutAPickedWindow) {
     AppViewModel& model = fresh.build();
     ModelHarness::spin(100);
     if (row.pickedBefore) {
-      model.beginWindowPicking();
-      model.confirmHoveredWindowSelection();
+      model.captureTarget().beginWindowPicking();
+      model.captureTarget().confirmHoveredWindowSelection();
     }
-    model.beginWindowPicking();
+    model.captureTarget().beginWindowPicking();
     model.setStatusToastMessage(std::nullopt);
 
-    model.cancelWindowPicking();
+    model.captureTarget().cancelWindowPicking();
 
-    EXPECT_EQ(model.targetMode(), row.expectedMode);
-    EXPECT_FALSE(model.isPickingWindowActively());
-    EXPECT_FALSE(model.hoveredWindow());
-    EXPECT_EQ(model.selectedWindow().has_value(), row.pickedBefore);
+    EXPECT_EQ(model.captureTarget().targetMode(), row.expectedMode);
+    EXPECT_FALSE(model.captureTarget().isPickingWindowActively());
+    EXPECT_FALSE(model.captureTarget().hoveredWindow());
+    EXPECT_EQ(model.captureTarget().selectedWindow().has_value(), row.pickedBefore);
     EXPECT_FALSE(model.statusToastMessage());
   }
 }
@@ -145,28 +145,28 @@ TEST_F(CaptureTarget, escapeReturnsToAreaModeOnlyWithoutAPickedWindow) {
 TEST_F(CaptureTarget, aClickWhereNoWindowQualifiesKeepsPicking) {
   harness.pointer.location = overDesktop;
   AppViewModel& model = build();
-  model.beginWindowPicking();
-  ASSERT_FALSE(model.hoveredWindow());
+  model.captureTarget().beginWindowPicking();
+  ASSERT_FALSE(model.captureTarget().hoveredWindow());
 
-  model.confirmHoveredWindowSelection();
+  model.captureTarget().confirmHoveredWindowSelection();
 
-  EXPECT_TRUE(model.isPickingWindowActively());
-  EXPECT_FALSE(model.selectedWindow());
+  EXPECT_TRUE(model.captureTarget().isPickingWindowActively());
+  EXPECT_FALSE(model.captureTarget().selectedWindow());
   EXPECT_EQ(model.statusToastMessage(), u"선택할 창 위에서 다시 클릭해 주세요."_s);
 }
 
 TEST_F(CaptureTarget, confirmingPicksTheHoveredWindowAndIsolatesItsApplication) {
   AppViewModel& model = build();
-  model.beginWindowPicking();
+  model.captureTarget().beginWindowPicking();
   const size_t streamsBefore = idleMonitorStreams();
 
-  model.confirmHoveredWindowSelection();
+  model.captureTarget().confirmHoveredWindowSelection();
 
-  ASSERT_TRUE(model.selectedWindow());
-  EXPECT_EQ(*model.selectedWindow(),
+  ASSERT_TRUE(model.captureTarget().selectedWindow());
+  EXPECT_EQ(*model.captureTarget().selectedWindow(),
             (WindowCandidate{11, 500, u"editor"_s, u"Editor"_s, u"Notes"_s, QRectF(100, 100, 400, 300)}));
-  EXPECT_FALSE(model.isPickingWindowActively());
-  EXPECT_FALSE(model.hoveredWindow());
+  EXPECT_FALSE(model.captureTarget().isPickingWindowActively());
+  EXPECT_FALSE(model.captureTarget().hoveredWindow());
   EXPECT_EQ(model.statusToastMessage(), u"선택됨: Editor · Notes (400×300) (이 창의 사운드와 화면을 추적합니다)"_s);
   EXPECT_TRUE(ModelHarness::spinUntil([&] {
     const auto received = harness.isolator->received();
@@ -177,23 +177,23 @@ TEST_F(CaptureTarget, confirmingPicksTheHoveredWindowAndIsolatesItsApplication) 
 
 TEST_F(CaptureTarget, theHoveredWindowFollowsThePointerWithoutRepublishingTheSameWindow) {
   AppViewModel& model = build();
-  model.beginWindowPicking();
+  model.captureTarget().beginWindowPicking();
   ASSERT_EQ(hoveredID(), 11u);
   int published = 0;
-  QObject::connect(&model, &AppViewModel::hoveredWindowChanged, [&] { ++published; });
+  QObject::connect(&model.captureTarget(), &CaptureTargetModel::hoveredWindowChanged, [&] { ++published; });
 
-  model.updateHoveredWindow(QPointF(120, 120));
-  model.updateHoveredWindow(QPointF(480, 380));
+  model.captureTarget().updateHoveredWindow(QPointF(120, 120));
+  model.captureTarget().updateHoveredWindow(QPointF(480, 380));
   EXPECT_EQ(published, 0);
   EXPECT_EQ(hoveredID(), 11u);
 
-  model.updateHoveredWindow(QPointF(800, 600));
+  model.captureTarget().updateHoveredWindow(QPointF(800, 600));
   EXPECT_EQ(published, 1);
   EXPECT_EQ(hoveredID(), 13u);
 
-  model.updateHoveredWindow(overDesktop);
+  model.captureTarget().updateHoveredWindow(overDesktop);
   EXPECT_EQ(published, 2);
-  EXPECT_FALSE(model.hoveredWindow());
+  EXPECT_FALSE(model.captureTarget().hoveredWindow());
 }
 
 TEST_F(CaptureTarget, ourRegisteredWindowsAreNeverHoveredEvenWithoutOurProcessID) {
@@ -202,7 +202,7 @@ TEST_F(CaptureTarget, ourRegisteredWindowsAreNeverHoveredEvenWithoutOurProcessID
   OwnWindowRegistry::shared().add(14);
   AppViewModel& model = build();
 
-  model.beginWindowPicking();
+  model.captureTarget().beginWindowPicking();
 
   EXPECT_EQ(hoveredID(), 11u);
   OwnWindowRegistry::shared().remove(14);
@@ -211,21 +211,21 @@ TEST_F(CaptureTarget, ourRegisteredWindowsAreNeverHoveredEvenWithoutOurProcessID
 TEST_F(CaptureTarget, pointerMovesOutsidePickingAreIgnored) {
   AppViewModel& model = build();
   int published = 0;
-  QObject::connect(&model, &AppViewModel::hoveredWindowChanged, [&] { ++published; });
+  QObject::connect(&model.captureTarget(), &CaptureTargetModel::hoveredWindowChanged, [&] { ++published; });
 
-  model.updateHoveredWindow(overEditor);
+  model.captureTarget().updateHoveredWindow(overEditor);
 
   EXPECT_EQ(published, 0);
-  EXPECT_FALSE(model.hoveredWindow());
+  EXPECT_FALSE(model.captureTarget().hoveredWindow());
 }
 
 TEST_F(CaptureTarget, aWindowListThatCannotBeReadKeepsTheHoveredWindow) {
   AppViewModel& model = build();
-  model.beginWindowPicking();
+  model.captureTarget().beginWindowPicking();
   ASSERT_EQ(hoveredID(), 11u);
   harness.screenCapture.contentAvailable = false;
 
-  model.updateHoveredWindow(overDesktop);
+  model.captureTarget().updateHoveredWindow(overDesktop);
 
   EXPECT_EQ(hoveredID(), 11u);
 }
@@ -234,10 +234,10 @@ TEST_F(CaptureTarget, pickingStartsEvenWhenThePointerCannotBeFound) {
   harness.pointer.location = std::nullopt;
   AppViewModel& model = build();
 
-  model.beginWindowPicking();
+  model.captureTarget().beginWindowPicking();
 
-  EXPECT_TRUE(model.isPickingWindowActively());
-  EXPECT_FALSE(model.hoveredWindow());
+  EXPECT_TRUE(model.captureTarget().isPickingWindowActively());
+  EXPECT_FALSE(model.captureTarget().hoveredWindow());
   EXPECT_EQ(model.statusToastMessage(), u"녹화할 창 위에 마우스를 올리고 클릭하세요 (ESC 취소)"_s);
 }
 
@@ -276,12 +276,12 @@ TEST_F(CaptureTarget, areaPresetsFitTheScreenThatHoldsTheArea) {
     ModelHarness fresh;
     fresh.screens.list = row.screens;
     AppViewModel& model = fresh.build();
-    model.setAreaRect(row.area);
+    model.captureTarget().setAreaRect(row.area);
 
-    model.applyAreaPreset(row.preset);
+    model.captureTarget().applyAreaPreset(row.preset);
 
-    EXPECT_EQ(model.selectedAreaPreset(), row.preset) << row.name;
-    EXPECT_EQ(model.areaRect(), row.expected) << row.name;
+    EXPECT_EQ(model.captureTarget().selectedAreaPreset(), row.preset) << row.name;
+    EXPECT_EQ(model.captureTarget().areaRect(), row.expected) << row.name;
   }
 }
 
@@ -294,34 +294,34 @@ TEST_F(CaptureTarget, displaysAreListedWithNumberedNamesAndTheirRootFrames) {
 
   const std::vector<DisplayEntry> expected{{5, u"1: Studio"_s, QRectF(0, 0, 1920, 1080)},
                                            {7, u"Display 3"_s, QRectF(1920, 0, 1280, 720)}};
-  EXPECT_EQ(model.availableDisplays(), expected);
-  EXPECT_EQ(model.selectedDisplayID(), 5u);
+  EXPECT_EQ(model.captureTarget().availableDisplays(), expected);
+  EXPECT_EQ(model.captureTarget().selectedDisplayID(), 5u);
 
   L10n::setCurrent(AppLanguage::ko);
-  model.refreshAvailableDisplays();
-  EXPECT_EQ(model.availableDisplays()[1].name, u"모니터 3"_s);
+  model.captureTarget().refreshAvailableDisplays();
+  EXPECT_EQ(model.captureTarget().availableDisplays()[1].name, u"모니터 3"_s);
 }
 
 TEST_F(CaptureTarget, aChosenDisplayStaysWhileListedAndIsReplacedWhenGone) {
   harness.screens.list = {screen(5, u"Studio"_s, QRectF(0, 0, 1920, 1080), true),
                           screen(7, u"Side"_s, QRectF(1920, 0, 1280, 720), false)};
   AppViewModel& model = build();
-  model.selectDisplay(7);
+  model.captureTarget().selectDisplay(7);
   int published = 0;
-  QObject::connect(&model, &AppViewModel::selectedDisplayIDChanged, [&] { ++published; });
+  QObject::connect(&model.captureTarget(), &CaptureTargetModel::selectedDisplayIDChanged, [&] { ++published; });
 
-  model.refreshAvailableDisplays();
-  EXPECT_EQ(model.selectedDisplayID(), 7u);
+  model.captureTarget().refreshAvailableDisplays();
+  EXPECT_EQ(model.captureTarget().selectedDisplayID(), 7u);
   EXPECT_EQ(published, 0) << "a display still listed is left as it is";
 
   harness.screens.list = {screen(8, u"Projector"_s, QRectF(0, 0, 1280, 800), true)};
-  model.refreshAvailableDisplays();
-  EXPECT_EQ(model.selectedDisplayID(), 8u);
+  model.captureTarget().refreshAvailableDisplays();
+  EXPECT_EQ(model.captureTarget().selectedDisplayID(), 8u);
 
   harness.screens.list.clear();
-  model.refreshAvailableDisplays();
-  EXPECT_TRUE(model.availableDisplays().empty());
-  EXPECT_FALSE(model.selectedDisplayID());
+  model.captureTarget().refreshAvailableDisplays();
+  EXPECT_TRUE(model.captureTarget().availableDisplays().empty());
+  EXPECT_FALSE(model.captureTarget().selectedDisplayID());
 }
 
 TEST_F(CaptureTarget, choosingADisplayToastsOnlyForAListedOne) {
@@ -341,11 +341,11 @@ TEST_F(CaptureTarget, choosingADisplayToastsOnlyForAListedOne) {
     L10n::setCurrent(row.language);
     model.setStatusToastMessage(std::nullopt);
 
-    model.selectDisplay(row.id);
+    model.captureTarget().selectDisplay(row.id);
 
-    EXPECT_EQ(model.selectedDisplayID(), row.id);
+    EXPECT_EQ(model.captureTarget().selectedDisplayID(), row.id);
     EXPECT_EQ(model.statusToastMessage(), row.toast);
-    EXPECT_EQ(model.targetMode(), CaptureTargetMode::area);
+    EXPECT_EQ(model.captureTarget().targetMode(), CaptureTargetMode::area);
   }
 }
 
@@ -365,8 +365,8 @@ TEST_F(CaptureTarget, theShortDisplayBadgeCountsFromOne) {
   };
   for (const auto& row : rows) {
     L10n::setCurrent(row.language);
-    model.setSelectedDisplayID(row.selected);
-    EXPECT_EQ(model.currentDisplayShortBadge(), row.badge);
+    model.captureTarget().setSelectedDisplayID(row.selected);
+    EXPECT_EQ(model.captureTarget().currentDisplayShortBadge(), row.badge);
   }
 }
 

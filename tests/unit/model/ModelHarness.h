@@ -15,6 +15,7 @@
 #include "fakes/FakeScreenList.h"
 #include "fakes/FakeSpeaker.h"
 #include "model/AppViewModel.h"
+#include "model/capture/CaptureTargetModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionFakes.h"
