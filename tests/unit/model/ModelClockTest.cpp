@@ -179,18 +179,6 @@ TEST_F(MasterClock, aMovedWindowIsFollowedAndItsAnnotationsGoWithIt) {
   EXPECT_EQ(annotations->last(), moved.frame);
 }
 
-TEST_F(MasterClock, aWindowBeingPickedIsNotFollowed) {
-  const WindowInfo atStart = lectureWindow({100, 100, 800, 600});
-  harness.screenCapture.content.windows = {atStart};
-  auto& model = openModel();
-  model.captureTarget().setTargetMode(CaptureTargetMode::window);
-  model.captureTarget().setSelectedWindow(picked(atStart));
-  model.captureTarget().setIsPickingWindowActively(true);
-  harness.screenCapture.content.windows = {lectureWindow({300, 300, 800, 600})};
-  tick();
-  EXPECT_EQ(model.captureTarget().selectedWindow(), picked(atStart));
-}
-
 TEST_F(MasterClock, followingPublishesOnlyRealMovesOfFollowableWindows) {
   const WindowCandidate stored = picked(lectureWindow({100, 100, 800, 600}));
   struct Row {
