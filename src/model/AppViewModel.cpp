@@ -5,7 +5,7 @@
 #include "capture/webcam/FloatingWebcamBubbleController.h"
 #include "core/MainQueue.h"
 #include "core/SettingsStore.h"
-#include "model/ModelDefaults.h"
+#include "model/capture/CaptureTargetModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/LegalConsentStore.h"
@@ -13,29 +13,14 @@
 #include "model/services/SleepGuard.h"
 #include "model/shortcuts/ShortcutManager.h"
 #include "overlay/presentation/PresentationOverlayController.h"
-#include "platform/display/ScreenList.h"
 
 #include <QPointer>
 #include <QTimer>
-
-namespace {
-
-std::optional<QRectF> mainScreenVisibleFrame(ScreenList& screens) {
-  const auto all = screens.screens();
-  for (const auto& screen : all) {
-    if (screen.isMain) return screen.visibleFrame;
-  }
-  if (!all.empty()) return all.front().visibleFrame;
-  return std::nullopt;
-}
-
-}  // namespace
 
 AppViewModel::AppViewModel(Services services, QObject* parent)
     : QObject(parent),
       preferences_(std::make_unique<PreferencesModel>(services.fileChooser)),
       engine_(services.engine),
-      screens_(services.screens),
       microphones_(services.microphones),
       speakerControl_(std::make_unique<SystemSpeakerVolumeController>(services.speaker)),
       permissionManager_(std::move(services.permissionManager)),
@@ -45,19 +30,17 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
       sleepGuard_(std::make_unique<SleepGuard>(services.power)),
       live_(std::make_unique<LiveModel>(services.engine, services.passwords, *presentationOverlay_,
                                         std::move(services.webcamBubble), *preferences_)),
+      captureTarget_(std::make_unique<CaptureTargetModel>(services.screens, services.screenCapture, services.pointer,
+                                                          [this] { return isBusyOrRecording(recordingState_); })),
       isRecordingBarCollapsed_(SettingsStore::shared().boolValue(QStringLiteral("Brivora.controlBarCollapsed"))),
       clock_(std::move(services.clock)),
-      screenCapture_(services.screenCapture),
-      pointer_(services.pointer),
       quit_(services.quit),
       workspace_(services.workspace) {
-  areaRect_ = ModelDefaults::captureArea(mainScreenVisibleFrame(screens_));
   wireParts();
   loadStoredSettings();
 
   speakerVolume_ = speakerControl_->getVolume();
   availableMics_ = MicrophoneCapturer::availableMicrophones(microphones_);
-  refreshAvailableDisplays();
 
   live_->restoreStoredConfig();
   connectPresentationOverlay();
@@ -87,6 +70,21 @@ void AppViewModel::wireParts() {
     showToast(message, seconds);
   });
   connect(&preferences, &PreferencesModel::saveFolderChosen, this, &AppViewModel::refreshMediaLibrary);
+  CaptureTargetModel& target = *captureTarget_;
+  connect(&target, &CaptureTargetModel::notice, this, [this](const QString& message, double seconds) {
+    showToast(message, seconds);
+  });
+  // A new target is heard and isolated at once; the engine draws a running
+  // window recording's annotations into the followed window's frame.
+  connect(&target, &CaptureTargetModel::targetChosen, this,
+          [this](CaptureTargetMode mode, std::optional<uint32_t> windowID) {
+            syncAudioVolumesAndIsolation();
+            MainQueue::post(this, [this, mode, windowID] {
+              engine_.startIdleSystemAudioMonitorIfPossible(mode, windowID, true);
+            });
+          });
+  connect(&target, &CaptureTargetModel::selectedWindowMoved, this,
+          [this](const QRectF& frame) { engine_.updateActiveWindowFrame(frame); });
   connect(&preferences, &PreferencesModel::languageSwitched, this, [this] {
     // The schedule's status line is composed again in the new language.
     evaluateSchedulesTick(currentTime());
@@ -125,31 +123,10 @@ void AppViewModel::loadStoredSettings() {
 
 void AppViewModel::connectPresentationOverlay() {
   engine_.setPresentationOverlay(presentationOverlay_);
-  presentationOverlay_->activeCaptureFocusRectProvider = [model = QPointer<AppViewModel>(this)] {
-    if (!model) return QRectF(0, 0, 1280, 720);
-    return model->activeCaptureFocusRect();
+  presentationOverlay_->activeCaptureFocusRectProvider = [target = QPointer<CaptureTargetModel>(captureTarget_.get())] {
+    if (!target) return QRectF(0, 0, 1280, 720);
+    return target->activeCaptureFocusRect();
   };
-}
-
-QRectF AppViewModel::activeCaptureFocusRect() const {
-  switch (targetMode_) {
-    case CaptureTargetMode::fullScreen: {
-      if (selectedDisplayID_) {
-        for (const auto& display : availableDisplays_) {
-          if (display.id == *selectedDisplayID_) return display.frame;
-        }
-      }
-      for (const auto& screen : screens_.screens()) {
-        if (screen.isMain) return screen.frame;
-      }
-      return areaRect_;
-    }
-    case CaptureTargetMode::window:
-      return selectedWindow_ ? selectedWindow_->frame : areaRect_;
-    case CaptureTargetMode::area:
-      return areaRect_;
-  }
-  return areaRect_;
 }
 
 void AppViewModel::wireEngineCallbacks() {

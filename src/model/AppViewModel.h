@@ -1,6 +1,6 @@
 #pragma once
 
-// This header is still long because the session and clock, capture target,
+// This header is still long because the session and clock,
 // audio inputs, automation, library and start-up gate have not moved into
 // parts of their own yet; each that moves takes its properties, signals and
 // fields with it.
@@ -13,18 +13,14 @@
 #include "core/SavedMediaItem.h"
 #include "core/ScheduleSlot.h"
 #include "core/WatermarkConfig.h"
-#include "core/WindowCandidate.h"
 #include "library/LibraryMediaEntry.h"
 #include "library/MediaLibraryScanner.h"
 #include "live/LiveSettings.h"
 #include "model/ControlDrawerMode.h"
-#include "model/DisplayEntry.h"
 #include "model/automation/AutomaticStartRetry.h"
 
 #include <QDateTime>
 #include <QObject>
-#include <QPointF>
-#include <QRectF>
 #include <QUuid>
 
 #include <cstdint>
@@ -36,6 +32,7 @@
 #include <vector>
 
 class ApplicationQuit;
+class CaptureTargetModel;
 class DesktopWorkspace;
 class FileChooser;
 class FloatingWebcamBubbleController;
@@ -59,30 +56,24 @@ class SystemSpeakerVolumeController;
 
 // The one observable state object of the application, which the views and
 // the shell hold. Its state and operations live in parts it owns (the
-// preferences and file naming, the live broadcast), each a QObject with its
+// preferences and file naming, the live broadcast, the capture target), each a QObject with its
 // own properties and signals, reached as constant properties; what is not
 // in a part yet, and the flows that cross parts, are its own. Main thread
 // only. Every write of a property notifies, also of an equal value, and then
 // runs the property's change effect (persisting, syncing the engine).
 //
 // Its own methods are spread over several files by concern: construction
-// and the wiring of the parts, audio sync, start-up gate, capture target,
+// and the wiring of the parts, audio sync, start-up gate,
 // audio inputs, clock, window requests, session control, media actions,
 // going live, library, and the scheduler and sound trigger under automation/.
 class AppViewModel : public QObject {
   Q_OBJECT
   Q_MOC_INCLUDE("model/preferences/PreferencesModel.h")
   Q_MOC_INCLUDE("model/live/LiveModel.h")
+  Q_MOC_INCLUDE("model/capture/CaptureTargetModel.h")
   Q_PROPERTY(PreferencesModel* preferences READ preferencesPart CONSTANT)
   Q_PROPERTY(LiveModel* live READ livePart CONSTANT)
-  Q_PROPERTY(CaptureTargetMode targetMode READ targetMode WRITE setTargetMode NOTIFY targetModeChanged)
-  Q_PROPERTY(QRectF areaRect READ areaRect WRITE setAreaRect NOTIFY areaRectChanged)
-  Q_PROPERTY(AreaPreset selectedAreaPreset READ selectedAreaPreset WRITE setSelectedAreaPreset NOTIFY selectedAreaPresetChanged)
-  Q_PROPERTY(std::optional<WindowCandidate> selectedWindow READ selectedWindow WRITE setSelectedWindow NOTIFY selectedWindowChanged)
-  Q_PROPERTY(std::optional<WindowCandidate> hoveredWindow READ hoveredWindow WRITE setHoveredWindow NOTIFY hoveredWindowChanged)
-  Q_PROPERTY(bool isPickingWindowActively READ isPickingWindowActively WRITE setIsPickingWindowActively NOTIFY isPickingWindowActivelyChanged)
-  Q_PROPERTY(std::optional<uint32_t> selectedDisplayID READ selectedDisplayID WRITE setSelectedDisplayID NOTIFY selectedDisplayIDChanged)
-  Q_PROPERTY(std::vector<DisplayEntry> availableDisplays READ availableDisplays WRITE setAvailableDisplays NOTIFY availableDisplaysChanged)
+  Q_PROPERTY(CaptureTargetModel* captureTarget READ captureTargetPart CONSTANT)
   Q_PROPERTY(bool isSystemAudioEnabled READ isSystemAudioEnabled WRITE setIsSystemAudioEnabled NOTIFY isSystemAudioEnabledChanged)
   Q_PROPERTY(bool isMicEnabled READ isMicEnabled WRITE setIsMicEnabled NOTIFY isMicEnabledChanged)
   Q_PROPERTY(double recordingSystemVolume READ recordingSystemVolume WRITE setRecordingSystemVolume NOTIFY recordingSystemVolumeChanged)
@@ -163,24 +154,9 @@ class AppViewModel : public QObject {
   // The parts.
   PreferencesModel& preferences() const { return *preferences_; }
   LiveModel& live() const { return *live_; }
+  CaptureTargetModel& captureTarget() const { return *captureTarget_; }
 
   // Published state.
-  CaptureTargetMode targetMode() const { return targetMode_; }
-  void setTargetMode(CaptureTargetMode value) { publish(targetMode_, value, &AppViewModel::targetModeChanged); }
-  const QRectF& areaRect() const { return areaRect_; }
-  void setAreaRect(const QRectF& value) { publish(areaRect_, value, &AppViewModel::areaRectChanged); }
-  AreaPreset selectedAreaPreset() const { return selectedAreaPreset_; }
-  void setSelectedAreaPreset(AreaPreset value) { publish(selectedAreaPreset_, value, &AppViewModel::selectedAreaPresetChanged); }
-  const std::optional<WindowCandidate>& selectedWindow() const { return selectedWindow_; }
-  void setSelectedWindow(const std::optional<WindowCandidate>& value) { publish(selectedWindow_, value, &AppViewModel::selectedWindowChanged); }
-  const std::optional<WindowCandidate>& hoveredWindow() const { return hoveredWindow_; }
-  void setHoveredWindow(const std::optional<WindowCandidate>& value) { publish(hoveredWindow_, value, &AppViewModel::hoveredWindowChanged); }
-  bool isPickingWindowActively() const { return isPickingWindowActively_; }
-  void setIsPickingWindowActively(bool value) { publish(isPickingWindowActively_, value, &AppViewModel::isPickingWindowActivelyChanged); }
-  const std::optional<uint32_t>& selectedDisplayID() const { return selectedDisplayID_; }
-  void setSelectedDisplayID(const std::optional<uint32_t>& value) { publish(selectedDisplayID_, value, &AppViewModel::selectedDisplayIDChanged); }
-  const std::vector<DisplayEntry>& availableDisplays() const { return availableDisplays_; }
-  void setAvailableDisplays(const std::vector<DisplayEntry>& value) { publish(availableDisplays_, value, &AppViewModel::availableDisplaysChanged); }
   bool isSystemAudioEnabled() const { return isSystemAudioEnabled_; }
   void setIsSystemAudioEnabled(bool value) { publish(isSystemAudioEnabled_, value, &AppViewModel::isSystemAudioEnabledChanged); }
   bool isMicEnabled() const { return isMicEnabled_; }
@@ -304,17 +280,6 @@ class AppViewModel : public QObject {
   void forceOpenWorkspace();
   void showToast(const QString& message, double duration = 3.4);
 
-  // Capture target and window picking.
-  void selectMode(CaptureTargetMode mode);
-  void beginWindowPicking();
-  void updateHoveredWindow(const QPointF& atScreenPoint);
-  void confirmHoveredWindowSelection();
-  void cancelWindowPicking();
-  void selectDisplay(uint32_t id);
-  QString currentDisplayShortBadge() const;
-  void refreshAvailableDisplays();
-  void applyAreaPreset(AreaPreset preset);
-
   // Audio inputs and drawers.
   void toggleSystemAudio();
   void toggleMicrophone();
@@ -393,14 +358,6 @@ class AppViewModel : public QObject {
   void toggleAISoundAutoMode();
 
  signals:
-  void targetModeChanged();
-  void areaRectChanged();
-  void selectedAreaPresetChanged();
-  void selectedWindowChanged();
-  void hoveredWindowChanged();
-  void isPickingWindowActivelyChanged();
-  void selectedDisplayIDChanged();
-  void availableDisplaysChanged();
   void isSystemAudioEnabledChanged();
   void isMicEnabledChanged();
   void recordingSystemVolumeChanged();
@@ -459,11 +416,11 @@ class AppViewModel : public QObject {
   void wireParts();
   PreferencesModel* preferencesPart() const { return preferences_.get(); }
   LiveModel* livePart() const { return live_.get(); }
+  CaptureTargetModel* captureTargetPart() const { return captureTarget_.get(); }
   void connectPresentationOverlay();
   void wireEngineCallbacks();
   void startMasterClockTimer();
   void startAISoundWatcherTimer();
-  QRectF activeCaptureFocusRect() const;
 
   // Settings persistence.
 
@@ -478,7 +435,6 @@ class AppViewModel : public QObject {
   std::unique_ptr<PreferencesModel> preferences_;
 
   RecordingEngine& engine_;
-  ScreenList& screens_;
   MicrophoneDevices& microphones_;
   std::unique_ptr<SystemSpeakerVolumeController> speakerControl_;
 
@@ -489,14 +445,7 @@ class AppViewModel : public QObject {
   std::unique_ptr<SleepGuard> sleepGuard_;
   std::unique_ptr<LiveModel> live_;
 
-  CaptureTargetMode targetMode_{CaptureTargetMode::area};
-  QRectF areaRect_;
-  AreaPreset selectedAreaPreset_{AreaPreset::free};
-  std::optional<WindowCandidate> selectedWindow_;
-  std::optional<WindowCandidate> hoveredWindow_;
-  bool isPickingWindowActively_{false};
-  std::optional<uint32_t> selectedDisplayID_;
-  std::vector<DisplayEntry> availableDisplays_;
+  std::unique_ptr<CaptureTargetModel> captureTarget_;
   bool isSystemAudioEnabled_{true};
   bool isMicEnabled_{false};
   double recordingSystemVolume_{1.0};
@@ -602,7 +551,6 @@ class AppViewModel : public QObject {
 
   // Master clock (AppViewModelClock.cpp).
   void onEverySecondTick();
-  void followSelectedWindow();
   void mirrorSpeakerVolume();
 
   // Live broadcast (AppViewModelLive.cpp): the steps of going live.
@@ -625,11 +573,6 @@ class AppViewModel : public QObject {
   // The stored timetable could not be read: it stays in the file until the
   // user edits the timetable, so a bad update cannot wipe it.
   bool keepsUnreadableStoredTimetable_ = false;
-
-  // Capture target and window picking: where the window list and the
-  // pointer position come from.
-  ScreenCaptureService& screenCapture_;
-  PointerLocation& pointer_;
 
   // Quit: asks before ending a recording and ends the program.
   ApplicationQuit& quit_;

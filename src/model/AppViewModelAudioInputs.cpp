@@ -6,6 +6,7 @@
 #include "audio/SystemSpeakerVolumeController.h"
 #include "capture/engine/RecordingEngine.h"
 #include "core/SettingsStore.h"
+#include "model/capture/CaptureTargetModel.h"
 #include "model/services/PermissionManager.h"
 
 #include <QPointer>
@@ -65,7 +66,7 @@ void AppViewModel::toggleMicrophone() {
       return;
     }
     model->setAvailableMics(MicrophoneCapturer::availableMicrophones(model->microphones_));
-    model->refreshAvailableDisplays();
+    model->captureTarget_->refreshAvailableDisplays();
     model->setIsMicEnabled(true);
     model->engine_.configureAudio(model->isSystemAudioEnabled_, true, model->selectedMicID_);
     model->syncAudioVolumesAndIsolation();
@@ -87,7 +88,7 @@ void AppViewModel::setSpeakerVolume(double volume) {
 bool AppViewModel::isLectureSpeakerIsolated() const {
   // Compared as the engine receives the volume, so the label says what the
   // isolator actually decides.
-  return targetMode_ == CaptureTargetMode::window && selectedWindow_ &&
+  return captureTarget_->recordsPickedWindow() &&
          static_cast<float>(lectureListenVolume_) < AudioIsolation::listenVolumeThreshold && isSystemAudioEnabled_;
 }
 

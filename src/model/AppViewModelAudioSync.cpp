@@ -4,13 +4,14 @@
 
 #include "audio/SystemSpeakerVolumeController.h"
 #include "capture/engine/RecordingEngine.h"
+#include "model/capture/CaptureTargetModel.h"
 
 void AppViewModel::syncAudioVolumesAndIsolation() {
   std::optional<int32_t> isolatePID;
   std::optional<QString> isolateApplicationId;
-  if (targetMode_ == CaptureTargetMode::window && selectedWindow_) {
-    isolatePID = selectedWindow_->ownerPID;
-    isolateApplicationId = selectedWindow_->applicationId;
+  if (captureTarget_->recordsPickedWindow()) {
+    isolatePID = captureTarget_->selectedWindow()->ownerPID;
+    isolateApplicationId = captureTarget_->selectedWindow()->applicationId;
   }
   // Unclamped: the engine owns the limits.
   engine_.configureVolumesAndIsolation(static_cast<float>(recordingSystemVolume_),

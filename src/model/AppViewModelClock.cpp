@@ -4,17 +4,15 @@
 #include "model/AppViewModel.h"
 
 #include "audio/SystemSpeakerVolumeController.h"
-#include "capture/engine/RecordingEngine.h"
 #include "core/DiskSpaceGuard.h"
 #include "core/MainQueue.h"
 #include "model/MasterClockRules.h"
+#include "model/capture/CaptureTargetModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
-#include "platform/display/ScreenCapture.h"
 
 #include <QTimer>
 
-#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -58,25 +56,9 @@ void AppViewModel::onEverySecondTick() {
   }
 
   if (live_->isLiveStreaming()) live_->setLiveElapsedSeconds(live_->liveElapsedSeconds() + 1);
-  followSelectedWindow();
+  captureTarget_->followSelectedWindow();
   mirrorSpeakerVolume();
   evaluateSchedulesTick(now);
-}
-
-void AppViewModel::followSelectedWindow() {
-  if (targetMode_ != CaptureTargetMode::window || !selectedWindow_ || isPickingWindowActively_) return;
-  QString error;
-  const auto content = screenCapture_.shareableContent(error);
-  if (!content) return;
-  const uint32_t id = selectedWindow_->windowID;
-  const auto listed = std::find_if(content->windows.begin(), content->windows.end(),
-                                   [id](const WindowInfo& window) { return window.windowID == id; });
-  if (listed == content->windows.end()) return;
-  const auto moved = MasterClockRules::followedWindow(*selectedWindow_, *listed);
-  if (!moved) return;
-  setSelectedWindow(moved);
-  // The annotations of a running window recording are drawn into this frame.
-  engine_.updateActiveWindowFrame(moved->frame);
 }
 
 void AppViewModel::mirrorSpeakerVolume() {

@@ -5,6 +5,7 @@
 #include "capture/engine/RecordingEngine.h"
 #include "capture/engine/RecordingSessionRequest.h"
 #include "core/DiskSpaceGuard.h"
+#include "model/capture/CaptureTargetModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
@@ -36,10 +37,7 @@ QString liveWithBackupStartedText(const QString& backupFile) {
 
 RecordingSessionRequest standaloneLiveRequest(const AppViewModel& model, const std::optional<QString>& backupFile) {
   RecordingSessionRequest request;
-  request.mode = model.targetMode();
-  request.areaRect = model.areaRect();
-  if (model.selectedWindow()) request.selectedWindowID = model.selectedWindow()->windowID;
-  request.preferredDisplayID = model.selectedDisplayID();
+  model.captureTarget().describeTarget(request);
   request.outputPath = backupFile;
   request.videoFormat = model.preferences().videoFileFormat();
   request.fps = model.preferences().fps();
@@ -124,8 +122,8 @@ bool AppViewModel::passesStandaloneLiveChecks(bool screenCaptureAllowed) {
     setShowPermissionGuide(true);
     return false;
   }
-  if (targetMode_ == CaptureTargetMode::window && !selectedWindow_) {
-    beginWindowPicking();
+  if (captureTarget_->awaitsWindowPick()) {
+    captureTarget_->beginWindowPicking();
     return false;
   }
   // Only a backup file needs room: a broadcast alone writes nothing here.

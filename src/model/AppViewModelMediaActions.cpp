@@ -4,6 +4,7 @@
 
 #include "capture/engine/RecordingEngine.h"
 #include "capture/export/GifConverter.h"
+#include "model/capture/CaptureTargetModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
 #include "platform/system/DesktopWorkspace.h"
@@ -37,10 +38,7 @@ void AppViewModel::takeScreenshot() {
     const QString destination = model->preferences_->makeOutputScreenshotPath();
     if (destination.isEmpty()) return;
     RecordingEngine::ScreenshotRequest request;
-    request.mode = model->targetMode_;
-    request.areaRect = model->areaRect_;
-    if (model->selectedWindow_) request.selectedWindowID = model->selectedWindow_->windowID;
-    request.preferredDisplayID = model->selectedDisplayID_;
+    model->captureTarget_->describeTarget(request);
     request.imageFormat = model->preferences_->imageFileFormat();
     request.destinationPath = destination;
     model->engine_.captureScreenshot(request, [model, destination](std::variant<QImage, AppError> result) {

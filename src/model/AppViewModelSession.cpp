@@ -5,6 +5,7 @@
 #include "capture/engine/RecordingEngine.h"
 #include "capture/export/VideoThumbnail.h"
 #include "core/DiskSpaceGuard.h"
+#include "model/capture/CaptureTargetModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
@@ -83,7 +84,7 @@ void AppViewModel::startRecordingFlow(const std::optional<ScheduleSlot>& schedul
 }
 
 void AppViewModel::runStartFlow(SessionStart start) {
-  setIsPickingWindowActively(false);
+  captureTarget_->setIsPickingWindowActively(false);
   permissionManager_->verifyScreenPermissionDeep([model = QPointer<AppViewModel>(this), start](bool verified) {
     if (!model) return;
     if (!verified) {
@@ -99,8 +100,8 @@ void AppViewModel::runStartFlow(SessionStart start) {
 
 void AppViewModel::continueStartAfterPermission(SessionStart start) {
   const bool manual = !start.scheduledSlot && !start.isAITriggered;
-  if (targetMode_ == CaptureTargetMode::window && !selectedWindow_ && manual) {
-    beginWindowPicking();
+  if (captureTarget_->awaitsWindowPick() && manual) {
+    captureTarget_->beginWindowPicking();
     endStartFlow(start);
     return;
   }
@@ -158,10 +159,7 @@ void AppViewModel::checkSpaceAndLaunchStart(SessionStart start) {
   const QString output = std::get<QString>(destination);
 
   RecordingSessionRequest request;
-  request.mode = targetMode_;
-  request.areaRect = areaRect_;
-  if (selectedWindow_) request.selectedWindowID = selectedWindow_->windowID;
-  request.preferredDisplayID = selectedDisplayID_;
+  captureTarget_->describeTarget(request);
   request.outputPath = output;
   request.videoFormat = preferences_->videoFileFormat();
   request.fps = preferences_->fps();
@@ -176,9 +174,8 @@ void AppViewModel::finishStart(const SessionStart& start, const std::optional<Ap
   if (error) {
     revertFailedStart();
     // The meters and the sound trigger must hear the system again.
-    std::optional<uint32_t> windowID;
-    if (selectedWindow_) windowID = selectedWindow_->windowID;
-    engine_.startIdleSystemAudioMonitorIfPossible(targetMode_, windowID, false);
+    engine_.startIdleSystemAudioMonitorIfPossible(captureTarget_->targetMode(), captureTarget_->selectedWindowID(),
+                                                  false);
     tellStartFailure(start, ::tr(u"녹화 시작 실패: "_s, u"Recording failed to start: "_s) + error->message,
                      sessionToastSeconds);
     endStartFlow(start);

@@ -4,6 +4,7 @@
 
 #include "capture/engine/RecordingEngine.h"
 #include "core/MainQueue.h"
+#include "model/capture/CaptureTargetModel.h"
 #include "model/live/LiveModel.h"
 #include "model/services/LegalConsentStore.h"
 #include "model/services/PermissionManager.h"
@@ -35,9 +36,8 @@ void AppViewModel::openWorkspaceAudio(bool forceRestartMonitor, bool syncEveryth
   if (syncEverything) live_->syncLiveVisualOptions();
   engine_.configureAudio(isSystemAudioEnabled_, isMicEnabled_, selectedMicID_);
   if (syncEverything) syncAudioVolumesAndIsolation();
-  std::optional<uint32_t> windowID;
-  if (selectedWindow_) windowID = selectedWindow_->windowID;
-  engine_.startIdleSystemAudioMonitorIfPossible(targetMode_, windowID, forceRestartMonitor, std::move(done));
+  engine_.startIdleSystemAudioMonitorIfPossible(captureTarget_->targetMode(), captureTarget_->selectedWindowID(),
+                                                forceRestartMonitor, std::move(done));
 }
 
 void AppViewModel::acceptLegalTermsAndProceed() {
@@ -74,9 +74,8 @@ void AppViewModel::forceOpenWorkspace() {
   engine_.configureAudio(isSystemAudioEnabled_, isMicEnabled_, selectedMicID_);
   permissionManager_->verifyScreenPermissionDeep([model = QPointer<AppViewModel>(this)](bool verified) {
     if (!model || !verified) return;
-    std::optional<uint32_t> windowID;
-    if (model->selectedWindow_) windowID = model->selectedWindow_->windowID;
-    model->engine_.startIdleSystemAudioMonitorIfPossible(model->targetMode_, windowID, true);
+    model->engine_.startIdleSystemAudioMonitorIfPossible(model->captureTarget_->targetMode(),
+                                                         model->captureTarget_->selectedWindowID(), true);
   });
 }
 

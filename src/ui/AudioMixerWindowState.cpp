@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/capture/CaptureTargetModel.h"
 #include "ui/controlbar/VolumeLevel.h"
 
 #include <algorithm>
@@ -80,7 +81,7 @@ QList<qreal> AudioMixerWindowState::meterBars() const {
 QString AudioMixerWindowState::presetsCaption() const { return ::tr(u"빠른 선택:"_s, u"Presets:"_s); }
 
 bool AudioMixerWindowState::listensToWindow() const {
-  return model() && model()->targetMode() == CaptureTargetMode::window && model()->selectedWindow().has_value();
+  return model() && model()->captureTarget().recordsPickedWindow();
 }
 
 QString AudioMixerWindowState::listeningStatus() const {
@@ -92,7 +93,7 @@ bool AudioMixerWindowState::listeningInFull() const {
 }
 
 QString AudioMixerWindowState::targetAppText() const {
-  const QString appName = listensToWindow() ? model()->selectedWindow()->appName : QString();
+  const QString appName = listensToWindow() ? model()->captureTarget().selectedWindow()->appName : QString();
   return ::tr(u"대상 앱: "_s, u"Target App: "_s) + appName;
 }
 
@@ -117,7 +118,7 @@ QString AudioMixerWindowState::speakerStatus() const {
 }
 
 void AudioMixerWindowState::pickWindow() {
-  if (model()) model()->beginWindowPicking();
+  if (model()) model()->captureTarget().beginWindowPicking();
 }
 
 void AudioMixerWindowState::refreshSpeakerVolume() {
@@ -125,8 +126,8 @@ void AudioMixerWindowState::refreshSpeakerVolume() {
 }
 
 void AudioMixerWindowState::followModel(AppViewModel& model) {
-  follow(model, {&AppViewModel::isSystemAudioEnabledChanged, &AppViewModel::targetModeChanged,
-                 &AppViewModel::selectedWindowChanged, &AppViewModel::recordingSystemVolumeChanged,
+  follow(model, {&AppViewModel::isSystemAudioEnabledChanged, &AppViewModel::recordingSystemVolumeChanged,
                  &AppViewModel::lectureListenVolumeChanged, &AppViewModel::speakerVolumeChanged});
+  follow(model.captureTarget(), {&CaptureTargetModel::targetModeChanged, &CaptureTargetModel::selectedWindowChanged});
   followMeters(model, {&AppViewModel::systemAudioBarsChanged});
 }

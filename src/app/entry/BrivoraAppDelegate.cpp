@@ -11,6 +11,7 @@
 #include "capture/webcam/FloatingWebcamBubbleController.h"
 #include "core/MainQueue.h"
 #include "model/AppViewModel.h"
+#include "model/capture/CaptureTargetModel.h"
 #include "model/live/LiveModel.h"
 #include "model/services/LegalConsentStore.h"
 #include "model/services/PermissionManager.h"
@@ -203,7 +204,7 @@ void BrivoraAppDelegate::handleAboutToQuit() {
 }
 
 void BrivoraAppDelegate::handleScreensChanged() {
-  vm_->refreshAvailableDisplays();
+  vm_->captureTarget().refreshAvailableDisplays();
   if (!vm_->isWorkspaceUnlocked()) {
     repositionStatusBadge();
     return;

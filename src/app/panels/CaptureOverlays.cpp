@@ -3,6 +3,7 @@
 #include "app/panels/PanelStack.h"
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/capture/CaptureTargetModel.h"
 #include "overlay/area/AreaGrabHandlesController.h"
 
 #include <QPointer>
@@ -35,8 +36,9 @@ CaptureOverlays::~CaptureOverlays() {
 }
 
 uint32_t CaptureOverlays::activeDisplayID(const AppViewModel& model) {
-  if (model.selectedDisplayID()) return *model.selectedDisplayID();
-  const std::vector<DisplayEntry>& displays = model.availableDisplays();
+  const CaptureTargetModel& target = model.captureTarget();
+  if (target.selectedDisplayID()) return *target.selectedDisplayID();
+  const std::vector<DisplayEntry>& displays = target.availableDisplays();
   return displays.empty() ? 0 : displays.front().id;
 }
 
@@ -46,7 +48,8 @@ void CaptureOverlays::setupOverlayWindowsForAllScreens() {
     stack_.remove(entry.surface->window());
   }
   entries_.clear();
-  model_.refreshAvailableDisplays();
+  CaptureTargetModel& target = model_.captureTarget();
+  target.refreshAvailableDisplays();
 
   const std::vector<ScreenDescription> screens = screens_.screens();
   const RecordingState state = model_.recordingState();
@@ -59,26 +62,26 @@ void CaptureOverlays::setupOverlayWindowsForAllScreens() {
     view.screenDisplayID = entry.displayID;
     view.activeFullScreenDisplayID = activeDisplayID(model_);
     view.displayIndexBadge = screens.size() >= 2 ? entry.badge : QString();
-    view.selectionScreenRect = model_.areaRect();
-    view.mode = model_.targetMode();
+    view.selectionScreenRect = target.areaRect();
+    view.mode = target.targetMode();
     view.isRecording = isBusy(state);
     view.isPaused = state == RecordingState::paused;
-    view.isPickingWindow = model_.isPickingWindowActively();
+    view.isPickingWindow = target.isPickingWindowActively();
     view.isActivelyDraggingArea = isDraggingAreaFrame_;
-    view.hoveredWindow = model_.hoveredWindow();
-    view.selectedWindow = model_.selectedWindow();
-    view.presetRatioLabel = ratioLabel(model_.selectedAreaPreset());
+    view.hoveredWindow = target.hoveredWindow();
+    view.selectedWindow = target.selectedWindow();
+    view.presetRatioLabel = ratioLabel(target.selectedAreaPreset());
 
     CaptureOverlaySurface& surface = *entry.surface;
     surface.setViewState(view);
     surface.onWindowHoverPoint = [weak](const QPointF& point) {
-      if (weak) weak->model_.updateHoveredWindow(point);
+      if (weak) weak->model_.captureTarget().updateHoveredWindow(point);
     };
     surface.onWindowClicked = [weak] {
-      if (weak) weak->model_.confirmHoveredWindowSelection();
+      if (weak) weak->model_.captureTarget().confirmHoveredWindowSelection();
     };
     surface.onCancelWindowPick = [weak] {
-      if (weak) weak->model_.cancelWindowPicking();
+      if (weak) weak->model_.captureTarget().cancelWindowPicking();
     };
     surface.setIgnoresMouseEvents(true);
     stack_.setLevel(surface.window(), PanelStack::captureOverlayLevel);
@@ -94,8 +97,9 @@ void CaptureOverlays::createGrabHandles() {
   grabHandles_->onAreaRectChanged = [weak](const QRectF& rect) {
     if (!weak) return;
     // A dragged area is always free-form: the preset goes first.
-    weak->model_.setSelectedAreaPreset(AreaPreset::free);
-    weak->model_.setAreaRect(rect);
+    CaptureTargetModel& target = weak->model_.captureTarget();
+    target.setSelectedAreaPreset(AreaPreset::free);
+    target.setAreaRect(rect);
   };
   grabHandles_->onDraggingStateChanged = [weak](bool dragging) {
     if (weak) weak->draggingChanged(dragging);
@@ -117,9 +121,10 @@ void CaptureOverlays::pushStates() {
 
 void CaptureOverlays::syncOverlayInteractivity() {
   if (entries_.empty()) return;
+  const CaptureTargetModel& target = model_.captureTarget();
   const OverlayRuleOutcome rule = overlayInteractivity({model_.isWorkspaceUnlocked(), model_.showPermissionGuide(),
-                                                        model_.recordingState(), model_.targetMode(),
-                                                        model_.isPickingWindowActively(),
+                                                        model_.recordingState(), target.targetMode(),
+                                                        target.isPickingWindowActively(),
                                                         secondaryWindowKey_ && secondaryWindowKey_(),
                                                         isDraggingAreaFrame_});
   overlaysFloat_ = rule.overlaysShown && rule.level > PanelStack::normalLevel;
@@ -136,7 +141,7 @@ void CaptureOverlays::syncOverlayInteractivity() {
     stack_.setLevel(surface.window(), rule.level);
   }
   if (grabHandles_) {
-    grabHandles_->update(model_.areaRect(), rule.handlesVisible, rule.handlesDropBehindNormalWindows,
+    grabHandles_->update(target.areaRect(), rule.handlesVisible, rule.handlesDropBehindNormalWindows,
                          rule.handlesDragging);
   }
 }
@@ -167,7 +172,7 @@ void CaptureOverlays::relabelOverlays() {
     Entry& entry = entries_[index];
     // The entry keeps the badge of its creation; the view shows the new one.
     entry.state.displayIndexBadge = numbered ? displayBadge(index) : QString();
-    entry.state.presetRatioLabel = ratioLabel(model_.selectedAreaPreset());
+    entry.state.presetRatioLabel = ratioLabel(model_.captureTarget().selectedAreaPreset());
   }
   pushStates();
 }

@@ -6,6 +6,7 @@
 #include "app/panels/StatusPanels.h"
 #include "core/MainQueue.h"
 #include "model/AppViewModel.h"
+#include "model/capture/CaptureTargetModel.h"
 #include "model/live/LiveModel.h"
 #include "model/shortcuts/ShortcutManager.h"
 
@@ -45,21 +46,23 @@ void ModelBindings::bindOverlaySubscriptions() {
       if (unlocked) handleUnlock();
     };
   });
-  subscribe(model_, {&AppViewModel::targetModeChanged, &AppViewModel::areaRectChanged,
-                     &AppViewModel::recordingStateChanged, &AppViewModel::isPickingWindowActivelyChanged},
-            [this] {
-              const CaptureTargetMode mode = model_.targetMode();
-              const QRectF area = model_.areaRect();
+  CaptureTargetModel& target = model_.captureTarget();
+  subscribe(target,
+            {&CaptureTargetModel::targetModeChanged, &CaptureTargetModel::areaRectChanged,
+             &CaptureTargetModel::isPickingWindowActivelyChanged},
+            model_, {&AppViewModel::recordingStateChanged}, [this, &target] {
+              const CaptureTargetMode mode = target.targetMode();
+              const QRectF area = target.areaRect();
               const RecordingState state = model_.recordingState();
-              const bool picking = model_.isPickingWindowActively();
+              const bool picking = target.isPickingWindowActively();
               return [=, this] { overlays_.applyStateFeed(mode, area, state, picking); };
             });
-  subscribe(model_, {&AppViewModel::hoveredWindowChanged, &AppViewModel::selectedWindowChanged,
-                     &AppViewModel::selectedAreaPresetChanged, &AppViewModel::selectedDisplayIDChanged},
-            [this] {
-              const std::optional<WindowCandidate> hovered = model_.hoveredWindow();
-              const std::optional<WindowCandidate> selected = model_.selectedWindow();
-              const AreaPreset preset = model_.selectedAreaPreset();
+  subscribe(target, {&CaptureTargetModel::hoveredWindowChanged, &CaptureTargetModel::selectedWindowChanged,
+                     &CaptureTargetModel::selectedAreaPresetChanged, &CaptureTargetModel::selectedDisplayIDChanged},
+            [this, &target] {
+              const std::optional<WindowCandidate> hovered = target.hoveredWindow();
+              const std::optional<WindowCandidate> selected = target.selectedWindow();
+              const AreaPreset preset = target.selectedAreaPreset();
               const uint32_t display = CaptureOverlays::activeDisplayID(model_);
               return [=, this] { overlays_.applyWindowFeed(hovered, selected, preset, display); };
             });
@@ -84,8 +87,8 @@ void ModelBindings::bindPanelSubscriptions() {
                 statusPanels_.updateTopRightBadgeVisibility();
               };
             });
-  subscribe(model_, {&AppViewModel::isMicEnabledChanged, &AppViewModel::targetModeChanged,
-                     &AppViewModel::selectedWindowChanged},
+  subscribe(model_, {&AppViewModel::isMicEnabledChanged}, model_.captureTarget(),
+            {&CaptureTargetModel::targetModeChanged, &CaptureTargetModel::selectedWindowChanged},
             [this] { return [this] { controlBar_.resizeControlBarToFit(); }; });
   subscribe(model_, {&AppViewModel::isScheduleArmedChanged, &AppViewModel::nextScheduleStatusTextChanged,
                      &AppViewModel::isAISoundAutoArmedChanged, &AppViewModel::aiSilentSecondsChanged},

@@ -47,8 +47,22 @@ class ModelBindings : public QObject {
   void subscribe(Sender& sender, std::initializer_list<void (Sender::*)()> sources,
                  std::function<std::function<void()>()> snapshot) {
     const auto deliver = [this, snapshot] { deliverLater(snapshot); };
-    for (const auto source : sources) connect(&sender, source, this, deliver);
+    connectAll(sender, sources, deliver);
     deliver();
+  }
+  // The same for a handling that reads two senders.
+  template <typename First, typename Second>
+  void subscribe(First& first, std::initializer_list<void (First::*)()> firstSources, Second& second,
+                 std::initializer_list<void (Second::*)()> secondSources,
+                 std::function<std::function<void()>()> snapshot) {
+    const auto deliver = [this, snapshot] { deliverLater(snapshot); };
+    connectAll(first, firstSources, deliver);
+    connectAll(second, secondSources, deliver);
+    deliver();
+  }
+  template <typename Sender, typename Deliver>
+  void connectAll(Sender& sender, std::initializer_list<void (Sender::*)()> sources, const Deliver& deliver) {
+    for (const auto source : sources) connect(&sender, source, this, deliver);
   }
   void deliverLater(const std::function<std::function<void()>()>& snapshot);
   void bindPanelSubscriptions();

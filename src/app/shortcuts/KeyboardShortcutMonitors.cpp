@@ -3,6 +3,7 @@
 #include "app/shortcuts/QtKeyDownEvent.h"
 #include "app/shortcuts/ShortcutDispatch.h"
 #include "model/AppViewModel.h"
+#include "model/capture/CaptureTargetModel.h"
 #include "model/shortcuts/KeyCombo.h"
 #include "model/shortcuts/ShortcutManager.h"
 #include "platform/input/GlobalKeyMonitor.h"
@@ -49,7 +50,7 @@ void KeyboardShortcutMonitors::handleGlobalKeyDown(const KeyDownEvent& event) {
   if (!model_ || seenLocally_.contains(event)) return;
   if (cancelsWindowPicking(event)) {
     handledGlobally_.remember(event);
-    model_->cancelWindowPicking();
+    model_->captureTarget().cancelWindowPicking();
     return;
   }
   if (const auto action = model_->shortcutManager().matchedAction(event)) {
@@ -69,7 +70,7 @@ bool KeyboardShortcutMonitors::handleLocalKeyDown(const KeyDownEvent& event) {
     return true;
   }
   if (cancelsWindowPicking(event)) {
-    model_->cancelWindowPicking();
+    model_->captureTarget().cancelWindowPicking();
     return true;
   }
   if (const auto action = shortcuts.matchedAction(event)) {
@@ -80,7 +81,7 @@ bool KeyboardShortcutMonitors::handleLocalKeyDown(const KeyDownEvent& event) {
 }
 
 bool KeyboardShortcutMonitors::cancelsWindowPicking(const KeyDownEvent& event) const {
-  return event.keyCode == KeyCombo::escapeKeyCode && model_->isPickingWindowActively();
+  return event.keyCode == KeyCombo::escapeKeyCode && model_->captureTarget().isPickingWindowActively();
 }
 
 void KeyboardShortcutMonitors::runShortcut(ShortcutAction action, const KeyDownEvent& event) {

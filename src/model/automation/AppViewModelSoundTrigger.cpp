@@ -6,6 +6,7 @@
 #include "core/MainQueue.h"
 #include "core/SettingsStore.h"
 #include "model/automation/SoundTrigger.h"
+#include "model/capture/CaptureTargetModel.h"
 #include "model/services/PermissionManager.h"
 
 #include <QPointer>
@@ -49,8 +50,6 @@ void AppViewModel::setIsAISoundAutoArmed(bool value) {
   if (value) {
     // The meter must keep running between recordings for the watcher to hear.
     MainQueue::post(this, [this] {
-      std::optional<uint32_t> windowID;
-      if (selectedWindow_) windowID = selectedWindow_->windowID;
       // Once for this arming: a deaf trigger would otherwise wait in silence.
       const auto tellIfDeaf = [model = QPointer<AppViewModel>(this)] {
         if (model && model->isAISoundAutoArmed_ && model->recordingState_ == RecordingState::idle &&
@@ -58,7 +57,8 @@ void AppViewModel::setIsAISoundAutoArmed(bool value) {
           model->showToast(SoundTrigger::cannotHearNotice(), SoundTrigger::cannotHearNoticeSeconds);
         }
       };
-      engine_.startIdleSystemAudioMonitorIfPossible(targetMode_, windowID, true, tellIfDeaf);
+      engine_.startIdleSystemAudioMonitorIfPossible(captureTarget_->targetMode(), captureTarget_->selectedWindowID(),
+                                                    true, tellIfDeaf);
     });
   }
   updateSleepGuardState();
@@ -77,8 +77,8 @@ void AppViewModel::toggleAISoundAutoMode() {
       model->showToast(SoundTrigger::cannotArmNotice(model->permissionManager_->screenUnavailableReason()));
       return;
     }
-    if (model->targetMode_ == CaptureTargetMode::window && !model->selectedWindow_) {
-      model->beginWindowPicking();
+    if (model->captureTarget_->awaitsWindowPick()) {
+      model->captureTarget_->beginWindowPicking();
       model->showToast(SoundTrigger::pickWindowNotice());
       return;
     }

@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/capture/CaptureTargetModel.h"
 #include "ui/controlbar/VolumeLevel.h"
 
 #include <array>
@@ -41,11 +42,11 @@ AudioMixerDrawerState::AudioMixerDrawerState(QObject* parent)
           {&AppViewModel::speakerVolume, &AppViewModel::setSpeakerVolume, 1.0}, speakerPresets)) {}
 
 bool AudioMixerDrawerState::listensToWindow() const {
-  return model() && model()->targetMode() == CaptureTargetMode::window && model()->selectedWindow().has_value();
+  return model() && model()->captureTarget().recordsPickedWindow();
 }
 
 QString AudioMixerDrawerState::windowBadge() const {
-  return listensToWindow() ? model()->selectedWindow()->shortAppBadge() : QString();
+  return listensToWindow() ? model()->captureTarget().selectedWindow()->shortAppBadge() : QString();
 }
 
 QString AudioMixerDrawerState::isolationTitle() const { return ::tr(u"창 청취음 분리"_s, u"App Audio Isolation"_s); }
@@ -66,11 +67,11 @@ QString AudioMixerDrawerState::speakerSymbol() const {
 }
 
 void AudioMixerDrawerState::pickWindow() {
-  if (model()) model()->selectMode(CaptureTargetMode::window);
+  if (model()) model()->captureTarget().selectMode(CaptureTargetMode::window);
 }
 
 void AudioMixerDrawerState::followModel(AppViewModel& model) {
-  follow(model, {&AppViewModel::targetModeChanged, &AppViewModel::selectedWindowChanged,
-                 &AppViewModel::recordingStateChanged, &AppViewModel::recordingSystemVolumeChanged,
+  follow(model.captureTarget(), {&CaptureTargetModel::targetModeChanged, &CaptureTargetModel::selectedWindowChanged});
+  follow(model, {&AppViewModel::recordingStateChanged, &AppViewModel::recordingSystemVolumeChanged,
                  &AppViewModel::lectureListenVolumeChanged, &AppViewModel::speakerVolumeChanged});
 }

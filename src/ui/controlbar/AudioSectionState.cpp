@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/capture/CaptureTargetModel.h"
 #include "ui/controlbar/VolumeLevel.h"
 
 using namespace Qt::StringLiterals;
@@ -76,7 +77,7 @@ void AudioSectionState::toggleMicrophoneDrawer() {
 
 void AudioSectionState::followModel(AppViewModel& model) {
   follow(model, {&AppViewModel::isSystemAudioEnabledChanged, &AppViewModel::isMicEnabledChanged,
-                 &AppViewModel::activeDrawerChanged, &AppViewModel::lectureListenVolumeChanged,
-                 &AppViewModel::targetModeChanged, &AppViewModel::selectedWindowChanged});
+                 &AppViewModel::activeDrawerChanged, &AppViewModel::lectureListenVolumeChanged});
+  follow(model.captureTarget(), {&CaptureTargetModel::targetModeChanged, &CaptureTargetModel::selectedWindowChanged});
   followMeters(model, {&AppViewModel::systemAudioBarsChanged, &AppViewModel::micAudioBarsChanged});
 }

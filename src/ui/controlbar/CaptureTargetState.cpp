@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/capture/CaptureTargetModel.h"
 #include "ui/controlbar/PullDownMenu.h"
 
 using namespace Qt::StringLiterals;
@@ -25,7 +26,7 @@ QVariantList CaptureTargetState::chips() const {
                              {u"title"_s, title(mode)},
                              {u"symbol"_s, iconName(mode)},
                              {u"help"_s, subtitle(mode)},
-                             {u"selected"_s, model() && model()->targetMode() == mode}});
+                             {u"selected"_s, model() && model()->captureTarget().targetMode() == mode}});
   }
   return chips;
 }
@@ -34,15 +35,18 @@ bool CaptureTargetState::chipsEnabled() const { return isIdle(model()); }
 
 QString CaptureTargetState::accessory() const {
   if (!isIdle(model())) return u"none"_s;
-  switch (model()->targetMode()) {
-    case CaptureTargetMode::fullScreen: return model()->availableDisplays().size() >= 2 ? u"displayMenu"_s : u"none"_s;
+  const CaptureTargetModel& target = model()->captureTarget();
+  switch (target.targetMode()) {
+    case CaptureTargetMode::fullScreen: return target.availableDisplays().size() >= 2 ? u"displayMenu"_s : u"none"_s;
     case CaptureTargetMode::area: return u"presetMenu"_s;
     case CaptureTargetMode::window: return u"repick"_s;
   }
   return u"none"_s;
 }
 
-QString CaptureTargetState::displayBadge() const { return model() ? model()->currentDisplayShortBadge() : QString(); }
+QString CaptureTargetState::displayBadge() const {
+  return model() ? model()->captureTarget().currentDisplayShortBadge() : QString();
+}
 
 QString CaptureTargetState::displayHelp() const {
   return ::tr(u"기본 모니터 / 확장 모니터 선택"_s, u"Choose which display to record in Full Screen mode"_s);
@@ -51,14 +55,15 @@ QString CaptureTargetState::displayHelp() const {
 QVariantList CaptureTargetState::displayMenuEntries() const {
   QVariantList entries;
   if (!model()) return entries;
-  const std::optional<uint32_t> selected = model()->selectedDisplayID();
-  for (const DisplayEntry& display : model()->availableDisplays())
+  const CaptureTargetModel& target = model()->captureTarget();
+  const std::optional<uint32_t> selected = target.selectedDisplayID();
+  for (const DisplayEntry& display : target.availableDisplays())
     entries.append(MenuEntry::item(display.id, displayTitle(display), {}, selected == display.id));
   return entries;
 }
 
 QString CaptureTargetState::presetRatio() const {
-  return model() ? ratioLabel(model()->selectedAreaPreset()) : QString();
+  return model() ? ratioLabel(model()->captureTarget().selectedAreaPreset()) : QString();
 }
 
 QString CaptureTargetState::presetHelp() const {
@@ -69,7 +74,7 @@ QVariantList CaptureTargetState::presetMenuEntries() const {
   QVariantList entries;
   for (AreaPreset preset : allCases(AreaPreset{}))
     entries.append(MenuEntry::item(rawValue(preset), localizedTitle(preset), {},
-                                   model() && model()->selectedAreaPreset() == preset));
+                                   model() && model()->captureTarget().selectedAreaPreset() == preset));
   return entries;
 }
 
@@ -82,27 +87,28 @@ QString CaptureTargetState::repickHelp() const {
 void CaptureTargetState::selectMode(const QString& mode) {
   if (!model()) return;
   for (CaptureTargetMode candidate : allCases(CaptureTargetMode{}))
-    if (rawValue(candidate) == mode) model()->selectMode(candidate);
+    if (rawValue(candidate) == mode) model()->captureTarget().selectMode(candidate);
 }
 
 void CaptureTargetState::beginWindowPicking() {
-  if (model()) model()->beginWindowPicking();
+  if (model()) model()->captureTarget().beginWindowPicking();
 }
 
 void CaptureTargetState::selectDisplay(const QVariant& displayID) {
   bool valid = false;
   const uint id = displayID.toUInt(&valid);
-  if (model() && valid) model()->selectDisplay(id);
+  if (model() && valid) model()->captureTarget().selectDisplay(id);
 }
 
 void CaptureTargetState::applyAreaPreset(const QString& preset) {
   if (!model()) return;
   for (AreaPreset candidate : allCases(AreaPreset{}))
-    if (rawValue(candidate) == preset) model()->applyAreaPreset(candidate);
+    if (rawValue(candidate) == preset) model()->captureTarget().applyAreaPreset(candidate);
 }
 
 void CaptureTargetState::followModel(AppViewModel& model) {
-  follow(model, {&AppViewModel::targetModeChanged, &AppViewModel::recordingStateChanged,
-                 &AppViewModel::availableDisplaysChanged, &AppViewModel::selectedDisplayIDChanged,
-                 &AppViewModel::selectedAreaPresetChanged});
+  follow(model.captureTarget(), {&CaptureTargetModel::targetModeChanged, &CaptureTargetModel::availableDisplaysChanged,
+                                 &CaptureTargetModel::selectedDisplayIDChanged,
+                                 &CaptureTargetModel::selectedAreaPresetChanged});
+  follow(model, {&AppViewModel::recordingStateChanged});
 }

@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/capture/CaptureTargetModel.h"
 #include "model/live/LiveModel.h"
 #include "ui/controlbar/LiveQualityText.h"
 #include "ui/controlbar/VolumeLevel.h"
@@ -95,7 +96,7 @@ QString StatusBadgeState::silenceText() const {
 
 QString StatusBadgeState::standbyText() const {
   const bool pickedWindow =
-      model() && model()->targetMode() == CaptureTargetMode::window && model()->selectedWindow().has_value();
+      model() && model()->captureTarget().recordsPickedWindow();
   if (pickedWindow)
     return ::tr(u"AI 소리 대기 중 (선택한 창 사운드 시작 시 자동 녹화)"_s,
                 u"AI Standby (Auto-records when selected window plays audio)"_s);
@@ -112,12 +113,12 @@ void StatusBadgeState::followModel(AppViewModel& model) {
   follow(model, {&AppViewModel::recordingStateChanged, &AppViewModel::elapsedSecondsChanged,
                  &AppViewModel::isRecordingBarCollapsedChanged, &AppViewModel::isSystemAudioEnabledChanged,
                  &AppViewModel::isMicEnabledChanged, &AppViewModel::lectureListenVolumeChanged,
-                 &AppViewModel::targetModeChanged, &AppViewModel::selectedWindowChanged,
                  &AppViewModel::isScheduleArmedChanged,
                  &AppViewModel::nextScheduleStatusTextChanged, &AppViewModel::isAISoundAutoArmedChanged,
                  &AppViewModel::isCurrentRecordingAITriggeredChanged, &AppViewModel::aiSilentSecondsChanged,
                  &AppViewModel::aiSilenceTimeoutSecondsChanged});
   follow(model.live(), {&LiveModel::isLiveStreamingChanged, &LiveModel::liveSignalQualityChanged,
                         &LiveModel::isPrivacyShieldActiveChanged});
+  follow(model.captureTarget(), {&CaptureTargetModel::targetModeChanged, &CaptureTargetModel::selectedWindowChanged});
   followMeters(model, {&AppViewModel::systemAudioBarsChanged});
 }

@@ -84,7 +84,7 @@ TEST_F(AutomationRecording, aSlotInTheNextMinuteRecordsUntilItsEndAndLeavesAFile
   real = std::make_unique<RealServicesModel>(root() + u"/Recordings"_s, quit, [this] { return now; });
   AppViewModel& model = real->model();
   ASSERT_TRUE(real->waitUntilUnlocked());
-  model.setTargetMode(CaptureTargetMode::fullScreen);
+  model.captureTarget().setTargetMode(CaptureTargetMode::fullScreen);
   ScheduleSlot slot;
   slot.title = u"1교시"_s;
   slot.startHour = 9;
@@ -133,7 +133,7 @@ TEST_F(AutomationRecording, lectureSoundStartsAClipThatSilenceSaves) {
   ASSERT_TRUE(real->waitUntilUnlocked());
   ASSERT_EQ(model.aiSilenceTimeoutSeconds(), silenceSeconds);
   ASSERT_DOUBLE_EQ(model.aiTriggerHoldSeconds(), holdSeconds);
-  model.setTargetMode(CaptureTargetMode::fullScreen);
+  model.captureTarget().setTargetMode(CaptureTargetMode::fullScreen);
   model.preferences().setVideoFileFormat(VideoFileFormat::m4a);
   model.toggleAISoundAutoMode();
   ASSERT_TRUE(spinUntil([&] { return model.isAISoundAutoArmed(); }, 5s)) << toast().toStdString();

@@ -27,9 +27,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the workspace stayed locked\n");
     return 1;
   }
-  model.selectMode(CaptureTargetMode::window);
-  model.confirmHoveredWindowSelection();
-  if (!model.selectedWindow()) {
+  model.captureTarget().selectMode(CaptureTargetMode::window);
+  model.captureTarget().confirmHoveredWindowSelection();
+  if (!model.captureTarget().selectedWindow()) {
     std::fprintf(stderr, "no window under the pointer\n");
     return 1;
   }

@@ -101,9 +101,10 @@ class IsolationThroughTheModel : public IsolatedEnvironment {
   bool pickIsolatedWindow() {
     display.warpPointer(isolatedWindowRect.center().x(), isolatedWindowRect.center().y());
     display.sync();
-    model().selectMode(CaptureTargetMode::window);
-    model().confirmHoveredWindowSelection();
-    return model().selectedWindow() && model().selectedWindow()->ownerPID == isolatedPID;
+    CaptureTargetModel& target = model().captureTarget();
+    target.selectMode(CaptureTargetMode::window);
+    target.confirmHoveredWindowSelection();
+    return target.selectedWindow() && target.selectedWindow()->ownerPID == isolatedPID;
   }
 
   bool isolated() { return server.sinkOf(isolatedPID) == isolatedSink; }

@@ -68,8 +68,8 @@ class LiveModelTest : public IsolatedEnvironment {
     real = std::make_unique<RealServicesModel>(saveFolder(), quit);
     ASSERT_TRUE(real->waitUntilUnlocked());
     // The area is the window, so that its flash fills the picture.
-    model().setTargetMode(CaptureTargetMode::area);
-    model().setAreaRect(QRectF(recordedArea));
+    model().captureTarget().setTargetMode(CaptureTargetMode::area);
+    model().captureTarget().setAreaRect(QRectF(recordedArea));
     drawer.setModel(&model());
     badge.setModel(&model());
   }

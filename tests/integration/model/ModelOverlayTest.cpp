@@ -74,8 +74,9 @@ CaptureOverlays& ModelOverlayTest::captureOverlays() {
 }
 
 void ModelOverlayTest::feedCaptureOverlays() {
-  captureOverlays().applyStateFeed(model().targetMode(), model().areaRect(), model().recordingState(),
-                                   model().isPickingWindowActively());
+  const CaptureTargetModel& target = model().captureTarget();
+  captureOverlays().applyStateFeed(target.targetMode(), target.areaRect(), model().recordingState(),
+                                   target.isPickingWindowActively());
 }
 
 bool ModelOverlayTest::startRecording() {

@@ -45,7 +45,7 @@ TEST_F(ModelRecording, recordsPausesResumesAndStopsIntoAFileThatPlays) {
   RealServicesModel real(saveFolder, quit);
   AppViewModel& model = real.model();
   ASSERT_TRUE(real.waitUntilUnlocked());
-  model.setTargetMode(CaptureTargetMode::fullScreen);
+  model.captureTarget().setTargetMode(CaptureTargetMode::fullScreen);
   const auto state = [&] { return model.recordingState(); };
   const auto toast = [&] { return model.statusToastMessage().value_or(QString()); };
 

@@ -34,9 +34,10 @@ std::optional<uint32_t> idOf(const std::optional<WindowCandidate>& candidate) {
 
 TEST_F(ModelOverlayTest, draggingTheRightEdgeStripResizesTheModelsAreaAndMakesItFree) {
   const QRect area(400, 300, 600, 400);
-  model().setTargetMode(CaptureTargetMode::area);
-  model().setSelectedAreaPreset(AreaPreset::hd16x9);
-  model().setAreaRect(QRectF(area));
+  CaptureTargetModel& target = model().captureTarget();
+  target.setTargetMode(CaptureTargetMode::area);
+  target.setSelectedAreaPreset(AreaPreset::hd16x9);
+  target.setAreaRect(QRectF(area));
   const AreaGrabHandlesController* handles = captureOverlays().grabHandles();
   ASSERT_TRUE(handles);
   ASSERT_TRUE(handles->stripPanel(Kind::rightEdge).isShown());
@@ -45,9 +46,9 @@ TEST_F(ModelOverlayTest, draggingTheRightEdgeStripResizesTheModelsAreaAndMakesIt
   const QPoint grab(area.right() - 5, area.center().y());
   ASSERT_TRUE(drag(grab, grab - QPoint(200, 0)));
   const QRectF resized(QRect(area.topLeft(), QSize(400, 400)));
-  EXPECT_TRUE(spinUntil([&] { return model().areaRect() == resized; }, limit))
-      << "the model's area is " << model().areaRect().width() << " × " << model().areaRect().height();
-  EXPECT_EQ(model().selectedAreaPreset(), AreaPreset::free);
+  EXPECT_TRUE(spinUntil([&] { return target.areaRect() == resized; }, limit))
+      << "the model's area is " << target.areaRect().width() << " × " << target.areaRect().height();
+  EXPECT_EQ(target.selectedAreaPreset(), AreaPreset::free);
   EXPECT_EQ(handles->currentAreaRect(), resized);
 }
 
@@ -57,21 +58,22 @@ TEST_F(ModelOverlayTest, aClickOnTheHoveredWindowOfAnotherProgramPicksIt) {
   const xcb_window_t notes = display().createWindow(QRect(300, 200, 600, 400), 0x305070);
   display().describe(notes, u"Notes"_s, u"Editor"_s, u"editor"_s, 4243);
   captureOverlays();
-  model().beginWindowPicking();
+  CaptureTargetModel& target = model().captureTarget();
+  target.beginWindowPicking();
   feedCaptureOverlays();
-  ASSERT_TRUE(model().isPickingWindowActively());
+  ASSERT_TRUE(target.isPickingWindowActively());
 
   ASSERT_TRUE(moveTo({150, 150}));
-  ASSERT_TRUE(spinUntil([&] { return idOf(model().hoveredWindow()) == below; }, limit)) << "no hover over a window";
+  ASSERT_TRUE(spinUntil([&] { return idOf(target.hoveredWindow()) == below; }, limit)) << "no hover over a window";
   ASSERT_TRUE(moveTo({500, 350}));
-  ASSERT_TRUE(spinUntil([&] { return idOf(model().hoveredWindow()) == notes; }, limit)) << "the hover stays behind";
+  ASSERT_TRUE(spinUntil([&] { return idOf(target.hoveredWindow()) == notes; }, limit)) << "the hover stays behind";
   ASSERT_TRUE(xdotool({u"click"_s, u"1"_s}));
-  ASSERT_TRUE(spinUntil([&] { return model().selectedWindow().has_value(); }, limit)) << "the click picked nothing";
+  ASSERT_TRUE(spinUntil([&] { return target.selectedWindow().has_value(); }, limit)) << "the click picked nothing";
 
-  EXPECT_EQ(idOf(model().selectedWindow()), notes);
-  EXPECT_EQ(model().selectedWindow()->windowTitle, u"Notes"_s);
-  EXPECT_EQ(model().selectedWindow()->appName, u"Editor"_s);
-  EXPECT_EQ(model().targetMode(), CaptureTargetMode::window);
-  EXPECT_FALSE(model().isPickingWindowActively());
-  EXPECT_FALSE(model().hoveredWindow());
+  EXPECT_EQ(idOf(target.selectedWindow()), notes);
+  EXPECT_EQ(target.selectedWindow()->windowTitle, u"Notes"_s);
+  EXPECT_EQ(target.selectedWindow()->appName, u"Editor"_s);
+  EXPECT_EQ(target.targetMode(), CaptureTargetMode::window);
+  EXPECT_FALSE(target.isPickingWindowActively());
+  EXPECT_FALSE(target.hoveredWindow());
 }

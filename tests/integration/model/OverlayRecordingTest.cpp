@@ -159,8 +159,8 @@ TEST_F(OverlayRecording, aClickAnywhereMakesARippleThatIsRecordedFromTheClickOn)
   MomentMarker marker(display(), QRect(recorded.topLeft() + QPoint(20, 20), QSize(80, 80)));
   model().live().setClickRipple(true);
   ASSERT_FALSE(model().presentationOverlay().capturableCanvasWindowIDs().empty());
-  model().setTargetMode(CaptureTargetMode::area);
-  model().setAreaRect(QRectF(recorded));
+  model().captureTarget().setTargetMode(CaptureTargetMode::area);
+  model().captureTarget().setAreaRect(QRectF(recorded));
   ASSERT_TRUE(startRecording());
   ASSERT_TRUE(waitRecordedSeconds(1));
 
@@ -196,7 +196,7 @@ TEST_F(OverlayRecording, aClickAnywhereMakesARippleThatIsRecordedFromTheClickOn)
 }
 
 TEST_F(OverlayRecording, aFullScreenRecordingLeavesOutTheOverlaysBorderAndTag) {
-  model().setTargetMode(CaptureTargetMode::fullScreen);
+  model().captureTarget().setTargetMode(CaptureTargetMode::fullScreen);
   const std::vector<QRect> drawn{
       QRect(2, 200, 3, 600),    // the border along the left edge
       QRect(200, 2, 1400, 3),   // and along the top
@@ -213,8 +213,8 @@ TEST_F(OverlayRecording, aFullScreenRecordingLeavesOutTheOverlaysBorderAndTag) {
 
 TEST_F(OverlayRecording, anAreaRecordingLeavesOutTheOverlaysTag) {
   const QRect area(400, 250, 800, 500);
-  model().setTargetMode(CaptureTargetMode::area);
-  model().setAreaRect(QRectF(area));
+  model().captureTarget().setTargetMode(CaptureTargetMode::area);
+  model().captureTarget().setAreaRect(QRectF(area));
   // The tag lies inside the area's top-left corner; the border just outside
   // its left edge.
   const QRect tag(area.left() + 14, area.top() + 12, 30, 14);

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   L10n::setCurrent(AppLanguage::en);
 
   if (!real.waitUntilUnlocked()) return fail("the workspace stayed locked");
-  model.setTargetMode(CaptureTargetMode::fullScreen);
+  model.captureTarget().setTargetMode(CaptureTargetMode::fullScreen);
   model.preferences().setUseHEVC(false);
   model.toggleStartStopRecording();
   if (!spinUntil([&] { return model.recordingState() == RecordingState::recording; }, 20s)) {

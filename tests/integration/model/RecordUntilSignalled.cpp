@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   QObject::connect(&termination, &TerminationSignals::received, &model, &AppViewModel::emergencyFinalizeAndExit);
 
   if (!real.waitUntilUnlocked()) return fail("the workspace stayed locked");
-  model.setTargetMode(CaptureTargetMode::fullScreen);
+  model.captureTarget().setTargetMode(CaptureTargetMode::fullScreen);
   model.toggleStartStopRecording();
   if (!spinUntil([&] { return model.recordingState() == RecordingState::recording; }, 20s)) {
     return fail("the recording did not start");

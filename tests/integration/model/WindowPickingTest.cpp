@@ -3,7 +3,7 @@
 #include "IsolatedEnvironment.h"
 #include "display/TestDisplay.h"
 
-#include "model/WindowUnderPointer.h"
+#include "model/capture/WindowUnderPointer.h"
 #include "platform/display/OwnWindowRegistry.h"
 #include "platform/display/x11/XcbPointerLocation.h"
 #include "platform/display/x11/capture/XcbScreenCaptureService.h"

@@ -127,13 +127,13 @@ TEST_F(KeyMonitors, aHeldShortcutActsOnlyOnItsFirstPress) {
 }
 
 TEST_F(KeyMonitors, escapeCancelsAWindowPickFromAnyApplication) {
-  harness.model().setIsPickingWindowActively(true);
+  harness.model().captureTarget().setIsPickingWindowActively(true);
   global.deliver(press(escape, 0, 1000));
-  EXPECT_FALSE(harness.model().isPickingWindowActively());
+  EXPECT_FALSE(harness.model().captureTarget().isPickingWindowActively());
 
-  harness.model().setIsPickingWindowActively(true);
+  harness.model().captureTarget().setIsPickingWindowActively(true);
   EXPECT_FALSE(typeIntoOwnWindow(press(escape, 0, 1001)));
-  EXPECT_FALSE(harness.model().isPickingWindowActively());
+  EXPECT_FALSE(harness.model().captureTarget().isPickingWindowActively());
 }
 
 TEST_F(KeyMonitors, whileARowListensOurWindowsKeyPressesAreRecordedAndNoShortcutActs) {
@@ -150,11 +150,11 @@ TEST_F(KeyMonitors, whileARowListensOurWindowsKeyPressesAreRecordedAndNoShortcut
 }
 
 TEST_F(KeyMonitors, escapeIntoOurWindowWhileListeningEndsTheListeningOnly) {
-  harness.model().setIsPickingWindowActively(true);
+  harness.model().captureTarget().setIsPickingWindowActively(true);
   shortcuts().setRecordingAction(ShortcutAction::toggleRecord);
   EXPECT_FALSE(typeIntoOwnWindow(press(escape, 0, 1000)));
   EXPECT_FALSE(shortcuts().recordingAction());
-  EXPECT_TRUE(harness.model().isPickingWindowActively());
+  EXPECT_TRUE(harness.model().captureTarget().isPickingWindowActively());
 }
 
 TEST_F(KeyMonitors, beforeTheStartUpGateAShortcutDoesNothingButIsStillKeptFromOurWindow) {

@@ -125,8 +125,8 @@ TEST_F(AudioInputs, isolationLabelFollowsModeWindowVolumeAndSystemAudio) {
       {"system audio off", CaptureTargetMode::window, true, 0.5, false, false},
   };
   for (const Row& row : rows) {
-    model().setTargetMode(row.mode);
-    model().setSelectedWindow(row.windowPicked ? std::optional(window) : std::nullopt);
+    model().captureTarget().setTargetMode(row.mode);
+    model().captureTarget().setSelectedWindow(row.windowPicked ? std::optional(window) : std::nullopt);
     model().setLectureListenVolume(row.listenVolume);
     model().setIsSystemAudioEnabled(row.systemAudio);
     EXPECT_EQ(model().isLectureSpeakerIsolated(), row.isolated) << row.what;

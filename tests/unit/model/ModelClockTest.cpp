@@ -164,8 +164,8 @@ TEST_F(MasterClock, aMovedWindowIsFollowedAndItsAnnotationsGoWithIt) {
   auto& model = openModel();
   auto annotations = std::make_shared<AnnotationFrames>();
   harness.engine().setPresentationOverlay(annotations);
-  model.setTargetMode(CaptureTargetMode::window);
-  model.setSelectedWindow(picked(atStart));
+  model.captureTarget().setTargetMode(CaptureTargetMode::window);
+  model.captureTarget().setSelectedWindow(picked(atStart));
   ASSERT_TRUE(startRecording());
 
   const WindowInfo moved = lectureWindow({150, 120, 900, 600}, u""_s);
@@ -173,22 +173,10 @@ TEST_F(MasterClock, aMovedWindowIsFollowedAndItsAnnotationsGoWithIt) {
   tick();
   deliverFrame(1.0, 900, 600);
 
-  ASSERT_TRUE(model.selectedWindow());
-  EXPECT_EQ(model.selectedWindow()->frame, moved.frame);
-  EXPECT_EQ(model.selectedWindow()->windowTitle, u"Slides"_s);  // an untitled listing keeps the title
+  ASSERT_TRUE(model.captureTarget().selectedWindow());
+  EXPECT_EQ(model.captureTarget().selectedWindow()->frame, moved.frame);
+  EXPECT_EQ(model.captureTarget().selectedWindow()->windowTitle, u"Slides"_s);  // an untitled listing keeps the title
   EXPECT_EQ(annotations->last(), moved.frame);
-}
-
-TEST_F(MasterClock, aWindowBeingPickedIsNotFollowed) {
-  const WindowInfo atStart = lectureWindow({100, 100, 800, 600});
-  harness.screenCapture.content.windows = {atStart};
-  auto& model = openModel();
-  model.setTargetMode(CaptureTargetMode::window);
-  model.setSelectedWindow(picked(atStart));
-  model.setIsPickingWindowActively(true);
-  harness.screenCapture.content.windows = {lectureWindow({300, 300, 800, 600})};
-  tick();
-  EXPECT_EQ(model.selectedWindow(), picked(atStart));
 }
 
 TEST_F(MasterClock, followingPublishesOnlyRealMovesOfFollowableWindows) {

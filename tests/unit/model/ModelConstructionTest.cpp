@@ -61,7 +61,7 @@ TEST_F(ModelLaunch, firstLaunchStartsFromTheDefaults) {
   harness.screens.list = {{1, u"Built-in"_s, {0, 0, 1440, 900}, {0, 0, 1440, 900}, true}};
   auto& model = harness.build();
 
-  EXPECT_EQ(model.areaRect(), QRectF(202, 126, 1037, 648));
+  EXPECT_EQ(model.captureTarget().areaRect(), QRectF(202, 126, 1037, 648));
   EXPECT_EQ(model.preferences().fps(), 30);
   EXPECT_FALSE(model.preferences().useHEVC());  // H.264: software HEVC falls behind at 1080p
   EXPECT_EQ(model.preferences().fileNamePrefix(), u"수업녹화"_s);

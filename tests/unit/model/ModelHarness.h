@@ -10,15 +10,16 @@
 #include "fakes/FakeApplicationQuit.h"
 #include "fakes/FakeFileChooser.h"
 #include "fakes/FakePasswordStore.h"
+#include "fakes/FakePointerLocation.h"
 #include "fakes/FakePowerManagement.h"
+#include "fakes/FakeScreenList.h"
 #include "fakes/FakeSpeaker.h"
 #include "model/AppViewModel.h"
+#include "model/capture/CaptureTargetModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionFakes.h"
 #include "overlay/OverlayFakes.h"
-#include "platform/display/PointerLocation.h"
-#include "platform/display/ScreenList.h"
 #include "platform/system/DesktopWorkspace.h"
 
 #include <QDateTime>
@@ -28,16 +29,6 @@
 #include <memory>
 #include <mutex>
 #include <vector>
-
-struct FakeScreenList : ScreenList {
-  std::vector<ScreenDescription> list{{1, QStringLiteral("Built-in"), {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true}};
-  std::vector<ScreenDescription> screens() override { return list; }
-};
-
-struct FakePointerLocation : PointerLocation {
-  std::optional<QPointF> location = QPointF(10, 10);
-  std::optional<QPointF> currentLocation() override { return location; }
-};
 
 // Records what it was asked to open; the file manager answers as told.
 struct FakeDesktopWorkspace : DesktopWorkspace {

@@ -36,7 +36,7 @@ class LiveBroadcastModel : public IsolatedEnvironment {
     }
     ModelHarness::spin();
     model().setStatusToastMessage(std::nullopt);  // the launch's own notices are not ours
-    model().setTargetMode(CaptureTargetMode::fullScreen);
+    model().captureTarget().setTargetMode(CaptureTargetMode::fullScreen);
     model().onRequestOpenLiveSetupWindow = [this] { ++setupWindowRequests; };
   }
   void TearDown() override {
@@ -339,10 +339,10 @@ TEST_F(LiveBroadcastModel, withoutScreenPermissionTheGuideOpensSilently) {
 
 TEST_F(LiveBroadcastModel, inWindowModeWithoutAWindowThePickerOpensInstead) {
   configureLive(u"key"_s, false);
-  model().setTargetMode(CaptureTargetMode::window);
+  model().captureTarget().setTargetMode(CaptureTargetMode::window);
 
   model().startLiveBroadcast();
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model().isPickingWindowActively(); }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model().captureTarget().isPickingWindowActively(); }));
   EXPECT_EQ(model().recordingState(), RecordingState::idle);
   EXPECT_EQ(engineStarts(), 0u);
 }

@@ -107,8 +107,8 @@ TEST_F(ModelPersistence, onlyAPickedWindowInWindowModeIsIsolated) {
       {CaptureTargetMode::window, true, 4242},
   };
   for (const auto& row : rows) {
-    model().setTargetMode(row.mode);
-    model().setSelectedWindow(row.windowPicked ? std::optional(window) : std::nullopt);
+    model().captureTarget().setTargetMode(row.mode);
+    model().captureTarget().setSelectedWindow(row.windowPicked ? std::optional(window) : std::nullopt);
     const size_t before = harness.isolator->received().size();
     model().setLectureListenVolume(0.5);
     ASSERT_TRUE(ModelHarness::spinUntil([&] { return harness.isolator->received().size() > before; }));

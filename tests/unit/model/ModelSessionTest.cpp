@@ -64,16 +64,16 @@ TEST_F(SessionControl, theToggleWhileStartingChangesNothing) {
 
 TEST_F(SessionControl, windowModeWithoutAWindowOpensThePickerAndStartsNothing) {
   auto& model = openModel();
-  model.setTargetMode(CaptureTargetMode::window);
+  model.captureTarget().setTargetMode(CaptureTargetMode::window);
   model.toggleStartStopRecording();
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.isPickingWindowActively(); }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.captureTarget().isPickingWindowActively(); }));
   ModelHarness::spin();
 
   EXPECT_EQ(model.recordingState(), RecordingState::idle);
   EXPECT_TRUE(harness.writers.logs.empty());
   // The flow has ended: once a window is picked, the next press records.
-  model.setIsPickingWindowActively(false);
-  model.setTargetMode(CaptureTargetMode::area);
+  model.captureTarget().setIsPickingWindowActively(false);
+  model.captureTarget().setTargetMode(CaptureTargetMode::area);
   EXPECT_TRUE(startRecording());
 }
 

@@ -305,13 +305,13 @@ TEST_F(ModelSoundTrigger, theToggleArmsOnlyWhenTheScreenCanBeRecorded) {
 
 TEST_F(ModelSoundTrigger, theToggleInWindowModeWithoutAWindowStartsPickingInstead) {
   build();
-  model().setTargetMode(CaptureTargetMode::window);
-  model().setSelectedWindow(std::nullopt);
+  model().captureTarget().setTargetMode(CaptureTargetMode::window);
+  model().captureTarget().setSelectedWindow(std::nullopt);
   model().toggleAISoundAutoMode();
   ASSERT_TRUE(
       ModelHarness::spinUntil([&] { return model().statusToastMessage() == SoundTrigger::pickWindowNotice(); }));
   EXPECT_FALSE(model().isAISoundAutoArmed());
-  EXPECT_TRUE(model().isPickingWindowActively());
+  EXPECT_TRUE(model().captureTarget().isPickingWindowActively());
 }
 
 }  // namespace

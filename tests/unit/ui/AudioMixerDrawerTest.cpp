@@ -43,8 +43,8 @@ class AudioMixerDrawerTest : public ViewFixture {
     window.windowID = 7;
     window.ownerPID = 100;
     window.appName = appName;
-    model->setTargetMode(CaptureTargetMode::window);
-    model->setSelectedWindow(window);
+    model->captureTarget().setTargetMode(CaptureTargetMode::window);
+    model->captureTarget().setSelectedWindow(window);
   }
   // Drags the card's slider from `from` to `to` of its width in four moves,
   // calling `afterEachMove` after each.
@@ -157,9 +157,9 @@ TEST_F(AudioMixerDrawerTest, AppListenCardFollowsTheModeTheWindowAndTheRecording
     if (c.windowPicked) {
       pickWindow(u"Google Chrome"_s);
     } else {
-      model->setSelectedWindow(std::nullopt);
+      model->captureTarget().setSelectedWindow(std::nullopt);
     }
-    model->setTargetMode(c.mode);
+    model->captureTarget().setTargetMode(c.mode);
     model->setRecordingState(c.state);
     settle();
     const auto label = static_cast<int>(c.mode) * 100 + static_cast<int>(c.state) * 10 + c.windowPicked;
@@ -184,12 +184,12 @@ TEST_F(AudioMixerDrawerTest, ALongApplicationNameIsCutInTheBadge) {
 }
 
 TEST_F(AudioMixerDrawerTest, PickWindowStartsWindowPicking) {
-  model->setTargetMode(CaptureTargetMode::area);
+  model->captureTarget().setTargetMode(CaptureTargetMode::area);
   settle();
   EXPECT_EQ(text("pickWindowButton", "pickWindowText"), u"Pick Window"_s);
   click("pickWindowButton");
-  EXPECT_EQ(model->targetMode(), CaptureTargetMode::window);
-  EXPECT_TRUE(model->isPickingWindowActively());
+  EXPECT_EQ(model->captureTarget().targetMode(), CaptureTargetMode::window);
+  EXPECT_TRUE(model->captureTarget().isPickingWindowActively());
   settle();
   // Until a window is clicked the card keeps its hint.
   EXPECT_TRUE(shown("isolationHintCard"));
@@ -225,7 +225,7 @@ TEST_F(AudioMixerDrawerTest, ChipsSetTheirLevelsThroughTheModel) {
 }
 
 TEST_F(AudioMixerDrawerTest, ChipsAndThePickButtonAreNamedByTheirLabels) {
-  model->setTargetMode(CaptureTargetMode::area);
+  model->captureTarget().setTargetMode(CaptureTargetMode::area);
   settle();
   EXPECT_EQ(accessibleName(item("pickWindowButton")), u"Pick Window"_s);
   pickWindow(u"Player"_s);
@@ -240,7 +240,7 @@ TEST_F(AudioMixerDrawerTest, ChipsAndThePickButtonAreNamedByTheirLabels) {
 }
 
 TEST_F(AudioMixerDrawerTest, SpeakerChipsSetTheOutputDeviceAndMuteItAtZero) {
-  model->setTargetMode(CaptureTargetMode::area);
+  model->captureTarget().setTargetMode(CaptureTargetMode::area);
   settle();
   harness.speaker.writes.clear();
   click(chip("speakerVolumeCard", u"20%"_s));
@@ -283,7 +283,7 @@ TEST_F(AudioMixerDrawerTest, TheSpeakerSliderGoesThroughTheDeviceAndMutesAtItsLe
 }
 
 TEST_F(AudioMixerDrawerTest, TextsFollowTheLanguageAtOnce) {
-  model->setTargetMode(CaptureTargetMode::area);
+  model->captureTarget().setTargetMode(CaptureTargetMode::area);
   model->preferences().setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(text("recordVolumeCard", "cardTitle"), u"녹화 음량"_s);

@@ -93,8 +93,8 @@ class AudioMixerWindowTest : public ShellFixture {
     window.windowID = 7;
     window.ownerPID = 100;
     window.appName = u"Zoom"_s;
-    model->setTargetMode(CaptureTargetMode::window);
-    model->setSelectedWindow(window);
+    model->captureTarget().setTargetMode(CaptureTargetMode::window);
+    model->captureTarget().setSelectedWindow(window);
     settle();
   }
 
@@ -181,8 +181,8 @@ TEST_F(AudioMixerWindowTest, TheListeningCardShowsItsControlsOnlyForAPickedWindo
   };
   for (const Case& c : cases) {
     pickWindow();
-    if (!c.picked) model->setSelectedWindow(std::nullopt);
-    model->setTargetMode(c.mode);
+    if (!c.picked) model->captureTarget().setSelectedWindow(std::nullopt);
+    model->captureTarget().setTargetMode(c.mode);
     settle();
     EXPECT_EQ(shown("windowModeNotice"), !c.controls);
     EXPECT_EQ(shown("pickWindowButton"), !c.controls);
@@ -198,12 +198,12 @@ TEST_F(AudioMixerWindowTest, TheListeningCardShowsItsControlsOnlyForAPickedWindo
 }
 
 TEST_F(AudioMixerWindowTest, PickWindowStartsWindowPicking) {
-  model->setTargetMode(CaptureTargetMode::area);
+  model->captureTarget().setTargetMode(CaptureTargetMode::area);
   settle();
   EXPECT_EQ(text("windowModeNotice", "label"), u"Pick Window"_s);
   ASSERT_NO_FATAL_FAILURE(click(mixer, "pickWindowButton"));
-  EXPECT_EQ(model->targetMode(), CaptureTargetMode::window);
-  EXPECT_TRUE(model->isPickingWindowActively());
+  EXPECT_EQ(model->captureTarget().targetMode(), CaptureTargetMode::window);
+  EXPECT_TRUE(model->captureTarget().isPickingWindowActively());
 }
 
 TEST_F(AudioMixerWindowTest, TheListeningStatusAndButtonsFollowTheLevel) {
@@ -380,7 +380,7 @@ TEST_F(AudioMixerWindowTest, TheWindowHoldsAllOfItsContent) {
       EXPECT_LE(inWindow.bottom(), mixer->height()) << card;
     }
   };
-  model->setTargetMode(CaptureTargetMode::area);
+  model->captureTarget().setTargetMode(CaptureTargetMode::area);
   settle();
   holdsContent();
   const int withNotice = mixer->height();
@@ -389,7 +389,7 @@ TEST_F(AudioMixerWindowTest, TheWindowHoldsAllOfItsContent) {
   holdsContent();
   EXPECT_GT(mixer->height(), withNotice);
   EXPECT_EQ(mixer->width(), 590);
-  model->setTargetMode(CaptureTargetMode::area);
+  model->captureTarget().setTargetMode(CaptureTargetMode::area);
   settle();
   EXPECT_EQ(mixer->height(), withNotice);
 }

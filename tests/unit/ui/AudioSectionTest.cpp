@@ -34,8 +34,8 @@ class AudioSectionTest : public ViewFixture {
     window.windowID = 7;
     window.ownerPID = 100;
     window.appName = u"Player"_s;
-    model->setTargetMode(CaptureTargetMode::window);
-    model->setSelectedWindow(window);
+    model->captureTarget().setTargetMode(CaptureTargetMode::window);
+    model->captureTarget().setSelectedWindow(window);
   }
 };
 
@@ -99,7 +99,7 @@ TEST_F(AudioSectionTest, TheMixerCaptionShowsTheListeningLevelOnlyWhileIsolated)
     if (c.window) {
       pickWindow();
     } else {
-      model->setTargetMode(CaptureTargetMode::area);
+      model->captureTarget().setTargetMode(CaptureTargetMode::area);
     }
     model->setIsSystemAudioEnabled(c.systemAudio);
     model->setLectureListenVolume(c.volume);

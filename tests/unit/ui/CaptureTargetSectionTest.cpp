@@ -24,7 +24,7 @@ class CaptureTargetSectionTest : public ViewFixture {
     std::vector<DisplayEntry> displays;
     for (int i = 0; i < count; ++i)
       displays.push_back({static_cast<uint32_t>(41 + i), u"Screen %1"_s.arg(i + 1), QRectF(0, 0, 1512.5, 982)});
-    model->setAvailableDisplays(displays);
+    model->captureTarget().setAvailableDisplays(displays);
   }
 
   // Opens a section's menu with a click and returns its window.
@@ -61,7 +61,7 @@ TEST_F(CaptureTargetSectionTest, ChipsAndTheControlAfterThemFollowTheStateAndMod
   const char* controls[] = {"displayMenuButton", "repickButton", "presetMenuButton"};
   for (const Case& c : cases) {
     setDisplays(c.displays);
-    model->setTargetMode(c.mode);
+    model->captureTarget().setTargetMode(c.mode);
     model->setRecordingState(c.state);
     settle();
     const int selected = static_cast<int>(c.mode);
@@ -88,31 +88,31 @@ TEST_F(CaptureTargetSectionTest, ChipTitlesAndHelpFollowTheLanguage) {
 }
 
 TEST_F(CaptureTargetSectionTest, AChipSelectsItsModeAndNothingWhileRecording) {
-  model->setTargetMode(CaptureTargetMode::area);
+  model->captureTarget().setTargetMode(CaptureTargetMode::area);
   settle();
   click("modeChip_window");
-  EXPECT_EQ(model->targetMode(), CaptureTargetMode::window);
-  EXPECT_TRUE(model->isPickingWindowActively());
+  EXPECT_EQ(model->captureTarget().targetMode(), CaptureTargetMode::window);
+  EXPECT_TRUE(model->captureTarget().isPickingWindowActively());
 
   model->setRecordingState(RecordingState::recording);
   settle();
   click("modeChip_fullScreen");
-  EXPECT_EQ(model->targetMode(), CaptureTargetMode::window);
+  EXPECT_EQ(model->captureTarget().targetMode(), CaptureTargetMode::window);
 }
 
 TEST_F(CaptureTargetSectionTest, ThePickButtonStartsWindowPickingAgain) {
-  model->setTargetMode(CaptureTargetMode::window);
-  model->setIsPickingWindowActively(false);
+  model->captureTarget().setTargetMode(CaptureTargetMode::window);
+  model->captureTarget().setIsPickingWindowActively(false);
   settle();
   EXPECT_EQ(text("repickButton", "caption"), u"Pick"_s);
   click("repickButton");
-  EXPECT_TRUE(model->isPickingWindowActively());
+  EXPECT_TRUE(model->captureTarget().isPickingWindowActively());
 }
 
 TEST_F(CaptureTargetSectionTest, TheDisplayMenuListsWholeSizesChecksTheChoiceAndSelects) {
   setDisplays(2);
-  model->setTargetMode(CaptureTargetMode::fullScreen);
-  model->setSelectedDisplayID(42);
+  model->captureTarget().setTargetMode(CaptureTargetMode::fullScreen);
+  model->captureTarget().setSelectedDisplayID(42);
   settle();
   EXPECT_EQ(text("displayMenuButton", "caption"), u"Disp 2"_s);
 
@@ -126,14 +126,14 @@ TEST_F(CaptureTargetSectionTest, TheDisplayMenuListsWholeSizesChecksTheChoiceAnd
 
   menu->actions()[0]->trigger();
   menu->hide();
-  EXPECT_EQ(model->selectedDisplayID(), std::optional<uint32_t>(41));
+  EXPECT_EQ(model->captureTarget().selectedDisplayID(), std::optional<uint32_t>(41));
   settle();
   EXPECT_EQ(text("displayMenuButton", "caption"), u"Disp 1"_s);
 }
 
 TEST_F(CaptureTargetSectionTest, ThePresetMenuAppliesAPresetAndShowsItsRatio) {
-  model->setTargetMode(CaptureTargetMode::area);
-  model->setSelectedAreaPreset(AreaPreset::free);
+  model->captureTarget().setTargetMode(CaptureTargetMode::area);
+  model->captureTarget().setSelectedAreaPreset(AreaPreset::free);
   settle();
   EXPECT_EQ(text("presetMenuButton", "caption"), u"Free"_s);
 
@@ -145,7 +145,7 @@ TEST_F(CaptureTargetSectionTest, ThePresetMenuAppliesAPresetAndShowsItsRatio) {
   ASSERT_NE(hd, nullptr);
   hd->trigger();
   menu->hide();
-  EXPECT_EQ(model->selectedAreaPreset(), AreaPreset::hd16x9);
+  EXPECT_EQ(model->captureTarget().selectedAreaPreset(), AreaPreset::hd16x9);
   settle();
   EXPECT_EQ(text("presetMenuButton", "caption"), u"16:9"_s);
   EXPECT_EQ(help("presetMenuButton"), u"Area aspect ratio presets (16:9, 4:3, 9:16)"_s);

@@ -24,7 +24,7 @@ class LiveSetupWindowTest : public ShellFixture {
     ShellFixture::SetUp();
     model->setIsWorkspaceUnlocked(true);
     model->preferences().setLanguage(AppLanguage::en);
-    model->setTargetMode(CaptureTargetMode::fullScreen);
+    model->captureTarget().setTargetMode(CaptureTargetMode::fullScreen);
     ASSERT_NO_FATAL_FAILURE(open());
   }
 

@@ -145,8 +145,8 @@ TEST_F(StatusBadgeTest, TheListeningLevelReadsMutedUpToOnePercent) {
   WindowCandidate window;
   window.windowID = 7;
   window.ownerPID = 100;
-  model->setTargetMode(CaptureTargetMode::window);
-  model->setSelectedWindow(window);
+  model->captureTarget().setTargetMode(CaptureTargetMode::window);
+  model->captureTarget().setSelectedWindow(window);
   model->setIsSystemAudioEnabled(true);
   recording();
   const std::pair<double, QString> cases[] = {
@@ -181,11 +181,11 @@ TEST_F(StatusBadgeTest, TheSilenceCountdownStartsAtFiveSeconds) {
 
 TEST_F(StatusBadgeTest, TheStandbyTextNamesAPickedWindowOnly) {
   model->setIsAISoundAutoArmed(true);
-  model->setTargetMode(CaptureTargetMode::window);
-  model->setSelectedWindow(std::nullopt);
+  model->captureTarget().setTargetMode(CaptureTargetMode::window);
+  model->captureTarget().setSelectedWindow(std::nullopt);
   settle();
   EXPECT_EQ(text("armedGroup", "armedText"), u"AI Standby (Auto-records when audio starts)"_s);
-  model->setSelectedWindow(WindowCandidate{});
+  model->captureTarget().setSelectedWindow(WindowCandidate{});
   settle();
   EXPECT_EQ(text("armedGroup", "armedText"), u"AI Standby (Auto-records when selected window plays audio)"_s);
 }

@@ -1,5 +1,5 @@
 // Which window a click while picking would choose.
-#include "model/WindowUnderPointer.h"
+#include "model/capture/WindowUnderPointer.h"
 
 #include "core/Localization.h"
 

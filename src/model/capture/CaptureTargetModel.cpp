@@ -1,10 +1,9 @@
-// What a recording captures: the mode, the display, the area's size preset
-// and the interactive picking of a window.
-#include "model/AppViewModel.h"
+#include "model/capture/CaptureTargetModel.h"
 
-#include "capture/engine/RecordingEngine.h"
-#include "core/MainQueue.h"
-#include "model/WindowUnderPointer.h"
+#include "core/Localization.h"
+#include "model/MasterClockRules.h"
+#include "model/ModelDefaults.h"
+#include "model/capture/WindowUnderPointer.h"
 #include "overlay/area/AreaGrabHandlesController.h"
 #include "platform/display/OwnWindowRegistry.h"
 #include "platform/display/PointerLocation.h"
@@ -20,6 +19,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr double noticeSeconds = 3.4;
+
+std::optional<QRectF> mainScreenVisibleFrame(ScreenList& screens) {
+  const auto all = screens.screens();
+  for (const auto& screen : all) {
+    if (screen.isMain) return screen.visibleFrame;
+  }
+  if (!all.empty()) return all.front().visibleFrame;
+  return std::nullopt;
+}
+
 std::vector<AreaGrabHandlesController::Screen> screenFrames(ScreenList& screens) {
   std::vector<AreaGrabHandlesController::Screen> frames;
   for (const ScreenDescription& screen : screens.screens()) frames.push_back({screen.frame, screen.isMain});
@@ -28,8 +38,24 @@ std::vector<AreaGrabHandlesController::Screen> screenFrames(ScreenList& screens)
 
 }  // namespace
 
-void AppViewModel::selectMode(CaptureTargetMode mode) {
-  if (isBusyOrRecording(recordingState_)) return;
+CaptureTargetModel::CaptureTargetModel(ScreenList& screens, ScreenCaptureService& screenCapture,
+                                       PointerLocation& pointer, std::function<bool()> isBusy, QObject* parent)
+    : QObject(parent),
+      screens_(screens),
+      screenCapture_(screenCapture),
+      pointer_(pointer),
+      isBusy_(std::move(isBusy)),
+      areaRect_(ModelDefaults::captureArea(mainScreenVisibleFrame(screens))) {
+  refreshAvailableDisplays();
+}
+
+std::optional<uint32_t> CaptureTargetModel::selectedWindowID() const {
+  if (!selectedWindow_) return std::nullopt;
+  return selectedWindow_->windowID;
+}
+
+void CaptureTargetModel::selectMode(CaptureTargetMode mode) {
+  if (isBusy_()) return;
   setTargetMode(mode);
   if (mode == CaptureTargetMode::window) {
     beginWindowPicking();
@@ -37,22 +63,23 @@ void AppViewModel::selectMode(CaptureTargetMode mode) {
   }
   setIsPickingWindowActively(false);
   setHoveredWindow(std::nullopt);
-  syncAudioVolumesAndIsolation();
-  MainQueue::post(this, [this, mode] { engine_.startIdleSystemAudioMonitorIfPossible(mode, std::nullopt, true); });
-  if (mode == CaptureTargetMode::fullScreen) showToast(::tr(u"전체화면 녹화 모드입니다."_s, u"Full-screen recording mode."_s));
+  emit targetChosen(mode, std::nullopt);
+  if (mode == CaptureTargetMode::fullScreen)
+    emit notice(::tr(u"전체화면 녹화 모드입니다."_s, u"Full-screen recording mode."_s), noticeSeconds);
 }
 
-void AppViewModel::beginWindowPicking() {
-  if (isBusyOrRecording(recordingState_)) return;
+void CaptureTargetModel::beginWindowPicking() {
+  if (isBusy_()) return;
   setTargetMode(CaptureTargetMode::window);
   setIsPickingWindowActively(true);
   // Without an answer the hover starts with the first mouse move instead.
   if (const auto pointer = pointer_.currentLocation()) updateHoveredWindow(*pointer);
-  showToast(::tr(u"녹화할 창 위에 마우스를 올리고 클릭하세요 (ESC 취소)"_s,
-                 u"Hover over the window to record and click it (ESC to cancel)"_s));
+  emit notice(::tr(u"녹화할 창 위에 마우스를 올리고 클릭하세요 (ESC 취소)"_s,
+                   u"Hover over the window to record and click it (ESC to cancel)"_s),
+              noticeSeconds);
 }
 
-void AppViewModel::updateHoveredWindow(const QPointF& atScreenPoint) {
+void CaptureTargetModel::updateHoveredWindow(const QPointF& atScreenPoint) {
   if (!isPickingWindowActively_) return;
   QString error;
   const std::optional<ShareableContent> content = screenCapture_.shareableContent(error);
@@ -65,42 +92,40 @@ void AppViewModel::updateHoveredWindow(const QPointF& atScreenPoint) {
   setHoveredWindow(candidate);
 }
 
-void AppViewModel::confirmHoveredWindowSelection() {
+void CaptureTargetModel::confirmHoveredWindowSelection() {
   if (!isPickingWindowActively_) return;
   if (!hoveredWindow_) {
-    showToast(::tr(u"선택할 창 위에서 다시 클릭해 주세요."_s, u"Click again on the window to select."_s));
+    emit notice(::tr(u"선택할 창 위에서 다시 클릭해 주세요."_s, u"Click again on the window to select."_s),
+                noticeSeconds);
     return;
   }
   const WindowCandidate picked = *hoveredWindow_;
   setSelectedWindow(picked);
   setIsPickingWindowActively(false);
   setHoveredWindow(std::nullopt);
-  syncAudioVolumesAndIsolation();
+  emit targetChosen(CaptureTargetMode::window, picked.windowID);
   const QString label = picked.displayLabel();
-  showToast(::tr(u"선택됨: "_s + label + u" (이 창의 사운드와 화면을 추적합니다)"_s,
-                 u"Selected: "_s + label + u" (its sound and picture are followed)"_s));
-  const uint32_t windowID = picked.windowID;
-  MainQueue::post(this, [this, windowID] {
-    engine_.startIdleSystemAudioMonitorIfPossible(CaptureTargetMode::window, windowID, true);
-  });
+  emit notice(::tr(u"선택됨: "_s + label + u" (이 창의 사운드와 화면을 추적합니다)"_s,
+                   u"Selected: "_s + label + u" (its sound and picture are followed)"_s),
+              noticeSeconds);
 }
 
-void AppViewModel::cancelWindowPicking() {
+void CaptureTargetModel::cancelWindowPicking() {
   setIsPickingWindowActively(false);
   setHoveredWindow(std::nullopt);
   if (!selectedWindow_) setTargetMode(CaptureTargetMode::area);
 }
 
-void AppViewModel::selectDisplay(uint32_t id) {
+void CaptureTargetModel::selectDisplay(uint32_t id) {
   setSelectedDisplayID(id);
   const auto entry = std::find_if(availableDisplays_.begin(), availableDisplays_.end(),
                                   [id](const DisplayEntry& display) { return display.id == id; });
   if (entry == availableDisplays_.end()) return;
-  showToast(::tr(QStringLiteral("전체화면 대상 모니터 변경: ") + entry->name,
-                 QStringLiteral("Full Screen target: ") + entry->name));
+  emit notice(::tr(u"전체화면 대상 모니터 변경: "_s + entry->name, u"Full Screen target: "_s + entry->name),
+              noticeSeconds);
 }
 
-QString AppViewModel::currentDisplayShortBadge() const {
+QString CaptureTargetModel::currentDisplayShortBadge() const {
   int position = 0;
   if (selectedDisplayID_) {
     const auto entry =
@@ -109,19 +134,18 @@ QString AppViewModel::currentDisplayShortBadge() const {
     if (entry != availableDisplays_.end()) position = static_cast<int>(entry - availableDisplays_.begin());
   }
   const QString number = QString::number(position + 1);
-  return ::tr(QStringLiteral("모니터 ") + number, QStringLiteral("Disp ") + number);
+  return ::tr(u"모니터 "_s + number, u"Disp "_s + number);
 }
 
-void AppViewModel::refreshAvailableDisplays() {
+void CaptureTargetModel::refreshAvailableDisplays() {
   std::vector<DisplayEntry> displays;
   int n = 0;
   for (const ScreenDescription& screen : screens_.screens()) {
     ++n;
     if (!screen.displayID) continue;
     const QString number = QString::number(n);
-    const QString name = screen.localizedName.isEmpty()
-                             ? ::tr(QStringLiteral("모니터 ") + number, QStringLiteral("Display ") + number)
-                             : number + QStringLiteral(": ") + screen.localizedName;
+    const QString name = screen.localizedName.isEmpty() ? ::tr(u"모니터 "_s + number, u"Display "_s + number)
+                                                        : number + u": "_s + screen.localizedName;
     displays.push_back({*screen.displayID, name, screen.frame});
   }
   setAvailableDisplays(displays);
@@ -134,7 +158,7 @@ void AppViewModel::refreshAvailableDisplays() {
   setSelectedDisplayID(displays.empty() ? std::nullopt : std::optional<uint32_t>(displays.front().id));
 }
 
-void AppViewModel::applyAreaPreset(AreaPreset preset) {
+void CaptureTargetModel::applyAreaPreset(AreaPreset preset) {
   setSelectedAreaPreset(preset);
   const std::optional<QSizeF> target = targetSize(preset);
   if (!target) return;
@@ -154,4 +178,40 @@ void AppViewModel::applyAreaPreset(AreaPreset preset) {
   const double y = std::round(
       std::min(bounds.y() + bounds.height() - height, std::max(bounds.y(), centre.y() - height / 2)));
   setAreaRect(QRectF(x, y, width, height));
+}
+
+QRectF CaptureTargetModel::activeCaptureFocusRect() const {
+  switch (targetMode_) {
+    case CaptureTargetMode::fullScreen: {
+      if (selectedDisplayID_) {
+        for (const auto& display : availableDisplays_) {
+          if (display.id == *selectedDisplayID_) return display.frame;
+        }
+      }
+      for (const auto& screen : screens_.screens()) {
+        if (screen.isMain) return screen.frame;
+      }
+      return areaRect_;
+    }
+    case CaptureTargetMode::window:
+      return selectedWindow_ ? selectedWindow_->frame : areaRect_;
+    case CaptureTargetMode::area:
+      return areaRect_;
+  }
+  return areaRect_;
+}
+
+void CaptureTargetModel::followSelectedWindow() {
+  if (!recordsPickedWindow() || isPickingWindowActively_) return;
+  QString error;
+  const auto content = screenCapture_.shareableContent(error);
+  if (!content) return;
+  const uint32_t id = selectedWindow_->windowID;
+  const auto listed = std::find_if(content->windows.begin(), content->windows.end(),
+                                   [id](const WindowInfo& window) { return window.windowID == id; });
+  if (listed == content->windows.end()) return;
+  const auto moved = MasterClockRules::followedWindow(*selectedWindow_, *listed);
+  if (!moved) return;
+  setSelectedWindow(moved);
+  emit selectedWindowMoved(moved->frame);
 }

@@ -1,4 +1,4 @@
-#include "model/WindowUnderPointer.h"
+#include "model/capture/WindowUnderPointer.h"
 
 namespace {
 
