@@ -1,11 +1,11 @@
 #include "model/AppViewModel.h"
 
-#include "audio/SystemSpeakerVolumeController.h"
 #include "capture/engine/RecordingEngine.h"
 #include "capture/webcam/FloatingWebcamBubbleController.h"
 #include "core/MainQueue.h"
 #include "core/SettingsStore.h"
 #include "model/ModelDefaults.h"
+#include "model/audio/AudioInputsModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/LegalConsentStore.h"
@@ -36,8 +36,6 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
       preferences_(std::make_unique<PreferencesModel>(services.fileChooser)),
       engine_(services.engine),
       screens_(services.screens),
-      microphones_(services.microphones),
-      speakerControl_(std::make_unique<SystemSpeakerVolumeController>(services.speaker)),
       permissionManager_(std::move(services.permissionManager)),
       shortcutManager_(std::make_unique<ShortcutManager>()),
       legalConsentStore_(std::make_unique<LegalConsentStore>()),
@@ -52,11 +50,13 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
       quit_(services.quit),
       workspace_(services.workspace) {
   areaRect_ = ModelDefaults::captureArea(mainScreenVisibleFrame(screens_));
+  // Made here, not with the other parts: it asks for the window to isolate
+  // from its construction on, which needs the capture target in place.
+  audio_ = std::make_unique<AudioInputsModel>(services.engine, services.speaker, services.microphones,
+                                              *permissionManager_, [this] { return windowToIsolate(); });
   wireParts();
   loadStoredSettings();
 
-  speakerVolume_ = speakerControl_->getVolume();
-  availableMics_ = MicrophoneCapturer::availableMicrophones(microphones_);
   refreshAvailableDisplays();
 
   live_->restoreStoredConfig();
@@ -93,6 +93,17 @@ void AppViewModel::wireParts() {
     if (onLanguageChanged) onLanguageChanged();
     showToast(::tr("한국어로 전환되었습니다.", "Switched language to English."));
   });
+  AudioInputsModel& audio = *audio_;
+  connect(&audio, &AudioInputsModel::notice, this, &AppViewModel::showToast);
+  // The sound trigger listens to the system audio.
+  connect(&audio, &AudioInputsModel::systemAudioSwitchedOff, this, [this] {
+    if (isAISoundAutoArmed_) setIsAISoundAutoArmed(false);
+  });
+  connect(&audio, &AudioInputsModel::microphoneAllowed, this, &AppViewModel::refreshAvailableDisplays);
+  connect(&audio, &AudioInputsModel::microphoneRefused, this, [this] {
+    setShowPermissionGuide(true);
+    if (onRequestOpenPermissionWindow) onRequestOpenPermissionWindow();
+  });
 }
 
 void AppViewModel::loadStoredSettings() {
@@ -113,14 +124,6 @@ void AppViewModel::loadStoredSettings() {
     const double stored = real("Brivora.aiSoundThreshold");
     if (stored >= 0.01 && stored <= 0.25) setAiSoundThreshold(stored);
   }
-  if (present("Brivora.recordingSystemVolume")) {
-    const double stored = real("Brivora.recordingSystemVolume");
-    if (stored >= 0 && stored <= 2) setRecordingSystemVolume(stored);
-  }
-  if (present("Brivora.recordingMicVolume")) {
-    const double stored = real("Brivora.recordingMicVolume");
-    if (stored >= 0 && stored <= 2) setRecordingMicVolume(stored);
-  }
 }
 
 void AppViewModel::connectPresentationOverlay() {
@@ -129,6 +132,11 @@ void AppViewModel::connectPresentationOverlay() {
     if (!model) return QRectF(0, 0, 1280, 720);
     return model->activeCaptureFocusRect();
   };
+}
+
+std::optional<WindowCandidate> AppViewModel::windowToIsolate() const {
+  if (targetMode_ != CaptureTargetMode::window) return std::nullopt;
+  return selectedWindow_;
 }
 
 QRectF AppViewModel::activeCaptureFocusRect() const {
@@ -156,13 +164,13 @@ void AppViewModel::wireEngineCallbacks() {
   const QPointer<AppViewModel> model(this);
   engine_.onSystemAudioMeter = [model](float level, const std::vector<double>& bars) {
     if (!model) return;
-    model->setSystemAudioLevel(level);
-    model->setSystemAudioBars(bars);
+    model->audio_->setSystemAudioLevel(level);
+    model->audio_->setSystemAudioBars(bars);
   };
   engine_.onMicAudioMeter = [model](float level, const std::vector<double>& bars) {
     if (!model) return;
-    model->setMicAudioLevel(level);
-    model->setMicAudioBars(bars);
+    model->audio_->setMicAudioLevel(level);
+    model->audio_->setMicAudioBars(bars);
   };
   engine_.onBlackScreenWarningChanged = [model](bool warning) {
     if (model) model->setBlackScreenWarning(warning);

@@ -5,6 +5,7 @@
 #include "capture/engine/RecordingEngine.h"
 #include "core/MainQueue.h"
 #include "model/WindowUnderPointer.h"
+#include "model/audio/AudioInputsModel.h"
 #include "overlay/area/AreaGrabHandlesController.h"
 #include "platform/display/OwnWindowRegistry.h"
 #include "platform/display/PointerLocation.h"
@@ -37,7 +38,7 @@ void AppViewModel::selectMode(CaptureTargetMode mode) {
   }
   setIsPickingWindowActively(false);
   setHoveredWindow(std::nullopt);
-  syncAudioVolumesAndIsolation();
+  audio_->syncAudioVolumesAndIsolation();
   MainQueue::post(this, [this, mode] { engine_.startIdleSystemAudioMonitorIfPossible(mode, std::nullopt, true); });
   if (mode == CaptureTargetMode::fullScreen) showToast(::tr(u"전체화면 녹화 모드입니다."_s, u"Full-screen recording mode."_s));
 }
@@ -75,7 +76,7 @@ void AppViewModel::confirmHoveredWindowSelection() {
   setSelectedWindow(picked);
   setIsPickingWindowActively(false);
   setHoveredWindow(std::nullopt);
-  syncAudioVolumesAndIsolation();
+  audio_->syncAudioVolumesAndIsolation();
   const QString label = picked.displayLabel();
   showToast(::tr(u"선택됨: "_s + label + u" (이 창의 사운드와 화면을 추적합니다)"_s,
                  u"Selected: "_s + label + u" (its sound and picture are followed)"_s));

@@ -3,11 +3,11 @@
 // window, mirroring the speaker volume and the timetable's tick.
 #include "model/AppViewModel.h"
 
-#include "audio/SystemSpeakerVolumeController.h"
 #include "capture/engine/RecordingEngine.h"
 #include "core/DiskSpaceGuard.h"
 #include "core/MainQueue.h"
 #include "model/MasterClockRules.h"
+#include "model/audio/AudioInputsModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "platform/display/ScreenCapture.h"
@@ -15,7 +15,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -59,7 +58,7 @@ void AppViewModel::onEverySecondTick() {
 
   if (live_->isLiveStreaming()) live_->setLiveElapsedSeconds(live_->liveElapsedSeconds() + 1);
   followSelectedWindow();
-  mirrorSpeakerVolume();
+  if (activeDrawer_ == ControlDrawerMode::audioMixer) audio_->mirrorSpeakerVolume();
   evaluateSchedulesTick(now);
 }
 
@@ -77,14 +76,6 @@ void AppViewModel::followSelectedWindow() {
   setSelectedWindow(moved);
   // The annotations of a running window recording are drawn into this frame.
   engine_.updateActiveWindowFrame(moved->frame);
-}
-
-void AppViewModel::mirrorSpeakerVolume() {
-  if (activeDrawer_ != ControlDrawerMode::audioMixer) return;
-  const double volume = speakerControl_->getVolume();
-  if (std::abs(volume - speakerVolume_) > MasterClockRules::speakerVolumeTolerance) {
-    storeSpeakerVolume(volume);
-  }
 }
 
 void AppViewModel::refreshDiskSpaceStatus() {

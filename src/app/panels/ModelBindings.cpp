@@ -6,6 +6,7 @@
 #include "app/panels/StatusPanels.h"
 #include "core/MainQueue.h"
 #include "model/AppViewModel.h"
+#include "model/audio/AudioInputsModel.h"
 #include "model/live/LiveModel.h"
 #include "model/shortcuts/ShortcutManager.h"
 
@@ -84,8 +85,9 @@ void ModelBindings::bindPanelSubscriptions() {
                 statusPanels_.updateTopRightBadgeVisibility();
               };
             });
-  subscribe(model_, {&AppViewModel::isMicEnabledChanged, &AppViewModel::targetModeChanged,
-                     &AppViewModel::selectedWindowChanged},
+  subscribe(model_, {&AppViewModel::targetModeChanged, &AppViewModel::selectedWindowChanged},
+            [this] { return [this] { controlBar_.resizeControlBarToFit(); }; });
+  subscribe(model_.audio(), {&AudioInputsModel::isMicEnabledChanged},
             [this] { return [this] { controlBar_.resizeControlBarToFit(); }; });
   subscribe(model_, {&AppViewModel::isScheduleArmedChanged, &AppViewModel::nextScheduleStatusTextChanged,
                      &AppViewModel::isAISoundAutoArmedChanged, &AppViewModel::aiSilentSecondsChanged},
