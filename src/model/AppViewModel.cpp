@@ -1,11 +1,11 @@
 #include "model/AppViewModel.h"
 
-#include "audio/SystemSpeakerVolumeController.h"
 #include "capture/engine/RecordingEngine.h"
 #include "capture/webcam/FloatingWebcamBubbleController.h"
 #include "core/MainQueue.h"
 #include "core/SettingsStore.h"
 #include "model/capture/CaptureTargetModel.h"
+#include "model/audio/AudioInputsModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/LegalConsentStore.h"
@@ -21,8 +21,6 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
     : QObject(parent),
       preferences_(std::make_unique<PreferencesModel>(services.fileChooser)),
       engine_(services.engine),
-      microphones_(services.microphones),
-      speakerControl_(std::make_unique<SystemSpeakerVolumeController>(services.speaker)),
       permissionManager_(std::move(services.permissionManager)),
       shortcutManager_(std::make_unique<ShortcutManager>()),
       legalConsentStore_(std::make_unique<LegalConsentStore>()),
@@ -32,15 +30,14 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
                                         std::move(services.webcamBubble), *preferences_)),
       captureTarget_(std::make_unique<CaptureTargetModel>(services.screens, services.screenCapture, services.pointer,
                                                           [this] { return isBusyOrRecording(recordingState_); })),
+      audio_(std::make_unique<AudioInputsModel>(services.engine, services.speaker, services.microphones,
+                                                *permissionManager_, [this] { return windowToIsolate(); })),
       isRecordingBarCollapsed_(SettingsStore::shared().boolValue(QStringLiteral("Brivora.controlBarCollapsed"))),
       clock_(std::move(services.clock)),
       quit_(services.quit),
       workspace_(services.workspace) {
   wireParts();
   loadStoredSettings();
-
-  speakerVolume_ = speakerControl_->getVolume();
-  availableMics_ = MicrophoneCapturer::availableMicrophones(microphones_);
 
   live_->restoreStoredConfig();
   connectPresentationOverlay();
@@ -78,7 +75,7 @@ void AppViewModel::wireParts() {
   // window recording's annotations into the followed window's frame.
   connect(&target, &CaptureTargetModel::targetChosen, this,
           [this](CaptureTargetMode mode, std::optional<uint32_t> windowID) {
-            syncAudioVolumesAndIsolation();
+            audio_->syncAudioVolumesAndIsolation();
             MainQueue::post(this, [this, mode, windowID] {
               engine_.startIdleSystemAudioMonitorIfPossible(mode, windowID, true);
             });
@@ -90,6 +87,17 @@ void AppViewModel::wireParts() {
     evaluateSchedulesTick(currentTime());
     if (onLanguageChanged) onLanguageChanged();
     showToast(::tr("한국어로 전환되었습니다.", "Switched language to English."));
+  });
+  AudioInputsModel& audio = *audio_;
+  connect(&audio, &AudioInputsModel::notice, this, &AppViewModel::showToast);
+  // The sound trigger listens to the system audio.
+  connect(&audio, &AudioInputsModel::systemAudioSwitchedOff, this, [this] {
+    if (isAISoundAutoArmed_) setIsAISoundAutoArmed(false);
+  });
+  connect(&audio, &AudioInputsModel::microphoneAllowed, &target, &CaptureTargetModel::refreshAvailableDisplays);
+  connect(&audio, &AudioInputsModel::microphoneRefused, this, [this] {
+    setShowPermissionGuide(true);
+    if (onRequestOpenPermissionWindow) onRequestOpenPermissionWindow();
   });
 }
 
@@ -111,14 +119,6 @@ void AppViewModel::loadStoredSettings() {
     const double stored = real("Brivora.aiSoundThreshold");
     if (stored >= 0.01 && stored <= 0.25) setAiSoundThreshold(stored);
   }
-  if (present("Brivora.recordingSystemVolume")) {
-    const double stored = real("Brivora.recordingSystemVolume");
-    if (stored >= 0 && stored <= 2) setRecordingSystemVolume(stored);
-  }
-  if (present("Brivora.recordingMicVolume")) {
-    const double stored = real("Brivora.recordingMicVolume");
-    if (stored >= 0 && stored <= 2) setRecordingMicVolume(stored);
-  }
 }
 
 void AppViewModel::connectPresentationOverlay() {
@@ -129,17 +129,22 @@ void AppViewModel::connectPresentationOverlay() {
   };
 }
 
+std::optional<WindowCandidate> AppViewModel::windowToIsolate() const {
+  if (!captureTarget_->recordsPickedWindow()) return std::nullopt;
+  return captureTarget_->selectedWindow();
+}
+
 void AppViewModel::wireEngineCallbacks() {
   const QPointer<AppViewModel> model(this);
   engine_.onSystemAudioMeter = [model](float level, const std::vector<double>& bars) {
     if (!model) return;
-    model->setSystemAudioLevel(level);
-    model->setSystemAudioBars(bars);
+    model->audio_->setSystemAudioLevel(level);
+    model->audio_->setSystemAudioBars(bars);
   };
   engine_.onMicAudioMeter = [model](float level, const std::vector<double>& bars) {
     if (!model) return;
-    model->setMicAudioLevel(level);
-    model->setMicAudioBars(bars);
+    model->audio_->setMicAudioLevel(level);
+    model->audio_->setMicAudioBars(bars);
   };
   engine_.onBlackScreenWarningChanged = [model](bool warning) {
     if (model) model->setBlackScreenWarning(warning);

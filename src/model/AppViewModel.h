@@ -1,16 +1,16 @@
 #pragma once
 
 // This header is still long because the session and clock,
-// audio inputs, automation, library and start-up gate have not moved into
+// automation, library and start-up gate have not moved into
 // parts of their own yet; each that moves takes its properties, signals and
 // fields with it.
 
-#include "audio/MicrophoneCapturer.h"
 #include "core/AppError.h"
 #include "core/CaptureTypes.h"
 #include "core/FileFormats.h"
 #include "core/Localization.h"
 #include "core/SavedMediaItem.h"
+#include "core/WindowCandidate.h"
 #include "core/ScheduleSlot.h"
 #include "core/WatermarkConfig.h"
 #include "library/LibraryMediaEntry.h"
@@ -33,6 +33,7 @@
 
 class ApplicationQuit;
 class CaptureTargetModel;
+class AudioInputsModel;
 class DesktopWorkspace;
 class FileChooser;
 class FloatingWebcamBubbleController;
@@ -52,42 +53,30 @@ class ScreenList;
 class ShortcutManager;
 class SleepGuard;
 class SpeakerVolume;
-class SystemSpeakerVolumeController;
 
 // The one observable state object of the application, which the views and
 // the shell hold. Its state and operations live in parts it owns (the
-// preferences and file naming, the live broadcast, the capture target), each a QObject with its
-// own properties and signals, reached as constant properties; what is not
-// in a part yet, and the flows that cross parts, are its own. Main thread
-// only. Every write of a property notifies, also of an equal value, and then
-// runs the property's change effect (persisting, syncing the engine).
+// preferences and file naming, the live broadcast, the capture target, the
+// audio inputs), each a QObject with its own properties and signals, reached
+// as constant properties; what is not in a part yet, and the flows that
+// cross parts, are its own. Main thread only. Every write of a property
+// notifies, also of an equal value, and then runs the property's change
+// effect (persisting, syncing the engine).
 //
 // Its own methods are spread over several files by concern: construction
-// and the wiring of the parts, audio sync, start-up gate,
-// audio inputs, clock, window requests, session control, media actions,
-// going live, library, and the scheduler and sound trigger under automation/.
+// and the wiring of the parts, start-up gate, the control bar's drawers,
+// clock, window requests, session control, media actions, going live, library, and the scheduler and sound trigger under automation/.
 class AppViewModel : public QObject {
   Q_OBJECT
   Q_MOC_INCLUDE("model/preferences/PreferencesModel.h")
   Q_MOC_INCLUDE("model/live/LiveModel.h")
   Q_MOC_INCLUDE("model/capture/CaptureTargetModel.h")
+  Q_MOC_INCLUDE("model/audio/AudioInputsModel.h")
   Q_PROPERTY(PreferencesModel* preferences READ preferencesPart CONSTANT)
   Q_PROPERTY(LiveModel* live READ livePart CONSTANT)
   Q_PROPERTY(CaptureTargetModel* captureTarget READ captureTargetPart CONSTANT)
-  Q_PROPERTY(bool isSystemAudioEnabled READ isSystemAudioEnabled WRITE setIsSystemAudioEnabled NOTIFY isSystemAudioEnabledChanged)
-  Q_PROPERTY(bool isMicEnabled READ isMicEnabled WRITE setIsMicEnabled NOTIFY isMicEnabledChanged)
-  Q_PROPERTY(double recordingSystemVolume READ recordingSystemVolume WRITE setRecordingSystemVolume NOTIFY recordingSystemVolumeChanged)
-  Q_PROPERTY(double recordingMicVolume READ recordingMicVolume WRITE setRecordingMicVolume NOTIFY recordingMicVolumeChanged)
-  Q_PROPERTY(double lectureListenVolume READ lectureListenVolume WRITE setLectureListenVolume NOTIFY lectureListenVolumeChanged)
-  // Written through setSpeakerVolume, which also sets the device.
-  Q_PROPERTY(double speakerVolume READ speakerVolume NOTIFY speakerVolumeChanged)
+  Q_PROPERTY(AudioInputsModel* audio READ audioPart CONSTANT)
   Q_PROPERTY(ControlDrawerMode activeDrawer READ activeDrawer WRITE setActiveDrawer NOTIFY activeDrawerChanged)
-  Q_PROPERTY(float systemAudioLevel READ systemAudioLevel WRITE setSystemAudioLevel NOTIFY systemAudioLevelChanged)
-  Q_PROPERTY(std::vector<double> systemAudioBars READ systemAudioBars WRITE setSystemAudioBars NOTIFY systemAudioBarsChanged)
-  Q_PROPERTY(float micAudioLevel READ micAudioLevel WRITE setMicAudioLevel NOTIFY micAudioLevelChanged)
-  Q_PROPERTY(std::vector<double> micAudioBars READ micAudioBars WRITE setMicAudioBars NOTIFY micAudioBarsChanged)
-  Q_PROPERTY(std::vector<MicrophoneDevice> availableMics READ availableMics WRITE setAvailableMics NOTIFY availableMicsChanged)
-  Q_PROPERTY(std::optional<QString> selectedMicID READ selectedMicID WRITE setSelectedMicID NOTIFY selectedMicIDChanged)
   Q_PROPERTY(RecordingState recordingState READ recordingState WRITE setRecordingState NOTIFY recordingStateChanged)
   Q_PROPERTY(bool isRecordingBarCollapsed READ isRecordingBarCollapsed WRITE setIsRecordingBarCollapsed NOTIFY isRecordingBarCollapsedChanged)
   Q_PROPERTY(int elapsedSeconds READ elapsedSeconds WRITE setElapsedSeconds NOTIFY elapsedSecondsChanged)
@@ -155,35 +144,11 @@ class AppViewModel : public QObject {
   PreferencesModel& preferences() const { return *preferences_; }
   LiveModel& live() const { return *live_; }
   CaptureTargetModel& captureTarget() const { return *captureTarget_; }
+  AudioInputsModel& audio() const { return *audio_; }
 
   // Published state.
-  bool isSystemAudioEnabled() const { return isSystemAudioEnabled_; }
-  void setIsSystemAudioEnabled(bool value) { publish(isSystemAudioEnabled_, value, &AppViewModel::isSystemAudioEnabledChanged); }
-  bool isMicEnabled() const { return isMicEnabled_; }
-  void setIsMicEnabled(bool value) { publish(isMicEnabled_, value, &AppViewModel::isMicEnabledChanged); }
-  double recordingSystemVolume() const { return recordingSystemVolume_; }
-  void setRecordingSystemVolume(double value);
-  double recordingMicVolume() const { return recordingMicVolume_; }
-  void setRecordingMicVolume(double value);
-  double lectureListenVolume() const { return lectureListenVolume_; }
-  void setLectureListenVolume(double value);
-  double speakerVolume() const { return speakerVolume_; }
-  // Mirrors the device's volume without setting it.
-  void storeSpeakerVolume(double value) { publish(speakerVolume_, value, &AppViewModel::speakerVolumeChanged); }
   ControlDrawerMode activeDrawer() const { return activeDrawer_; }
   void setActiveDrawer(ControlDrawerMode value);
-  float systemAudioLevel() const { return systemAudioLevel_; }
-  void setSystemAudioLevel(float value) { publish(systemAudioLevel_, value, &AppViewModel::systemAudioLevelChanged); }
-  const std::vector<double>& systemAudioBars() const { return systemAudioBars_; }
-  void setSystemAudioBars(const std::vector<double>& value) { publish(systemAudioBars_, value, &AppViewModel::systemAudioBarsChanged); }
-  float micAudioLevel() const { return micAudioLevel_; }
-  void setMicAudioLevel(float value) { publish(micAudioLevel_, value, &AppViewModel::micAudioLevelChanged); }
-  const std::vector<double>& micAudioBars() const { return micAudioBars_; }
-  void setMicAudioBars(const std::vector<double>& value) { publish(micAudioBars_, value, &AppViewModel::micAudioBarsChanged); }
-  const std::vector<MicrophoneDevice>& availableMics() const { return availableMics_; }
-  void setAvailableMics(const std::vector<MicrophoneDevice>& value) { publish(availableMics_, value, &AppViewModel::availableMicsChanged); }
-  const std::optional<QString>& selectedMicID() const { return selectedMicID_; }
-  void setSelectedMicID(const std::optional<QString>& value) { publish(selectedMicID_, value, &AppViewModel::selectedMicIDChanged); }
   RecordingState recordingState() const { return recordingState_; }
   void setRecordingState(RecordingState value) { publish(recordingState_, value, &AppViewModel::recordingStateChanged); }
   bool isRecordingBarCollapsed() const { return isRecordingBarCollapsed_; }
@@ -270,22 +235,13 @@ class AppViewModel : public QObject {
   std::function<void()> onRequestOpenLegalWindow;
   std::function<void()> onLanguageChanged;
 
-  // Engine sync.
-  void syncAudioVolumesAndIsolation();
-  void refreshSpeakerVolume();
-
   // Start-up gate and toasts.
   void acceptLegalTermsAndProceed();
   void refreshPermissionsAndMonitor(std::function<void()> done = {});
   void forceOpenWorkspace();
   void showToast(const QString& message, double duration = 3.4);
 
-  // Audio inputs and drawers.
-  void toggleSystemAudio();
-  void toggleMicrophone();
-  void selectMicrophone(const std::optional<QString>& id);
-  void setSpeakerVolume(double volume);
-  bool isLectureSpeakerIsolated() const;
+  // Drawers.
   void toggleAudioMixerWindow();
   void toggleMicrophoneDrawer();
   void toggleLiveDrawer();
@@ -358,19 +314,7 @@ class AppViewModel : public QObject {
   void toggleAISoundAutoMode();
 
  signals:
-  void isSystemAudioEnabledChanged();
-  void isMicEnabledChanged();
-  void recordingSystemVolumeChanged();
-  void recordingMicVolumeChanged();
-  void lectureListenVolumeChanged();
-  void speakerVolumeChanged();
   void activeDrawerChanged();
-  void systemAudioLevelChanged();
-  void systemAudioBarsChanged();
-  void micAudioLevelChanged();
-  void micAudioBarsChanged();
-  void availableMicsChanged();
-  void selectedMicIDChanged();
   void recordingStateChanged();
   void isRecordingBarCollapsedChanged();
   void elapsedSecondsChanged();
@@ -409,7 +353,6 @@ class AppViewModel : public QObject {
     field = value;
     emit(this->*changed)();
   }
-  static std::vector<double> idleMeterBars() { return std::vector<double>(16, 0.12); }
 
   // Construction steps.
   void loadStoredSettings();
@@ -417,10 +360,14 @@ class AppViewModel : public QObject {
   PreferencesModel* preferencesPart() const { return preferences_.get(); }
   LiveModel* livePart() const { return live_.get(); }
   CaptureTargetModel* captureTargetPart() const { return captureTarget_.get(); }
+  AudioInputsModel* audioPart() const { return audio_.get(); }
   void connectPresentationOverlay();
   void wireEngineCallbacks();
   void startMasterClockTimer();
   void startAISoundWatcherTimer();
+  // The picked window while the capture target is a window: its application
+  // is what the audio inputs isolate.
+  std::optional<WindowCandidate> windowToIsolate() const;
 
   // Settings persistence.
 
@@ -435,8 +382,6 @@ class AppViewModel : public QObject {
   std::unique_ptr<PreferencesModel> preferences_;
 
   RecordingEngine& engine_;
-  MicrophoneDevices& microphones_;
-  std::unique_ptr<SystemSpeakerVolumeController> speakerControl_;
 
   std::unique_ptr<PermissionManager> permissionManager_;
   std::unique_ptr<ShortcutManager> shortcutManager_;
@@ -444,21 +389,11 @@ class AppViewModel : public QObject {
   std::shared_ptr<PresentationOverlayController> presentationOverlay_;
   std::unique_ptr<SleepGuard> sleepGuard_;
   std::unique_ptr<LiveModel> live_;
-
   std::unique_ptr<CaptureTargetModel> captureTarget_;
-  bool isSystemAudioEnabled_{true};
-  bool isMicEnabled_{false};
-  double recordingSystemVolume_{1.0};
-  double recordingMicVolume_{1.15};
-  double lectureListenVolume_{1.0};
-  double speakerVolume_{0.5};
+  // After the capture target: it asks for the window to isolate from its
+  // construction on.
+  std::unique_ptr<AudioInputsModel> audio_;
   ControlDrawerMode activeDrawer_{ControlDrawerMode::none};
-  float systemAudioLevel_{0};
-  std::vector<double> systemAudioBars_{idleMeterBars()};
-  float micAudioLevel_{0};
-  std::vector<double> micAudioBars_{idleMeterBars()};
-  std::vector<MicrophoneDevice> availableMics_;
-  std::optional<QString> selectedMicID_;
   RecordingState recordingState_{RecordingState::idle};
   bool isRecordingBarCollapsed_{false};
   int elapsedSeconds_{0};
@@ -551,7 +486,6 @@ class AppViewModel : public QObject {
 
   // Master clock (AppViewModelClock.cpp).
   void onEverySecondTick();
-  void mirrorSpeakerVolume();
 
   // Live broadcast (AppViewModelLive.cpp): the steps of going live.
   void attachLiveBroadcastToRecording();

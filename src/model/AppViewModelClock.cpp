@@ -3,17 +3,15 @@
 // window, mirroring the speaker volume and the timetable's tick.
 #include "model/AppViewModel.h"
 
-#include "audio/SystemSpeakerVolumeController.h"
 #include "core/DiskSpaceGuard.h"
 #include "core/MainQueue.h"
 #include "model/MasterClockRules.h"
 #include "model/capture/CaptureTargetModel.h"
+#include "model/audio/AudioInputsModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 
 #include <QTimer>
-
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -57,16 +55,8 @@ void AppViewModel::onEverySecondTick() {
 
   if (live_->isLiveStreaming()) live_->setLiveElapsedSeconds(live_->liveElapsedSeconds() + 1);
   captureTarget_->followSelectedWindow();
-  mirrorSpeakerVolume();
+  if (activeDrawer_ == ControlDrawerMode::audioMixer) audio_->mirrorSpeakerVolume();
   evaluateSchedulesTick(now);
-}
-
-void AppViewModel::mirrorSpeakerVolume() {
-  if (activeDrawer_ != ControlDrawerMode::audioMixer) return;
-  const double volume = speakerControl_->getVolume();
-  if (std::abs(volume - speakerVolume_) > MasterClockRules::speakerVolumeTolerance) {
-    storeSpeakerVolume(volume);
-  }
 }
 
 void AppViewModel::refreshDiskSpaceStatus() {

@@ -6,6 +6,7 @@
 #include "capture/engine/RecordingSessionRequest.h"
 #include "core/DiskSpaceGuard.h"
 #include "model/capture/CaptureTargetModel.h"
+#include "model/audio/AudioInputsModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
@@ -163,7 +164,7 @@ void AppViewModel::continueStandaloneLiveBroadcast(bool screenCaptureAllowed) {
   updateSleepGuardState();
 
   const RecordingSessionRequest request = standaloneLiveRequest(*this, backupFile);
-  engine_.configureAudio(isSystemAudioEnabled_, isMicEnabled_, selectedMicID_);
+  audio_->configureEngineAudio();
   engine_.startRecording(request, [model = QPointer<AppViewModel>(this), backupFile](std::optional<AppError> error) {
     if (model) model->finishStandaloneLiveBroadcast(error, backupFile);
   });

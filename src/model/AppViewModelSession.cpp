@@ -6,6 +6,7 @@
 #include "capture/export/VideoThumbnail.h"
 #include "core/DiskSpaceGuard.h"
 #include "model/capture/CaptureTargetModel.h"
+#include "model/audio/AudioInputsModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
@@ -110,18 +111,18 @@ void AppViewModel::continueStartAfterPermission(SessionStart start) {
     checkSpaceAndLaunchStart(std::move(start));
     return;
   }
-  preScheduleMicBackup_ = isMicEnabled_;
+  preScheduleMicBackup_ = audio_->isMicEnabled();
   switch (start.scheduledSlot->micMode) {
     case ScheduleMicMode::followCurrent:
       break;
     case ScheduleMicMode::micOff:
-      if (isMicEnabled_) setMicrophoneForSession(false);
+      if (audio_->isMicEnabled()) setMicrophoneForSession(false);
       break;
     case ScheduleMicMode::micOn:
       // Refused access records without the microphone, silently.
       permissionManager_->requestMicrophonePermission([model = QPointer<AppViewModel>(this), start](bool granted) {
         if (!model) return;
-        if (granted && !model->isMicEnabled_) model->setMicrophoneForSession(true);
+        if (granted && !model->audio_->isMicEnabled()) model->setMicrophoneForSession(true);
         model->checkSpaceAndLaunchStart(start);
       });
       return;
@@ -164,7 +165,7 @@ void AppViewModel::checkSpaceAndLaunchStart(SessionStart start) {
   request.videoFormat = preferences_->videoFileFormat();
   request.fps = preferences_->fps();
   request.useHEVC = preferences_->useHEVC();
-  engine_.configureAudio(isSystemAudioEnabled_, isMicEnabled_, selectedMicID_);
+  audio_->configureEngineAudio();
   engine_.startRecording(request, [model = QPointer<AppViewModel>(this), start](std::optional<AppError> error) {
     if (model) model->finishStart(start, error);
   });
@@ -215,15 +216,15 @@ void AppViewModel::tellStartFailure(const SessionStart& start, const QString& me
 // The microphone rule of a scheduled slot.
 
 void AppViewModel::setMicrophoneForSession(bool enabled) {
-  setIsMicEnabled(enabled);
-  engine_.configureAudio(isSystemAudioEnabled_, enabled, selectedMicID_);
+  audio_->setIsMicEnabled(enabled);
+  audio_->configureEngineAudio();
 }
 
 void AppViewModel::restoreMicBackupIfNeeded() {
   if (!preScheduleMicBackup_) return;
   const bool backedUp = *preScheduleMicBackup_;
   preScheduleMicBackup_.reset();
-  if (isMicEnabled_ != backedUp) setMicrophoneForSession(backedUp);
+  if (audio_->isMicEnabled() != backedUp) setMicrophoneForSession(backedUp);
 }
 
 // Pausing and resuming.

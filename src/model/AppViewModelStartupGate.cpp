@@ -5,6 +5,7 @@
 #include "capture/engine/RecordingEngine.h"
 #include "core/MainQueue.h"
 #include "model/capture/CaptureTargetModel.h"
+#include "model/audio/AudioInputsModel.h"
 #include "model/live/LiveModel.h"
 #include "model/services/LegalConsentStore.h"
 #include "model/services/PermissionManager.h"
@@ -34,8 +35,8 @@ void AppViewModel::openWorkspaceAudio(bool forceRestartMonitor, bool syncEveryth
   setIsWorkspaceUnlocked(true);
   setShowPermissionGuide(false);
   if (syncEverything) live_->syncLiveVisualOptions();
-  engine_.configureAudio(isSystemAudioEnabled_, isMicEnabled_, selectedMicID_);
-  if (syncEverything) syncAudioVolumesAndIsolation();
+  audio_->configureEngineAudio();
+  if (syncEverything) audio_->syncAudioVolumesAndIsolation();
   engine_.startIdleSystemAudioMonitorIfPossible(captureTarget_->targetMode(), captureTarget_->selectedWindowID(),
                                                 forceRestartMonitor, std::move(done));
 }
@@ -71,7 +72,7 @@ void AppViewModel::refreshPermissionsAndMonitor(std::function<void()> done) {
 void AppViewModel::forceOpenWorkspace() {
   setIsWorkspaceUnlocked(true);
   setShowPermissionGuide(false);
-  engine_.configureAudio(isSystemAudioEnabled_, isMicEnabled_, selectedMicID_);
+  audio_->configureEngineAudio();
   permissionManager_->verifyScreenPermissionDeep([model = QPointer<AppViewModel>(this)](bool verified) {
     if (!model || !verified) return;
     model->engine_.startIdleSystemAudioMonitorIfPossible(model->captureTarget_->targetMode(),

@@ -3,6 +3,7 @@
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
 #include "model/capture/CaptureTargetModel.h"
+#include "model/audio/AudioInputsModel.h"
 #include "ui/controlbar/VolumeLevel.h"
 
 #include <algorithm>
@@ -47,16 +48,16 @@ AudioMixerWindowState::AudioMixerWindowState(QObject* parent)
           *this,
           {u"1. 녹화 음량 (영상 파일에 저장될 소리 · 최대 200% 증폭)"_s,
            u"1. Rec Volume (Saved Video Audio · Up to 200% Boost)"_s},
-          {&AppViewModel::recordingSystemVolume, &AppViewModel::setRecordingSystemVolume, 2.0}, recordingPresets)),
+          {&AudioInputsModel::recordingSystemVolume, &AudioInputsModel::setRecordingSystemVolume, 2.0}, recordingPresets)),
       listening_(new VolumeCardState(
           *this,
           {u"2. 창 청취음 (선택한 창 소리만 내 스피커에서 줄이기/무음)"_s,
            u"2. App Listen (Mute/Lower Only the Selected Window)"_s},
-          {&AppViewModel::lectureListenVolume, &AppViewModel::setLectureListenVolume, 1.0}, listeningPresets)),
+          {&AudioInputsModel::lectureListenVolume, &AudioInputsModel::setLectureListenVolume, 1.0}, listeningPresets)),
       // The speaker is never assigned: its setter also sets the output device.
       speaker_(new VolumeCardState(
           *this, {u"3. 스피커 (기본 출력 장치 전체 음량 조절)"_s, u"3. Speaker (Default Output Volume)"_s},
-          {&AppViewModel::speakerVolume, &AppViewModel::setSpeakerVolume, 1.0}, speakerPresets)) {}
+          {&AudioInputsModel::speakerVolume, &AudioInputsModel::setSpeakerVolume, 1.0}, speakerPresets)) {}
 
 QString AudioMixerWindowState::title() const {
   return ::tr(u"음량 믹서 (녹화 음량 · 창 청취음 · 스피커)"_s,
@@ -70,11 +71,11 @@ QString AudioMixerWindowState::subtitle() const {
 
 QString AudioMixerWindowState::meterCaption() const { return ::tr(u"녹음 입력 파형"_s, u"Rec Input"_s); }
 
-bool AudioMixerWindowState::systemAudioOn() const { return model() && model()->isSystemAudioEnabled(); }
+bool AudioMixerWindowState::systemAudioOn() const { return model() && model()->audio().isSystemAudioEnabled(); }
 
 QList<qreal> AudioMixerWindowState::meterBars() const {
   if (!model()) return {};
-  const std::vector<double>& bars = model()->systemAudioBars();
+  const std::vector<double>& bars = model()->audio().systemAudioBars();
   return QList<qreal>(bars.begin(), bars.begin() + std::min(meterBarCount, static_cast<qsizetype>(bars.size())));
 }
 
@@ -122,12 +123,12 @@ void AudioMixerWindowState::pickWindow() {
 }
 
 void AudioMixerWindowState::refreshSpeakerVolume() {
-  if (model()) model()->refreshSpeakerVolume();
+  if (model()) model()->audio().refreshSpeakerVolume();
 }
 
 void AudioMixerWindowState::followModel(AppViewModel& model) {
-  follow(model, {&AppViewModel::isSystemAudioEnabledChanged, &AppViewModel::recordingSystemVolumeChanged,
-                 &AppViewModel::lectureListenVolumeChanged, &AppViewModel::speakerVolumeChanged});
   follow(model.captureTarget(), {&CaptureTargetModel::targetModeChanged, &CaptureTargetModel::selectedWindowChanged});
-  followMeters(model, {&AppViewModel::systemAudioBarsChanged});
+  follow(model.audio(), {&AudioInputsModel::isSystemAudioEnabledChanged, &AudioInputsModel::recordingSystemVolumeChanged,
+                         &AudioInputsModel::lectureListenVolumeChanged, &AudioInputsModel::speakerVolumeChanged});
+  followMeters(model.audio(), {&AudioInputsModel::systemAudioBarsChanged});
 }

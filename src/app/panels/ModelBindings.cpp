@@ -7,6 +7,7 @@
 #include "core/MainQueue.h"
 #include "model/AppViewModel.h"
 #include "model/capture/CaptureTargetModel.h"
+#include "model/audio/AudioInputsModel.h"
 #include "model/live/LiveModel.h"
 #include "model/shortcuts/ShortcutManager.h"
 
@@ -87,7 +88,7 @@ void ModelBindings::bindPanelSubscriptions() {
                 statusPanels_.updateTopRightBadgeVisibility();
               };
             });
-  subscribe(model_, {&AppViewModel::isMicEnabledChanged}, model_.captureTarget(),
+  subscribe(model_.audio(), {&AudioInputsModel::isMicEnabledChanged}, model_.captureTarget(),
             {&CaptureTargetModel::targetModeChanged, &CaptureTargetModel::selectedWindowChanged},
             [this] { return [this] { controlBar_.resizeControlBarToFit(); }; });
   subscribe(model_, {&AppViewModel::isScheduleArmedChanged, &AppViewModel::nextScheduleStatusTextChanged,

@@ -5,6 +5,7 @@
 #include "capture/engine/RecordingEngine.h"
 #include "core/MainQueue.h"
 #include "core/SettingsStore.h"
+#include "model/audio/AudioInputsModel.h"
 #include "model/automation/SoundTrigger.h"
 #include "model/capture/CaptureTargetModel.h"
 #include "model/services/PermissionManager.h"
@@ -37,10 +38,10 @@ void AppViewModel::setIsAISoundAutoArmed(bool value) {
   settings().setBool(QStringLiteral("Brivora.isAISoundAutoArmed"), value);
   if (value) {
     if (isScheduleArmed_) setIsScheduleArmed(false);
-    if (!isSystemAudioEnabled_) {
+    if (!audio_->isSystemAudioEnabled()) {
       // The trigger listens to the system audio, so it must be captured.
-      setIsSystemAudioEnabled(true);
-      engine_.configureAudio(true, isMicEnabled_, selectedMicID_);
+      audio_->setIsSystemAudioEnabled(true);
+      audio_->configureEngineAudio();
     }
   }
   aiActiveSoundAccumulated_ = 0;
@@ -89,7 +90,7 @@ void AppViewModel::toggleAISoundAutoMode() {
 
 void AppViewModel::evaluateAISoundWatcherTick() {
   if (!isAISoundAutoArmed_) return;
-  const double level = systemAudioLevel_;
+  const double level = audio_->systemAudioLevel();
   if (recordingState_ == RecordingState::idle) {
     // Listening waits while a start is being answered, and for a while after
     // one of its own failed.

@@ -3,6 +3,7 @@
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
 #include "model/capture/CaptureTargetModel.h"
+#include "model/audio/AudioInputsModel.h"
 #include "ui/controlbar/VolumeLevel.h"
 
 #include <array>
@@ -31,15 +32,15 @@ AudioMixerDrawerState::AudioMixerDrawerState(QObject* parent)
     : ModelViewState(parent),
       recording_(new VolumeCardState(
           *this, {u"녹화 음량"_s, u"Rec Volume"_s},
-          {&AppViewModel::recordingSystemVolume, &AppViewModel::setRecordingSystemVolume, 2.0}, gainPresets())),
+          {&AudioInputsModel::recordingSystemVolume, &AudioInputsModel::setRecordingSystemVolume, 2.0}, gainPresets())),
       listening_(new VolumeCardState(
           *this, {u"창 청취음"_s, u"App Listen"_s},
-          {&AppViewModel::lectureListenVolume, &AppViewModel::setLectureListenVolume, 1.0}, listeningPresets,
+          {&AudioInputsModel::lectureListenVolume, &AudioInputsModel::setLectureListenVolume, 1.0}, listeningPresets,
           VolumeCardState::MutedValue::word)),
       // The speaker is never assigned: its setter also sets the output device.
       speaker_(new VolumeCardState(
           *this, {u"스피커"_s, u"Speaker"_s},
-          {&AppViewModel::speakerVolume, &AppViewModel::setSpeakerVolume, 1.0}, speakerPresets)) {}
+          {&AudioInputsModel::speakerVolume, &AudioInputsModel::setSpeakerVolume, 1.0}, speakerPresets)) {}
 
 bool AudioMixerDrawerState::listensToWindow() const {
   return model() && model()->captureTarget().recordsPickedWindow();
@@ -72,6 +73,7 @@ void AudioMixerDrawerState::pickWindow() {
 
 void AudioMixerDrawerState::followModel(AppViewModel& model) {
   follow(model.captureTarget(), {&CaptureTargetModel::targetModeChanged, &CaptureTargetModel::selectedWindowChanged});
-  follow(model, {&AppViewModel::recordingStateChanged, &AppViewModel::recordingSystemVolumeChanged,
-                 &AppViewModel::lectureListenVolumeChanged, &AppViewModel::speakerVolumeChanged});
+  follow(model, {&AppViewModel::recordingStateChanged});
+  follow(model.audio(), {&AudioInputsModel::recordingSystemVolumeChanged, &AudioInputsModel::lectureListenVolumeChanged,
+                         &AudioInputsModel::speakerVolumeChanged});
 }

@@ -3,6 +3,7 @@
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
 #include "model/capture/CaptureTargetModel.h"
+#include "model/audio/AudioInputsModel.h"
 #include "ui/controlbar/VolumeLevel.h"
 
 using namespace Qt::StringLiterals;
@@ -13,10 +14,10 @@ QList<qreal> bars(const std::vector<double>& values) { return QList<qreal>(value
 
 }  // namespace
 
-bool AudioSectionState::systemAudioOn() const { return model() && model()->isSystemAudioEnabled(); }
+bool AudioSectionState::systemAudioOn() const { return model() && model()->audio().isSystemAudioEnabled(); }
 
 QList<qreal> AudioSectionState::systemAudioBars() const {
-  return model() ? bars(model()->systemAudioBars()) : QList<qreal>();
+  return model() ? bars(model()->audio().systemAudioBars()) : QList<qreal>();
 }
 
 QString AudioSectionState::systemAudioText() const {
@@ -31,11 +32,11 @@ bool AudioSectionState::mixerOpen() const {
   return model() && model()->activeDrawer() == ControlDrawerMode::audioMixer;
 }
 
-bool AudioSectionState::mixerIsolated() const { return model() && model()->isLectureSpeakerIsolated(); }
+bool AudioSectionState::mixerIsolated() const { return model() && model()->audio().isLectureSpeakerIsolated(); }
 
 QString AudioSectionState::mixerCaption() const {
   if (!mixerIsolated()) return ::tr(u"음량 믹서"_s, u"Mixer"_s);
-  const double volume = model()->lectureListenVolume();
+  const double volume = model()->audio().lectureListenVolume();
   if (volume <= mutedVolume) return ::tr(u"앱 무음"_s, u"App Muted"_s);
   const QString percent = volumePercentText(volume);
   return ::tr(u"앱 소리 "_s + percent, u"App "_s + percent);
@@ -46,9 +47,9 @@ QString AudioSectionState::mixerHelp() const {
               u"Open 2nd-tier Volume Mixer (Rec Volume · App Listen · Speaker)"_s);
 }
 
-bool AudioSectionState::micOn() const { return model() && model()->isMicEnabled(); }
+bool AudioSectionState::micOn() const { return model() && model()->audio().isMicEnabled(); }
 
-QList<qreal> AudioSectionState::micBars() const { return model() ? bars(model()->micAudioBars()) : QList<qreal>(); }
+QList<qreal> AudioSectionState::micBars() const { return model() ? bars(model()->audio().micAudioBars()) : QList<qreal>(); }
 
 QString AudioSectionState::micText() const {
   return micOn() ? ::tr(u"마이크 켜짐"_s, u"Mic On"_s) : ::tr(u"마이크 꺼짐"_s, u"Mic Off"_s);
@@ -64,7 +65,7 @@ QString AudioSectionState::micHelp() const {
 }
 
 void AudioSectionState::toggleSystemAudio() {
-  if (model()) model()->toggleSystemAudio();
+  if (model()) model()->audio().toggleSystemAudio();
 }
 
 void AudioSectionState::toggleMixer() {
@@ -76,8 +77,9 @@ void AudioSectionState::toggleMicrophoneDrawer() {
 }
 
 void AudioSectionState::followModel(AppViewModel& model) {
-  follow(model, {&AppViewModel::isSystemAudioEnabledChanged, &AppViewModel::isMicEnabledChanged,
-                 &AppViewModel::activeDrawerChanged, &AppViewModel::lectureListenVolumeChanged});
+  follow(model, {&AppViewModel::activeDrawerChanged});
   follow(model.captureTarget(), {&CaptureTargetModel::targetModeChanged, &CaptureTargetModel::selectedWindowChanged});
-  followMeters(model, {&AppViewModel::systemAudioBarsChanged, &AppViewModel::micAudioBarsChanged});
+  follow(model.audio(), {&AudioInputsModel::isSystemAudioEnabledChanged, &AudioInputsModel::isMicEnabledChanged,
+                         &AudioInputsModel::lectureListenVolumeChanged});
+  followMeters(model.audio(), {&AudioInputsModel::systemAudioBarsChanged, &AudioInputsModel::micAudioBarsChanged});
 }

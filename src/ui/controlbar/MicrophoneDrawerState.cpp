@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/audio/AudioInputsModel.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,9 +18,9 @@ MicrophoneDrawerState::MicrophoneDrawerState(QObject* parent)
     : ModelViewState(parent),
       volume_(new VolumeCardState(
           *this, {u"마이크 음량"_s, u"Mic Volume"_s},
-          {&AppViewModel::recordingMicVolume, &AppViewModel::setRecordingMicVolume, 2.0}, gainPresets())) {}
+          {&AudioInputsModel::recordingMicVolume, &AudioInputsModel::setRecordingMicVolume, 2.0}, gainPresets())) {}
 
-bool MicrophoneDrawerState::micOn() const { return model() && model()->isMicEnabled(); }
+bool MicrophoneDrawerState::micOn() const { return model() && model()->audio().isMicEnabled(); }
 
 QString MicrophoneDrawerState::switchTitle() const {
   return micOn() ? ::tr(u"마이크 켜짐 (녹음 중)"_s, u"Mic ON (Active)"_s)
@@ -35,32 +36,32 @@ QString MicrophoneDrawerState::deviceTitle() const { return ::tr(u"입력 마이
 
 QVariantList MicrophoneDrawerState::deviceChips() const {
   if (!model()) return {};
-  const std::optional<QString>& chosen = model()->selectedMicID();
+  const std::optional<QString>& chosen = model()->audio().selectedMicID();
   QVariantList chips{chip(::tr(u"시스템 기본"_s, u"System Default"_s), !chosen)};
-  for (const MicrophoneDevice& device : model()->availableMics()) {
+  for (const MicrophoneDevice& device : model()->audio().availableMics()) {
     chips.append(chip(device.name, chosen == device.uniqueID));
   }
   return chips;
 }
 
 void MicrophoneDrawerState::toggleMicrophone() {
-  if (model()) model()->toggleMicrophone();
+  if (model()) model()->audio().toggleMicrophone();
 }
 
 void MicrophoneDrawerState::selectDevice(int index) {
   if (!model() || index < 0) return;
   if (index == 0) {
-    model()->selectMicrophone(std::nullopt);
+    model()->audio().selectMicrophone(std::nullopt);
     return;
   }
-  const std::vector<MicrophoneDevice>& devices = model()->availableMics();
+  const std::vector<MicrophoneDevice>& devices = model()->audio().availableMics();
   if (static_cast<size_t>(index) > devices.size()) return;
   // A copy: the model's change handlers may replace the list it came from.
   const QString id = devices[static_cast<size_t>(index) - 1].uniqueID;
-  model()->selectMicrophone(id);
+  model()->audio().selectMicrophone(id);
 }
 
 void MicrophoneDrawerState::followModel(AppViewModel& model) {
-  follow(model, {&AppViewModel::isMicEnabledChanged, &AppViewModel::selectedMicIDChanged,
-                 &AppViewModel::availableMicsChanged, &AppViewModel::recordingMicVolumeChanged});
+  follow(model.audio(), {&AudioInputsModel::isMicEnabledChanged, &AudioInputsModel::selectedMicIDChanged,
+                         &AudioInputsModel::availableMicsChanged, &AudioInputsModel::recordingMicVolumeChanged});
 }

@@ -3,6 +3,7 @@
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
 #include "model/capture/CaptureTargetModel.h"
+#include "model/audio/AudioInputsModel.h"
 #include "model/live/LiveModel.h"
 #include "ui/controlbar/LiveQualityText.h"
 #include "ui/controlbar/VolumeLevel.h"
@@ -41,16 +42,16 @@ QString StatusBadgeState::elapsedText() const { return model() ? model()->format
 
 bool StatusBadgeState::showsAudioChips() const { return model() && model()->isRecordingBarCollapsed(); }
 
-bool StatusBadgeState::systemAudioOn() const { return model() && model()->isSystemAudioEnabled(); }
+bool StatusBadgeState::systemAudioOn() const { return model() && model()->audio().isSystemAudioEnabled(); }
 
 QList<qreal> StatusBadgeState::systemAudioBars() const {
   if (!model()) return {};
-  const std::vector<double>& bars = model()->systemAudioBars();
+  const std::vector<double>& bars = model()->audio().systemAudioBars();
   const auto shown = std::min<std::ptrdiff_t>(meterBarsShown, static_cast<std::ptrdiff_t>(bars.size()));
   return QList<qreal>(bars.begin(), bars.begin() + shown);
 }
 
-bool StatusBadgeState::micOn() const { return model() && model()->isMicEnabled(); }
+bool StatusBadgeState::micOn() const { return model() && model()->audio().isMicEnabled(); }
 
 QString StatusBadgeState::micText() const {
   return micOn() ? ::tr(u"마이크 켜짐"_s, u"Mic On"_s) : ::tr(u"마이크 꺼짐"_s, u"Mic Off"_s);
@@ -71,11 +72,11 @@ QString StatusBadgeState::liveText() const {
 bool StatusBadgeState::showsShield() const { return model() && model()->live().isPrivacyShieldActive(); }
 QString StatusBadgeState::shieldText() const { return ::tr(u"🙈 화면가림중"_s, u"🙈 Shield ON"_s); }
 
-bool StatusBadgeState::showsListening() const { return model() && model()->isLectureSpeakerIsolated(); }
+bool StatusBadgeState::showsListening() const { return model() && model()->audio().isLectureSpeakerIsolated(); }
 
 QString StatusBadgeState::listeningText() const {
   if (!model()) return {};
-  const double volume = model()->lectureListenVolume();
+  const double volume = model()->audio().lectureListenVolume();
   if (volume <= mutedVolume) return ::tr(u"🎧 앱 무음·녹음중"_s, u"🎧 App Muted"_s);
   const QString percent = volumePercentText(volume);
   return ::tr(u"🎧 앱 소리 "_s + percent, u"🎧 App "_s + percent);
@@ -111,14 +112,14 @@ QString StatusBadgeState::awakeText() const { return ::tr(u"• 절전방지 ON"
 
 void StatusBadgeState::followModel(AppViewModel& model) {
   follow(model, {&AppViewModel::recordingStateChanged, &AppViewModel::elapsedSecondsChanged,
-                 &AppViewModel::isRecordingBarCollapsedChanged, &AppViewModel::isSystemAudioEnabledChanged,
-                 &AppViewModel::isMicEnabledChanged, &AppViewModel::lectureListenVolumeChanged,
-                 &AppViewModel::isScheduleArmedChanged,
+                 &AppViewModel::isRecordingBarCollapsedChanged, &AppViewModel::isScheduleArmedChanged,
                  &AppViewModel::nextScheduleStatusTextChanged, &AppViewModel::isAISoundAutoArmedChanged,
                  &AppViewModel::isCurrentRecordingAITriggeredChanged, &AppViewModel::aiSilentSecondsChanged,
                  &AppViewModel::aiSilenceTimeoutSecondsChanged});
   follow(model.live(), {&LiveModel::isLiveStreamingChanged, &LiveModel::liveSignalQualityChanged,
                         &LiveModel::isPrivacyShieldActiveChanged});
   follow(model.captureTarget(), {&CaptureTargetModel::targetModeChanged, &CaptureTargetModel::selectedWindowChanged});
-  followMeters(model, {&AppViewModel::systemAudioBarsChanged});
+  follow(model.audio(), {&AudioInputsModel::isSystemAudioEnabledChanged, &AudioInputsModel::isMicEnabledChanged,
+                         &AudioInputsModel::lectureListenVolumeChanged});
+  followMeters(model.audio(), {&AudioInputsModel::systemAudioBarsChanged});
 }

@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/audio/AudioInputsModel.h"
 #include "ui/controlbar/ModelViewState.h"
 #include "ui/controlbar/VolumeLevel.h"
 
@@ -18,13 +19,16 @@ VolumeCardState::VolumeCardState(ModelViewState& owner, Title title, Level level
   connect(&owner, &ModelViewState::changed, this, &VolumeCardState::changed);
 }
 
-AppViewModel* VolumeCardState::model() const { return qobject_cast<AppViewModel*>(owner_.modelObject()); }
+AudioInputsModel* VolumeCardState::audio() const {
+  const auto* model = qobject_cast<AppViewModel*>(owner_.modelObject());
+  return model ? &model->audio() : nullptr;
+}
 
 QString VolumeCardState::title() const { return ::tr(title_.korean, title_.english); }
 
 double VolumeCardState::level() const {
-  const AppViewModel* viewModel = model();
-  return viewModel ? (viewModel->*level_.read)() : 0;
+  const AudioInputsModel* inputs = audio();
+  return inputs ? (inputs->*level_.read)() : 0;
 }
 
 QVariantList VolumeCardState::chips() const {
@@ -32,7 +36,7 @@ QVariantList VolumeCardState::chips() const {
   QVariantList entries;
   for (const VolumePreset& preset : presets_) {
     entries.append(QVariantMap{{u"title"_s, ::tr(preset.korean, preset.english)},
-                               {u"selected"_s, model() && lightsPreset(preset, current)}});
+                               {u"selected"_s, audio() && lightsPreset(preset, current)}});
   }
   return entries;
 }
@@ -44,7 +48,7 @@ QString VolumeCardState::valueText() const {
 }
 
 void VolumeCardState::setLevel(double level) {
-  if (AppViewModel* viewModel = model()) (viewModel->*level_.write)(level);
+  if (AudioInputsModel* inputs = audio()) (inputs->*level_.write)(level);
 }
 
 void VolumeCardState::choosePreset(int index) {

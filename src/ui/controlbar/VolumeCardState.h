@@ -9,13 +9,13 @@
 
 #include <span>
 
-class AppViewModel;
+class AudioInputsModel;
 class ModelViewState;
 
 // One volume card of the drawers: its title, the level its slider shows,
 // its preset chips with the rule that lights each, and its value text. The
-// slider and the chips write the level through the model's setter, so the
-// model's side effects (persisting, the engine, the device) run. Follows the
+// slider and the chips write the level through the audio inputs' setter, so
+// their side effects (persisting, the engine, the device) run. Follows the
 // model of the adaptor that owns it. Main thread only.
 class VolumeCardState : public QObject {
   Q_OBJECT
@@ -32,10 +32,10 @@ class VolumeCardState : public QObject {
     QString korean;
     QString english;
   };
-  // The model's level: how to read and write it, and its slider's range 0...maximum.
+  // The audio inputs' level: how to read and write it, and its slider's range 0...maximum.
   struct Level {
-    double (AppViewModel::*read)() const;
-    void (AppViewModel::*write)(double);
+    double (AudioInputsModel::*read)() const;
+    void (AudioInputsModel::*write)(double);
     double maximum;
   };
   // How the value text shows a muted level: as its percentage, or as "Mute".
@@ -57,7 +57,7 @@ class VolumeCardState : public QObject {
   void changed();
 
  private:
-  AppViewModel* model() const;
+  AudioInputsModel* audio() const;
 
   ModelViewState& owner_;
   Title title_;

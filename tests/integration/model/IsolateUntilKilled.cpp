@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no window under the pointer\n");
     return 1;
   }
-  model.setLectureListenVolume(0.15);
+  model.audio().setLectureListenVolume(0.15);
   std::printf("isolating\n");
   std::fflush(stdout);
   return QGuiApplication::exec();

@@ -114,8 +114,8 @@ class IsolationThroughTheModel : public IsolatedEnvironment {
   // shown sound for half a second.
   bool waitForSystemAudio() {
     int loud = 0;
-    const QMetaObject::Connection counting = QObject::connect(&model(), &AppViewModel::systemAudioLevelChanged, [&] {
-      if (model().systemAudioLevel() > 0.1f) ++loud;
+    const QMetaObject::Connection counting = QObject::connect(&model().audio(), &AudioInputsModel::systemAudioLevelChanged, [&] {
+      if (model().audio().systemAudioLevel() > 0.1f) ++loud;
     });
     const bool heard = spinUntil([&] { return loud >= 10; }, 5s);
     QObject::disconnect(counting);
@@ -184,7 +184,7 @@ TEST_F(IsolationThroughTheModel, thePickedApplicationIsRecordedWholeAtFullLevelA
   ASSERT_NEAR(isolatedReference, toneAmplitude, 0.2 * toneAmplitude);
   ASSERT_NEAR(otherReference, toneAmplitude, 0.2 * toneAmplitude);
 
-  model().setLectureListenVolume(listenVolume);
+  model().audio().setLectureListenVolume(listenVolume);
   ASSERT_TRUE(spinUntil([&] { return isolated(); }, isolationLimit));
   EXPECT_EQ(server.sinkOf(static_cast<int32_t>(otherTone.processID())), realOutput);
   EXPECT_EQ(server.defaultSink(), realOutput);
@@ -196,7 +196,7 @@ TEST_F(IsolationThroughTheModel, thePickedApplicationIsRecordedWholeAtFullLevelA
   spinFor(1s);
   ASSERT_TRUE(pickIsolatedWindow());
   ASSERT_TRUE(waitForSystemAudio());
-  const auto listen = [&](double volume) { return [&, volume] { model().setLectureListenVolume(volume); }; };
+  const auto listen = [&](double volume) { return [&, volume] { model().audio().setLectureListenVolume(volume); }; };
   const Take isolatedTake =
       record(10, {{2.0, listen(0.4)}, {4.0, listen(listenVolume)}, {6.0, listen(0.0)}, {8.0, listen(listenVolume)}});
   const std::vector<float> heard = speakers.leftChannel();
@@ -216,7 +216,7 @@ TEST_F(IsolationThroughTheModel, thePickedApplicationIsRecordedWholeAtFullLevelA
               0.15 * listenVolume * toneAmplitude);
   EXPECT_NEAR(typicalAmplitude(heard, otherFrequency, sampleRate, 0.2, 1.8), toneAmplitude, 0.1 * toneAmplitude);
 
-  model().setLectureListenVolume(1.0);
+  model().audio().setLectureListenVolume(1.0);
   EXPECT_TRUE(spinUntil([&] { return server.sinkOf(isolatedPID) == realOutput; }, isolationLimit));
   real.reset();
   EXPECT_TRUE(server.ourModules().isEmpty()) << server.ourModules().join(u'\n').toStdString();
@@ -228,11 +228,11 @@ TEST_F(IsolationThroughTheModel, theSpeakerVolumeChangesWhatIsHeardAndNeverTheRe
   ASSERT_TRUE(pickIsolatedWindow());
   ASSERT_TRUE(waitForSystemAudio());
   // The mixer's speaker slider, as the model sets it.
-  const auto speaker = [&](double volume) { return [&, volume] { model().setSpeakerVolume(volume); }; };
+  const auto speaker = [&](double volume) { return [&, volume] { model().audio().setSpeakerVolume(volume); }; };
   double isolatedReference = 0, otherReference = 0;
   for (const double listening : {1.0, listenVolume}) {
     SCOPED_TRACE(testing::Message() << "listening volume " << listening);
-    model().setLectureListenVolume(listening);
+    model().audio().setLectureListenVolume(listening);
     if (listening < 1) {
       ASSERT_TRUE(spinUntil([&] { return isolated(); }, isolationLimit));
     }
@@ -242,7 +242,7 @@ TEST_F(IsolationThroughTheModel, theSpeakerVolumeChangesWhatIsHeardAndNeverTheRe
                                  {3.5, [&] { lowered = server.volumeOf(realOutput); }},
                                  {4.0, speaker(0.0)},
                                  {5.5, [&] { muted = server.volumeOf(realOutput); }}});
-    model().setSpeakerVolume(1.0);
+    model().audio().setSpeakerVolume(1.0);
     ASSERT_GT(take.seconds(), 5.5);
 
     // The real output is what the slider set.

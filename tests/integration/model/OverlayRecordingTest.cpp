@@ -106,7 +106,7 @@ class OverlayRecording : public ModelOverlayTest {
     // first picture, with no duration.
     QObject listener;
     bool heard = false;
-    QObject::connect(&model(), &AppViewModel::systemAudioLevelChanged, &listener, [&heard] { heard = true; });
+    QObject::connect(&model().audio(), &AudioInputsModel::systemAudioLevelChanged, &listener, [&heard] { heard = true; });
     ASSERT_TRUE(spinUntil([&] { return heard; }, limit)) << "the idle monitor heard nothing";
   }
 

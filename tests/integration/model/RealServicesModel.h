@@ -5,6 +5,7 @@
 #include "capture/engine/RecordingEngine.h"
 #include "model/AppViewModel.h"
 #include "model/capture/CaptureTargetModel.h"
+#include "model/audio/AudioInputsModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "platform/display/x11/XcbPointerLocation.h"

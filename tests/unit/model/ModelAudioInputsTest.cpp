@@ -1,4 +1,5 @@
-// The audio inputs, the speaker volume, the drawers and the live and
+// What the audio inputs' switches mean for the rest of the model (the sound
+// trigger, the permission guide, the toasts), the drawers and the live and
 // presentation options the control bar switches.
 #include "IsolatedEnvironment.h"
 #include "ModelHarness.h"
@@ -23,58 +24,39 @@ class AudioInputs : public IsolatedEnvironment {
   }
   AppViewModel& model() { return harness.model(); }
   QString toast() { return model().statusToastMessage().value_or(QString()); }
-  std::optional<FakeIsolation::Configuration> lastIsolation() {
-    const auto received = harness.isolator->received();
-    if (received.empty()) return std::nullopt;
-    return received.back();
-  }
   void turnMicrophoneOn() {
-    model().toggleMicrophone();
-    ASSERT_TRUE(ModelHarness::spinUntil([&] { return model().isMicEnabled(); }));
+    model().audio().toggleMicrophone();
+    ASSERT_TRUE(ModelHarness::spinUntil([&] { return model().audio().isMicEnabled(); }));
   }
   ModelHarness harness;
 };
 
-TEST_F(AudioInputs, systemAudioSwitchReachesTheEngineAndSaysSo) {
-  L10n::setCurrent(AppLanguage::en);
-  model().toggleSystemAudio();
-  EXPECT_FALSE(model().isSystemAudioEnabled());
-  ASSERT_TRUE(lastIsolation());
-  EXPECT_FALSE(lastIsolation()->systemAudioEnabled);
-  EXPECT_EQ(toast(), u"System audio recording turned off."_s);
-
-  model().toggleSystemAudio();
-  EXPECT_TRUE(model().isSystemAudioEnabled());
-  EXPECT_TRUE(lastIsolation()->systemAudioEnabled);
-  EXPECT_EQ(toast(), u"System audio recording turned on."_s);
-}
-
 TEST_F(AudioInputs, turningSystemAudioOffDisarmsTheSoundTriggerForGood) {
   model().setIsAISoundAutoArmed(true);
-  model().toggleSystemAudio();
+  model().audio().toggleSystemAudio();
   EXPECT_FALSE(model().isAISoundAutoArmed());
-  model().toggleSystemAudio();
+  model().audio().toggleSystemAudio();
   EXPECT_FALSE(model().isAISoundAutoArmed());
 }
 
 TEST_F(AudioInputs, grantedMicrophoneStartsOnTheChosenDeviceAndRelistsInputs) {
-  model().selectMicrophone(u"usb"_s);
+  model().audio().selectMicrophone(u"usb"_s);
   EXPECT_TRUE(harness.microphone->starts.empty()) << "a choice while off is only remembered";
   harness.microphones.setInputs({{{u"usb"_s, u"USB Mic"_s}, {u"headset"_s, u"Headset"_s}}, u"usb"_s});
 
   turnMicrophoneOn();
   ASSERT_EQ(harness.microphone->starts.size(), 1u);
   EXPECT_EQ(harness.microphone->starts.back(), std::optional(u"usb"_s));
-  EXPECT_EQ(model().availableMics().size(), 2u);
+  EXPECT_EQ(model().audio().availableMics().size(), 2u);
   EXPECT_EQ(toast(), u"내 마이크 음성 녹음이 켜졌습니다."_s);
   EXPECT_FALSE(model().showPermissionGuide());
 
-  model().selectMicrophone(u"headset"_s);
+  model().audio().selectMicrophone(u"headset"_s);
   EXPECT_EQ(harness.microphone->starts.back(), std::optional(u"headset"_s));
 
   const int stopsBefore = harness.microphone->stops;
-  model().toggleMicrophone();
-  EXPECT_FALSE(model().isMicEnabled());
+  model().audio().toggleMicrophone();
+  EXPECT_FALSE(model().audio().isMicEnabled());
   EXPECT_EQ(harness.microphone->stops, stopsBefore + 1);
   EXPECT_EQ(toast(), u"내 마이크가 꺼졌습니다 (수업 소리만 깔끔하게 녹음됩니다)."_s);
 }
@@ -85,52 +67,13 @@ TEST_F(AudioInputs, refusedMicrophoneOpensTheGuideAndStaysOff) {
   int guideRequests = 0;
   model().onRequestOpenPermissionWindow = [&] { ++guideRequests; };
 
-  model().toggleMicrophone();
+  model().audio().toggleMicrophone();
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return guideRequests == 1; }));
   EXPECT_TRUE(model().showPermissionGuide());
-  EXPECT_FALSE(model().isMicEnabled());
+  EXPECT_FALSE(model().audio().isMicEnabled());
   EXPECT_TRUE(harness.microphone->starts.empty());
   EXPECT_EQ(toast(), u"녹음할 마이크가 없습니다. 마이크를 연결하거나 소리 설정에서 입력 장치를 켜 주세요."_s);
   EXPECT_FALSE(harness.permissions.settings->opened.empty()) << "the sound settings are offered";
-}
-
-TEST_F(AudioInputs, speakerVolumeIsClampedBeforeItIsStoredAndSet) {
-  const std::pair<double, double> rows[] = {{1.4, 1.0}, {-0.2, 0.0}, {0.3, 0.3}};
-  for (const auto& [asked, applied] : rows) {
-    model().setSpeakerVolume(asked);
-    EXPECT_DOUBLE_EQ(model().speakerVolume(), applied) << asked;
-    ASSERT_FALSE(harness.speaker.writes.empty());
-    const SpeakerWrite expected = applied > 0 ? SpeakerWrite{false, static_cast<float>(applied)} : SpeakerWrite{true, {}};
-    EXPECT_EQ(harness.speaker.writes.back(), expected) << asked;
-  }
-}
-
-TEST_F(AudioInputs, isolationLabelFollowsModeWindowVolumeAndSystemAudio) {
-  const WindowCandidate window{7, 4242, u"org.example.lecture"_s, u"Lecture"_s, u"Talk"_s, {}};
-  struct Row {
-    const char* what;
-    CaptureTargetMode mode;
-    bool windowPicked;
-    double listenVolume;
-    bool systemAudio;
-    bool isolated;
-  };
-  const Row rows[] = {
-      {"window picked, quieter", CaptureTargetMode::window, true, 0.5, true, true},
-      {"area mode with a picked window", CaptureTargetMode::area, true, 0.5, true, false},
-      {"window mode before picking", CaptureTargetMode::window, false, 0.5, true, false},
-      {"listening volume exactly 0.995", CaptureTargetMode::window, true, 0.995, true, false},
-      {"between 0.99 and 0.995", CaptureTargetMode::window, true, 0.993, true, true},
-      {"just below 0.995", CaptureTargetMode::window, true, 0.994, true, true},
-      {"system audio off", CaptureTargetMode::window, true, 0.5, false, false},
-  };
-  for (const Row& row : rows) {
-    model().captureTarget().setTargetMode(row.mode);
-    model().captureTarget().setSelectedWindow(row.windowPicked ? std::optional(window) : std::nullopt);
-    model().setLectureListenVolume(row.listenVolume);
-    model().setIsSystemAudioEnabled(row.systemAudio);
-    EXPECT_EQ(model().isLectureSpeakerIsolated(), row.isolated) << row.what;
-  }
 }
 
 TEST_F(AudioInputs, drawerTogglesSwitchOneDrawerAndAskForARefitAfterwards) {
@@ -139,12 +82,12 @@ TEST_F(AudioInputs, drawerTogglesSwitchOneDrawerAndAskForARefitAfterwards) {
   harness.speaker.output = SpeakerSetting{0.25f, false};
 
   model().toggleAudioMixerWindow();
-  EXPECT_DOUBLE_EQ(model().speakerVolume(), 0.25) << "the mixer drawer re-reads the speakers";
+  EXPECT_DOUBLE_EQ(model().audio().speakerVolume(), 0.25) << "the mixer drawer re-reads the speakers";
   model().toggleAudioMixerWindow();
   model().toggleLiveDrawer();
   harness.microphones.setInputs({{{u"a"_s, u"A"_s}, {u"b"_s, u"B"_s}, {u"c"_s, u"C"_s}}, u"a"_s});
   model().toggleMicrophoneDrawer();
-  EXPECT_EQ(model().availableMics().size(), 3u) << "the microphone drawer re-lists the inputs";
+  EXPECT_EQ(model().audio().availableMics().size(), 3u) << "the microphone drawer re-lists the inputs";
   model().togglePresentationDrawer();
 
   using enum ControlDrawerMode;

@@ -213,15 +213,15 @@ TEST_F(MasterClock, theSpeakerVolumeIsMirroredWhileTheMixerIsOpen) {
       {ControlDrawerMode::audioMixer, 0.8f, 0.8},
   };
   harness.speaker.output = SpeakerSetting{0.6f, false};
-  model.storeSpeakerVolume(0.6);
+  model.audio().storeSpeakerVolume(0.6);
   for (const auto& [drawer, device, mirrored] : rows) {
     if (model.activeDrawer() != drawer) {
       model.setActiveDrawer(drawer);
-      model.storeSpeakerVolume(0.6);
+      model.audio().storeSpeakerVolume(0.6);
     }
     harness.speaker.output = SpeakerSetting{device, false};
     tick();
-    EXPECT_NEAR(model.speakerVolume(), mirrored, 1e-6) << device;
+    EXPECT_NEAR(model.audio().speakerVolume(), mirrored, 1e-6) << device;
   }
 }
 

@@ -65,10 +65,10 @@ TEST_F(ModelLaunch, firstLaunchStartsFromTheDefaults) {
   EXPECT_EQ(model.preferences().fps(), 30);
   EXPECT_FALSE(model.preferences().useHEVC());  // H.264: software HEVC falls behind at 1080p
   EXPECT_EQ(model.preferences().fileNamePrefix(), u"수업녹화"_s);
-  EXPECT_DOUBLE_EQ(model.recordingMicVolume(), 1.15);
-  EXPECT_NEAR(model.speakerVolume(), 0.6, 1e-6);  // the fake speaker's volume
-  EXPECT_EQ(model.systemAudioBars(), std::vector<double>(16, 0.12));
-  EXPECT_EQ(model.micAudioBars(), std::vector<double>(16, 0.12));
+  EXPECT_DOUBLE_EQ(model.audio().recordingMicVolume(), 1.15);
+  EXPECT_NEAR(model.audio().speakerVolume(), 0.6, 1e-6);  // the fake speaker's volume
+  EXPECT_EQ(model.audio().systemAudioBars(), std::vector<double>(16, 0.12));
+  EXPECT_EQ(model.audio().micAudioBars(), std::vector<double>(16, 0.12));
   EXPECT_TRUE(QDir(model.preferences().saveDirectoryPath()).exists());
   EXPECT_FALSE(settings().contains(u"Brivora.fps"_s));  // nothing absent is written
 }
@@ -85,8 +85,8 @@ TEST_F(ModelLaunch, storedSettingsAreAppliedOnlyWhenTheyPassTheirCheck) {
   const auto fps = [](const AppViewModel& m) { return QString::number(m.preferences().fps()); };
   const auto sequence = [](const AppViewModel& m) { return QString::number(m.preferences().nextSequenceNumber()); };
   const auto prefix = [](const AppViewModel& m) { return m.preferences().fileNamePrefix(); };
-  const auto micVolume = [](const AppViewModel& m) { return QString::number(m.recordingMicVolume()); };
-  const auto systemVolume = [](const AppViewModel& m) { return QString::number(m.recordingSystemVolume()); };
+  const auto micVolume = [](const AppViewModel& m) { return QString::number(m.audio().recordingMicVolume()); };
+  const auto systemVolume = [](const AppViewModel& m) { return QString::number(m.audio().recordingSystemVolume()); };
   const auto video = [](const AppViewModel& m) { return rawValue(m.preferences().videoFileFormat()); };
   const auto pattern = [](const AppViewModel& m) { return rawValue(m.preferences().fileNamingPattern()); };
   const auto threshold = [](const AppViewModel& m) { return QString::number(m.aiSoundThreshold()); };
@@ -293,8 +293,8 @@ TEST_F(ModelLaunch, engineReportsReachTheModel) {
   harness.engine().onLiveStatusUpdate(LiveSignalQuality(LiveSignalQuality::State::good), 3200);
   harness.engine().onLiveStatusUpdate(LiveSignalQuality(LiveSignalQuality::State::congested), 0);
 
-  EXPECT_FLOAT_EQ(model.systemAudioLevel(), 0.5f);
-  EXPECT_EQ(model.systemAudioBars(), std::vector<double>(16, 0.4));
+  EXPECT_FLOAT_EQ(model.audio().systemAudioLevel(), 0.5f);
+  EXPECT_EQ(model.audio().systemAudioBars(), std::vector<double>(16, 0.4));
   EXPECT_TRUE(model.blackScreenWarning());
   EXPECT_EQ(model.live().liveSignalQuality().state, LiveSignalQuality::State::congested);
   EXPECT_EQ(model.live().liveBitrateKbps(), 3200);  // a report of 0 keeps the last rate

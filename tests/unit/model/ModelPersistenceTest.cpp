@@ -22,38 +22,6 @@ class ModelPersistence : public IsolatedEnvironment {
   ModelHarness harness;
 };
 
-struct PersistedRow {
-  const char* key;
-  void (AppViewModel::*changed)();
-  std::function<void(AppViewModel&)> writeCurrentValue;
-  QString stored;
-};
-
-TEST_F(ModelPersistence, everyWriteNotifiesAndStoresAlsoAnEqualValue) {
-  const PersistedRow rows[] = {
-      {"Brivora.recordingSystemVolume", &AppViewModel::recordingSystemVolumeChanged,
-       [](AppViewModel& m) { m.setRecordingSystemVolume(m.recordingSystemVolume()); }, u"1"_s},
-      {"Brivora.recordingMicVolume", &AppViewModel::recordingMicVolumeChanged,
-       [](AppViewModel& m) { m.setRecordingMicVolume(m.recordingMicVolume()); }, u"1.15"_s},
-  };
-  for (const auto& row : rows) {
-    const QString key = QString::fromLatin1(row.key);
-    settings().remove(key);
-    int notifications = 0;
-    const auto connection = QObject::connect(&model(), row.changed, [&] { ++notifications; });
-    row.writeCurrentValue(model());
-    QObject::disconnect(connection);
-    EXPECT_EQ(notifications, 1) << row.key;
-    EXPECT_EQ(settings().string(key), row.stored) << row.key;
-  }
-}
-
-TEST_F(ModelPersistence, anOutOfRangeGainIsStoredAsGivenAndPassedOnUnclamped) {
-  model().setRecordingSystemVolume(3.0);
-  EXPECT_EQ(settings().string(u"Brivora.recordingSystemVolume"_s), u"3"_s);
-  EXPECT_DOUBLE_EQ(model().recordingSystemVolume(), 3.0);
-}
-
 TEST_F(ModelPersistence, liveSettingsAreStoredWithBlankKeysAndTheKeysInTheKeyring) {
   LiveStreamConfig config = model().live().liveConfig();
   config.primaryStreamKey = u"primary-key"_s;
@@ -110,7 +78,7 @@ TEST_F(ModelPersistence, onlyAPickedWindowInWindowModeIsIsolated) {
     model().captureTarget().setTargetMode(row.mode);
     model().captureTarget().setSelectedWindow(row.windowPicked ? std::optional(window) : std::nullopt);
     const size_t before = harness.isolator->received().size();
-    model().setLectureListenVolume(0.5);
+    model().audio().setLectureListenVolume(0.5);
     ASSERT_TRUE(ModelHarness::spinUntil([&] { return harness.isolator->received().size() > before; }));
     const auto last = harness.isolator->received().back();
     EXPECT_EQ(last.ownerPID, row.expectedPID) << rawValue(row.mode).toStdString();
@@ -122,19 +90,19 @@ TEST_F(ModelPersistence, onlyAPickedWindowInWindowModeIsIsolated) {
 TEST_F(ModelPersistence, openingADrawerRefreshesOnlyWhatItShows) {
   harness.speaker.output = SpeakerSetting{0.3f, false};
   model().setActiveDrawer(ControlDrawerMode::liveStream);
-  EXPECT_NEAR(model().speakerVolume(), 0.6, 1e-6);
+  EXPECT_NEAR(model().audio().speakerVolume(), 0.6, 1e-6);
   EXPECT_TRUE(model().isAudioBarExpanded());
 
   model().setActiveDrawer(ControlDrawerMode::audioMixer);
-  EXPECT_NEAR(model().speakerVolume(), 0.3, 1e-6);
+  EXPECT_NEAR(model().audio().speakerVolume(), 0.3, 1e-6);
   harness.speaker.output = SpeakerSetting{0.3f, true};
   model().setAudioBarExpanded(true);
-  EXPECT_DOUBLE_EQ(model().speakerVolume(), 0.0);
+  EXPECT_DOUBLE_EQ(model().audio().speakerVolume(), 0.0);
 
   harness.microphones.setInputs({{{u"usb-mic"_s, u"USB Mic"_s, false}}, u"usb-mic"_s});
   model().setActiveDrawer(ControlDrawerMode::microphone);
-  ASSERT_EQ(model().availableMics().size(), 1u);
-  EXPECT_EQ(model().availableMics().front().name, u"USB Mic"_s);
+  ASSERT_EQ(model().audio().availableMics().size(), 1u);
+  EXPECT_EQ(model().audio().availableMics().front().name, u"USB Mic"_s);
 
   model().setAudioBarExpanded(false);
   EXPECT_EQ(model().activeDrawer(), ControlDrawerMode::none);

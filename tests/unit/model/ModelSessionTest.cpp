@@ -176,7 +176,7 @@ TEST_F(SessionControl, aFailedStartResetsItsMarkersAndBringsTheMonitorBack) {
   bool monitorStopped = false;
   harness.engine().stopIdleSystemAudioMonitor([&] { monitorStopped = true; });
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return monitorStopped && harness.systemAudio.running() == 0; }));
-  model.setIsMicEnabled(true);
+  model.audio().setIsMicEnabled(true);
   harness.writers.refusal = u"no room for the file"_s;
   ScheduleSlot slot;
   slot.title = u"1교시"_s;
@@ -188,7 +188,7 @@ TEST_F(SessionControl, aFailedStartResetsItsMarkersAndBringsTheMonitorBack) {
 
   EXPECT_EQ(model.recordingState(), RecordingState::idle);
   EXPECT_FALSE(model.activeScheduledSlotID());
-  EXPECT_TRUE(model.isMicEnabled());
+  EXPECT_TRUE(model.audio().isMicEnabled());
   EXPECT_TRUE(ModelHarness::spinUntil([&] { return harness.systemAudio.running() == 1; }));
 }
 

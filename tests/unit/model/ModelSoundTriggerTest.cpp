@@ -26,7 +26,7 @@ class ModelSoundTrigger : public AutomationFixture {
     return model();
   }
   void ticks(int count, float level) {
-    model().setSystemAudioLevel(level);
+    model().audio().setSystemAudioLevel(level);
     for (int i = 0; i < count; ++i) model().evaluateAISoundWatcherTick();
   }
   // Lets posted work run and says whether a recording was asked for.
@@ -83,14 +83,14 @@ TEST_F(ModelSoundTrigger, armingTurnsTheScheduleOffAndSystemAudioOnAndHoldsTheSl
   build();
   model().setScheduleSlots({});
   model().setIsScheduleArmed(true);
-  model().setIsSystemAudioEnabled(false);
+  model().audio().setIsSystemAudioEnabled(false);
   model().setAiSilentSeconds(7);
 
   model().setIsAISoundAutoArmed(true);
   EXPECT_FALSE(model().isScheduleArmed());
   EXPECT_EQ(settings().string(u"Brivora.isScheduleArmed"_s), u"false"_s);
   EXPECT_EQ(settings().string(u"Brivora.isAISoundAutoArmed"_s), u"true"_s);
-  EXPECT_TRUE(model().isSystemAudioEnabled());
+  EXPECT_TRUE(model().audio().isSystemAudioEnabled());
   EXPECT_EQ(model().aiSilentSeconds(), 0);
   EXPECT_TRUE(sleepPrevented());
 

@@ -62,13 +62,13 @@ TEST_F(AdaptorNotifications, metersAreAnnouncedApartAndAnAdaptorWithoutModelHear
   int meters = 0;
   QObject::connect(&audio, &ModelViewState::metersChanged, [&] { ++meters; });
 
-  EXPECT_EQ(changesDuring(audio, [&] { model->setSystemAudioBars(std::vector<double>(16, 0.5)); }), 0);
+  EXPECT_EQ(changesDuring(audio, [&] { model->audio().setSystemAudioBars(std::vector<double>(16, 0.5)); }), 0);
   EXPECT_EQ(meters, 1);
-  EXPECT_EQ(changesDuring(audio, [&] { model->setIsMicEnabled(true); }), 1);
+  EXPECT_EQ(changesDuring(audio, [&] { model->audio().setIsMicEnabled(true); }), 1);
 
   audio.setModel(nullptr);
-  EXPECT_EQ(changesDuring(audio, [&] { model->setIsMicEnabled(false); }), 0);
-  model->setMicAudioBars(std::vector<double>(16, 0.5));
+  EXPECT_EQ(changesDuring(audio, [&] { model->audio().setIsMicEnabled(false); }), 0);
+  model->audio().setMicAudioBars(std::vector<double>(16, 0.5));
   EXPECT_EQ(meters, 2);  // the one announcing that the model is gone
 }
 

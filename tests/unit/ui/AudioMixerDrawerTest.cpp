@@ -59,9 +59,9 @@ class AudioMixerDrawerTest : public ViewFixture {
   }
   // The model's level after each move of a drag.
   std::vector<double> levelsWhileDragging(const char* card, double from, double to,
-                                          double (AppViewModel::*level)() const) {
+                                          double (AudioInputsModel::*level)() const) {
     std::vector<double> levels;
-    drag(card, from, to, [&] { levels.push_back((model->*level)()); });
+    drag(card, from, to, [&] { levels.push_back((model->audio().*level)()); });
     return levels;
   }
 };
@@ -78,7 +78,7 @@ TEST_F(AudioMixerDrawerTest, RecVolumeLightsTheNearestPresetAndShowsThePercentag
   };
   EXPECT_EQ(titles("recordVolumeCard"), QStringList({u"100%"_s, u"150%"_s, u"200%"_s}));
   for (const Case& c : cases) {
-    model->setRecordingSystemVolume(c.volume);
+    model->audio().setRecordingSystemVolume(c.volume);
     settle();
     EXPECT_EQ(litChip("recordVolumeCard"), c.lit) << c.volume;
     EXPECT_EQ(text("recordVolumeCard", "valueText"), c.value) << c.volume;
@@ -99,12 +99,12 @@ TEST_F(AudioMixerDrawerTest, AppListenShowsMuteAtTheBottomAndFullFrom99Percent) 
   };
   pickWindow(u"Player"_s);
   for (const Case& c : cases) {
-    model->setLectureListenVolume(c.volume);
+    model->audio().setLectureListenVolume(c.volume);
     settle();
     EXPECT_EQ(litChip("listenVolumeCard"), c.lit) << c.volume;
     EXPECT_EQ(text("listenVolumeCard", "valueText"), c.value) << c.volume;
   }
-  model->setLectureListenVolume(0.0);
+  model->audio().setLectureListenVolume(0.0);
   model->preferences().setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(litChip("listenVolumeCard"), u"무음"_s);
@@ -126,7 +126,7 @@ TEST_F(AudioMixerDrawerTest, SpeakerShowsItsMutedIconAndZeroPercent) {
   };
   EXPECT_EQ(titles("speakerVolumeCard"), QStringList({u"Mute"_s, u"20%"_s, u"50%"_s}));
   for (const Case& c : cases) {
-    model->storeSpeakerVolume(c.volume);
+    model->audio().storeSpeakerVolume(c.volume);
     settle();
     EXPECT_EQ(symbol("speakerVolumeCard"), c.symbol) << c.volume;
     EXPECT_EQ(litChip("speakerVolumeCard"), c.lit) << c.volume;
@@ -201,24 +201,24 @@ TEST_F(AudioMixerDrawerTest, ChipsSetTheirLevelsThroughTheModel) {
   struct Case {
     const char* card;
     QString chip;
-    double (AppViewModel::*level)() const;
+    double (AudioInputsModel::*level)() const;
     double expected;
   };
   const Case cases[] = {
-      {"recordVolumeCard", u"150%"_s, &AppViewModel::recordingSystemVolume, 1.5},
-      {"recordVolumeCard", u"200%"_s, &AppViewModel::recordingSystemVolume, 2.0},
-      {"recordVolumeCard", u"100%"_s, &AppViewModel::recordingSystemVolume, 1.0},
-      {"listenVolumeCard", u"15%"_s, &AppViewModel::lectureListenVolume, 0.15},
-      {"listenVolumeCard", u"Mute"_s, &AppViewModel::lectureListenVolume, 0.0},
-      {"listenVolumeCard", u"100%"_s, &AppViewModel::lectureListenVolume, 1.0},
-      {"speakerVolumeCard", u"20%"_s, &AppViewModel::speakerVolume, 0.2},
-      {"speakerVolumeCard", u"50%"_s, &AppViewModel::speakerVolume, 0.5},
-      {"speakerVolumeCard", u"Mute"_s, &AppViewModel::speakerVolume, 0.0},
+      {"recordVolumeCard", u"150%"_s, &AudioInputsModel::recordingSystemVolume, 1.5},
+      {"recordVolumeCard", u"200%"_s, &AudioInputsModel::recordingSystemVolume, 2.0},
+      {"recordVolumeCard", u"100%"_s, &AudioInputsModel::recordingSystemVolume, 1.0},
+      {"listenVolumeCard", u"15%"_s, &AudioInputsModel::lectureListenVolume, 0.15},
+      {"listenVolumeCard", u"Mute"_s, &AudioInputsModel::lectureListenVolume, 0.0},
+      {"listenVolumeCard", u"100%"_s, &AudioInputsModel::lectureListenVolume, 1.0},
+      {"speakerVolumeCard", u"20%"_s, &AudioInputsModel::speakerVolume, 0.2},
+      {"speakerVolumeCard", u"50%"_s, &AudioInputsModel::speakerVolume, 0.5},
+      {"speakerVolumeCard", u"Mute"_s, &AudioInputsModel::speakerVolume, 0.0},
   };
   for (const Case& c : cases) {
     click(chip(c.card, c.chip));
     settle();
-    EXPECT_DOUBLE_EQ((model->*c.level)(), c.expected) << c.card << " " << c.chip.toStdString();
+    EXPECT_DOUBLE_EQ((model->audio().*c.level)(), c.expected) << c.card << " " << c.chip.toStdString();
     EXPECT_EQ(litChip(c.card), c.chip) << c.card;
   }
   EXPECT_DOUBLE_EQ(SettingsStore::shared().doubleValue(u"Brivora.recordingSystemVolume"_s), 1.0);
@@ -251,7 +251,7 @@ TEST_F(AudioMixerDrawerTest, SpeakerChipsSetTheOutputDeviceAndMuteItAtZero) {
 TEST_F(AudioMixerDrawerTest, DraggingRecVolumeWritesTheSettingOnEveryChange) {
   std::vector<double> levels;
   drag("recordVolumeCard", 0.25, 0.75, [&] {
-    levels.push_back(model->recordingSystemVolume());
+    levels.push_back(model->audio().recordingSystemVolume());
     EXPECT_DOUBLE_EQ(SettingsStore::shared().doubleValue(u"Brivora.recordingSystemVolume"_s), levels.back());
   });
   ASSERT_EQ(levels.size(), 4u);
@@ -263,7 +263,7 @@ TEST_F(AudioMixerDrawerTest, DraggingRecVolumeWritesTheSettingOnEveryChange) {
 TEST_F(AudioMixerDrawerTest, DraggingAppListenSetsTheListeningLevel) {
   pickWindow(u"Player"_s);
   settle();
-  const std::vector<double> levels = levelsWhileDragging("listenVolumeCard", 0.9, 0.3, &AppViewModel::lectureListenVolume);
+  const std::vector<double> levels = levelsWhileDragging("listenVolumeCard", 0.9, 0.3, &AudioInputsModel::lectureListenVolume);
   ASSERT_EQ(levels.size(), 4u);
   EXPECT_NEAR(levels[1], 0.6, 0.1);
   EXPECT_NEAR(levels[3], 0.3, 0.1);
@@ -271,7 +271,7 @@ TEST_F(AudioMixerDrawerTest, DraggingAppListenSetsTheListeningLevel) {
 
 TEST_F(AudioMixerDrawerTest, TheSpeakerSliderGoesThroughTheDeviceAndMutesAtItsLeftEnd) {
   harness.speaker.writes.clear();
-  const std::vector<double> levels = levelsWhileDragging("speakerVolumeCard", 0.5, 0.0, &AppViewModel::speakerVolume);
+  const std::vector<double> levels = levelsWhileDragging("speakerVolumeCard", 0.5, 0.0, &AudioInputsModel::speakerVolume);
   ASSERT_EQ(levels.size(), 4u);
   EXPECT_NEAR(levels[1], 0.25, 0.1);
   EXPECT_DOUBLE_EQ(levels[3], 0.0);

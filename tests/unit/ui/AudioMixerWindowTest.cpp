@@ -126,7 +126,7 @@ TEST_F(AudioMixerWindowTest, RecordingPresetsLightWithinTheirReach) {
   };
   EXPECT_EQ(titles("recordingPreset"), (QStringList{u"Default 100%"_s, u"130%"_s, u"160%"_s, u"Max 200%"_s}));
   for (const Case& c : cases) {
-    model->setRecordingSystemVolume(c.volume);
+    model->audio().setRecordingSystemVolume(c.volume);
     settle();
     EXPECT_EQ(text("recordingGainSection", "status"), c.percent) << c.volume;
     EXPECT_EQ(litTitles("recordingPreset", "isSelected"), c.lit) << c.volume;
@@ -135,8 +135,8 @@ TEST_F(AudioMixerWindowTest, RecordingPresetsLightWithinTheirReach) {
 }
 
 TEST_F(AudioMixerWindowTest, PresetChipsAreRecordingGreenOnlyWhileLit) {
-  model->setRecordingSystemVolume(1.3);
-  model->setSpeakerVolume(0.5);
+  model->audio().setRecordingSystemVolume(1.3);
+  model->audio().setSpeakerVolume(0.5);
   settle();
   for (const char* chips : {"recordingPreset", "speakerPreset"}) {
     for (QQuickItem* chip : items(chips)) {
@@ -151,18 +151,18 @@ TEST_F(AudioMixerWindowTest, PresetChipsAreRecordingGreenOnlyWhileLit) {
 TEST_F(AudioMixerWindowTest, ChoosingMaxSetsExactlyTwoAlsoWhileRecording) {
   model->setRecordingState(RecordingState::recording);
   clickPreset("recordingPreset", u"Max 200%"_s);
-  EXPECT_EQ(model->recordingSystemVolume(), 2.0);
+  EXPECT_EQ(model->audio().recordingSystemVolume(), 2.0);
   EXPECT_EQ(text("recordingGainSection", "status"), u"200%"_s);
   clickPreset("recordingPreset", u"Default 100%"_s);
-  EXPECT_EQ(model->recordingSystemVolume(), 1.0);
+  EXPECT_EQ(model->audio().recordingSystemVolume(), 1.0);
 }
 
 TEST_F(AudioMixerWindowTest, TheRecordingSliderMovesInStepsOfFiveHundredths) {
   clickSlider("recordingSlider", 1.31 / 2);
-  EXPECT_NEAR(model->recordingSystemVolume(), 1.3, 1e-9);
+  EXPECT_NEAR(model->audio().recordingSystemVolume(), 1.3, 1e-9);
   EXPECT_EQ(litTitles("recordingPreset", "isSelected"), QStringList{u"130%"_s});
   clickSlider("recordingSlider", 0.62 / 2);
-  EXPECT_NEAR(model->recordingSystemVolume(), 0.6, 1e-9);
+  EXPECT_NEAR(model->audio().recordingSystemVolume(), 0.6, 1e-9);
   EXPECT_EQ(text("recordingGainSection", "status"), u"60%"_s);
 }
 
@@ -225,7 +225,7 @@ TEST_F(AudioMixerWindowTest, TheListeningStatusAndButtonsFollowTheLevel) {
   pickWindow();
   EXPECT_EQ(titles("listeningPreset"), (QStringList{u"Mute App (0%)"_s, u"15%"_s, u"40%"_s, u"100%"_s}));
   for (const Case& c : cases) {
-    model->setLectureListenVolume(c.volume);
+    model->audio().setLectureListenVolume(c.volume);
     settle();
     EXPECT_EQ(text("lectureAppIsolationSection", "status"), c.status) << c.volume;
     EXPECT_THAT(statusColour("lectureAppIsolationSection"), IsColour(c.colour)) << c.volume;
@@ -242,11 +242,11 @@ TEST_F(AudioMixerWindowTest, TheListeningStatusAndButtonsFollowTheLevel) {
 TEST_F(AudioMixerWindowTest, TheListeningButtonsAndSliderSetTheLevel) {
   pickWindow();
   clickPreset("listeningPreset", u"Mute App (0%)"_s);
-  EXPECT_EQ(model->lectureListenVolume(), 0.0);
+  EXPECT_EQ(model->audio().lectureListenVolume(), 0.0);
   clickPreset("listeningPreset", u"40%"_s);
-  EXPECT_EQ(model->lectureListenVolume(), 0.4);
+  EXPECT_EQ(model->audio().lectureListenVolume(), 0.4);
   clickSlider("listeningSlider", 0.7);
-  EXPECT_NEAR(model->lectureListenVolume(), 0.7, 0.01);
+  EXPECT_NEAR(model->audio().lectureListenVolume(), 0.7, 0.01);
 }
 
 TEST_F(AudioMixerWindowTest, TheSpeakerStatusAndChipsFollowTheDeviceVolume) {
@@ -265,7 +265,7 @@ TEST_F(AudioMixerWindowTest, TheSpeakerStatusAndChipsFollowTheDeviceVolume) {
   };
   EXPECT_EQ(titles("speakerPreset"), (QStringList{u"Mute 0%"_s, u"20%"_s, u"50%"_s}));
   for (const Case& c : cases) {
-    model->storeSpeakerVolume(c.volume);
+    model->audio().storeSpeakerVolume(c.volume);
     settle();
     EXPECT_EQ(text("speakerVolumeSection", "status"), c.status) << c.volume;
     EXPECT_EQ(litTitles("speakerPreset", "isSelected"), c.lit) << c.volume;
@@ -276,11 +276,11 @@ TEST_F(AudioMixerWindowTest, TheSpeakerStatusAndChipsFollowTheDeviceVolume) {
 TEST_F(AudioMixerWindowTest, SpeakerChipsAndSliderSetTheOutputDevice) {
   harness.speaker.writes.clear();
   clickPreset("speakerPreset", u"20%"_s);
-  EXPECT_NEAR(model->speakerVolume(), 0.2, 1e-9);
+  EXPECT_NEAR(model->audio().speakerVolume(), 0.2, 1e-9);
   clickPreset("speakerPreset", u"Mute 0%"_s);
-  EXPECT_EQ(model->speakerVolume(), 0.0);
+  EXPECT_EQ(model->audio().speakerVolume(), 0.0);
   clickSlider("speakerSlider", 0.3);
-  EXPECT_NEAR(model->speakerVolume(), 0.3, 0.01);
+  EXPECT_NEAR(model->audio().speakerVolume(), 0.3, 0.01);
   ASSERT_EQ(harness.speaker.writes.size(), 3u);
   EXPECT_EQ(harness.speaker.writes[0], (SpeakerWrite{false, 0.2f}));
   EXPECT_EQ(harness.speaker.writes[1], (SpeakerWrite{true, std::nullopt}));
@@ -292,8 +292,8 @@ TEST_F(AudioMixerWindowTest, TheHeaderMeterShowsTheFirstEightSystemBars) {
   std::vector<double> bars;
   for (int i = 0; i < 16; ++i) bars.push_back(0.3 + 0.05 * i);  // 0.3 ... 1.05, the eighth 0.65
   bars[7] = 0.9;
-  model->setSystemAudioBars(bars);
-  model->setIsSystemAudioEnabled(true);
+  model->audio().setSystemAudioBars(bars);
+  model->audio().setIsSystemAudioEnabled(true);
   ModelHarness::spin(150);  // past the bars' short animation
   const QList<QQuickItem*> on = items("meterBar", item("headerMeter"));
   ASSERT_EQ(on.size(), 8);
@@ -304,7 +304,7 @@ TEST_F(AudioMixerWindowTest, TheHeaderMeterShowsTheFirstEightSystemBars) {
   }
   EXPECT_EQ(item("headerMeter")->width(), 8 * 3 + 7 * 2);
 
-  model->setIsSystemAudioEnabled(false);
+  model->audio().setIsSystemAudioEnabled(false);
   ModelHarness::spin(150);
   const QList<QQuickItem*> off = items("meterBar", item("headerMeter"));
   ASSERT_EQ(off.size(), 8);
@@ -341,7 +341,7 @@ TEST_F(AudioMixerWindowTest, SwitchingTheLanguageRedrawsEveryTextAtOnce) {
                      u"3. 스피커 (기본 출력 장치 전체 음량 조절)"_s,
                      {u"기본 100%"_s, u"130%"_s, u"160%"_s, u"최대 200%"_s},
                      {u"무음 0%"_s, u"20%"_s, u"50%"_s}};
-  model->setSpeakerVolume(0);
+  model->audio().setSpeakerVolume(0);
   for (const auto& [language, texts] : {std::pair{AppLanguage::ko, korean}, std::pair{AppLanguage::en, english}}) {
     model->preferences().setLanguage(language);
     settle();
@@ -358,7 +358,7 @@ TEST_F(AudioMixerWindowTest, SwitchingTheLanguageRedrawsEveryTextAtOnce) {
     EXPECT_EQ(titles("speakerPreset"), texts.speakerChips);
   }
   model->preferences().setLanguage(AppLanguage::ko);
-  model->setLectureListenVolume(0);
+  model->audio().setLectureListenVolume(0);
   pickWindow();
   EXPECT_EQ(text("lectureAppIsolationSection", "status"), u"앱 무음 (0%)"_s);
   EXPECT_EQ(text("lectureAppIsolationSection", "targetApp"), u"대상 앱: Zoom"_s);
@@ -395,19 +395,19 @@ TEST_F(AudioMixerWindowTest, TheWindowHoldsAllOfItsContent) {
 }
 
 TEST_F(AudioMixerWindowTest, TheSpeakerVolumeIsReadEachTimeTheWindowComesOnScreen) {
-  EXPECT_NEAR(model->speakerVolume(), 0.42, 1e-6);
+  EXPECT_NEAR(model->audio().speakerVolume(), 0.42, 1e-6);
   EXPECT_EQ(text("speakerVolumeSection", "status"), u"42%"_s);
 
   windows->toggleAudioMixerWindow();
   ASSERT_FALSE(mixer->isVisible());
   harness.speaker.output = SpeakerSetting{0.6f, false};
   settle();
-  EXPECT_NEAR(model->speakerVolume(), 0.42, 1e-6);
+  EXPECT_NEAR(model->audio().speakerVolume(), 0.42, 1e-6);
 
   windows->toggleAudioMixerWindow();
   EXPECT_EQ(windows->window(SecondaryWindowKind::audioMixer), mixer);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(mixer));
-  EXPECT_NEAR(model->speakerVolume(), 0.6, 1e-6);
+  EXPECT_NEAR(model->audio().speakerVolume(), 0.6, 1e-6);
   EXPECT_EQ(text("speakerVolumeSection", "status"), u"60%"_s);
 }
 

@@ -51,7 +51,7 @@ TEST_F(AudioSectionTest, TheSystemAudioButtonShowsWhetherSystemAudioIsRecorded) 
       {false, u"speaker.slash.fill"_s, u"Audio Off"_s, gray, white(0.5), rgba(0.56, 0.56, 0.58, 0.4), white(0.04),
        white(0.08)}};
   for (const Case& c : cases) {
-    model->setIsSystemAudioEnabled(c.on);
+    model->audio().setIsSystemAudioEnabled(c.on);
     settle();
     QQuickItem* button = item("systemAudioButton");
     EXPECT_EQ(item("symbol", button)->property("name").toString(), c.symbol);
@@ -66,8 +66,8 @@ TEST_F(AudioSectionTest, TheSystemAudioButtonShowsWhetherSystemAudioIsRecorded) 
 }
 
 TEST_F(AudioSectionTest, AnOffSourceRestsItsMeterWhateverTheLevels) {
-  model->setSystemAudioBars(std::vector<double>(16, 0.9));
-  model->setIsSystemAudioEnabled(false);
+  model->audio().setSystemAudioBars(std::vector<double>(16, 0.9));
+  model->audio().setIsSystemAudioEnabled(false);
   ModelHarness::spin(150);  // past the bars' short animation
   const QList<QQuickItem*> off = bars("systemAudioButton");
   ASSERT_EQ(off.size(), 16);
@@ -75,7 +75,7 @@ TEST_F(AudioSectionTest, AnOffSourceRestsItsMeterWhateverTheLevels) {
     EXPECT_DOUBLE_EQ(bar->height(), 2.4);
     EXPECT_THAT(colour(bar), IsColour(white(0.18)));
   }
-  model->setIsSystemAudioEnabled(true);
+  model->audio().setIsSystemAudioEnabled(true);
   ModelHarness::spin(150);
   for (QQuickItem* bar : bars("systemAudioButton")) EXPECT_DOUBLE_EQ(bar->height(), 0.9 * 16);
 }
@@ -101,8 +101,8 @@ TEST_F(AudioSectionTest, TheMixerCaptionShowsTheListeningLevelOnlyWhileIsolated)
     } else {
       model->captureTarget().setTargetMode(CaptureTargetMode::area);
     }
-    model->setIsSystemAudioEnabled(c.systemAudio);
-    model->setLectureListenVolume(c.volume);
+    model->audio().setIsSystemAudioEnabled(c.systemAudio);
+    model->audio().setLectureListenVolume(c.volume);
     model->preferences().setLanguage(AppLanguage::en);
     settle();
     EXPECT_EQ(text("mixerButton", "label"), c.english) << c.volume;
@@ -122,7 +122,7 @@ TEST_F(AudioSectionTest, TheDrawerButtonsLightUpForTheirOpenDrawer) {
     QColor micFill;
     double micStroke;
   };
-  model->setIsMicEnabled(false);
+  model->audio().setIsMicEnabled(false);
   const Case cases[] = {
       {ControlDrawerMode::none, white(0.08), 1, white(0.88), white(0.05), 1},
       {ControlDrawerMode::audioMixer, rgba(0.12, 0.44, 0.56, 0.8), 1.4, mixerCyan, white(0.05), 1},
@@ -151,7 +151,7 @@ TEST_F(AudioSectionTest, TheMicrophoneButtonShowsTheMicrophoneState) {
       {false, u"Mic Off"_s, u"마이크 꺼짐"_s, u"mic.slash.fill"_s, rgba(1.0, 0.27, 0.23, 0.82), white(0.05),
        white(0.09)}};
   for (const Case& c : cases) {
-    model->setIsMicEnabled(c.on);
+    model->audio().setIsMicEnabled(c.on);
     model->preferences().setLanguage(AppLanguage::en);
     settle();
     QQuickItem* button = item("microphoneButton");
@@ -168,15 +168,15 @@ TEST_F(AudioSectionTest, TheMicrophoneButtonShowsTheMicrophoneState) {
 
 TEST_F(AudioSectionTest, TheButtonsCallTheModelAlsoWhileRecording) {
   model->setRecordingState(RecordingState::recording);
-  model->setIsSystemAudioEnabled(true);
-  model->setIsMicEnabled(false);
+  model->audio().setIsSystemAudioEnabled(true);
+  model->audio().setIsMicEnabled(false);
   settle();
   click("systemAudioButton");
-  EXPECT_FALSE(model->isSystemAudioEnabled());
+  EXPECT_FALSE(model->audio().isSystemAudioEnabled());
 
   click("microphoneButton");
   EXPECT_EQ(model->activeDrawer(), ControlDrawerMode::microphone);
-  EXPECT_FALSE(model->isMicEnabled());
+  EXPECT_FALSE(model->audio().isMicEnabled());
 
   // The mixer replaces the microphone drawer in one step, then closes.
   click("mixerButton");

@@ -61,7 +61,7 @@ Item {
     return nullptr;
   }
   void listMicrophones(std::vector<MicrophoneDevice> devices) {
-    model->setAvailableMics(devices);
+    model->audio().setAvailableMics(devices);
     settle();
   }
   static std::vector<MicrophoneDevice> usbAndHeadset() {
@@ -83,7 +83,7 @@ TEST_F(MicrophoneDrawerTest, TheSwitchSaysWhatAClickWillDoInEitherLanguage) {
       {false, AppLanguage::ko, u"마이크 꺼짐 (소음 차단)"_s, u"클릭하여 내 목소리 켜기"_s, u"mic.slash.fill"_s, white(0.6)},
   };
   for (const Case& c : cases) {
-    model->setIsMicEnabled(c.on);
+    model->audio().setIsMicEnabled(c.on);
     model->preferences().setLanguage(c.language);
     settle();
     EXPECT_EQ(text("microphoneSwitch", "switchTitle"), c.title);
@@ -95,15 +95,15 @@ TEST_F(MicrophoneDrawerTest, TheSwitchSaysWhatAClickWillDoInEitherLanguage) {
 }
 
 TEST_F(MicrophoneDrawerTest, TheSwitchTogglesTheMicrophoneThroughTheModel) {
-  model->setIsMicEnabled(false);
+  model->audio().setIsMicEnabled(false);
   settle();
   click("microphoneSwitch");
   // Switching on waits for the microphone access answer.
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model->isMicEnabled(); }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model->audio().isMicEnabled(); }));
   settle();
   EXPECT_EQ(text("microphoneSwitch", "switchTitle"), u"Mic ON (Active)"_s);
   click("microphoneSwitch");
-  EXPECT_FALSE(model->isMicEnabled());
+  EXPECT_FALSE(model->audio().isMicEnabled());
 }
 
 TEST_F(MicrophoneDrawerTest, OneDeviceChipIsSelectedUnlessTheStoredDeviceIsMissing) {
@@ -123,7 +123,7 @@ TEST_F(MicrophoneDrawerTest, OneDeviceChipIsSelectedUnlessTheStoredDeviceIsMissi
       {{}, std::nullopt, {u"System Default"_s}, 0},
   };
   for (const Case& c : cases) {
-    model->setSelectedMicID(c.chosen);
+    model->audio().setSelectedMicID(c.chosen);
     listMicrophones(c.devices);
     EXPECT_EQ(deviceTitles(), c.titles) << c.chosen.value_or(u"none"_s).toStdString();
     EXPECT_EQ(selectedDevice(), c.selected) << c.chosen.value_or(u"none"_s).toStdString();
@@ -131,17 +131,17 @@ TEST_F(MicrophoneDrawerTest, OneDeviceChipIsSelectedUnlessTheStoredDeviceIsMissi
 }
 
 TEST_F(MicrophoneDrawerTest, ClickingADeviceChipChoosesItWithoutSwitchingTheMicrophone) {
-  model->setIsMicEnabled(false);
-  model->setSelectedMicID(u"unplugged"_s);
+  model->audio().setIsMicEnabled(false);
+  model->audio().setSelectedMicID(u"unplugged"_s);
   listMicrophones(usbAndHeadset());
   click(deviceChips().value(2));
-  EXPECT_EQ(model->selectedMicID(), u"headset"_s);
-  EXPECT_FALSE(model->isMicEnabled());
+  EXPECT_EQ(model->audio().selectedMicID(), u"headset"_s);
+  EXPECT_FALSE(model->audio().isMicEnabled());
   settle();
   EXPECT_EQ(selectedDevice(), 2);
 
   click(deviceChips().value(0));
-  EXPECT_EQ(model->selectedMicID(), std::nullopt);
+  EXPECT_EQ(model->audio().selectedMicID(), std::nullopt);
   settle();
   EXPECT_EQ(selectedDevice(), 0);
 }
@@ -149,7 +149,7 @@ TEST_F(MicrophoneDrawerTest, ClickingADeviceChipChoosesItWithoutSwitchingTheMicr
 TEST_F(MicrophoneDrawerTest, ChoosingADeviceWhileOnMovesTheCaptureAtOnce) {
   harness.microphones.setInputs({{{u"usb"_s, u"USB Mic"_s}, {u"headset"_s, u"Headset"_s}}, u"usb"_s});
   click("microphoneSwitch");
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model->isMicEnabled(); }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model->audio().isMicEnabled(); }));
   settle();
   const size_t startsBefore = harness.microphone->starts.size();
   click(deviceChips().value(2));
@@ -172,7 +172,7 @@ TEST_F(MicrophoneDrawerTest, MicVolumeLightsTheNearestPresetAndShowsThePercentag
       {2.0, u"200%"_s, u"200%"_s}, {0.0, u""_s, u"0%"_s},
   };
   for (const Case& c : cases) {
-    model->setRecordingMicVolume(c.volume);
+    model->audio().setRecordingMicVolume(c.volume);
     settle();
     EXPECT_EQ(litVolumeChip(), c.lit) << c.volume;
     EXPECT_EQ(text("micVolumeCard", "valueText"), c.value) << c.volume;
@@ -181,19 +181,19 @@ TEST_F(MicrophoneDrawerTest, MicVolumeLightsTheNearestPresetAndShowsThePercentag
 
 TEST_F(MicrophoneDrawerTest, TheVolumeChipsAndSliderSetTheMicrophoneGain) {
   click(volumeChip(u"150%"_s));
-  EXPECT_DOUBLE_EQ(model->recordingMicVolume(), 1.5);
+  EXPECT_DOUBLE_EQ(model->audio().recordingMicVolume(), 1.5);
   EXPECT_DOUBLE_EQ(SettingsStore::shared().doubleValue(u"Brivora.recordingMicVolume"_s), 1.5);
   click(volumeChip(u"200%"_s));
-  EXPECT_DOUBLE_EQ(model->recordingMicVolume(), 2.0);
+  EXPECT_DOUBLE_EQ(model->audio().recordingMicVolume(), 2.0);
   click(volumeChip(u"100%"_s));
-  EXPECT_DOUBLE_EQ(model->recordingMicVolume(), 1.0);
+  EXPECT_DOUBLE_EQ(model->audio().recordingMicVolume(), 1.0);
 
   QQuickItem* slider = item("slider", item("micVolumeCard"));
   EXPECT_DOUBLE_EQ(slider->property("to").toDouble(), 2.0);
   click(slider, 0.75);
-  EXPECT_NEAR(model->recordingMicVolume(), 1.5, 0.1);
-  EXPECT_NE(model->recordingMicVolume(), 1.5);
-  EXPECT_DOUBLE_EQ(SettingsStore::shared().doubleValue(u"Brivora.recordingMicVolume"_s), model->recordingMicVolume());
+  EXPECT_NEAR(model->audio().recordingMicVolume(), 1.5, 0.1);
+  EXPECT_NE(model->audio().recordingMicVolume(), 1.5);
+  EXPECT_DOUBLE_EQ(SettingsStore::shared().doubleValue(u"Brivora.recordingMicVolume"_s), model->audio().recordingMicVolume());
 }
 
 TEST_F(MicrophoneDrawerTest, ManyLongDeviceNamesScrollInsideAFixedCard) {

@@ -94,7 +94,7 @@ TEST_F(StatusBadgeTest, TheElapsedTimeFollowsTheModel) {
 
 TEST_F(StatusBadgeTest, TheAudioChipsShowOnlyWhileTheBarIsCollapsed) {
   recording();
-  model->setIsMicEnabled(true);
+  model->audio().setIsMicEnabled(true);
   model->setIsRecordingBarCollapsed(false);
   settle();
   EXPECT_FALSE(shown("audioChips"));
@@ -109,7 +109,7 @@ TEST_F(StatusBadgeTest, TheBadgeMeterShowsAtMostFiveBars) {
   model->setIsRecordingBarCollapsed(true);
   const std::pair<size_t, int> cases[] = {{16, 5}, {3, 3}};
   for (const auto& [values, bars] : cases) {
-    model->setSystemAudioBars(std::vector<double>(values, 0.5));
+    model->audio().setSystemAudioBars(std::vector<double>(values, 0.5));
     settle();
     EXPECT_EQ(items("meterBar", item("badgeMeter")).size(), bars);
   }
@@ -147,18 +147,18 @@ TEST_F(StatusBadgeTest, TheListeningLevelReadsMutedUpToOnePercent) {
   window.ownerPID = 100;
   model->captureTarget().setTargetMode(CaptureTargetMode::window);
   model->captureTarget().setSelectedWindow(window);
-  model->setIsSystemAudioEnabled(true);
+  model->audio().setIsSystemAudioEnabled(true);
   recording();
   const std::pair<double, QString> cases[] = {
       {0.01, u"🎧 App Muted"_s}, {0.02, u"🎧 App 2%"_s}, {0.5, u"🎧 App 50%"_s}};
   for (const auto& [volume, expected] : cases) {
-    model->setLectureListenVolume(volume);
+    model->audio().setLectureListenVolume(volume);
     settle();
     EXPECT_TRUE(shown("listeningChip"));
     EXPECT_EQ(text("listeningChip", "listeningText"), expected);
   }
   model->preferences().setLanguage(AppLanguage::ko);
-  model->setLectureListenVolume(0.01);
+  model->audio().setLectureListenVolume(0.01);
   settle();
   EXPECT_EQ(text("listeningChip", "listeningText"), u"🎧 앱 무음·녹음중"_s);
 }
