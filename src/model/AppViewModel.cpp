@@ -6,17 +6,16 @@
 #include "core/MainQueue.h"
 #include "core/SettingsStore.h"
 #include "model/ModelDefaults.h"
+#include "model/automation/AutomationModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/LegalConsentStore.h"
 #include "model/services/PermissionManager.h"
-#include "model/services/SleepGuard.h"
 #include "model/shortcuts/ShortcutManager.h"
 #include "overlay/presentation/PresentationOverlayController.h"
 #include "platform/display/ScreenList.h"
 
 #include <QPointer>
-#include <QTimer>
 
 namespace {
 
@@ -42,11 +41,14 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
       shortcutManager_(std::make_unique<ShortcutManager>()),
       legalConsentStore_(std::make_unique<LegalConsentStore>()),
       presentationOverlay_(std::move(services.presentationOverlay)),
-      sleepGuard_(std::make_unique<SleepGuard>(services.power)),
       live_(std::make_unique<LiveModel>(services.engine, services.passwords, *presentationOverlay_,
                                         std::move(services.webcamBubble), *preferences_)),
+      automation_(std::make_unique<AutomationModel>(
+          services.power,
+          AutomationModel::Queries{[this] { return recordingState_; }, [this] { return isStartInFlight_; },
+                                   [this] { return systemAudioLevel_; }, [this] { return live_->isLiveStreaming(); },
+                                   std::move(services.clock)})),
       isRecordingBarCollapsed_(SettingsStore::shared().boolValue(QStringLiteral("Brivora.controlBarCollapsed"))),
-      clock_(std::move(services.clock)),
       screenCapture_(services.screenCapture),
       pointer_(services.pointer),
       quit_(services.quit),
@@ -61,15 +63,13 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
 
   live_->restoreStoredConfig();
   connectPresentationOverlay();
-  restoreScheduleSlots();
-  restoreArmedAutomation();
+  automation_->restoreStoredState();
 
   refreshDiskSpaceStatus();
   refreshMediaLibrary();
 
   wireEngineCallbacks();
   startMasterClockTimer();
-  startAISoundWatcherTimer();
 
   MainQueue::post(this, [this] { initialPermissionAndAudioSetup(); });
 }
@@ -87,9 +87,16 @@ void AppViewModel::wireParts() {
     showToast(message, seconds);
   });
   connect(&preferences, &PreferencesModel::saveFolderChosen, this, &AppViewModel::refreshMediaLibrary);
+  AutomationModel& automation = *automation_;
+  connect(&automation, &AutomationModel::notice, this, [this](const QString& message, double seconds) {
+    showToast(message, seconds);
+  });
+  connect(&automation, &AutomationModel::startRequested, this, &AppViewModel::startAutomaticRecording);
+  connect(&automation, &AutomationModel::stopRequested, this, &AppViewModel::stopActiveRecording);
+  connect(&automation, &AutomationModel::listeningNeeded, this, &AppViewModel::listenForSoundTrigger);
   connect(&preferences, &PreferencesModel::languageSwitched, this, [this] {
     // The schedule's status line is composed again in the new language.
-    evaluateSchedulesTick(currentTime());
+    automation_->evaluateSchedulesTick(automation_->currentTime());
     if (onLanguageChanged) onLanguageChanged();
     showToast(::tr("한국어로 전환되었습니다.", "Switched language to English."));
   });
@@ -98,21 +105,8 @@ void AppViewModel::wireParts() {
 void AppViewModel::loadStoredSettings() {
   auto& settings = SettingsStore::shared();
   const auto present = [&](const char* key) { return settings.contains(QString::fromLatin1(key)); };
-  const auto integer = [&](const char* key) { return settings.integerValue(QString::fromLatin1(key)); };
   const auto real = [&](const char* key) { return settings.doubleValue(QString::fromLatin1(key)); };
 
-  if (present("Brivora.aiSilenceTimeoutSeconds")) {
-    const auto stored = integer("Brivora.aiSilenceTimeoutSeconds");
-    if (stored >= 15 && stored <= INT32_MAX) setAiSilenceTimeoutSeconds(static_cast<int>(stored));
-  }
-  if (present("Brivora.aiTriggerHoldSeconds")) {
-    const double stored = real("Brivora.aiTriggerHoldSeconds");
-    if (stored >= 0.3) setAiTriggerHoldSeconds(stored);
-  }
-  if (present("Brivora.aiSoundThreshold")) {
-    const double stored = real("Brivora.aiSoundThreshold");
-    if (stored >= 0.01 && stored <= 0.25) setAiSoundThreshold(stored);
-  }
   if (present("Brivora.recordingSystemVolume")) {
     const double stored = real("Brivora.recordingSystemVolume");
     if (stored >= 0 && stored <= 2) setRecordingSystemVolume(stored);
@@ -193,13 +187,4 @@ void AppViewModel::wireEngineCallbacks() {
       model->showToast(QStringLiteral("📡 ") + quality.message, 4.5);
     }
   };
-}
-
-void AppViewModel::startAISoundWatcherTimer() {
-  aiWatcherTimer_ = new QTimer(this);
-  aiWatcherTimer_->setInterval(250);
-  connect(aiWatcherTimer_, &QTimer::timeout, this, [this] {
-    MainQueue::post(this, [this] { evaluateAISoundWatcherTick(); });
-  });
-  aiWatcherTimer_->start();
 }

@@ -6,6 +6,7 @@
 #include "audio/SystemSpeakerVolumeController.h"
 #include "capture/engine/RecordingEngine.h"
 #include "core/SettingsStore.h"
+#include "model/automation/AutomationModel.h"
 #include "model/services/PermissionManager.h"
 
 #include <QPointer>
@@ -39,7 +40,7 @@ void AppViewModel::setRecordingMicVolume(double value) {
 void AppViewModel::toggleSystemAudio() {
   setIsSystemAudioEnabled(!isSystemAudioEnabled_);
   // The sound trigger listens to the system audio.
-  if (!isSystemAudioEnabled_ && isAISoundAutoArmed_) setIsAISoundAutoArmed(false);
+  if (!isSystemAudioEnabled_ && automation_->isAISoundAutoArmed()) automation_->setIsAISoundAutoArmed(false);
   engine_.configureAudio(isSystemAudioEnabled_, isMicEnabled_, selectedMicID_);
   syncAudioVolumesAndIsolation();
   showToast(isSystemAudioEnabled_

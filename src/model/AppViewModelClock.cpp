@@ -8,6 +8,7 @@
 #include "core/DiskSpaceGuard.h"
 #include "core/MainQueue.h"
 #include "model/MasterClockRules.h"
+#include "model/automation/AutomationModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "platform/display/ScreenCapture.h"
@@ -26,7 +27,7 @@ constexpr int diskCheckEverySeconds = 10;
 }  // namespace
 
 void AppViewModel::startMasterClockTimer() {
-  updateClockDisplay(currentTime());
+  automation_->updateClockDisplay(automation_->currentTime());
   clockTimer_ = new QTimer(this);
   clockTimer_->setObjectName(u"masterClock"_s);
   clockTimer_->setInterval(1000);
@@ -35,8 +36,8 @@ void AppViewModel::startMasterClockTimer() {
 }
 
 void AppViewModel::onEverySecondTick() {
-  const QDateTime now = currentTime();
-  updateClockDisplay(now);
+  const QDateTime now = automation_->currentTime();
+  automation_->updateClockDisplay(now);
 
   if (recordingState_ == RecordingState::recording) {
     setElapsedSeconds(elapsedSeconds_ + 1);
@@ -60,7 +61,7 @@ void AppViewModel::onEverySecondTick() {
   if (live_->isLiveStreaming()) live_->setLiveElapsedSeconds(live_->liveElapsedSeconds() + 1);
   followSelectedWindow();
   mirrorSpeakerVolume();
-  evaluateSchedulesTick(now);
+  automation_->evaluateSchedulesTick(now);
 }
 
 void AppViewModel::followSelectedWindow() {

@@ -5,6 +5,7 @@
 #include "capture/engine/RecordingEngine.h"
 #include "capture/engine/RecordingSessionRequest.h"
 #include "core/DiskSpaceGuard.h"
+#include "model/automation/AutomationModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
@@ -147,7 +148,7 @@ void AppViewModel::continueStandaloneLiveBroadcast(bool screenCaptureAllowed) {
   if (live_->liveConfig().recordLocalBackupWhileLive) {
     // Named before anything changes: when no file can be made the user has
     // been told why, and there is nothing to take back.
-    const QString path = preferences_->makeOutputVideoPath({std::nullopt, false, aiClipSequenceNumber_});
+    const QString path = preferences_->makeOutputVideoPath({std::nullopt, false, automation_->aiClipSequenceNumber()});
     if (path.isEmpty()) {
       isStartInFlight_ = false;
       return;
@@ -162,7 +163,7 @@ void AppViewModel::continueStandaloneLiveBroadcast(bool screenCaptureAllowed) {
   live_->setLiveBitrateKbps(0);
   live_->setLiveSignalQuality(LiveSignalQuality{LiveSignalQuality::State::connecting});
   live_->syncLiveVisualOptions();
-  updateSleepGuardState();
+  automation_->updateSleepGuardState();
 
   const RecordingSessionRequest request = standaloneLiveRequest(*this, backupFile);
   engine_.configureAudio(isSystemAudioEnabled_, isMicEnabled_, selectedMicID_);
@@ -178,7 +179,7 @@ void AppViewModel::finishStandaloneLiveBroadcast(const std::optional<AppError>& 
   if (error) {
     setRecordingState(RecordingState::idle);
     live_->markStartFailed(*error);
-    updateSleepGuardState();
+    automation_->updateSleepGuardState();
     showToast(error->message, liveToastSeconds);
     return;
   }

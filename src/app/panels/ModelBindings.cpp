@@ -6,6 +6,7 @@
 #include "app/panels/StatusPanels.h"
 #include "core/MainQueue.h"
 #include "model/AppViewModel.h"
+#include "model/automation/AutomationModel.h"
 #include "model/live/LiveModel.h"
 #include "model/shortcuts/ShortcutManager.h"
 
@@ -87,8 +88,9 @@ void ModelBindings::bindPanelSubscriptions() {
   subscribe(model_, {&AppViewModel::isMicEnabledChanged, &AppViewModel::targetModeChanged,
                      &AppViewModel::selectedWindowChanged},
             [this] { return [this] { controlBar_.resizeControlBarToFit(); }; });
-  subscribe(model_, {&AppViewModel::isScheduleArmedChanged, &AppViewModel::nextScheduleStatusTextChanged,
-                     &AppViewModel::isAISoundAutoArmedChanged, &AppViewModel::aiSilentSecondsChanged},
+  subscribe(model_.automation(),
+            {&AutomationModel::isScheduleArmedChanged, &AutomationModel::nextScheduleStatusTextChanged,
+             &AutomationModel::isAISoundAutoArmedChanged, &AutomationModel::aiSilentSecondsChanged},
             [this] { return [this] { statusPanels_.updateTopRightBadgeVisibility(); }; });
   connect(&model_.shortcutManager(), &ShortcutManager::bindingsChanged, this,
           [this] { MainQueue::post(this, [this] { call(handlers_.refreshMenuShortcutTitles); }); });

@@ -50,11 +50,11 @@ TEST_F(AudioInputs, systemAudioSwitchReachesTheEngineAndSaysSo) {
 }
 
 TEST_F(AudioInputs, turningSystemAudioOffDisarmsTheSoundTriggerForGood) {
-  model().setIsAISoundAutoArmed(true);
+  model().automation().setIsAISoundAutoArmed(true);
   model().toggleSystemAudio();
-  EXPECT_FALSE(model().isAISoundAutoArmed());
+  EXPECT_FALSE(model().automation().isAISoundAutoArmed());
   model().toggleSystemAudio();
-  EXPECT_FALSE(model().isAISoundAutoArmed());
+  EXPECT_FALSE(model().automation().isAISoundAutoArmed());
 }
 
 TEST_F(AudioInputs, grantedMicrophoneStartsOnTheChosenDeviceAndRelistsInputs) {
