@@ -6,16 +6,15 @@
 #include "core/SettingsStore.h"
 #include "model/capture/CaptureTargetModel.h"
 #include "model/audio/AudioInputsModel.h"
+#include "model/automation/AutomationModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/LegalConsentStore.h"
 #include "model/services/PermissionManager.h"
-#include "model/services/SleepGuard.h"
 #include "model/shortcuts/ShortcutManager.h"
 #include "overlay/presentation/PresentationOverlayController.h"
 
 #include <QPointer>
-#include <QTimer>
 
 AppViewModel::AppViewModel(Services services, QObject* parent)
     : QObject(parent),
@@ -25,31 +24,31 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
       shortcutManager_(std::make_unique<ShortcutManager>()),
       legalConsentStore_(std::make_unique<LegalConsentStore>()),
       presentationOverlay_(std::move(services.presentationOverlay)),
-      sleepGuard_(std::make_unique<SleepGuard>(services.power)),
       live_(std::make_unique<LiveModel>(services.engine, services.passwords, *presentationOverlay_,
                                         std::move(services.webcamBubble), *preferences_)),
       captureTarget_(std::make_unique<CaptureTargetModel>(services.screens, services.screenCapture, services.pointer,
                                                           [this] { return isBusyOrRecording(recordingState_); })),
       audio_(std::make_unique<AudioInputsModel>(services.engine, services.speaker, services.microphones,
                                                 *permissionManager_, [this] { return windowToIsolate(); })),
+      automation_(std::make_unique<AutomationModel>(
+          services.power,
+          AutomationModel::Queries{[this] { return recordingState_; }, [this] { return isStartInFlight_; },
+                                   [this] { return audio_->systemAudioLevel(); }, [this] { return live_->isLiveStreaming(); },
+                                   std::move(services.clock)})),
       isRecordingBarCollapsed_(SettingsStore::shared().boolValue(QStringLiteral("Brivora.controlBarCollapsed"))),
-      clock_(std::move(services.clock)),
       quit_(services.quit),
       workspace_(services.workspace) {
   wireParts();
-  loadStoredSettings();
 
   live_->restoreStoredConfig();
   connectPresentationOverlay();
-  restoreScheduleSlots();
-  restoreArmedAutomation();
+  automation_->restoreStoredState();
 
   refreshDiskSpaceStatus();
   refreshMediaLibrary();
 
   wireEngineCallbacks();
   startMasterClockTimer();
-  startAISoundWatcherTimer();
 
   MainQueue::post(this, [this] { initialPermissionAndAudioSetup(); });
 }
@@ -82,9 +81,16 @@ void AppViewModel::wireParts() {
           });
   connect(&target, &CaptureTargetModel::selectedWindowMoved, this,
           [this](const QRectF& frame) { engine_.updateActiveWindowFrame(frame); });
+  AutomationModel& automation = *automation_;
+  connect(&automation, &AutomationModel::notice, this, [this](const QString& message, double seconds) {
+    showToast(message, seconds);
+  });
+  connect(&automation, &AutomationModel::startRequested, this, &AppViewModel::startAutomaticRecording);
+  connect(&automation, &AutomationModel::stopRequested, this, &AppViewModel::stopActiveRecording);
+  connect(&automation, &AutomationModel::listeningNeeded, this, &AppViewModel::listenForSoundTrigger);
   connect(&preferences, &PreferencesModel::languageSwitched, this, [this] {
     // The schedule's status line is composed again in the new language.
-    evaluateSchedulesTick(currentTime());
+    automation_->evaluateSchedulesTick(automation_->currentTime());
     if (onLanguageChanged) onLanguageChanged();
     showToast(::tr("한국어로 전환되었습니다.", "Switched language to English."));
   });
@@ -92,33 +98,13 @@ void AppViewModel::wireParts() {
   connect(&audio, &AudioInputsModel::notice, this, &AppViewModel::showToast);
   // The sound trigger listens to the system audio.
   connect(&audio, &AudioInputsModel::systemAudioSwitchedOff, this, [this] {
-    if (isAISoundAutoArmed_) setIsAISoundAutoArmed(false);
+    if (automation_->isAISoundAutoArmed()) automation_->setIsAISoundAutoArmed(false);
   });
   connect(&audio, &AudioInputsModel::microphoneAllowed, &target, &CaptureTargetModel::refreshAvailableDisplays);
   connect(&audio, &AudioInputsModel::microphoneRefused, this, [this] {
     setShowPermissionGuide(true);
     if (onRequestOpenPermissionWindow) onRequestOpenPermissionWindow();
   });
-}
-
-void AppViewModel::loadStoredSettings() {
-  auto& settings = SettingsStore::shared();
-  const auto present = [&](const char* key) { return settings.contains(QString::fromLatin1(key)); };
-  const auto integer = [&](const char* key) { return settings.integerValue(QString::fromLatin1(key)); };
-  const auto real = [&](const char* key) { return settings.doubleValue(QString::fromLatin1(key)); };
-
-  if (present("Brivora.aiSilenceTimeoutSeconds")) {
-    const auto stored = integer("Brivora.aiSilenceTimeoutSeconds");
-    if (stored >= 15 && stored <= INT32_MAX) setAiSilenceTimeoutSeconds(static_cast<int>(stored));
-  }
-  if (present("Brivora.aiTriggerHoldSeconds")) {
-    const double stored = real("Brivora.aiTriggerHoldSeconds");
-    if (stored >= 0.3) setAiTriggerHoldSeconds(stored);
-  }
-  if (present("Brivora.aiSoundThreshold")) {
-    const double stored = real("Brivora.aiSoundThreshold");
-    if (stored >= 0.01 && stored <= 0.25) setAiSoundThreshold(stored);
-  }
 }
 
 void AppViewModel::connectPresentationOverlay() {
@@ -175,13 +161,4 @@ void AppViewModel::wireEngineCallbacks() {
       model->showToast(QStringLiteral("📡 ") + quality.message, 4.5);
     }
   };
-}
-
-void AppViewModel::startAISoundWatcherTimer() {
-  aiWatcherTimer_ = new QTimer(this);
-  aiWatcherTimer_->setInterval(250);
-  connect(aiWatcherTimer_, &QTimer::timeout, this, [this] {
-    MainQueue::post(this, [this] { evaluateAISoundWatcherTick(); });
-  });
-  aiWatcherTimer_->start();
 }

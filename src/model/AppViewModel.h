@@ -1,9 +1,8 @@
 #pragma once
 
-// This header is still long because the session and clock,
-// automation, library and start-up gate have not moved into
-// parts of their own yet; each that moves takes its properties, signals and
-// fields with it.
+// This header is still long because the session and clock, the library and
+// the start-up gate have not moved into parts of their own yet; each that
+// moves takes its properties, signals and fields with it.
 
 #include "core/AppError.h"
 #include "core/CaptureTypes.h"
@@ -17,23 +16,22 @@
 #include "library/MediaLibraryScanner.h"
 #include "live/LiveSettings.h"
 #include "model/ControlDrawerMode.h"
-#include "model/automation/AutomaticStartRetry.h"
 
 #include <QDateTime>
 #include <QObject>
-#include <QUuid>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <variant>
 #include <vector>
 
 class ApplicationQuit;
 class CaptureTargetModel;
 class AudioInputsModel;
+class AutomationModel;
+struct AutomaticStart;
 class DesktopWorkspace;
 class FileChooser;
 class FloatingWebcamBubbleController;
@@ -51,31 +49,33 @@ class RecordingEngine;
 class ScreenCaptureService;
 class ScreenList;
 class ShortcutManager;
-class SleepGuard;
 class SpeakerVolume;
 
 // The one observable state object of the application, which the views and
 // the shell hold. Its state and operations live in parts it owns (the
 // preferences and file naming, the live broadcast, the capture target, the
-// audio inputs), each a QObject with its own properties and signals, reached
-// as constant properties; what is not in a part yet, and the flows that
-// cross parts, are its own. Main thread only. Every write of a property
-// notifies, also of an equal value, and then runs the property's change
-// effect (persisting, syncing the engine).
+// audio inputs, the automation), each a QObject with its own properties and
+// signals, reached as constant properties; what is not in a part yet, and
+// the flows that cross parts, are its own. Main thread only. Every write of
+// a property notifies, also of an equal value, and then runs the property's
+// change effect (persisting, syncing the engine).
 //
 // Its own methods are spread over several files by concern: construction
 // and the wiring of the parts, start-up gate, the control bar's drawers,
-// clock, window requests, session control, media actions, going live, library, and the scheduler and sound trigger under automation/.
+// clock, window requests, session control, media actions, going live,
+// library, and the automation's requests and switch.
 class AppViewModel : public QObject {
   Q_OBJECT
   Q_MOC_INCLUDE("model/preferences/PreferencesModel.h")
   Q_MOC_INCLUDE("model/live/LiveModel.h")
   Q_MOC_INCLUDE("model/capture/CaptureTargetModel.h")
   Q_MOC_INCLUDE("model/audio/AudioInputsModel.h")
+  Q_MOC_INCLUDE("model/automation/AutomationModel.h")
   Q_PROPERTY(PreferencesModel* preferences READ preferencesPart CONSTANT)
   Q_PROPERTY(LiveModel* live READ livePart CONSTANT)
   Q_PROPERTY(CaptureTargetModel* captureTarget READ captureTargetPart CONSTANT)
   Q_PROPERTY(AudioInputsModel* audio READ audioPart CONSTANT)
+  Q_PROPERTY(AutomationModel* automation READ automationPart CONSTANT)
   Q_PROPERTY(ControlDrawerMode activeDrawer READ activeDrawer WRITE setActiveDrawer NOTIFY activeDrawerChanged)
   Q_PROPERTY(RecordingState recordingState READ recordingState WRITE setRecordingState NOTIFY recordingStateChanged)
   Q_PROPERTY(bool isRecordingBarCollapsed READ isRecordingBarCollapsed WRITE setIsRecordingBarCollapsed NOTIFY isRecordingBarCollapsedChanged)
@@ -90,24 +90,6 @@ class AppViewModel : public QObject {
   Q_PROPERTY(QString freeDiskSpaceLabel READ freeDiskSpaceLabel WRITE setFreeDiskSpaceLabel NOTIFY freeDiskSpaceLabelChanged)
   Q_PROPERTY(bool isDiskSpaceLow READ isDiskSpaceLow WRITE setIsDiskSpaceLow NOTIFY isDiskSpaceLowChanged)
   Q_PROPERTY(bool showLegalConsentModal READ showLegalConsentModal WRITE setShowLegalConsentModal NOTIFY showLegalConsentModalChanged)
-  Q_PROPERTY(std::vector<ScheduleSlot> scheduleSlots READ scheduleSlots WRITE setScheduleSlots NOTIFY scheduleSlotsChanged)
-  Q_PROPERTY(bool isScheduleArmed READ isScheduleArmed WRITE setIsScheduleArmed NOTIFY isScheduleArmedChanged)
-  Q_PROPERTY(std::optional<QUuid> activeScheduledSlotID READ activeScheduledSlotID WRITE setActiveScheduledSlotID NOTIFY activeScheduledSlotIDChanged)
-  Q_PROPERTY(std::optional<QString> nextScheduleStatusText READ nextScheduleStatusText WRITE setNextScheduleStatusText NOTIFY nextScheduleStatusTextChanged)
-  Q_PROPERTY(QString currentClockText READ currentClockText WRITE setCurrentClockText NOTIFY currentClockTextChanged)
-  Q_PROPERTY(int autoFillStartHour READ autoFillStartHour WRITE setAutoFillStartHour NOTIFY autoFillStartHourChanged)
-  Q_PROPERTY(int autoFillStartMinute READ autoFillStartMinute WRITE setAutoFillStartMinute NOTIFY autoFillStartMinuteChanged)
-  Q_PROPERTY(int autoFillClassMinutes READ autoFillClassMinutes WRITE setAutoFillClassMinutes NOTIFY autoFillClassMinutesChanged)
-  Q_PROPERTY(int autoFillBreakMinutes READ autoFillBreakMinutes WRITE setAutoFillBreakMinutes NOTIFY autoFillBreakMinutesChanged)
-  Q_PROPERTY(int autoFillSlotCount READ autoFillSlotCount WRITE setAutoFillSlotCount NOTIFY autoFillSlotCountChanged)
-  Q_PROPERTY(bool autoFillSkipLunch READ autoFillSkipLunch WRITE setAutoFillSkipLunch NOTIFY autoFillSkipLunchChanged)
-  Q_PROPERTY(bool isAISoundAutoArmed READ isAISoundAutoArmed WRITE setIsAISoundAutoArmed NOTIFY isAISoundAutoArmedChanged)
-  Q_PROPERTY(int aiSilenceTimeoutSeconds READ aiSilenceTimeoutSeconds WRITE setAiSilenceTimeoutSeconds NOTIFY aiSilenceTimeoutSecondsChanged)
-  Q_PROPERTY(double aiTriggerHoldSeconds READ aiTriggerHoldSeconds WRITE setAiTriggerHoldSeconds NOTIFY aiTriggerHoldSecondsChanged)
-  Q_PROPERTY(double aiSoundThreshold READ aiSoundThreshold WRITE setAiSoundThreshold NOTIFY aiSoundThresholdChanged)
-  Q_PROPERTY(bool isCurrentRecordingAITriggered READ isCurrentRecordingAITriggered WRITE setIsCurrentRecordingAITriggered NOTIFY isCurrentRecordingAITriggeredChanged)
-  Q_PROPERTY(int aiSilentSeconds READ aiSilentSeconds WRITE setAiSilentSeconds NOTIFY aiSilentSecondsChanged)
-  Q_PROPERTY(int aiClipSequenceNumber READ aiClipSequenceNumber WRITE setAiClipSequenceNumber NOTIFY aiClipSequenceNumberChanged)
 
  public:
   // What the model drives; created by the program and outliving the model.
@@ -145,6 +127,7 @@ class AppViewModel : public QObject {
   LiveModel& live() const { return *live_; }
   CaptureTargetModel& captureTarget() const { return *captureTarget_; }
   AudioInputsModel& audio() const { return *audio_; }
+  AutomationModel& automation() const { return *automation_; }
 
   // Published state.
   ControlDrawerMode activeDrawer() const { return activeDrawer_; }
@@ -175,44 +158,6 @@ class AppViewModel : public QObject {
   void setIsDiskSpaceLow(bool value) { publish(isDiskSpaceLow_, value, &AppViewModel::isDiskSpaceLowChanged); }
   bool showLegalConsentModal() const { return showLegalConsentModal_; }
   void setShowLegalConsentModal(bool value) { publish(showLegalConsentModal_, value, &AppViewModel::showLegalConsentModalChanged); }
-  const std::vector<ScheduleSlot>& scheduleSlots() const { return scheduleSlots_; }
-  // An edit of the timetable, from whichever window: saved at once, and a
-  // slot it switches on or adds arms the schedule.
-  void setScheduleSlots(const std::vector<ScheduleSlot>& value);
-  bool isScheduleArmed() const { return isScheduleArmed_; }
-  void setIsScheduleArmed(bool value);
-  const std::optional<QUuid>& activeScheduledSlotID() const { return activeScheduledSlotID_; }
-  void setActiveScheduledSlotID(const std::optional<QUuid>& value) { publish(activeScheduledSlotID_, value, &AppViewModel::activeScheduledSlotIDChanged); }
-  const std::optional<QString>& nextScheduleStatusText() const { return nextScheduleStatusText_; }
-  void setNextScheduleStatusText(const std::optional<QString>& value) { publish(nextScheduleStatusText_, value, &AppViewModel::nextScheduleStatusTextChanged); }
-  const QString& currentClockText() const { return currentClockText_; }
-  void setCurrentClockText(const QString& value) { publish(currentClockText_, value, &AppViewModel::currentClockTextChanged); }
-  int autoFillStartHour() const { return autoFillStartHour_; }
-  void setAutoFillStartHour(int value) { publish(autoFillStartHour_, value, &AppViewModel::autoFillStartHourChanged); }
-  int autoFillStartMinute() const { return autoFillStartMinute_; }
-  void setAutoFillStartMinute(int value) { publish(autoFillStartMinute_, value, &AppViewModel::autoFillStartMinuteChanged); }
-  int autoFillClassMinutes() const { return autoFillClassMinutes_; }
-  void setAutoFillClassMinutes(int value) { publish(autoFillClassMinutes_, value, &AppViewModel::autoFillClassMinutesChanged); }
-  int autoFillBreakMinutes() const { return autoFillBreakMinutes_; }
-  void setAutoFillBreakMinutes(int value) { publish(autoFillBreakMinutes_, value, &AppViewModel::autoFillBreakMinutesChanged); }
-  int autoFillSlotCount() const { return autoFillSlotCount_; }
-  void setAutoFillSlotCount(int value) { publish(autoFillSlotCount_, value, &AppViewModel::autoFillSlotCountChanged); }
-  bool autoFillSkipLunch() const { return autoFillSkipLunch_; }
-  void setAutoFillSkipLunch(bool value) { publish(autoFillSkipLunch_, value, &AppViewModel::autoFillSkipLunchChanged); }
-  bool isAISoundAutoArmed() const { return isAISoundAutoArmed_; }
-  void setIsAISoundAutoArmed(bool value);
-  int aiSilenceTimeoutSeconds() const { return aiSilenceTimeoutSeconds_; }
-  void setAiSilenceTimeoutSeconds(int value);
-  double aiTriggerHoldSeconds() const { return aiTriggerHoldSeconds_; }
-  void setAiTriggerHoldSeconds(double value);
-  double aiSoundThreshold() const { return aiSoundThreshold_; }
-  void setAiSoundThreshold(double value);
-  bool isCurrentRecordingAITriggered() const { return isCurrentRecordingAITriggered_; }
-  void setIsCurrentRecordingAITriggered(bool value) { publish(isCurrentRecordingAITriggered_, value, &AppViewModel::isCurrentRecordingAITriggeredChanged); }
-  int aiSilentSeconds() const { return aiSilentSeconds_; }
-  void setAiSilentSeconds(int value) { publish(aiSilentSeconds_, value, &AppViewModel::aiSilentSecondsChanged); }
-  int aiClipSequenceNumber() const { return aiClipSequenceNumber_; }
-  void setAiClipSequenceNumber(int value) { publish(aiClipSequenceNumber_, value, &AppViewModel::aiClipSequenceNumberChanged); }
 
   // Derived state.
   bool isAudioBarExpanded() const { return activeDrawer_ != ControlDrawerMode::none; }
@@ -295,22 +240,8 @@ class AppViewModel : public QObject {
   // tell the user so and name the file.
   QString finishRecordingForLostDisplay();
 
-  // Scheduler and sound trigger.
-  void updateSleepGuardState();
-  static QString todayDateKey(const QDateTime& date = QDateTime::currentDateTime());
-  // Today's key by the clock the timetable goes by, for the views' done marks.
-  QString currentDateKey() const;
-  void saveSchedules(const std::optional<std::set<QUuid>>& previousEnabledIDs);
-  void applyAutoFillClassSchedule(bool saveImmediately);
-  void addEmptyScheduleSlot();
-  void evaluateSchedulesTick(const QDateTime& now);
-  void updateClockDisplay(const QDateTime& now);
-  void evaluateAISoundWatcherTick();
-
-  // Scheduler and sound trigger (automation/): editing the timetable and the
-  // sound trigger's toggle with its checks.
-  void removeScheduleSlot(const QUuid& id);
-  void resetTodayCompletedFlags();
+  // The sound trigger's switch: arming it first checks that the screen can
+  // be recorded and that a window mode has its window.
   void toggleAISoundAutoMode();
 
  signals:
@@ -328,24 +259,6 @@ class AppViewModel : public QObject {
   void freeDiskSpaceLabelChanged();
   void isDiskSpaceLowChanged();
   void showLegalConsentModalChanged();
-  void scheduleSlotsChanged();
-  void isScheduleArmedChanged();
-  void activeScheduledSlotIDChanged();
-  void nextScheduleStatusTextChanged();
-  void currentClockTextChanged();
-  void autoFillStartHourChanged();
-  void autoFillStartMinuteChanged();
-  void autoFillClassMinutesChanged();
-  void autoFillBreakMinutesChanged();
-  void autoFillSlotCountChanged();
-  void autoFillSkipLunchChanged();
-  void isAISoundAutoArmedChanged();
-  void aiSilenceTimeoutSecondsChanged();
-  void aiTriggerHoldSecondsChanged();
-  void aiSoundThresholdChanged();
-  void isCurrentRecordingAITriggeredChanged();
-  void aiSilentSecondsChanged();
-  void aiClipSequenceNumberChanged();
 
  private:
   template <typename T>
@@ -355,16 +268,15 @@ class AppViewModel : public QObject {
   }
 
   // Construction steps.
-  void loadStoredSettings();
   void wireParts();
   PreferencesModel* preferencesPart() const { return preferences_.get(); }
   LiveModel* livePart() const { return live_.get(); }
   CaptureTargetModel* captureTargetPart() const { return captureTarget_.get(); }
   AudioInputsModel* audioPart() const { return audio_.get(); }
+  AutomationModel* automationPart() const { return automation_.get(); }
   void connectPresentationOverlay();
   void wireEngineCallbacks();
   void startMasterClockTimer();
-  void startAISoundWatcherTimer();
   // The picked window while the capture target is a window: its application
   // is what the audio inputs isolate.
   std::optional<WindowCandidate> windowToIsolate() const;
@@ -375,9 +287,6 @@ class AppViewModel : public QObject {
   void initialPermissionAndAudioSetup();
   void openWorkspaceAudio(bool forceRestartMonitor, bool syncEverything, std::function<void()> done);
 
-  // Scheduler and sound trigger (automation/).
-  void restoreScheduleSlots();
-  void restoreArmedAutomation();
 
   std::unique_ptr<PreferencesModel> preferences_;
 
@@ -387,12 +296,12 @@ class AppViewModel : public QObject {
   std::unique_ptr<ShortcutManager> shortcutManager_;
   std::unique_ptr<LegalConsentStore> legalConsentStore_;
   std::shared_ptr<PresentationOverlayController> presentationOverlay_;
-  std::unique_ptr<SleepGuard> sleepGuard_;
   std::unique_ptr<LiveModel> live_;
   std::unique_ptr<CaptureTargetModel> captureTarget_;
   // After the capture target: it asks for the window to isolate from its
   // construction on.
   std::unique_ptr<AudioInputsModel> audio_;
+  std::unique_ptr<AutomationModel> automation_;
   ControlDrawerMode activeDrawer_{ControlDrawerMode::none};
   RecordingState recordingState_{RecordingState::idle};
   bool isRecordingBarCollapsed_{false};
@@ -407,31 +316,9 @@ class AppViewModel : public QObject {
   QString freeDiskSpaceLabel_;
   bool isDiskSpaceLow_{false};
   bool showLegalConsentModal_{false};
-  std::vector<ScheduleSlot> scheduleSlots_;
-  bool isScheduleArmed_{false};
-  std::optional<QUuid> activeScheduledSlotID_;
-  std::optional<QString> nextScheduleStatusText_;
-  QString currentClockText_;
-  int autoFillStartHour_{9};
-  int autoFillStartMinute_{0};
-  int autoFillClassMinutes_{50};
-  int autoFillBreakMinutes_{10};
-  int autoFillSlotCount_{10};
-  bool autoFillSkipLunch_{true};
-  bool isAISoundAutoArmed_{false};
-  int aiSilenceTimeoutSeconds_{60};
-  double aiTriggerHoldSeconds_{1.5};
-  double aiSoundThreshold_{0.042};
-  bool isCurrentRecordingAITriggered_{false};
-  int aiSilentSeconds_{0};
-  int aiClipSequenceNumber_{1};
 
   // A notice of the broadcast that came while its start was still going on.
   std::optional<QString> pendingLiveNotice_;
-  const QString schedulesStorageKey_ = QStringLiteral("Brivora.scheduleSlots.v1");
-  double aiActiveSoundAccumulated_ = 0;
-  double aiSilentAccumulated_ = 0;
-  QTimer* aiWatcherTimer_ = nullptr;
   QTimer* clockTimer_ = nullptr;
   // The pending clearing of the toast and the text it clears.
   QTimer* toastClearTimer_ = nullptr;
@@ -467,7 +354,6 @@ class AppViewModel : public QObject {
   // A stop that tells the user `notice` in place of the usual saved-file toast.
   void stopRecordingSession(bool markScheduleCompleted, const std::optional<StopNotice>& notice);
   void finishStop(const StoppedSession& stopped, const std::optional<QString>& file);
-  void markSlotCompletedToday(const QUuid& slotID);
   void resetAfterSession();
   void publishSavedRecording(const StoppedSession& stopped, const QString& file, int droppedFrames);
   // The running session's file stopped taking samples (a full disk, an I/O
@@ -495,18 +381,10 @@ class AppViewModel : public QObject {
   void finishStandaloneLiveBroadcast(const std::optional<AppError>& error, const std::optional<QString>& backupFile);
   void showLiveNotice(const QString& message);
 
-  // Scheduler and sound trigger (automation/): fields its implementation added.
-  // Asks the start path once, holding the start-pending guard from the
-  // request on; nothing is asked while another start is under way.
-  void requestAutomationStart(const std::optional<ScheduleSlot>& scheduledSlot, bool isAITriggered);
-  void noteAutomationStartResult(bool isAITriggered, const QString& attempt);
-  AutomaticStartRetry scheduleStartRetry_;
-  AutomaticStartRetry soundStartRetry_;
-  QDateTime currentTime() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }
-  std::function<QDateTime()> clock_;
-  // The stored timetable could not be read: it stays in the file until the
-  // user edits the timetable, so a bad update cannot wipe it.
-  bool keepsUnreadableStoredTimetable_ = false;
+  // The automation's requests (AppViewModelAutomation.cpp). A start it asks
+  // for holds the start-pending guard from the request on.
+  void startAutomaticRecording(const AutomaticStart& request);
+  void listenForSoundTrigger();
 
   // Quit: asks before ending a recording and ends the program.
   ApplicationQuit& quit_;

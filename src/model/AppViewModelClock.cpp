@@ -8,6 +8,7 @@
 #include "model/MasterClockRules.h"
 #include "model/capture/CaptureTargetModel.h"
 #include "model/audio/AudioInputsModel.h"
+#include "model/automation/AutomationModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 
@@ -22,7 +23,7 @@ constexpr int diskCheckEverySeconds = 10;
 }  // namespace
 
 void AppViewModel::startMasterClockTimer() {
-  updateClockDisplay(currentTime());
+  automation_->updateClockDisplay(automation_->currentTime());
   clockTimer_ = new QTimer(this);
   clockTimer_->setObjectName(u"masterClock"_s);
   clockTimer_->setInterval(1000);
@@ -31,8 +32,8 @@ void AppViewModel::startMasterClockTimer() {
 }
 
 void AppViewModel::onEverySecondTick() {
-  const QDateTime now = currentTime();
-  updateClockDisplay(now);
+  const QDateTime now = automation_->currentTime();
+  automation_->updateClockDisplay(now);
 
   if (recordingState_ == RecordingState::recording) {
     setElapsedSeconds(elapsedSeconds_ + 1);
@@ -56,7 +57,7 @@ void AppViewModel::onEverySecondTick() {
   if (live_->isLiveStreaming()) live_->setLiveElapsedSeconds(live_->liveElapsedSeconds() + 1);
   captureTarget_->followSelectedWindow();
   if (activeDrawer_ == ControlDrawerMode::audioMixer) audio_->mirrorSpeakerVolume();
-  evaluateSchedulesTick(now);
+  automation_->evaluateSchedulesTick(now);
 }
 
 void AppViewModel::refreshDiskSpaceStatus() {

@@ -7,6 +7,7 @@
 #include "core/DiskSpaceGuard.h"
 #include "model/capture/CaptureTargetModel.h"
 #include "model/audio/AudioInputsModel.h"
+#include "model/automation/AutomationModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
@@ -146,7 +147,7 @@ void AppViewModel::continueStandaloneLiveBroadcast(bool screenCaptureAllowed) {
   if (live_->liveConfig().recordLocalBackupWhileLive) {
     // Named before anything changes: when no file can be made the user has
     // been told why, and there is nothing to take back.
-    const QString path = preferences_->makeOutputVideoPath({std::nullopt, false, aiClipSequenceNumber_});
+    const QString path = preferences_->makeOutputVideoPath({std::nullopt, false, automation_->aiClipSequenceNumber()});
     if (path.isEmpty()) {
       isStartInFlight_ = false;
       return;
@@ -161,7 +162,7 @@ void AppViewModel::continueStandaloneLiveBroadcast(bool screenCaptureAllowed) {
   live_->setLiveBitrateKbps(0);
   live_->setLiveSignalQuality(LiveSignalQuality{LiveSignalQuality::State::connecting});
   live_->syncLiveVisualOptions();
-  updateSleepGuardState();
+  automation_->updateSleepGuardState();
 
   const RecordingSessionRequest request = standaloneLiveRequest(*this, backupFile);
   audio_->configureEngineAudio();
@@ -177,7 +178,7 @@ void AppViewModel::finishStandaloneLiveBroadcast(const std::optional<AppError>& 
   if (error) {
     setRecordingState(RecordingState::idle);
     live_->markStartFailed(*error);
-    updateSleepGuardState();
+    automation_->updateSleepGuardState();
     showToast(error->message, liveToastSeconds);
     return;
   }

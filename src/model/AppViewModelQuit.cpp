@@ -5,7 +5,7 @@
 #include "model/AppViewModel.h"
 
 #include "capture/engine/RecordingEngine.h"
-#include "model/services/SleepGuard.h"
+#include "model/automation/AutomationModel.h"
 #include "overlay/presentation/PresentationOverlayController.h"
 #include "platform/system/ApplicationQuit.h"
 
@@ -54,7 +54,7 @@ void AppViewModel::requestSafeQuit() {
 void AppViewModel::shutdownBeforeQuit() {
   presentationOverlay_->shutdown();
   engine_.shutdownAllAudio();
-  sleepGuard_->releaseAssertions();
+  automation_->releaseSleepGuard();
 }
 
 void AppViewModel::emergencyFinalizeAndExit() {

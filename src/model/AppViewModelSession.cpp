@@ -7,6 +7,7 @@
 #include "core/DiskSpaceGuard.h"
 #include "model/capture/CaptureTargetModel.h"
 #include "model/audio/AudioInputsModel.h"
+#include "model/automation/AutomationModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
@@ -144,13 +145,10 @@ void AppViewModel::checkSpaceAndLaunchStart(SessionStart start) {
   live_->syncLiveVisualOptions();
   setRecordingState(RecordingState::starting);
   setElapsedSeconds(0);
-  setActiveScheduledSlotID(start.scheduledSlot ? std::optional<QUuid>(start.scheduledSlot->id) : std::nullopt);
-  setIsCurrentRecordingAITriggered(start.isAITriggered);
-  aiSilentAccumulated_ = 0;
-  setAiSilentSeconds(0);
-  updateSleepGuardState();
+  automation_->beginSession(start.scheduledSlot, start.isAITriggered);
 
-  const auto destination = preferences_->takeOutputVideoPath({start.scheduledSlot, start.isAITriggered, aiClipSequenceNumber_});
+  const auto destination =
+      preferences_->takeOutputVideoPath({start.scheduledSlot, start.isAITriggered, automation_->aiClipSequenceNumber()});
   if (const auto* error = std::get_if<AppError>(&destination)) {
     revertFailedStart();
     tellStartFailure(start, error->message, sessionToastSeconds);
@@ -188,7 +186,7 @@ void AppViewModel::finishStart(const SessionStart& start, const std::optional<Ap
     const QString slot = start.scheduledSlot->title + u" ("_s + start.scheduledSlot->formattedTimeRange() + u")"_s;
     showToast(::tr(u"⏰ 예약 녹화 시작: "_s, u"⏰ Scheduled recording started: "_s) + slot, sessionToastSeconds);
   } else if (start.isAITriggered) {
-    const QString clip = QString::number(aiClipSequenceNumber_);
+    const QString clip = QString::number(automation_->aiClipSequenceNumber());
     showToast(::tr(u"✨ 강의 사운드 감지됨! AI 자동 녹화("_s + clip + u"회차)를 시작합니다."_s,
                    u"✨ Lecture sound detected! AI auto-recording (clip "_s + clip + u") started."_s),
               sessionToastSeconds);
@@ -198,10 +196,10 @@ void AppViewModel::finishStart(const SessionStart& start, const std::optional<Ap
 
 void AppViewModel::revertFailedStart() {
   setRecordingState(RecordingState::idle);
-  setActiveScheduledSlotID(std::nullopt);
-  setIsCurrentRecordingAITriggered(false);
+  automation_->setActiveScheduledSlotID(std::nullopt);
+  automation_->setIsCurrentRecordingAITriggered(false);
   restoreMicBackupIfNeeded();
-  updateSleepGuardState();
+  automation_->updateSleepGuardState();
 }
 
 void AppViewModel::endStartFlow(const SessionStart& start) {
@@ -237,8 +235,7 @@ void AppViewModel::togglePauseResume() {
   } else if (recordingState_ == RecordingState::paused) {
     engine_.setPaused(false);
     setRecordingState(RecordingState::recording);
-    aiSilentAccumulated_ = 0;
-    setAiSilentSeconds(0);
+    automation_->restartSilenceCount();
     showToast(::tr(u"녹화를 이어서 진행합니다."_s, u"Recording resumed."_s), sessionToastSeconds);
   }
 }
@@ -251,8 +248,8 @@ void AppViewModel::stopActiveRecording(bool markScheduleCompleted) {
 
 void AppViewModel::stopRecordingSession(bool markScheduleCompleted, const std::optional<StopNotice>& notice) {
   if (recordingState_ != RecordingState::recording && recordingState_ != RecordingState::paused) return;
-  const StoppedSession stopped{markScheduleCompleted, activeScheduledSlotID_, formattedElapsed(), sessionWritesFile_,
-                               notice};
+  const StoppedSession stopped{markScheduleCompleted, automation_->activeScheduledSlotID(), formattedElapsed(),
+                               sessionWritesFile_, notice};
   setRecordingState(RecordingState::stopping);
   engine_.stopRecording([model = QPointer<AppViewModel>(this), stopped](std::optional<QString> file) {
     if (model) model->finishStop(stopped, file);
@@ -265,7 +262,9 @@ void AppViewModel::finishStop(const StoppedSession& stopped, const std::optional
   // Only a recording that left a file (a finished one, or what a failed one
   // kept) is the slot's: without one, the slot may start again while its
   // time lasts.
-  if (stopped.markScheduleCompleted && stopped.slotID && (file || failed)) markSlotCompletedToday(*stopped.slotID);
+  if (stopped.markScheduleCompleted && stopped.slotID && (file || failed)) {
+    automation_->markSlotCompletedToday(*stopped.slotID);
+  }
   resetAfterSession();
   if (file) {
     publishSavedRecording(stopped, *file, engine_.droppedFramesOfLastSession());
@@ -295,30 +294,13 @@ void AppViewModel::endSessionAfterFileFailure(const QString& file) {
   stopActiveRecording(true);
 }
 
-void AppViewModel::markSlotCompletedToday(const QUuid& slotID) {
-  auto timetable = scheduleSlots_;
-  const auto slot =
-      std::find_if(timetable.begin(), timetable.end(), [&](const ScheduleSlot& each) { return each.id == slotID; });
-  // A slot deleted during its recording has nothing left to mark. The mark
-  // is no edit of the user's: it arms nothing.
-  if (slot != timetable.end()) {
-    slot->lastCompletedDateKey = todayDateKey(currentTime());
-    publish(scheduleSlots_, timetable, &AppViewModel::scheduleSlotsChanged);
-  }
-  saveSchedules(std::nullopt);
-}
-
 void AppViewModel::resetAfterSession() {
-  setActiveScheduledSlotID(std::nullopt);
-  setIsCurrentRecordingAITriggered(false);
+  automation_->sessionEnded();
   live_->resetAfterBroadcast();
-  aiSilentAccumulated_ = 0;
-  setAiSilentSeconds(0);
-  aiActiveSoundAccumulated_ = 0;
   sessionWritesFile_ = false;
   setRecordingState(RecordingState::idle);
   restoreMicBackupIfNeeded();
-  updateSleepGuardState();
+  automation_->updateSleepGuardState();
 }
 
 void AppViewModel::publishSavedRecording(const StoppedSession& stopped, const QString& file, int droppedFrames) {
@@ -331,7 +313,7 @@ void AppViewModel::publishSavedRecording(const StoppedSession& stopped, const QS
     const QString dropped = droppedFrames > 0 ? u" — "_s + droppedFramesSentence(droppedFrames) : QString();
     if (stopped.notice) {
       model->showToast(stopped.notice->saved + dropped, stopped.notice->seconds);
-    } else if (!model->isAISoundAutoArmed_) {
+    } else if (!model->automation_->isAISoundAutoArmed()) {
       const QString saved = kind == SavedMediaItem::Kind::audio
                                 ? ::tr(u"음성 파일(.m4a) 저장 완료: "_s, u"Audio (.m4a) saved: "_s)
                                 : ::tr(u"영상 저장 완료: "_s, u"Video saved: "_s);

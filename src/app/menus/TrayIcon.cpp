@@ -3,6 +3,7 @@
 #include "app/menus/SecondaryWindows.h"
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/automation/AutomationModel.h"
 #include "model/live/LiveModel.h"
 #include "model/shortcuts/ShortcutManager.h"
 #include "ui/SymbolIcon.h"
@@ -32,8 +33,8 @@ TrayIcon::TrayIcon(AppViewModel& model, SecondaryWindows& windows, StatusMenuPan
   // the change.
   const auto badge = [this] { updateTrayBadge(model_.recordingState()); };
   connect(&model_, &AppViewModel::recordingStateChanged, this, badge, Qt::QueuedConnection);
-  connect(&model_, &AppViewModel::isAISoundAutoArmedChanged, this, badge, Qt::QueuedConnection);
-  connect(&model_, &AppViewModel::isScheduleArmedChanged, this, badge, Qt::QueuedConnection);
+  connect(&model_.automation(), &AutomationModel::isAISoundAutoArmedChanged, this, badge, Qt::QueuedConnection);
+  connect(&model_.automation(), &AutomationModel::isScheduleArmedChanged, this, badge, Qt::QueuedConnection);
   connect(&model_, &AppViewModel::elapsedSecondsChanged, this, &TrayIcon::showElapsedTitle,
           Qt::QueuedConnection);
   connect(&model_.shortcutManager(), &ShortcutManager::bindingsChanged, this,
@@ -130,9 +131,9 @@ void TrayIcon::updateTrayBadge(RecordingState state) {
       break;
   }
   QString title = u" "_s + AppBrand::shortName;
-  if (model_.isAISoundAutoArmed())
+  if (model_.automation().isAISoundAutoArmed())
     title = ::tr(u" ✨AI대기"_s, u" ✨AI"_s);
-  else if (model_.isScheduleArmed())
+  else if (model_.automation().isScheduleArmed())
     title = ::tr(u" 예약ON"_s, u" Sched"_s);
   setBadge(u"record.circle"_s, AppBrand::fullName, title);
 }

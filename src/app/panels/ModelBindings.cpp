@@ -8,6 +8,7 @@
 #include "model/AppViewModel.h"
 #include "model/capture/CaptureTargetModel.h"
 #include "model/audio/AudioInputsModel.h"
+#include "model/automation/AutomationModel.h"
 #include "model/live/LiveModel.h"
 #include "model/shortcuts/ShortcutManager.h"
 
@@ -91,8 +92,9 @@ void ModelBindings::bindPanelSubscriptions() {
   subscribe(model_.audio(), {&AudioInputsModel::isMicEnabledChanged}, model_.captureTarget(),
             {&CaptureTargetModel::targetModeChanged, &CaptureTargetModel::selectedWindowChanged},
             [this] { return [this] { controlBar_.resizeControlBarToFit(); }; });
-  subscribe(model_, {&AppViewModel::isScheduleArmedChanged, &AppViewModel::nextScheduleStatusTextChanged,
-                     &AppViewModel::isAISoundAutoArmedChanged, &AppViewModel::aiSilentSecondsChanged},
+  subscribe(model_.automation(),
+            {&AutomationModel::isScheduleArmedChanged, &AutomationModel::nextScheduleStatusTextChanged,
+             &AutomationModel::isAISoundAutoArmedChanged, &AutomationModel::aiSilentSecondsChanged},
             [this] { return [this] { statusPanels_.updateTopRightBadgeVisibility(); }; });
   connect(&model_.shortcutManager(), &ShortcutManager::bindingsChanged, this,
           [this] { MainQueue::post(this, [this] { call(handlers_.refreshMenuShortcutTitles); }); });

@@ -5,6 +5,7 @@
 #include "app/panels/StatusPanelPlacement.h"
 #include "core/MainQueue.h"
 #include "model/AppViewModel.h"
+#include "model/automation/AutomationModel.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void StatusPanels::updateTopRightBadgeVisibility() {
   }
   const RecordingState state = model_.recordingState();
   const bool busy = state == RecordingState::recording || state == RecordingState::paused;
-  if (busy || model_.isScheduleArmed() || model_.isAISoundAutoArmed()) {
+  if (busy || model_.automation().isScheduleArmed() || model_.automation().isAISoundAutoArmed()) {
     // Shown at once where it was; its new size and place follow a turn later.
     MainQueue::post(this, [this] { repositionStatusBadge(); });
     badge_->orderFrontRegardless();

@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/automation/AutomationModel.h"
 #include "model/live/LiveModel.h"
 #include "overlay/presentation/PresentationOverlayController.h"
 #include "ui/controlbar/LiveQualityText.h"
@@ -10,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-bool AutomationSectionState::aiArmed() const { return model() && model()->isAISoundAutoArmed(); }
+bool AutomationSectionState::aiArmed() const { return model() && model()->automation().isAISoundAutoArmed(); }
 
 QString AutomationSectionState::aiSymbol() const {
   return aiArmed() ? u"waveform.badge.magnifyingglass"_s : u"sparkles"_s;
@@ -26,7 +27,7 @@ QString AutomationSectionState::aiHelp() const {
               u"AI Sound Auto-Record ("_s + label + u"): Auto-starts on sound and auto-saves on silence"_s);
 }
 
-bool AutomationSectionState::scheduleArmed() const { return model() && model()->isScheduleArmed(); }
+bool AutomationSectionState::scheduleArmed() const { return model() && model()->automation().isScheduleArmed(); }
 
 QString AutomationSectionState::scheduleSymbol() const {
   return scheduleArmed() ? u"alarm.waves.left.and.right.fill"_s : u"clock.badge.checkmark"_s;
@@ -38,7 +39,7 @@ QString AutomationSectionState::scheduleText() const {
 
 int AutomationSectionState::enabledSlotCount() const {
   if (!model()) return 0;
-  const std::vector<ScheduleSlot>& timetable = model()->scheduleSlots();
+  const std::vector<ScheduleSlot>& timetable = model()->automation().scheduleSlots();
   return static_cast<int>(std::ranges::count_if(timetable, &ScheduleSlot::isEnabled));
 }
 
@@ -100,8 +101,9 @@ void AutomationSectionState::togglePresentationDrawer() {
 }
 
 void AutomationSectionState::followModel(AppViewModel& model) {
-  follow(model, {&AppViewModel::isAISoundAutoArmedChanged, &AppViewModel::isScheduleArmedChanged,
-                 &AppViewModel::scheduleSlotsChanged, &AppViewModel::activeDrawerChanged});
+  follow(model, {&AppViewModel::activeDrawerChanged});
+  follow(model.automation(), {&AutomationModel::isAISoundAutoArmedChanged, &AutomationModel::isScheduleArmedChanged,
+                              &AutomationModel::scheduleSlotsChanged});
   follow(model.live(), {&LiveModel::isLiveStreamingChanged, &LiveModel::liveSignalQualityChanged});
   follow(model.presentationOverlay(), {&PresentationOverlayController::isAnyFeatureActiveChanged});
   followShortcuts(model);

@@ -4,6 +4,7 @@
 #include "model/AppViewModel.h"
 #include "model/capture/CaptureTargetModel.h"
 #include "model/audio/AudioInputsModel.h"
+#include "model/automation/AutomationModel.h"
 #include "model/live/LiveModel.h"
 #include "ui/controlbar/LiveQualityText.h"
 #include "ui/controlbar/VolumeLevel.h"
@@ -26,8 +27,9 @@ bool isRecordingOrPaused(const AppViewModel& model) {
 QString StatusBadgeState::content() const {
   if (!model()) return u"none"_s;
   if (isRecordingOrPaused(*model())) return u"recording"_s;
-  if (model()->isAISoundAutoArmed()) return u"soundArmed"_s;
-  if (model()->isScheduleArmed() && model()->nextScheduleStatusText()) return u"scheduleArmed"_s;
+  const AutomationModel& automation = model()->automation();
+  if (automation.isAISoundAutoArmed()) return u"soundArmed"_s;
+  if (automation.isScheduleArmed() && automation.nextScheduleStatusText()) return u"scheduleArmed"_s;
   return u"none"_s;
 }
 
@@ -35,7 +37,7 @@ bool StatusBadgeState::isPaused() const { return model() && model()->recordingSt
 
 QString StatusBadgeState::stateLabel() const {
   if (isPaused()) return ::tr(u"일시정지"_s, u"PAUSED"_s);
-  return model() && model()->isCurrentRecordingAITriggered() ? u"AI REC"_s : u"REC"_s;
+  return model() && model()->automation().isCurrentRecordingAITriggered() ? u"AI REC"_s : u"REC"_s;
 }
 
 QString StatusBadgeState::elapsedText() const { return model() ? model()->formattedElapsed() : QString(); }
@@ -83,14 +85,14 @@ QString StatusBadgeState::listeningText() const {
 }
 
 bool StatusBadgeState::showsSilence() const {
-  return model() && model()->isCurrentRecordingAITriggered() &&
-         model()->aiSilentSeconds() > silentSecondsBeforeCountdown;
+  return model() && model()->automation().isCurrentRecordingAITriggered() &&
+         model()->automation().aiSilentSeconds() > silentSecondsBeforeCountdown;
 }
 
 QString StatusBadgeState::silenceText() const {
   if (!model()) return {};
-  const QString silent = QString::number(model()->aiSilentSeconds());
-  const QString timeout = QString::number(model()->aiSilenceTimeoutSeconds());
+  const QString silent = QString::number(model()->automation().aiSilentSeconds());
+  const QString timeout = QString::number(model()->automation().aiSilenceTimeoutSeconds());
   return ::tr(u"✨ 무음 "_s + silent + u"초 / "_s + timeout + u"초"_s,
               u"✨ Silence "_s + silent + u"s / "_s + timeout + u"s"_s);
 }
@@ -105,17 +107,18 @@ QString StatusBadgeState::standbyText() const {
 }
 
 QString StatusBadgeState::scheduleText() const {
-  return model() ? model()->nextScheduleStatusText().value_or(QString()) : QString();
+  return model() ? model()->automation().nextScheduleStatusText().value_or(QString()) : QString();
 }
 
 QString StatusBadgeState::awakeText() const { return ::tr(u"• 절전방지 ON"_s, u"• Awake ON"_s); }
 
 void StatusBadgeState::followModel(AppViewModel& model) {
   follow(model, {&AppViewModel::recordingStateChanged, &AppViewModel::elapsedSecondsChanged,
-                 &AppViewModel::isRecordingBarCollapsedChanged, &AppViewModel::isScheduleArmedChanged,
-                 &AppViewModel::nextScheduleStatusTextChanged, &AppViewModel::isAISoundAutoArmedChanged,
-                 &AppViewModel::isCurrentRecordingAITriggeredChanged, &AppViewModel::aiSilentSecondsChanged,
-                 &AppViewModel::aiSilenceTimeoutSecondsChanged});
+                 &AppViewModel::isRecordingBarCollapsedChanged});
+  follow(model.automation(),
+         {&AutomationModel::isScheduleArmedChanged, &AutomationModel::nextScheduleStatusTextChanged,
+          &AutomationModel::isAISoundAutoArmedChanged, &AutomationModel::isCurrentRecordingAITriggeredChanged,
+          &AutomationModel::aiSilentSecondsChanged, &AutomationModel::aiSilenceTimeoutSecondsChanged});
   follow(model.live(), {&LiveModel::isLiveStreamingChanged, &LiveModel::liveSignalQualityChanged,
                         &LiveModel::isPrivacyShieldActiveChanged});
   follow(model.captureTarget(), {&CaptureTargetModel::targetModeChanged, &CaptureTargetModel::selectedWindowChanged});

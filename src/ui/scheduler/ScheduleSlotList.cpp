@@ -1,6 +1,7 @@
 #include "ui/scheduler/ScheduleSlotList.h"
 
 #include "model/AppViewModel.h"
+#include "model/automation/AutomationModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "ui/scheduler/ScheduleRowLook.h"
 
@@ -43,23 +44,25 @@ void ScheduleSlotList::setModel(AppViewModel* model) {
   if (model == model_) return;
   if (model_) {
     disconnect(model_, nullptr, this, nullptr);
+    disconnect(&model_->automation(), nullptr, this, nullptr);
     disconnect(&model_->preferences(), nullptr, this, nullptr);
   }
   beginResetModel();
   model_ = model;
-  shown_ = model_ ? model_->scheduleSlots() : Slots();
-  todayKey_ = model_ ? model_->currentDateKey() : QString();
+  shown_ = model_ ? model_->automation().scheduleSlots() : Slots();
+  todayKey_ = model_ ? model_->automation().currentDateKey() : QString();
   endResetModel();
   emit countChanged();
   if (!model_) return;
-  connect(model_, &AppViewModel::scheduleSlotsChanged, this, &ScheduleSlotList::followTimetable);
-  for (auto changed : {&AppViewModel::isScheduleArmedChanged, &AppViewModel::activeScheduledSlotIDChanged,
-                       &AppViewModel::recordingStateChanged}) {
-    connect(model_, changed, this, &ScheduleSlotList::refreshStates);
+  AutomationModel& automation = model_->automation();
+  connect(&automation, &AutomationModel::scheduleSlotsChanged, this, &ScheduleSlotList::followTimetable);
+  for (auto changed : {&AutomationModel::isScheduleArmedChanged, &AutomationModel::activeScheduledSlotIDChanged}) {
+    connect(&automation, changed, this, &ScheduleSlotList::refreshStates);
   }
+  connect(model_, &AppViewModel::recordingStateChanged, this, &ScheduleSlotList::refreshStates);
   connect(&model_->preferences(), &PreferencesModel::appLanguageChanged, this, &ScheduleSlotList::refreshStates);
   // The clock ticks every second; done marks of yesterday fade at midnight.
-  connect(model_, &AppViewModel::currentClockTextChanged, this, &ScheduleSlotList::followDate);
+  connect(&automation, &AutomationModel::currentClockTextChanged, this, &ScheduleSlotList::followDate);
 }
 
 int ScheduleSlotList::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
@@ -71,7 +74,7 @@ QVariant ScheduleSlotList::data(const QModelIndex& index, int role) const {
   const bool doneToday = slot.isCompletedToday(todayKey_);
   using namespace ScheduleRowLook;
   const auto badge = [&] {
-    return badgeStyle(badgeFor(slot, recordingNow, doneToday, model_ && model_->isScheduleArmed()));
+    return badgeStyle(badgeFor(slot, recordingNow, doneToday, model_ && model_->automation().isScheduleArmed()));
   };
   switch (role) {
     case titleRole: return slot.title;
@@ -147,11 +150,11 @@ void ScheduleSlotList::setSlotEnabled(int row, bool enabled) {
 
 void ScheduleSlotList::remove(int row) {
   if (!model_ || row < 0 || row >= count()) return;
-  model_->removeScheduleSlot(shown_[static_cast<size_t>(row)].id);
+  model_->automation().removeScheduleSlot(shown_[static_cast<size_t>(row)].id);
 }
 
 void ScheduleSlotList::followTimetable() {
-  const Slots& now = model_->scheduleSlots();
+  const Slots& now = model_->automation().scheduleSlots();
   if (sameSlots(shown_, now)) {
     for (size_t row = 0; row < now.size(); ++row) {
       if (shown_[row] == now[row]) continue;
@@ -182,20 +185,21 @@ void ScheduleSlotList::refreshStates() {
 }
 
 void ScheduleSlotList::followDate() {
-  const QString today = model_->currentDateKey();
+  const QString today = model_->automation().currentDateKey();
   if (today == todayKey_) return;
   todayKey_ = today;
   refreshStates();
 }
 
 bool ScheduleSlotList::isRecordingNow(const ScheduleSlot& slot) const {
-  return model_ && model_->activeScheduledSlotID() == slot.id && model_->recordingState() != RecordingState::idle;
+  return model_ && model_->automation().activeScheduledSlotID() == slot.id &&
+         model_->recordingState() != RecordingState::idle;
 }
 
 void ScheduleSlotList::edit(int row, const std::function<void(ScheduleSlot&)>& change) {
   if (!model_ || row < 0 || row >= count()) return;
-  Slots timetable = model_->scheduleSlots();
+  Slots timetable = model_->automation().scheduleSlots();
   // The row shows the model's list, so its place is the slot's place there.
   change(timetable[static_cast<size_t>(row)]);
-  model_->setScheduleSlots(timetable);
+  model_->automation().setScheduleSlots(timetable);
 }

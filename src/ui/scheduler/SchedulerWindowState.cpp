@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/automation/AutomationModel.h"
 #include "model/preferences/PreferencesModel.h"
 
 #include <algorithm>
@@ -33,22 +34,22 @@ void SchedulerWindowState::setModel(QObject* model) {
   AppViewModel* viewModel = qobject_cast<AppViewModel*>(model);
   if (viewModel == model_) return;
   if (model_) {
-    disconnect(model_, nullptr, this, nullptr);
+    disconnect(&model_->automation(), nullptr, this, nullptr);
     disconnect(&model_->preferences(), nullptr, this, nullptr);
   }
   model_ = viewModel;
   slotList_->setModel(viewModel);
   if (model_) {
-    for (auto read : {&AppViewModel::isScheduleArmedChanged,
-                      &AppViewModel::scheduleSlotsChanged, &AppViewModel::autoFillStartHourChanged,
-                      &AppViewModel::autoFillStartMinuteChanged, &AppViewModel::autoFillClassMinutesChanged,
-                      &AppViewModel::autoFillBreakMinutesChanged, &AppViewModel::autoFillSlotCountChanged,
-                      &AppViewModel::autoFillSkipLunchChanged}) {
-      connect(model_, read, this, &SchedulerWindowState::changed);
+    AutomationModel& automation = model_->automation();
+    for (auto read : {&AutomationModel::isScheduleArmedChanged, &AutomationModel::scheduleSlotsChanged,
+                      &AutomationModel::autoFillStartHourChanged, &AutomationModel::autoFillStartMinuteChanged,
+                      &AutomationModel::autoFillClassMinutesChanged, &AutomationModel::autoFillBreakMinutesChanged,
+                      &AutomationModel::autoFillSlotCountChanged, &AutomationModel::autoFillSkipLunchChanged}) {
+      connect(&automation, read, this, &SchedulerWindowState::changed);
     }
-    for (auto read : {&AppViewModel::isScheduleArmedChanged,
-                      &AppViewModel::currentClockTextChanged, &AppViewModel::nextScheduleStatusTextChanged}) {
-      connect(model_, read, this, &SchedulerWindowState::ticked);
+    for (auto read : {&AutomationModel::isScheduleArmedChanged, &AutomationModel::currentClockTextChanged,
+                      &AutomationModel::nextScheduleStatusTextChanged}) {
+      connect(&automation, read, this, &SchedulerWindowState::ticked);
     }
     connect(&model_->preferences(), &PreferencesModel::appLanguageChanged, this, [this] {
       emit changed();
@@ -69,18 +70,18 @@ QString SchedulerWindowState::subtitle() const {
 }
 
 QString SchedulerWindowState::clockTag() const {
-  return ::tr(u"현재 시각 "_s, u"Now "_s) + (model_ ? model_->currentClockText() : QString());
+  return ::tr(u"현재 시각 "_s, u"Now "_s) + (model_ ? model_->automation().currentClockText() : QString());
 }
 
-bool SchedulerWindowState::isArmed() const { return model_ && model_->isScheduleArmed(); }
+bool SchedulerWindowState::isArmed() const { return model_ && model_->automation().isScheduleArmed(); }
 
 QString SchedulerWindowState::switchStateText() const {
   return isArmed() ? ::tr(u"예약 작동 중"_s, u"Schedule ON"_s) : ::tr(u"예약 꺼짐"_s, u"Schedule OFF"_s);
 }
 
 bool SchedulerWindowState::showsOffWarning() const {
-  if (!model_ || model_->isScheduleArmed()) return false;
-  return std::ranges::any_of(model_->scheduleSlots(), &ScheduleSlot::isEnabled);
+  if (!model_ || model_->automation().isScheduleArmed()) return false;
+  return std::ranges::any_of(model_->automation().scheduleSlots(), &ScheduleSlot::isEnabled);
 }
 
 QString SchedulerWindowState::offWarningText() const {
@@ -100,10 +101,10 @@ QString SchedulerWindowState::skipLunchText() const {
   return ::tr(u"점심시간(12:00~13:00) 자동 건너뛰기"_s, u"Skip Lunch Hour (12:00–13:00)"_s);
 }
 
-bool SchedulerWindowState::skipLunch() const { return model_ && model_->autoFillSkipLunch(); }
+bool SchedulerWindowState::skipLunch() const { return model_ && model_->automation().autoFillSkipLunch(); }
 
 void SchedulerWindowState::setSkipLunch(bool value) {
-  if (model_) model_->setAutoFillSkipLunch(value);
+  if (model_) model_->automation().setAutoFillSkipLunch(value);
 }
 
 QString SchedulerWindowState::startLabel() const { return ::tr(u"시작:"_s, u"Start:"_s); }
@@ -114,10 +115,10 @@ QStringList SchedulerWindowState::startHourTexts() const {
   return texts;
 }
 
-int SchedulerWindowState::startHour() const { return model_ ? model_->autoFillStartHour() : 0; }
+int SchedulerWindowState::startHour() const { return model_ ? model_->automation().autoFillStartHour() : 0; }
 
 void SchedulerWindowState::setStartHour(int value) {
-  if (model_) model_->setAutoFillStartHour(value);
+  if (model_) model_->automation().setAutoFillStartHour(value);
 }
 
 QStringList SchedulerWindowState::startMinuteTexts() const {
@@ -128,41 +129,41 @@ QStringList SchedulerWindowState::startMinuteTexts() const {
 
 int SchedulerWindowState::startMinuteIndex() const {
   if (!model_) return -1;
-  const auto found = std::ranges::find(startMinuteChoices, model_->autoFillStartMinute());
+  const auto found = std::ranges::find(startMinuteChoices, model_->automation().autoFillStartMinute());
   return found == startMinuteChoices.end() ? -1 : static_cast<int>(found - startMinuteChoices.begin());
 }
 
 void SchedulerWindowState::setStartMinuteIndex(int index) {
   if (model_ && index >= 0 && index < static_cast<int>(startMinuteChoices.size()))
-    model_->setAutoFillStartMinute(startMinuteChoices[static_cast<size_t>(index)]);
+    model_->automation().setAutoFillStartMinute(startMinuteChoices[static_cast<size_t>(index)]);
 }
 
 QString SchedulerWindowState::lengthLabel() const { return ::tr(u"녹화:"_s, u"Length:"_s); }
 
-int SchedulerWindowState::classMinutes() const { return model_ ? model_->autoFillClassMinutes() : 0; }
+int SchedulerWindowState::classMinutes() const { return model_ ? model_->automation().autoFillClassMinutes() : 0; }
 
 void SchedulerWindowState::setClassMinutes(int value) {
-  if (model_) model_->setAutoFillClassMinutes(value);
+  if (model_) model_->automation().setAutoFillClassMinutes(value);
 }
 
 QString SchedulerWindowState::classMinutesText() const { return minutesText(classMinutes()); }
 
 QString SchedulerWindowState::breakLabel() const { return ::tr(u"휴식:"_s, u"Break:"_s); }
 
-int SchedulerWindowState::breakMinutes() const { return model_ ? model_->autoFillBreakMinutes() : 0; }
+int SchedulerWindowState::breakMinutes() const { return model_ ? model_->automation().autoFillBreakMinutes() : 0; }
 
 void SchedulerWindowState::setBreakMinutes(int value) {
-  if (model_) model_->setAutoFillBreakMinutes(value);
+  if (model_) model_->automation().setAutoFillBreakMinutes(value);
 }
 
 QString SchedulerWindowState::breakMinutesText() const { return minutesText(breakMinutes()); }
 
 QString SchedulerWindowState::countLabel() const { return ::tr(u"개수:"_s, u"Slots:"_s); }
 
-int SchedulerWindowState::slotCount() const { return model_ ? model_->autoFillSlotCount() : 0; }
+int SchedulerWindowState::slotCount() const { return model_ ? model_->automation().autoFillSlotCount() : 0; }
 
 void SchedulerWindowState::setSlotCount(int value) {
-  if (model_) model_->setAutoFillSlotCount(value);
+  if (model_) model_->automation().setAutoFillSlotCount(value);
 }
 
 QString SchedulerWindowState::slotCountText() const {
@@ -175,7 +176,7 @@ QString SchedulerWindowState::autoFillText() const { return ::tr(u"자동 채우
 // Slot list.
 
 QString SchedulerWindowState::countHeading() const {
-  const QString number = QString::number(model_ ? model_->scheduleSlots().size() : 0);
+  const QString number = QString::number(model_ ? model_->automation().scheduleSlots().size() : 0);
   return ::tr(u"등록된 예약 시간표 ("_s + number + u"개)"_s, u"Scheduled Sessions ("_s + number + u')');
 }
 
@@ -200,7 +201,8 @@ QString SchedulerWindowState::footerStatus() const {
     return ::tr(u"우측 상단의 스위치를 켜두시면 정해진 시간마다 자동으로 녹화가 실행됩니다."_s,
               u"Turn ON the switch at the top right to enable automatic scheduled recording."_s);
   }
-  return model_->nextScheduleStatusText().value_or(::tr(u"예정 스케줄 확인 중…"_s, u"Checking upcoming slots…"_s));
+  return model_->automation().nextScheduleStatusText().value_or(
+      ::tr(u"예정 스케줄 확인 중…"_s, u"Checking upcoming slots…"_s));
 }
 
 QString SchedulerWindowState::sleepNote() const {
@@ -210,19 +212,19 @@ QString SchedulerWindowState::sleepNote() const {
 QString SchedulerWindowState::openFolderText() const { return ::tr(u"저장 폴더 열기"_s, u"Open Folder"_s); }
 
 void SchedulerWindowState::setArmed(bool armed) {
-  if (model_) model_->setIsScheduleArmed(armed);
+  if (model_) model_->automation().setIsScheduleArmed(armed);
 }
 
 void SchedulerWindowState::autoFill() {
-  if (model_) model_->applyAutoFillClassSchedule(true);
+  if (model_) model_->automation().applyAutoFillClassSchedule(true);
 }
 
 void SchedulerWindowState::addSlot() {
-  if (model_) model_->addEmptyScheduleSlot();
+  if (model_) model_->automation().addEmptyScheduleSlot();
 }
 
 void SchedulerWindowState::resetTodaysMarks() {
-  if (model_) model_->resetTodayCompletedFlags();
+  if (model_) model_->automation().resetTodayCompletedFlags();
 }
 
 void SchedulerWindowState::openSaveFolder() {

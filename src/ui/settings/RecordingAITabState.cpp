@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/automation/AutomationModel.h"
 #include "model/preferences/PreferencesModel.h"
 
 #include <algorithm>
@@ -72,10 +73,11 @@ void RecordingAITabState::watch(AppViewModel& model, QObject& context) {
   connect(&model.preferences(), &PreferencesModel::appLanguageChanged, &context, [this] { emit languageChanged(); });
   // The switch's label is a text too.
   connect(&model.preferences(), &PreferencesModel::appLanguageChanged, &context, [this] { emit armedChanged(); });
-  connect(&model, &AppViewModel::isAISoundAutoArmedChanged, &context, [this] { emit armedChanged(); });
-  connect(&model, &AppViewModel::aiSilenceTimeoutSecondsChanged, &context, [this] { emit silenceChanged(); });
-  connect(&model, &AppViewModel::aiTriggerHoldSecondsChanged, &context, [this] { emit holdChanged(); });
-  connect(&model, &AppViewModel::aiSoundThresholdChanged, &context, [this] { emit thresholdChanged(); });
+  AutomationModel& automation = model.automation();
+  connect(&automation, &AutomationModel::isAISoundAutoArmedChanged, &context, [this] { emit armedChanged(); });
+  connect(&automation, &AutomationModel::aiSilenceTimeoutSecondsChanged, &context, [this] { emit silenceChanged(); });
+  connect(&automation, &AutomationModel::aiTriggerHoldSecondsChanged, &context, [this] { emit holdChanged(); });
+  connect(&automation, &AutomationModel::aiSoundThresholdChanged, &context, [this] { emit thresholdChanged(); });
   connect(&model.preferences(), &PreferencesModel::fpsChanged, &context, [this] { emit fpsChanged(); });
   connect(&model.preferences(), &PreferencesModel::useHEVCChanged, &context, [this] { emit useHEVCChanged(); });
 }
@@ -109,7 +111,7 @@ QVariantMap RecordingAITabState::texts() const {
   };
 }
 
-bool RecordingAITabState::armed() const { return model() && model()->isAISoundAutoArmed(); }
+bool RecordingAITabState::armed() const { return model() && model()->automation().isAISoundAutoArmed(); }
 
 QString RecordingAITabState::armedText() const {
   return armed() ? ::tr(u"AI 감지 켜짐"_s, u"AI Armed"_s) : ::tr(u"AI 감지 꺼짐"_s, u"AI Off"_s);
@@ -118,34 +120,42 @@ QString RecordingAITabState::armedText() const {
 QStringList RecordingAITabState::silenceOptions() const { return titles(silenceChoices); }
 
 int RecordingAITabState::silenceIndex() const {
-  return model() ? indexOf(silenceChoices, model()->aiSilenceTimeoutSeconds()) : -1;
+  return model() ? indexOf(silenceChoices, model()->automation().aiSilenceTimeoutSeconds()) : -1;
 }
 
 QStringList RecordingAITabState::holdOptions() const { return titles(holdChoices); }
 
-int RecordingAITabState::holdIndex() const { return model() ? indexOf(holdChoices, model()->aiTriggerHoldSeconds()) : -1; }
+int RecordingAITabState::holdIndex() const {
+  return model() ? indexOf(holdChoices, model()->automation().aiTriggerHoldSeconds()) : -1;
+}
 
-double RecordingAITabState::threshold() const { return model() ? model()->aiSoundThreshold() : lowestSoundThreshold; }
+double RecordingAITabState::threshold() const {
+  return model() ? model()->automation().aiSoundThreshold() : lowestSoundThreshold;
+}
 double RecordingAITabState::lowestThreshold() const { return lowestSoundThreshold; }
 double RecordingAITabState::highestThreshold() const { return highestSoundThreshold; }
 int RecordingAITabState::fps() const { return model() ? model()->preferences().fps() : 0; }
 bool RecordingAITabState::useHEVC() const { return model() && model()->preferences().useHEVC(); }
 
 void RecordingAITabState::setArmed(bool armed) {
-  if (model()) model()->setIsAISoundAutoArmed(armed);
+  if (model()) model()->automation().setIsAISoundAutoArmed(armed);
 }
 
 void RecordingAITabState::chooseSilence(int index) {
-  if (model() && valid(silenceChoices, index))
-    model()->setAiSilenceTimeoutSeconds(static_cast<int>(silenceChoices[static_cast<size_t>(index)].value));
+  if (model() && valid(silenceChoices, index)) {
+    const auto seconds = static_cast<int>(silenceChoices[static_cast<size_t>(index)].value);
+    model()->automation().setAiSilenceTimeoutSeconds(seconds);
+  }
 }
 
 void RecordingAITabState::chooseHold(int index) {
-  if (model() && valid(holdChoices, index)) model()->setAiTriggerHoldSeconds(holdChoices[static_cast<size_t>(index)].value);
+  if (model() && valid(holdChoices, index))
+    model()->automation().setAiTriggerHoldSeconds(holdChoices[static_cast<size_t>(index)].value);
 }
 
 void RecordingAITabState::setThreshold(double threshold) {
-  if (model()) model()->setAiSoundThreshold(std::clamp(threshold, lowestSoundThreshold, highestSoundThreshold));
+  if (!model()) return;
+  model()->automation().setAiSoundThreshold(std::clamp(threshold, lowestSoundThreshold, highestSoundThreshold));
 }
 
 void RecordingAITabState::chooseFps(int fps) {

@@ -3,6 +3,7 @@
 #include "core/FileFormats.h"
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/automation/AutomationModel.h"
 #include "model/preferences/PreferencesModel.h"
 
 #include <algorithm>
@@ -56,7 +57,7 @@ void SaveNamingTabState::watch(AppViewModel& model, QObject& context) {
                       &PreferencesModel::nextSequenceNumberChanged})
     connect(&model.preferences(), signal, &context, settings);
   // The previews carry today's date and the time of day.
-  connect(&model, &AppViewModel::currentClockTextChanged, &context, [this] { emit previewsChanged(); });
+  connect(&model.automation(), &AutomationModel::currentClockTextChanged, &context, [this] { emit previewsChanged(); });
 }
 
 QString SaveNamingTabState::languageTitle() const {

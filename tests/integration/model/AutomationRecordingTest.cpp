@@ -13,6 +13,7 @@
 #include "core/Localization.h"
 #include "core/SettingsStore.h"
 #include "fakes/FakeApplicationQuit.h"
+#include "model/automation/AutomationModel.h"
 #include "model/automation/SoundTrigger.h"
 
 #include <QElapsedTimer>
@@ -91,15 +92,16 @@ TEST_F(AutomationRecording, aSlotInTheNextMinuteRecordsUntilItsEndAndLeavesAFile
   slot.startMinute = 1;
   slot.endHour = 9;
   slot.endMinute = 2;
-  model.setScheduleSlots({slot});
-  ASSERT_TRUE(model.isScheduleArmed()) << "a slot switched on arms the schedule";
-  EXPECT_TRUE(spinUntil([&] { return model.nextScheduleStatusText() == u"Next: 1교시 (09:01) · in 00m 01s"_s; }, 5s));
+  model.automation().setScheduleSlots({slot});
+  ASSERT_TRUE(model.automation().isScheduleArmed()) << "a slot switched on arms the schedule";
+  const QString nextLine = u"Next: 1교시 (09:01) · in 00m 01s"_s;
+  EXPECT_TRUE(spinUntil([&] { return model.automation().nextScheduleStatusText() == nextLine; }, 5s));
   timeStates();
 
   now = QDateTime(day, QTime(9, 1, 0));
   ASSERT_TRUE(spinUntil([&] { return model.recordingState() == RecordingState::recording; }, engineLimit))
       << toast().toStdString();
-  EXPECT_EQ(model.activeScheduledSlotID(), slot.id);
+  EXPECT_EQ(model.automation().activeScheduledSlotID(), slot.id);
   spinFor(2500ms);
   EXPECT_EQ(model.recordingState(), RecordingState::recording);
 
@@ -110,10 +112,10 @@ TEST_F(AutomationRecording, aSlotInTheNextMinuteRecordsUntilItsEndAndLeavesAFile
   const QString file = model.latestSavedItem()->url;
   EXPECT_TRUE(QFileInfo(file).fileName().contains(u"1교시"_s)) << file.toStdString();
   EXPECT_TRUE(toast().startsWith(u"Video saved: "_s + QFileInfo(file).fileName())) << toast().toStdString();
-  ASSERT_EQ(model.scheduleSlots().size(), 1u);
-  EXPECT_TRUE(model.scheduleSlots()[0].isCompletedToday(AppViewModel::todayDateKey(now)));
+  ASSERT_EQ(model.automation().scheduleSlots().size(), 1u);
+  EXPECT_TRUE(model.automation().scheduleSlots()[0].isCompletedToday(AutomationModel::todayDateKey(now)));
   const QString allDone = u"All scheduled sessions for today are complete"_s;
-  EXPECT_TRUE(spinUntil([&] { return model.nextScheduleStatusText() == allDone; }, 5s));
+  EXPECT_TRUE(spinUntil([&] { return model.automation().nextScheduleStatusText() == allDone; }, 5s));
 
   const std::optional<ProbedMovie> probed = probeMovie(file);
   ASSERT_TRUE(probed);
@@ -131,12 +133,12 @@ TEST_F(AutomationRecording, lectureSoundStartsAClipThatSilenceSaves) {
   real = std::make_unique<RealServicesModel>(root() + u"/Recordings"_s, quit);
   AppViewModel& model = real->model();
   ASSERT_TRUE(real->waitUntilUnlocked());
-  ASSERT_EQ(model.aiSilenceTimeoutSeconds(), silenceSeconds);
-  ASSERT_DOUBLE_EQ(model.aiTriggerHoldSeconds(), holdSeconds);
+  ASSERT_EQ(model.automation().aiSilenceTimeoutSeconds(), silenceSeconds);
+  ASSERT_DOUBLE_EQ(model.automation().aiTriggerHoldSeconds(), holdSeconds);
   model.captureTarget().setTargetMode(CaptureTargetMode::fullScreen);
   model.preferences().setVideoFileFormat(VideoFileFormat::m4a);
   model.toggleAISoundAutoMode();
-  ASSERT_TRUE(spinUntil([&] { return model.isAISoundAutoArmed(); }, 5s)) << toast().toStdString();
+  ASSERT_TRUE(spinUntil([&] { return model.automation().isAISoundAutoArmed(); }, 5s)) << toast().toStdString();
   EXPECT_EQ(toast(), SoundTrigger::armedNotice(silenceSeconds));
   spinFor(1s);
   EXPECT_EQ(model.recordingState(), RecordingState::idle) << "silence starts nothing";
@@ -146,14 +148,14 @@ TEST_F(AutomationRecording, lectureSoundStartsAClipThatSilenceSaves) {
   ASSERT_TRUE(lecture.play());
   ASSERT_TRUE(spinUntil([&] { return model.recordingState() == RecordingState::recording; }, engineLimit))
       << toast().toStdString();
-  EXPECT_TRUE(model.isCurrentRecordingAITriggered());
+  EXPECT_TRUE(model.automation().isCurrentRecordingAITriggered());
   EXPECT_EQ(toast(), u"✨ Lecture sound detected! AI auto-recording (clip 1) started."_s);
 
   const auto savingLimit = engineLimit + std::chrono::seconds(silenceSeconds);
   ASSERT_TRUE(spinUntil([&] { return model.latestSavedItem().has_value(); }, savingLimit)) << toast().toStdString();
   EXPECT_EQ(toast(), SoundTrigger::clipSavedNotice(silenceSeconds));
-  EXPECT_EQ(model.aiClipSequenceNumber(), 2);
-  EXPECT_TRUE(model.isAISoundAutoArmed()) << "listening for the next lesson";
+  EXPECT_EQ(model.automation().aiClipSequenceNumber(), 2);
+  EXPECT_TRUE(model.automation().isAISoundAutoArmed()) << "listening for the next lesson";
   const double recorded = stateTimes.at(RecordingState::stopping) - stateTimes.at(RecordingState::recording);
   EXPECT_GE(recorded, silenceSeconds);
 

@@ -15,7 +15,7 @@ struct ShortcutStateSnapshot {
 
   static ShortcutStateSnapshot of(ModelHarness& harness) {
     AppViewModel& model = harness.model();
-    return {model.recordingState(), harness.screenCapture.imageFilters.size(), model.isAISoundAutoArmed(),
+    return {model.recordingState(), harness.screenCapture.imageFilters.size(), model.automation().isAISoundAutoArmed(),
             model.live().isPrivacyShieldActive(), model.presentationOverlay().isDrawingToolbarOpen()};
   }
   bool operator==(const ShortcutStateSnapshot&) const = default;

@@ -25,12 +25,11 @@ class AutomationFixture : public IsolatedEnvironment {
 
   AppViewModel& build() {
     AppViewModel& built = harness.build();
-    for (QTimer* timer : built.findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
-      if (!timer->isSingleShot()) timer->stop();
-    }
+    harness.stopRepeatingTimers();
     return built;
   }
   AppViewModel& model() { return harness.model(); }
+  AutomationModel& automation() { return harness.model().automation(); }
   SettingsStore& settings() { return SettingsStore::shared(); }
 
   // Today at the given time of day, in local time.

@@ -32,11 +32,11 @@ class AudioInputs : public IsolatedEnvironment {
 };
 
 TEST_F(AudioInputs, turningSystemAudioOffDisarmsTheSoundTriggerForGood) {
-  model().setIsAISoundAutoArmed(true);
+  model().automation().setIsAISoundAutoArmed(true);
   model().audio().toggleSystemAudio();
-  EXPECT_FALSE(model().isAISoundAutoArmed());
+  EXPECT_FALSE(model().automation().isAISoundAutoArmed());
   model().audio().toggleSystemAudio();
-  EXPECT_FALSE(model().isAISoundAutoArmed());
+  EXPECT_FALSE(model().automation().isAISoundAutoArmed());
 }
 
 TEST_F(AudioInputs, grantedMicrophoneStartsOnTheChosenDeviceAndRelistsInputs) {

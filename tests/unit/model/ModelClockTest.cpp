@@ -49,8 +49,8 @@ TEST_F(MasterClock, countsRecordedSecondsOnlyWhileRecordingAndShowsTheTime) {
     tick();
     EXPECT_EQ(model.elapsedSeconds(), expected) << int(state);
   }
-  EXPECT_TRUE(QRegularExpression(u"^\\d\\d:\\d\\d:\\d\\d$"_s).match(model.currentClockText()).hasMatch())
-      << model.currentClockText().toStdString();
+  EXPECT_TRUE(QRegularExpression(u"^\\d\\d:\\d\\d:\\d\\d$"_s).match(model.automation().currentClockText()).hasMatch())
+      << model.automation().currentClockText().toStdString();
 }
 
 TEST_F(MasterClock, countsBroadcastSecondsWithoutARecording) {

@@ -89,9 +89,9 @@ TEST_F(ModelLaunch, storedSettingsAreAppliedOnlyWhenTheyPassTheirCheck) {
   const auto systemVolume = [](const AppViewModel& m) { return QString::number(m.audio().recordingSystemVolume()); };
   const auto video = [](const AppViewModel& m) { return rawValue(m.preferences().videoFileFormat()); };
   const auto pattern = [](const AppViewModel& m) { return rawValue(m.preferences().fileNamingPattern()); };
-  const auto threshold = [](const AppViewModel& m) { return QString::number(m.aiSoundThreshold()); };
-  const auto timeout = [](const AppViewModel& m) { return QString::number(m.aiSilenceTimeoutSeconds()); };
-  const auto hold = [](const AppViewModel& m) { return QString::number(m.aiTriggerHoldSeconds()); };
+  const auto threshold = [](const AppViewModel& m) { return QString::number(m.automation().aiSoundThreshold()); };
+  const auto timeout = [](const AppViewModel& m) { return QString::number(m.automation().aiSilenceTimeoutSeconds()); };
+  const auto hold = [](const AppViewModel& m) { return QString::number(m.automation().aiTriggerHoldSeconds()); };
   const auto hevc = [](const AppViewModel& m) { return m.preferences().useHEVC() ? u"true"_s : u"false"_s; };
   const StoredRow rows[] = {
       {"Brivora.fps", u"45"_s, fps, u"30"_s, u"45"_s},

@@ -5,6 +5,8 @@
 #include "model/services/PermissionManager.h"
 #include "overlay/presentation/PresentationOverlayController.h"
 
+#include <QTimer>
+
 ModelHarness::ModelHarness() {
   speaker.output = SpeakerSetting{0.6f, false};
   RecordingEngine::Components components;
@@ -35,6 +37,14 @@ AppViewModel& ModelHarness::build() {
       std::make_unique<FloatingWebcamBubbleController>(),
       [this] { return now.value_or(QDateTime::currentDateTime()); }});
   return *model_;
+}
+
+void ModelHarness::stopRepeatingTimers() {
+  for (QObject* owner : {static_cast<QObject*>(model_.get()), static_cast<QObject*>(&model_->automation())}) {
+    for (QTimer* timer : owner->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
+      if (!timer->isSingleShot()) timer->stop();
+    }
+  }
 }
 
 void ModelHarness::deliverFrame(const VideoFrame& frame) {

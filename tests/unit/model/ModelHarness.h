@@ -17,6 +17,7 @@
 #include "model/AppViewModel.h"
 #include "model/capture/CaptureTargetModel.h"
 #include "model/audio/AudioInputsModel.h"
+#include "model/automation/AutomationModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionFakes.h"
@@ -88,6 +89,10 @@ class ModelHarness {
   AppViewModel& build();
   AppViewModel& model() { return *model_; }
   RecordingEngine& engine() { return *engine_; }
+
+  // Stops the model's repeating timers (the master clock, the sound
+  // watcher), so that the test ticks them itself.
+  void stopRepeatingTimers();
 
   // Runs the main loop until `done` or three seconds; false on timeout.
   static bool spinUntil(const std::function<bool()>& done);

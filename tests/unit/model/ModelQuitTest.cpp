@@ -53,7 +53,7 @@ class Quit : public IsolatedEnvironment {
   // A broadcast keeps the machine awake; the guard stays active after it.
   void keepMachineAwake() {
     model().live().setIsLiveStreaming(true);
-    model().updateSleepGuardState();
+    model().automation().updateSleepGuardState();
     model().live().setIsLiveStreaming(false);
     ASSERT_TRUE(harness.power.released.empty());
   }

@@ -27,8 +27,8 @@ class ScheduleDay : public AutomationFixture {
   // Built with the timetable, which arms the schedule at 06:00.
   void buildWith(const std::vector<ScheduleSlot>& timetable) {
     build();
-    model().setScheduleSlots(timetable);
-    ASSERT_TRUE(model().isScheduleArmed());
+    automation().setScheduleSlots(timetable);
+    ASSERT_TRUE(automation().isScheduleArmed());
     model().setStatusToastMessage(std::nullopt);
     QObject::connect(&model(), &AppViewModel::recordingStateChanged, [this] {
       if (model().recordingState() == RecordingState::starting) ++starts;
@@ -38,16 +38,16 @@ class ScheduleDay : public AutomationFixture {
     });
   }
 
-  const ScheduleSlot& slotAt(size_t index) { return model().scheduleSlots().at(index); }
-  bool doneToday(size_t index) { return slotAt(index).isCompletedToday(AppViewModel::todayDateKey(*harness.now)); }
-  QString status() { return model().nextScheduleStatusText().value_or(u"(none)"_s); }
+  const ScheduleSlot& slotAt(size_t index) { return automation().scheduleSlots().at(index); }
+  bool doneToday(size_t index) { return slotAt(index).isCompletedToday(AutomationModel::todayDateKey(*harness.now)); }
+  QString status() { return automation().nextScheduleStatusText().value_or(u"(none)"_s); }
   int toastsSaying(const QString& text) { return static_cast<int>(std::ranges::count(toasts, text)); }
 
   // A recording of the slot starts at this tick, gets a picture and runs.
   void expectStartAt(const QDateTime& at, size_t slotIndex) {
     tickAt(at);
     ASSERT_TRUE(waitForState(RecordingState::recording)) << at.toString().toStdString();
-    ASSERT_EQ(model().activeScheduledSlotID(), slotAt(slotIndex).id);
+    ASSERT_EQ(automation().activeScheduledSlotID(), slotAt(slotIndex).id);
     recordAPicture();
   }
 
@@ -90,7 +90,7 @@ TEST_F(ScheduleDay, theDaysSlotsStartStopAtTheirEndsAndAreDoneInTurn) {
   tickAt(today(23, 59, 59));
   ModelHarness::spin();
   EXPECT_EQ(starts, 2);
-  EXPECT_TRUE(model().isScheduleArmed());
+  EXPECT_TRUE(automation().isScheduleArmed());
   EXPECT_TRUE(sleepPrevented()) << "an armed schedule keeps the machine awake all day";
 }
 
@@ -148,12 +148,12 @@ TEST_F(ScheduleDay, aStartUnderWayKeepsTheSlotWaitingWithoutCountingAsItsFailure
   buildWith({slot(u"1교시"_s, 10, 0, 10, 50)});
   harness.now = today(10, 0, 0);
   model().toggleStartStopRecording();
-  model().evaluateSchedulesTick(today(10, 0, 0));
-  model().evaluateSchedulesTick(today(10, 0, 0));
+  automation().evaluateSchedulesTick(today(10, 0, 0));
+  automation().evaluateSchedulesTick(today(10, 0, 0));
   ASSERT_TRUE(waitForState(RecordingState::recording));
   ModelHarness::spin();
   EXPECT_EQ(starts, 1);
-  EXPECT_FALSE(model().activeScheduledSlotID()) << "the user's recording";
+  EXPECT_FALSE(automation().activeScheduledSlotID()) << "the user's recording";
 
   tickAt(today(10, 0, 1));
   model().toggleStartStopRecording();
@@ -167,13 +167,13 @@ TEST_F(ScheduleDay, ticksWhileTheSlotsStartIsCheckedAskForNoSecondRecording) {
   // The start path waits for its screen check; the clock and the user go on.
   for (int second = 0; second <= 5; ++second) {
     harness.now = today(10, 0, second);
-    model().evaluateSchedulesTick(*harness.now);
+    automation().evaluateSchedulesTick(*harness.now);
     model().toggleStartStopRecording();
   }
   ASSERT_TRUE(waitForState(RecordingState::recording));
   ModelHarness::spin(100);
   EXPECT_EQ(starts, 1);
-  EXPECT_EQ(model().activeScheduledSlotID(), slotAt(0).id);
+  EXPECT_EQ(automation().activeScheduledSlotID(), slotAt(0).id);
 }
 
 TEST_F(ScheduleDay, onlyARecordingThatLeftAFileMarksItsSlotDone) {
@@ -191,7 +191,7 @@ TEST_F(ScheduleDay, onlyARecordingThatLeftAFileMarksItsSlotDone) {
   model().toggleStartStopRecording();
   ASSERT_TRUE(waitForState(RecordingState::idle));
   EXPECT_TRUE(doneToday(0)) << "stopped early by hand, but saved";
-  EXPECT_EQ(decodeScheduleSlots(*settings().data(u"Brivora.scheduleSlots.v1"_s)), model().scheduleSlots());
+  EXPECT_EQ(decodeScheduleSlots(*settings().data(u"Brivora.scheduleSlots.v1"_s)), automation().scheduleSlots());
   tickAt(today(10, 6, 0));
   ModelHarness::spin();
   EXPECT_EQ(starts, 2);
@@ -251,11 +251,11 @@ TEST_F(ScheduleDayInBerlin, theHourSkippedInSpringEndsTheRunningSlotAndStartsThe
   buildWith({slot(u"새벽"_s, 1, 30, 2, 30), slot(u"사라짐"_s, 2, 0, 2, 30), slot(u"늦게"_s, 2, 40, 3, 20)});
   expectStartAt(utc(day, 0, 30), 0);
   tickAt(utc(day, 0, 59, 59));
-  EXPECT_EQ(model().currentClockText(), u"01:59:59"_s);
+  EXPECT_EQ(automation().currentClockText(), u"01:59:59"_s);
   EXPECT_EQ(model().recordingState(), RecordingState::recording);
 
   tickAt(utc(day, 1, 0, 0));
-  EXPECT_EQ(model().currentClockText(), u"03:00:00"_s);
+  EXPECT_EQ(automation().currentClockText(), u"03:00:00"_s);
   ASSERT_TRUE(waitForState(RecordingState::idle)) << "its end has passed";
   EXPECT_TRUE(doneToday(0));
   // The slot whose window is open now starts late, at the next second.
@@ -279,10 +279,10 @@ TEST_F(ScheduleDayInBerlin, theHourRepeatedInAutumnRecordsADoneSlotOnceAndLength
   expectStartAt(utc(day, 0, 50), 1);  // 02:50 summer time
 
   tickAt(utc(day, 1, 0, 0));
-  EXPECT_EQ(model().currentClockText(), u"02:00:00"_s);
+  EXPECT_EQ(automation().currentClockText(), u"02:00:00"_s);
   tickAt(utc(day, 1, 15, 0));  // 02:15 winter time, inside the first slot's window again
   EXPECT_EQ(model().recordingState(), RecordingState::recording) << "its end lies ahead again";
-  EXPECT_EQ(model().activeScheduledSlotID(), slotAt(1).id);
+  EXPECT_EQ(automation().activeScheduledSlotID(), slotAt(1).id);
   tickAt(utc(day, 2, 29, 59));
   EXPECT_EQ(model().recordingState(), RecordingState::recording);
   tickAt(utc(day, 2, 30, 0));  // 03:30 winter time

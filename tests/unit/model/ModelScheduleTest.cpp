@@ -26,16 +26,16 @@ class ModelSchedule : public AutomationFixture {
   // Armed over an empty timetable, so arming itself starts nothing whatever
   // the time of day, then given the list to evaluate.
   void armWith(const std::vector<ScheduleSlot>& list) {
-    model().setScheduleSlots({});
-    model().setIsScheduleArmed(true);
-    model().setScheduleSlots(list);
+    automation().setScheduleSlots({});
+    automation().setIsScheduleArmed(true);
+    automation().setScheduleSlots(list);
   }
 };
 
 TEST_F(ModelSchedule, firstLaunchGeneratesSavesAndAnnouncesTheDefaultTimetable) {
   L10n::setCurrent(AppLanguage::ko);
   build();
-  const auto& list = model().scheduleSlots();
+  const auto& list = automation().scheduleSlots();
   ASSERT_EQ(list.size(), 10u);
   EXPECT_EQ(list.front().formattedTimeRange(), u"09:00 → 09:50"_s);
   EXPECT_EQ(list.back().title, u"10교시"_s);
@@ -46,15 +46,15 @@ TEST_F(ModelSchedule, firstLaunchGeneratesSavesAndAnnouncesTheDefaultTimetable) 
 TEST_F(ModelSchedule, aStoredEmptyTimetableIsReplacedAndSaved) {
   settings().setData(timetableKey, "[]");
   build();
-  EXPECT_EQ(model().scheduleSlots().size(), 10u);
-  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), model().scheduleSlots());
+  EXPECT_EQ(automation().scheduleSlots().size(), 10u);
+  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), automation().scheduleSlots());
 }
 
 TEST_F(ModelSchedule, aStoredTimetableIsLoadedAsItIsAndNotWrittenBack) {
   settings().setData(timetableKey, storedTimetable);
   build();
-  ASSERT_EQ(model().scheduleSlots().size(), 2u);
-  const ScheduleSlot& second = model().scheduleSlots()[1];
+  ASSERT_EQ(automation().scheduleSlots().size(), 2u);
+  const ScheduleSlot& second = automation().scheduleSlots()[1];
   EXPECT_EQ(second.title, u"특강"_s);
   EXPECT_FALSE(second.isEnabled);
   EXPECT_EQ(second.micMode, ScheduleMicMode::followCurrent);
@@ -66,15 +66,15 @@ TEST_F(ModelSchedule, savingWritesTheListThatTheNextLaunchReadsBack) {
   settings().setData(timetableKey, storedTimetable);
   build();
   settings().remove(timetableKey);
-  model().saveSchedules(std::nullopt);
+  automation().saveSchedules(std::nullopt);
   EXPECT_EQ(settings().data(timetableKey), storedTimetable);
 
-  model().addEmptyScheduleSlot();
-  const auto saved = model().scheduleSlots();
+  automation().addEmptyScheduleSlot();
+  const auto saved = automation().scheduleSlots();
   ModelHarness next;
   next.now = harness.now;
   next.build();
-  EXPECT_EQ(next.model().scheduleSlots(), saved);
+  EXPECT_EQ(next.model().automation().scheduleSlots(), saved);
 }
 
 TEST_F(ModelSchedule, anUnreadableTimetableStaysStoredUntilTheUserEditsTheTimetable) {
@@ -82,76 +82,76 @@ TEST_F(ModelSchedule, anUnreadableTimetableStaysStoredUntilTheUserEditsTheTimeta
   settings().setData(timetableKey, unreadable);
   L10n::setCurrent(AppLanguage::en);
   build();
-  EXPECT_EQ(model().scheduleSlots().size(), 10u) << "the default timetable is used";
+  EXPECT_EQ(automation().scheduleSlots().size(), 10u) << "the default timetable is used";
   EXPECT_EQ(model().statusToastMessage(),
             u"The saved timetable could not be read; using the default timetable. The saved one is kept until you "
             u"change the timetable."_s);
   EXPECT_EQ(settings().data(timetableKey), unreadable);
 
   // A done mark is no edit of the user's: the file stays as it is.
-  model().saveSchedules(std::nullopt);
+  automation().saveSchedules(std::nullopt);
   EXPECT_EQ(settings().data(timetableKey), unreadable);
 
-  model().removeScheduleSlot(model().scheduleSlots().front().id);
-  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), model().scheduleSlots());
-  EXPECT_EQ(model().scheduleSlots().size(), 9u);
+  automation().removeScheduleSlot(automation().scheduleSlots().front().id);
+  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), automation().scheduleSlots());
+  EXPECT_EQ(automation().scheduleSlots().size(), 9u);
 }
 
 TEST_F(ModelSchedule, editingOperationsSaveTheList) {
   build();
-  model().setScheduleSlots({slot(u"1교시"_s, 9, 0, 9, 50), slot(u"2교시"_s, 10, 0, 10, 50)});
-  model().addEmptyScheduleSlot();
-  ASSERT_EQ(model().scheduleSlots().size(), 3u);
-  EXPECT_EQ(model().scheduleSlots().back().title, u"3교시"_s);
-  EXPECT_EQ(model().scheduleSlots().back().formattedTimeRange(), u"11:00 → 11:50"_s);
-  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), model().scheduleSlots());
+  automation().setScheduleSlots({slot(u"1교시"_s, 9, 0, 9, 50), slot(u"2교시"_s, 10, 0, 10, 50)});
+  automation().addEmptyScheduleSlot();
+  ASSERT_EQ(automation().scheduleSlots().size(), 3u);
+  EXPECT_EQ(automation().scheduleSlots().back().title, u"3교시"_s);
+  EXPECT_EQ(automation().scheduleSlots().back().formattedTimeRange(), u"11:00 → 11:50"_s);
+  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), automation().scheduleSlots());
 
-  model().removeScheduleSlot(model().scheduleSlots()[1].id);
-  model().addEmptyScheduleSlot();
-  EXPECT_EQ(model().scheduleSlots().back().title, u"3교시"_s) << "titles follow the count";
-  model().removeScheduleSlot(QUuid::createUuid());
-  EXPECT_EQ(model().scheduleSlots().size(), 3u);
-  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), model().scheduleSlots());
+  automation().removeScheduleSlot(automation().scheduleSlots()[1].id);
+  automation().addEmptyScheduleSlot();
+  EXPECT_EQ(automation().scheduleSlots().back().title, u"3교시"_s) << "titles follow the count";
+  automation().removeScheduleSlot(QUuid::createUuid());
+  EXPECT_EQ(automation().scheduleSlots().size(), 3u);
+  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), automation().scheduleSlots());
 
-  auto marked = model().scheduleSlots();
+  auto marked = automation().scheduleSlots();
   marked[0].lastCompletedDateKey = u"2020-01-01"_s;
-  marked[2].lastCompletedDateKey = AppViewModel::todayDateKey();
-  model().setScheduleSlots(marked);
+  marked[2].lastCompletedDateKey = AutomationModel::todayDateKey();
+  automation().setScheduleSlots(marked);
   L10n::setCurrent(AppLanguage::en);
-  model().resetTodayCompletedFlags();
-  for (const ScheduleSlot& s : model().scheduleSlots()) EXPECT_FALSE(s.lastCompletedDateKey);
-  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), model().scheduleSlots());
+  automation().resetTodayCompletedFlags();
+  for (const ScheduleSlot& s : automation().scheduleSlots()) EXPECT_FALSE(s.lastCompletedDateKey);
+  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), automation().scheduleSlots());
   EXPECT_EQ(model().statusToastMessage(), u"Today's completed marks were cleared."_s);
 }
 
 TEST_F(ModelSchedule, autoFillUsesTheModelsSettingsAndAnnouncesTheCountMade) {
   L10n::setCurrent(AppLanguage::en);
   build();
-  model().setAutoFillStartHour(22);
-  model().setAutoFillClassMinutes(120);
-  model().setAutoFillSkipLunch(false);
-  model().applyAutoFillClassSchedule(false);
-  ASSERT_EQ(model().scheduleSlots().size(), 1u);
-  EXPECT_EQ(model().scheduleSlots()[0].formattedTimeRange(), u"22:00 → 23:59"_s);
+  automation().setAutoFillStartHour(22);
+  automation().setAutoFillClassMinutes(120);
+  automation().setAutoFillSkipLunch(false);
+  automation().applyAutoFillClassSchedule(false);
+  ASSERT_EQ(automation().scheduleSlots().size(), 1u);
+  EXPECT_EQ(automation().scheduleSlots()[0].formattedTimeRange(), u"22:00 → 23:59"_s);
 
-  model().setAutoFillStartHour(9);
-  model().setAutoFillClassMinutes(50);
-  model().setAutoFillSkipLunch(true);
-  model().setAutoFillSlotCount(20);
+  automation().setAutoFillStartHour(9);
+  automation().setAutoFillClassMinutes(50);
+  automation().setAutoFillSkipLunch(true);
+  automation().setAutoFillSlotCount(20);
   std::vector<QString> toasts;
   QObject::connect(&model(), &AppViewModel::statusToastMessageChanged, [&] {
     if (model().statusToastMessage()) toasts.push_back(*model().statusToastMessage());
   });
-  model().applyAutoFillClassSchedule(true);
-  EXPECT_EQ(model().scheduleSlots().size(), 14u);
-  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), model().scheduleSlots());
+  automation().applyAutoFillClassSchedule(true);
+  EXPECT_EQ(automation().scheduleSlots().size(), 14u);
+  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), automation().scheduleSlots());
   // New slots are switched on: they arm the schedule, and that notice is the one left.
-  EXPECT_TRUE(model().isScheduleArmed());
+  EXPECT_TRUE(automation().isScheduleArmed());
   EXPECT_EQ(toasts, (std::vector<QString>{u"Timetable filled in with 14 periods!"_s,
                                           u"⏰ Auto-Schedule enabled! (Sleep & Lock Screen prevented while waiting)"_s}));
 
   toasts.clear();
-  model().applyAutoFillClassSchedule(true);
+  automation().applyAutoFillClassSchedule(true);
   EXPECT_EQ(toasts, std::vector<QString>{u"Timetable filled in with 14 periods!"_s}) << "an armed schedule is left alone";
 }
 
@@ -163,74 +163,74 @@ TEST_F(ModelSchedule, anEditThatSwitchesASlotOnArmsTheScheduleOnceWithANotice) {
   const QString armingNotice = u"⏰ Auto-Schedule enabled! (Sleep & Lock Screen prevented while waiting)"_s;
   ScheduleSlot first = slot(u"1교시"_s, 9, 0, 9, 50);
   first.isEnabled = false;
-  model().setScheduleSlots({first});
-  model().setIsScheduleArmed(false);
+  automation().setScheduleSlots({first});
+  automation().setIsScheduleArmed(false);
   model().setStatusToastMessage(std::nullopt);
 
   first.title = u"국어"_s;
-  model().setScheduleSlots({first});
-  EXPECT_FALSE(model().isScheduleArmed()) << "nothing was switched on";
-  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), model().scheduleSlots()) << "saved at once";
+  automation().setScheduleSlots({first});
+  EXPECT_FALSE(automation().isScheduleArmed()) << "nothing was switched on";
+  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), automation().scheduleSlots()) << "saved at once";
 
   first.isEnabled = true;
-  model().setScheduleSlots({first});
-  EXPECT_TRUE(model().isScheduleArmed());
+  automation().setScheduleSlots({first});
+  EXPECT_TRUE(automation().isScheduleArmed());
   EXPECT_EQ(settings().string(u"Brivora.isScheduleArmed"_s), u"true"_s);
   EXPECT_EQ(model().statusToastMessage(), armingNotice);
-  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), model().scheduleSlots());
+  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), automation().scheduleSlots());
 
   model().setStatusToastMessage(std::nullopt);
-  model().addEmptyScheduleSlot();
+  automation().addEmptyScheduleSlot();
   EXPECT_FALSE(model().statusToastMessage()) << "an armed schedule is left alone";
 
   first.isEnabled = false;
-  model().setScheduleSlots({first});
-  EXPECT_TRUE(model().isScheduleArmed()) << "switching a slot off never disarms";
+  automation().setScheduleSlots({first});
+  EXPECT_TRUE(automation().isScheduleArmed()) << "switching a slot off never disarms";
 
-  model().setIsScheduleArmed(false);
-  model().addEmptyScheduleSlot();
-  EXPECT_TRUE(model().isScheduleArmed()) << "an added slot is switched on";
+  automation().setIsScheduleArmed(false);
+  automation().addEmptyScheduleSlot();
+  EXPECT_TRUE(automation().isScheduleArmed()) << "an added slot is switched on";
   EXPECT_EQ(model().statusToastMessage(), armingNotice);
 
   // The previous set given by hand, as a window may pass it.
-  model().setIsScheduleArmed(false);
-  model().saveSchedules(std::set<QUuid>{});
-  EXPECT_TRUE(model().isScheduleArmed());
+  automation().setIsScheduleArmed(false);
+  automation().saveSchedules(std::set<QUuid>{});
+  EXPECT_TRUE(automation().isScheduleArmed());
 }
 
 TEST_F(ModelSchedule, theMasterSwitchIsStoredOnEveryWriteAndDisarmingClearsTheStatusLine) {
   build();
-  model().setScheduleSlots({});
+  automation().setScheduleSlots({});
   int notifications = 0;
-  QObject::connect(&model(), &AppViewModel::isScheduleArmedChanged, [&] { ++notifications; });
-  model().setIsScheduleArmed(true);
-  EXPECT_TRUE(model().nextScheduleStatusText());
+  QObject::connect(&automation(), &AutomationModel::isScheduleArmedChanged, [&] { ++notifications; });
+  automation().setIsScheduleArmed(true);
+  EXPECT_TRUE(automation().nextScheduleStatusText());
   settings().remove(u"Brivora.isScheduleArmed"_s);
-  model().setIsScheduleArmed(true);
+  automation().setIsScheduleArmed(true);
   EXPECT_EQ(notifications, 2);
   EXPECT_EQ(settings().string(u"Brivora.isScheduleArmed"_s), u"true"_s);
-  model().setIsScheduleArmed(false);
+  automation().setIsScheduleArmed(false);
   EXPECT_EQ(settings().string(u"Brivora.isScheduleArmed"_s), u"false"_s);
-  EXPECT_FALSE(model().nextScheduleStatusText());
+  EXPECT_FALSE(automation().nextScheduleStatusText());
 }
 
 TEST_F(ModelSchedule, evaluationComposesTheStatusLineWhileNothingIsDue) {
   build();
   L10n::setCurrent(AppLanguage::en);
   ScheduleSlot done = slot(u"2교시"_s, 10, 0, 10, 50);
-  done.lastCompletedDateKey = AppViewModel::todayDateKey(today(12, 0));
+  done.lastCompletedDateKey = AutomationModel::todayDateKey(today(12, 0));
   armWith({slot(u"3교시"_s, 11, 0, 11, 50), done});
 
-  model().evaluateSchedulesTick(today(8, 55));
-  EXPECT_EQ(model().nextScheduleStatusText(), u"Next: 3교시 (11:00) · in 2h 05m"_s);
-  model().evaluateSchedulesTick(today(10, 59, 1));
-  EXPECT_EQ(model().nextScheduleStatusText(), u"Next: 3교시 (11:00) · in 00m 59s"_s);
-  model().evaluateSchedulesTick(today(11, 50));
-  EXPECT_EQ(model().nextScheduleStatusText(), u"All scheduled sessions for today are complete"_s);
+  automation().evaluateSchedulesTick(today(8, 55));
+  EXPECT_EQ(automation().nextScheduleStatusText(), u"Next: 3교시 (11:00) · in 2h 05m"_s);
+  automation().evaluateSchedulesTick(today(10, 59, 1));
+  EXPECT_EQ(automation().nextScheduleStatusText(), u"Next: 3교시 (11:00) · in 00m 59s"_s);
+  automation().evaluateSchedulesTick(today(11, 50));
+  EXPECT_EQ(automation().nextScheduleStatusText(), u"All scheduled sessions for today are complete"_s);
 
   L10n::setCurrent(AppLanguage::ko);
-  model().evaluateSchedulesTick(today(11, 50));
-  EXPECT_EQ(model().nextScheduleStatusText(), u"오늘 예정된 예약 녹화가 모두 완료되었습니다"_s);
+  automation().evaluateSchedulesTick(today(11, 50));
+  EXPECT_EQ(automation().nextScheduleStatusText(), u"오늘 예정된 예약 녹화가 모두 완료되었습니다"_s);
   ModelHarness::spin();
   EXPECT_EQ(model().recordingState(), RecordingState::idle);
 }
@@ -244,53 +244,53 @@ TEST_F(ModelSchedule, aDueSlotStartsAndStopsAtItsEndMarkedDone) {
   const ScheduleSlot twin = slot(u"twin"_s, hour, 0, hour, 50);
   armWith({disabled, first, twin});
 
-  model().evaluateSchedulesTick(today(hour - 1, 59, 59));
+  automation().evaluateSchedulesTick(today(hour - 1, 59, 59));
   ModelHarness::spin();
   EXPECT_EQ(model().recordingState(), RecordingState::idle);
 
-  model().evaluateSchedulesTick(today(hour, 20));
+  automation().evaluateSchedulesTick(today(hour, 20));
   ASSERT_TRUE(waitForState(RecordingState::recording));
-  EXPECT_EQ(model().activeScheduledSlotID(), first.id);
-  EXPECT_FALSE(model().isCurrentRecordingAITriggered());
+  EXPECT_EQ(automation().activeScheduledSlotID(), first.id);
+  EXPECT_FALSE(automation().isCurrentRecordingAITriggered());
   recordAPicture();
 
-  model().evaluateSchedulesTick(today(hour, 49, 59));
+  automation().evaluateSchedulesTick(today(hour, 49, 59));
   EXPECT_EQ(model().recordingState(), RecordingState::recording);
 
-  model().evaluateSchedulesTick(today(hour, 50, 0));
+  automation().evaluateSchedulesTick(today(hour, 50, 0));
   ASSERT_TRUE(waitForState(RecordingState::idle));
-  EXPECT_FALSE(model().activeScheduledSlotID());
-  EXPECT_EQ(model().scheduleSlots()[1].lastCompletedDateKey, AppViewModel::todayDateKey());
-  EXPECT_FALSE(model().scheduleSlots()[2].lastCompletedDateKey);
-  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), model().scheduleSlots());
+  EXPECT_FALSE(automation().activeScheduledSlotID());
+  EXPECT_EQ(automation().scheduleSlots()[1].lastCompletedDateKey, AutomationModel::todayDateKey());
+  EXPECT_FALSE(automation().scheduleSlots()[2].lastCompletedDateKey);
+  EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), automation().scheduleSlots());
 }
 
 TEST_F(ModelSchedule, switchingTheRunningSlotOffStopsItAtTheNextEvaluation) {
   build();
   ScheduleSlot running = slot(u"1교시"_s, 10, 0, 10, 50);
   armWith({running});
-  model().evaluateSchedulesTick(today(10, 5));
+  automation().evaluateSchedulesTick(today(10, 5));
   ASSERT_TRUE(waitForState(RecordingState::recording));
   recordAPicture();
 
   running.isEnabled = false;
-  model().setScheduleSlots({running});
-  model().evaluateSchedulesTick(today(10, 6));
+  automation().setScheduleSlots({running});
+  automation().evaluateSchedulesTick(today(10, 6));
   ASSERT_TRUE(waitForState(RecordingState::idle));
-  EXPECT_EQ(model().scheduleSlots()[0].lastCompletedDateKey, AppViewModel::todayDateKey());
+  EXPECT_EQ(automation().scheduleSlots()[0].lastCompletedDateKey, AutomationModel::todayDateKey());
 }
 
 TEST_F(ModelSchedule, aDeletedRunningSlotAndAManualRecordingAreNotStoppedByTheSchedule) {
   build();
   const ScheduleSlot running = slot(u"1교시"_s, 10, 0, 10, 50);
   armWith({running});
-  model().evaluateSchedulesTick(today(10, 5));
+  automation().evaluateSchedulesTick(today(10, 5));
   ASSERT_TRUE(waitForState(RecordingState::recording));
-  model().setScheduleSlots({});
-  model().evaluateSchedulesTick(today(11, 0));
+  automation().setScheduleSlots({});
+  automation().evaluateSchedulesTick(today(11, 0));
   ModelHarness::spin();
   EXPECT_EQ(model().recordingState(), RecordingState::recording);
-  EXPECT_EQ(model().nextScheduleStatusText(), ::tr(u"예약 녹화 진행 중"_s, u"Scheduled recording active"_s));
+  EXPECT_EQ(automation().nextScheduleStatusText(), ::tr(u"예약 녹화 진행 중"_s, u"Scheduled recording active"_s));
 }
 
 TEST_F(ModelSchedule, evaluationsBeforeTheStartAnswersAskForOneRecordingOnly) {
@@ -300,10 +300,10 @@ TEST_F(ModelSchedule, evaluationsBeforeTheStartAnswersAskForOneRecordingOnly) {
   QObject::connect(&model(), &AppViewModel::recordingStateChanged, [&] {
     if (model().recordingState() == RecordingState::starting) ++starts;
   });
-  model().evaluateSchedulesTick(today(10, 5, 0));
-  model().evaluateSchedulesTick(today(10, 5, 1));
+  automation().evaluateSchedulesTick(today(10, 5, 0));
+  automation().evaluateSchedulesTick(today(10, 5, 1));
   ModelHarness::spin();
-  model().evaluateSchedulesTick(today(10, 5, 2));
+  automation().evaluateSchedulesTick(today(10, 5, 2));
   ASSERT_TRUE(waitForState(RecordingState::recording));
   ModelHarness::spin();
   EXPECT_EQ(starts, 1);
@@ -311,36 +311,36 @@ TEST_F(ModelSchedule, evaluationsBeforeTheStartAnswersAskForOneRecordingOnly) {
 
 TEST_F(ModelSchedule, theDisarmedScheduleStartsNothing) {
   build();
-  model().setScheduleSlots({slot(u"1교시"_s, 10, 0, 10, 50)});
-  model().setIsScheduleArmed(false);
-  model().evaluateSchedulesTick(today(10, 5));
+  automation().setScheduleSlots({slot(u"1교시"_s, 10, 0, 10, 50)});
+  automation().setIsScheduleArmed(false);
+  automation().evaluateSchedulesTick(today(10, 5));
   ModelHarness::spin();
   EXPECT_EQ(model().recordingState(), RecordingState::idle);
-  EXPECT_FALSE(model().nextScheduleStatusText());
+  EXPECT_FALSE(automation().nextScheduleStatusText());
 }
 
 TEST_F(ModelSchedule, clockTextAndDateKey) {
   build();
-  model().updateClockDisplay(today(7, 5, 9));
-  EXPECT_EQ(model().currentClockText(), u"07:05:09"_s);
-  EXPECT_EQ(AppViewModel::todayDateKey(QDateTime(QDate(2026, 1, 2), QTime(23, 59))), u"2026-01-02"_s);
+  automation().updateClockDisplay(today(7, 5, 9));
+  EXPECT_EQ(automation().currentClockText(), u"07:05:09"_s);
+  EXPECT_EQ(AutomationModel::todayDateKey(QDateTime(QDate(2026, 1, 2), QTime(23, 59))), u"2026-01-02"_s);
 }
 
 TEST_F(ModelSchedule, theSleepGuardHoldsWhileTheScheduleIsArmed) {
   build();
-  model().setScheduleSlots({});
+  automation().setScheduleSlots({});
   EXPECT_FALSE(sleepPrevented());
-  model().setIsScheduleArmed(true);
+  automation().setIsScheduleArmed(true);
   EXPECT_TRUE(sleepPrevented());
   EXPECT_EQ(harness.power.displayReasons.back(), SleepGuard::defaultReason());
-  model().setIsScheduleArmed(false);
+  automation().setIsScheduleArmed(false);
   EXPECT_FALSE(sleepPrevented());
 
   model().live().setIsLiveStreaming(true);
-  model().updateSleepGuardState();
+  automation().updateSleepGuardState();
   EXPECT_TRUE(sleepPrevented());
   model().live().setIsLiveStreaming(false);
-  model().updateSleepGuardState();
+  automation().updateSleepGuardState();
   EXPECT_FALSE(sleepPrevented());
 }
 

@@ -47,7 +47,7 @@ TEST_F(SessionControl, aSecondStartWhileTheFirstAwaitsItsChecksIsRefused) {
 
   EXPECT_EQ(harness.writers.logs.size(), 1u);
   EXPECT_EQ(harness.screenCapture.streams.size(), 1u);
-  EXPECT_FALSE(model.isCurrentRecordingAITriggered());
+  EXPECT_FALSE(model.automation().isCurrentRecordingAITriggered());
 }
 
 TEST_F(SessionControl, theToggleWhileStartingChangesNothing) {
@@ -187,7 +187,7 @@ TEST_F(SessionControl, aFailedStartResetsItsMarkersAndBringsTheMonitorBack) {
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return toast() == failed; }));
 
   EXPECT_EQ(model.recordingState(), RecordingState::idle);
-  EXPECT_FALSE(model.activeScheduledSlotID());
+  EXPECT_FALSE(model.automation().activeScheduledSlotID());
   EXPECT_TRUE(model.audio().isMicEnabled());
   EXPECT_TRUE(ModelHarness::spinUntil([&] { return harness.systemAudio.running() == 1; }));
 }

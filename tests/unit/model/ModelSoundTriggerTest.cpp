@@ -21,13 +21,13 @@ class ModelSoundTrigger : public AutomationFixture {
   // Armed over an empty timetable, so no scheduled slot gets in the way.
   AppViewModel& buildArmed() {
     build();
-    model().setScheduleSlots({});
-    model().setIsAISoundAutoArmed(true);
+    automation().setScheduleSlots({});
+    automation().setIsAISoundAutoArmed(true);
     return model();
   }
   void ticks(int count, float level) {
     model().audio().setSystemAudioLevel(level);
-    for (int i = 0; i < count; ++i) model().evaluateAISoundWatcherTick();
+    for (int i = 0; i < count; ++i) automation().evaluateAISoundWatcherTick();
   }
   // Lets posted work run and says whether a recording was asked for.
   bool startRequested() {
@@ -37,23 +37,23 @@ class ModelSoundTrigger : public AutomationFixture {
   void startClip() {
     ticks(6, loud);
     ASSERT_TRUE(waitForState(RecordingState::recording));
-    ASSERT_TRUE(model().isCurrentRecordingAITriggered());
+    ASSERT_TRUE(automation().isCurrentRecordingAITriggered());
   }
 };
 
 TEST_F(ModelSoundTrigger, settersStoreEveryWriteUnchecked) {
   build();
-  model().setAiSilenceTimeoutSeconds(5);
-  model().setAiTriggerHoldSeconds(0.1);
-  model().setAiSoundThreshold(0.9);
+  automation().setAiSilenceTimeoutSeconds(5);
+  automation().setAiTriggerHoldSeconds(0.1);
+  automation().setAiSoundThreshold(0.9);
   EXPECT_EQ(settings().string(u"Brivora.aiSilenceTimeoutSeconds"_s), u"5"_s);
   EXPECT_EQ(settings().string(u"Brivora.aiTriggerHoldSeconds"_s), u"0.1"_s);
   EXPECT_EQ(settings().string(u"Brivora.aiSoundThreshold"_s), u"0.9"_s);
 
   int notifications = 0;
-  QObject::connect(&model(), &AppViewModel::aiSoundThresholdChanged, [&] { ++notifications; });
+  QObject::connect(&automation(), &AutomationModel::aiSoundThresholdChanged, [&] { ++notifications; });
   settings().remove(u"Brivora.aiSoundThreshold"_s);
-  model().setAiSoundThreshold(model().aiSoundThreshold());
+  automation().setAiSoundThreshold(automation().aiSoundThreshold());
   EXPECT_EQ(notifications, 1);
   EXPECT_EQ(settings().string(u"Brivora.aiSoundThreshold"_s), u"0.9"_s);
 }
@@ -63,9 +63,9 @@ TEST_F(ModelSoundTrigger, storedValuesWithinTheirBoundsAreLoaded) {
   settings().setDouble(u"Brivora.aiTriggerHoldSeconds"_s, 0.3);
   settings().setDouble(u"Brivora.aiSoundThreshold"_s, 0.25);
   build();
-  EXPECT_EQ(model().aiSilenceTimeoutSeconds(), 90);
-  EXPECT_DOUBLE_EQ(model().aiTriggerHoldSeconds(), 0.3);
-  EXPECT_DOUBLE_EQ(model().aiSoundThreshold(), 0.25);
+  EXPECT_EQ(automation().aiSilenceTimeoutSeconds(), 90);
+  EXPECT_DOUBLE_EQ(automation().aiTriggerHoldSeconds(), 0.3);
+  EXPECT_DOUBLE_EQ(automation().aiSoundThreshold(), 0.25);
 }
 
 TEST_F(ModelSoundTrigger, storedValuesOutsideTheirBoundsAreIgnoredAndKept) {
@@ -73,36 +73,36 @@ TEST_F(ModelSoundTrigger, storedValuesOutsideTheirBoundsAreIgnoredAndKept) {
   settings().setDouble(u"Brivora.aiTriggerHoldSeconds"_s, 0.2);
   settings().setDouble(u"Brivora.aiSoundThreshold"_s, 0.3);
   build();
-  EXPECT_EQ(model().aiSilenceTimeoutSeconds(), 60);
-  EXPECT_DOUBLE_EQ(model().aiTriggerHoldSeconds(), 1.5);
-  EXPECT_DOUBLE_EQ(model().aiSoundThreshold(), 0.042);
+  EXPECT_EQ(automation().aiSilenceTimeoutSeconds(), 60);
+  EXPECT_DOUBLE_EQ(automation().aiTriggerHoldSeconds(), 1.5);
+  EXPECT_DOUBLE_EQ(automation().aiSoundThreshold(), 0.042);
   EXPECT_EQ(settings().string(u"Brivora.aiSilenceTimeoutSeconds"_s), u"14"_s);
 }
 
 TEST_F(ModelSoundTrigger, armingTurnsTheScheduleOffAndSystemAudioOnAndHoldsTheSleepGuard) {
   build();
-  model().setScheduleSlots({});
-  model().setIsScheduleArmed(true);
+  automation().setScheduleSlots({});
+  automation().setIsScheduleArmed(true);
   model().audio().setIsSystemAudioEnabled(false);
-  model().setAiSilentSeconds(7);
+  automation().setAiSilentSeconds(7);
 
-  model().setIsAISoundAutoArmed(true);
-  EXPECT_FALSE(model().isScheduleArmed());
+  automation().setIsAISoundAutoArmed(true);
+  EXPECT_FALSE(automation().isScheduleArmed());
   EXPECT_EQ(settings().string(u"Brivora.isScheduleArmed"_s), u"false"_s);
   EXPECT_EQ(settings().string(u"Brivora.isAISoundAutoArmed"_s), u"true"_s);
   EXPECT_TRUE(model().audio().isSystemAudioEnabled());
-  EXPECT_EQ(model().aiSilentSeconds(), 0);
+  EXPECT_EQ(automation().aiSilentSeconds(), 0);
   EXPECT_TRUE(sleepPrevented());
 
-  model().setIsAISoundAutoArmed(false);
+  automation().setIsAISoundAutoArmed(false);
   EXPECT_EQ(settings().string(u"Brivora.isAISoundAutoArmed"_s), u"false"_s);
   EXPECT_FALSE(sleepPrevented());
 }
 
 TEST_F(ModelSoundTrigger, armingTheScheduleTurnsTheTriggerOff) {
   buildArmed();
-  model().setIsScheduleArmed(true);
-  EXPECT_FALSE(model().isAISoundAutoArmed());
+  automation().setIsScheduleArmed(true);
+  EXPECT_FALSE(automation().isAISoundAutoArmed());
   EXPECT_EQ(settings().string(u"Brivora.isAISoundAutoArmed"_s), u"false"_s);
   EXPECT_TRUE(sleepPrevented());
 }
@@ -112,8 +112,8 @@ TEST_F(ModelSoundTrigger, bothStoredOnLaunchesWithOnlyTheScheduleArmed) {
   settings().setBool(u"Brivora.isScheduleArmed"_s, true);
   settings().setBool(u"Brivora.isAISoundAutoArmed"_s, true);
   build();
-  EXPECT_TRUE(model().isScheduleArmed());
-  EXPECT_FALSE(model().isAISoundAutoArmed());
+  EXPECT_TRUE(automation().isScheduleArmed());
+  EXPECT_FALSE(automation().isAISoundAutoArmed());
   EXPECT_EQ(settings().string(u"Brivora.isAISoundAutoArmed"_s), u"true"_s) << "its stored flag stays";
   EXPECT_TRUE(sleepPrevented());
 }
@@ -121,8 +121,8 @@ TEST_F(ModelSoundTrigger, bothStoredOnLaunchesWithOnlyTheScheduleArmed) {
 TEST_F(ModelSoundTrigger, theStoredTriggerIsArmedAtLaunchWhenTheScheduleIsOff) {
   settings().setBool(u"Brivora.isAISoundAutoArmed"_s, true);
   build();
-  EXPECT_FALSE(model().isScheduleArmed());
-  EXPECT_TRUE(model().isAISoundAutoArmed());
+  EXPECT_FALSE(automation().isScheduleArmed());
+  EXPECT_TRUE(automation().isAISoundAutoArmed());
   EXPECT_TRUE(sleepPrevented());
 }
 
@@ -132,8 +132,8 @@ TEST_F(ModelSoundTrigger, continuousSoundStartsAClipOnTheSixthLoudTick) {
   EXPECT_FALSE(startRequested());
   ticks(1, loud);
   ASSERT_TRUE(waitForState(RecordingState::recording));
-  EXPECT_TRUE(model().isCurrentRecordingAITriggered());
-  EXPECT_FALSE(model().activeScheduledSlotID());
+  EXPECT_TRUE(automation().isCurrentRecordingAITriggered());
+  EXPECT_FALSE(automation().activeScheduledSlotID());
 }
 
 TEST_F(ModelSoundTrigger, aLevelJustBelowTheThresholdNeverStartsAClip) {
@@ -152,7 +152,7 @@ TEST_F(ModelSoundTrigger, soundOnEveryOtherTickStartsOnTheTwentySeventhTick) {
 
 TEST_F(ModelSoundTrigger, aLongerHoldNeedsMoreSound) {
   buildArmed();
-  model().setAiTriggerHoldSeconds(3.0);
+  automation().setAiTriggerHoldSeconds(3.0);
   ticks(11, loud);
   EXPECT_FALSE(startRequested());
   ticks(1, loud);
@@ -161,7 +161,7 @@ TEST_F(ModelSoundTrigger, aLongerHoldNeedsMoreSound) {
 
 TEST_F(ModelSoundTrigger, theDisarmedTriggerDoesNothing) {
   build();
-  model().setScheduleSlots({});
+  automation().setScheduleSlots({});
   ticks(40, loud);
   EXPECT_FALSE(startRequested());
 }
@@ -170,25 +170,25 @@ TEST_F(ModelSoundTrigger, silenceUpToTheTimeoutSavesTheClipAndAdvancesItsNumber)
   buildArmed();
   startClip();
   int silentSecondsNotices = 0;
-  QObject::connect(&model(), &AppViewModel::aiSilentSecondsChanged, [&] { ++silentSecondsNotices; });
+  QObject::connect(&automation(), &AutomationModel::aiSilentSecondsChanged, [&] { ++silentSecondsNotices; });
 
   ticks(239, quiet);
-  EXPECT_EQ(model().aiSilentSeconds(), 59);
+  EXPECT_EQ(automation().aiSilentSeconds(), 59);
   EXPECT_EQ(silentSecondsNotices, 59) << "published once a second";
   EXPECT_EQ(model().recordingState(), RecordingState::recording);
 
   ticks(1, inBetween);
-  EXPECT_EQ(model().aiSilentSeconds(), 0);
+  EXPECT_EQ(automation().aiSilentSeconds(), 0);
   ticks(239, quiet);
   EXPECT_EQ(model().recordingState(), RecordingState::recording);
 
   ticks(1, quiet);
   EXPECT_EQ(model().statusToastMessage(), SoundTrigger::clipSavedNotice(60));
-  EXPECT_EQ(model().aiClipSequenceNumber(), 2);
-  EXPECT_EQ(model().aiSilentSeconds(), 0);
+  EXPECT_EQ(automation().aiClipSequenceNumber(), 2);
+  EXPECT_EQ(automation().aiSilentSeconds(), 0);
   ASSERT_TRUE(waitForState(RecordingState::idle));
-  EXPECT_FALSE(model().isCurrentRecordingAITriggered());
-  EXPECT_TRUE(model().isAISoundAutoArmed());
+  EXPECT_FALSE(automation().isCurrentRecordingAITriggered());
+  EXPECT_TRUE(automation().isAISoundAutoArmed());
 }
 
 TEST_F(ModelSoundTrigger, aRecordingStartedByHandIsNeverStoppedBySilence) {
@@ -196,7 +196,7 @@ TEST_F(ModelSoundTrigger, aRecordingStartedByHandIsNeverStoppedBySilence) {
   model().startRecordingFlow(std::nullopt, false);
   ASSERT_TRUE(waitForState(RecordingState::recording));
   ticks(400, quiet);
-  EXPECT_EQ(model().aiSilentSeconds(), 0);
+  EXPECT_EQ(automation().aiSilentSeconds(), 0);
   ModelHarness::spin();
   EXPECT_EQ(model().recordingState(), RecordingState::recording);
 }
@@ -205,12 +205,12 @@ TEST_F(ModelSoundTrigger, disarmingLeavesARunningClipAlone) {
   buildArmed();
   startClip();
   ticks(100, quiet);
-  model().setIsAISoundAutoArmed(false);
-  EXPECT_EQ(model().aiSilentSeconds(), 0);
+  automation().setIsAISoundAutoArmed(false);
+  EXPECT_EQ(automation().aiSilentSeconds(), 0);
   ticks(400, quiet);
   ModelHarness::spin();
   EXPECT_EQ(model().recordingState(), RecordingState::recording);
-  EXPECT_EQ(model().aiClipSequenceNumber(), 1);
+  EXPECT_EQ(automation().aiClipSequenceNumber(), 1);
 }
 
 TEST_F(ModelSoundTrigger, aFailedClipStartWaitsAMinuteBeforeListeningOnAndIsToldOnce) {
@@ -252,36 +252,36 @@ TEST_F(ModelSoundTrigger, aFailedClipStartWaitsAMinuteBeforeListeningOnAndIsTold
   harness.writers.refusal.reset();
   harness.now = harness.now->addSecs(60);
   startClip();
-  EXPECT_EQ(model().aiClipSequenceNumber(), 1) << "a failed start does not count as a clip";
+  EXPECT_EQ(automation().aiClipSequenceNumber(), 1) << "a failed start does not count as a clip";
 }
 
 TEST_F(ModelSoundTrigger, armedWhileTheSystemsSoundCannotBeOpenedItSaysSoOnce) {
   build();
-  model().setScheduleSlots({});
+  automation().setScheduleSlots({});
   int told = 0;
   QObject::connect(&model(), &AppViewModel::statusToastMessageChanged, [&] {
     if (model().statusToastMessage() == SoundTrigger::cannotHearNotice()) ++told;
   });
-  model().setIsAISoundAutoArmed(true);
+  automation().setIsAISoundAutoArmed(true);
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return harness.systemAudio.running() == 1; }));
   ModelHarness::spin();
   EXPECT_EQ(told, 0) << "it hears";
 
-  model().setIsAISoundAutoArmed(false);
+  automation().setIsAISoundAutoArmed(false);
   harness.systemAudio.refusal = u"Connection refused"_s;
-  model().setIsAISoundAutoArmed(true);
+  automation().setIsAISoundAutoArmed(true);
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return told == 1; }));
   EXPECT_EQ(harness.systemAudio.running(), 0);
   ticks(40, quiet);
   ModelHarness::spin(100);
   EXPECT_EQ(told, 1);
-  EXPECT_TRUE(model().isAISoundAutoArmed());
+  EXPECT_TRUE(automation().isAISoundAutoArmed());
 }
 
 TEST_F(ModelSoundTrigger, theToggleDisarmsWithANotice) {
   buildArmed();
   model().toggleAISoundAutoMode();
-  EXPECT_FALSE(model().isAISoundAutoArmed());
+  EXPECT_FALSE(automation().isAISoundAutoArmed());
   EXPECT_EQ(model().statusToastMessage(), SoundTrigger::disarmedNotice());
 }
 
@@ -291,15 +291,15 @@ TEST_F(ModelSoundTrigger, theToggleArmsOnlyWhenTheScreenCanBeRecorded) {
   harness.permissions.capture->imageAvailable = false;
   model().toggleAISoundAutoMode();
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return model().showPermissionGuide(); }));
-  EXPECT_FALSE(model().isAISoundAutoArmed());
+  EXPECT_FALSE(automation().isAISoundAutoArmed());
   // X11 asks no permission: the notice says what stopped the test capture.
   EXPECT_EQ(model().statusToastMessage(),
             u"AI 소리 감지 녹화를 켤 수 없습니다: X 디스플레이는 응답하지만 화면 테스트 캡처에 실패했습니다."_s);
 
   harness.permissions.capture->imageAvailable = true;
-  model().setAiSilenceTimeoutSeconds(30);
+  automation().setAiSilenceTimeoutSeconds(30);
   model().toggleAISoundAutoMode();
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model().isAISoundAutoArmed(); }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return automation().isAISoundAutoArmed(); }));
   EXPECT_EQ(model().statusToastMessage(), SoundTrigger::armedNotice(30));
 }
 
@@ -310,7 +310,7 @@ TEST_F(ModelSoundTrigger, theToggleInWindowModeWithoutAWindowStartsPickingInstea
   model().toggleAISoundAutoMode();
   ASSERT_TRUE(
       ModelHarness::spinUntil([&] { return model().statusToastMessage() == SoundTrigger::pickWindowNotice(); }));
-  EXPECT_FALSE(model().isAISoundAutoArmed());
+  EXPECT_FALSE(automation().isAISoundAutoArmed());
   EXPECT_TRUE(model().captureTarget().isPickingWindowActively());
 }
 

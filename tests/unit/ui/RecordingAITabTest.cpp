@@ -48,17 +48,17 @@ TEST_F(RecordingAITabTest, EachControlWritesItsSettingsKey) {
     }
   }
   // And the model took them.
-  EXPECT_TRUE(model->isAISoundAutoArmed());
-  EXPECT_EQ(model->aiSilenceTimeoutSeconds(), 180);
+  EXPECT_TRUE(model->automation().isAISoundAutoArmed());
+  EXPECT_EQ(model->automation().aiSilenceTimeoutSeconds(), 180);
   EXPECT_EQ(model->preferences().fps(), 30);
   EXPECT_TRUE(model->preferences().useHEVC());
 }
 
 TEST_F(RecordingAITabTest, ControlsShowTheModelsValues) {
-  model->setAiSilenceTimeoutSeconds(300);
-  model->setAiTriggerHoldSeconds(0.5);
+  model->automation().setAiSilenceTimeoutSeconds(300);
+  model->automation().setAiTriggerHoldSeconds(0.5);
   model->preferences().setFps(60);
-  model->setIsAISoundAutoArmed(true);
+  model->automation().setIsAISoundAutoArmed(true);
   settle();
   EXPECT_EQ(shownText(item("silencePicker")), u"Stop after 5 mins"_s);
   EXPECT_EQ(shownText(item("holdPicker")), u"Fast (0.5s)"_s);
@@ -97,7 +97,7 @@ class RecordingAITabOutOfOptionsTest : public RecordingAITabTest {
 };
 
 TEST_F(RecordingAITabOutOfOptionsTest, ShowNoChoiceAndAreKeptUntilTheUserPicks) {
-  ASSERT_EQ(model->aiSilenceTimeoutSeconds(), 90);
+  ASSERT_EQ(model->automation().aiSilenceTimeoutSeconds(), 90);
   // Redrawn in the other language too, which renews every option.
   model->preferences().setLanguage(AppLanguage::ko);
   settle();
@@ -112,9 +112,9 @@ TEST_F(RecordingAITabOutOfOptionsTest, ShowNoChoiceAndAreKeptUntilTheUserPicks) 
   EXPECT_EQ(stored().integerValue(u"Brivora.aiSilenceTimeoutSeconds"_s), 90);
   EXPECT_DOUBLE_EQ(stored().doubleValue(u"Brivora.aiTriggerHoldSeconds"_s), 0.8);
   EXPECT_DOUBLE_EQ(stored().doubleValue(u"Brivora.aiSoundThreshold"_s), 0.2);
-  EXPECT_EQ(model->aiSilenceTimeoutSeconds(), 90);
-  EXPECT_DOUBLE_EQ(model->aiTriggerHoldSeconds(), 0.8);
-  EXPECT_DOUBLE_EQ(model->aiSoundThreshold(), 0.2);
+  EXPECT_EQ(model->automation().aiSilenceTimeoutSeconds(), 90);
+  EXPECT_DOUBLE_EQ(model->automation().aiTriggerHoldSeconds(), 0.8);
+  EXPECT_DOUBLE_EQ(model->automation().aiSoundThreshold(), 0.2);
 
   pick("silencePicker", u"Stop after 2 mins"_s);
   EXPECT_EQ(stored().integerValue(u"Brivora.aiSilenceTimeoutSeconds"_s), 120);

@@ -72,7 +72,7 @@ TEST_F(ScheduleButtonSectionTest, TheAIButtonShowsWhetherTheSoundTriggerIsArmed)
       {false, {u"sparkles"_s, u"AI Auto"_s, u"AI 자동"_s, white(0.88), white(0.08), white(0.12)}},
   };
   for (const auto& [armed, look] : cases) {
-    model->setIsAISoundAutoArmed(armed);
+    model->automation().setIsAISoundAutoArmed(armed);
     expectLook("aiSoundAutoButton", look, armed ? "armed" : "not armed");
   }
 }
@@ -80,7 +80,7 @@ TEST_F(ScheduleButtonSectionTest, TheAIButtonShowsWhetherTheSoundTriggerIsArmed)
 TEST_F(ScheduleButtonSectionTest, TheScheduleBadgeCountsEveryEnabledSlotWhileArmed) {
   ScheduleSlot invalidRange = slot(10, 9, true);
   ScheduleSlot doneToday = laterSlot(true);
-  doneToday.lastCompletedDateKey = AppViewModel::todayDateKey();
+  doneToday.lastCompletedDateKey = AutomationModel::todayDateKey();
   struct Case {
     const char* name;
     bool armed;
@@ -97,8 +97,8 @@ TEST_F(ScheduleButtonSectionTest, TheScheduleBadgeCountsEveryEnabledSlotWhileArm
   };
   for (const Case& c : cases) {
     // The slots first: arming runs the schedule over them at once.
-    model->setScheduleSlots(c.timetable);
-    model->setIsScheduleArmed(c.armed);
+    model->automation().setScheduleSlots(c.timetable);
+    model->automation().setIsScheduleArmed(c.armed);
     settle();
     EXPECT_EQ(shown("slotCountBadge"), c.badge) << c.name;
     if (c.badge) {
@@ -108,18 +108,18 @@ TEST_F(ScheduleButtonSectionTest, TheScheduleBadgeCountsEveryEnabledSlotWhileArm
 }
 
 TEST_F(ScheduleButtonSectionTest, TheScheduleButtonShowsWhetherTheScheduleIsArmed) {
-  model->setScheduleSlots({laterSlot(true)});
+  model->automation().setScheduleSlots({laterSlot(true)});
   const std::pair<bool, Look> cases[] = {
       {true, {u"alarm.waves.left.and.right.fill"_s, u"Scheduled"_s, u"예약 켜짐"_s, rgba(0.3, 0.95, 0.48),
               rgba(0.14, 0.42, 0.22, 0.55), rgba(0.24, 0.88, 0.4)}},
       {false, {u"clock.badge.checkmark"_s, u"Schedule"_s, u"시간 예약"_s, white(0.85), white(0.08), white(0.12)}},
   };
   for (const auto& [armed, look] : cases) {
-    model->setIsScheduleArmed(armed);
+    model->automation().setIsScheduleArmed(armed);
     expectLook("scheduleButton", look, armed ? "armed" : "not armed");
   }
   // The badge keeps its own colours inside the green button.
-  model->setIsScheduleArmed(true);
+  model->automation().setIsScheduleArmed(true);
   settle();
   EXPECT_THAT(colour(item("slotCountBadge")), IsColour(rgba(0.2, 0.84, 0.35)));
   EXPECT_THAT(colour(item("slotCount")), IsColour(rgba(0, 0, 0)));
@@ -224,12 +224,12 @@ TEST_F(ScheduleButtonSectionTest, TheButtonsCallTheModelOneDrawerAtATime) {
   EXPECT_EQ(model->activeDrawer(), ControlDrawerMode::none);
 
   model->setRecordingState(RecordingState::idle);
-  model->setIsAISoundAutoArmed(true);
+  model->automation().setIsAISoundAutoArmed(true);
   settle();
   click("aiSoundAutoButton");
-  EXPECT_FALSE(model->isAISoundAutoArmed());
+  EXPECT_FALSE(model->automation().isAISoundAutoArmed());
   click("aiSoundAutoButton");
-  EXPECT_TRUE(ModelHarness::spinUntil([&] { return model->isAISoundAutoArmed(); }));
+  EXPECT_TRUE(ModelHarness::spinUntil([&] { return model->automation().isAISoundAutoArmed(); }));
 }
 
 TEST_F(ScheduleButtonSectionTest, TheAIHelpTextNamesTheShortcutAsBoundNow) {
@@ -280,7 +280,7 @@ TEST_F(ScheduleButtonSectionTest, HelpTextsFollowTheLanguage) {
 TEST_F(ScheduleButtonSectionTest, ALongLabelWidensItsButtonAndTheHeightStays) {
   const std::pair<const char*, double> minimumWidths[] = {
       {"aiSoundAutoButton", 64}, {"scheduleButton", 66}, {"liveButton", 58}, {"annotateButton", 58}};
-  model->setIsAISoundAutoArmed(true);
+  model->automation().setIsAISoundAutoArmed(true);
   for (AppLanguage language : {AppLanguage::en, AppLanguage::ko}) {
     model->preferences().setLanguage(language);
     settle();

@@ -40,8 +40,7 @@ class SchedulerWindowTest : public ShellFixture {
     harness.now = QDateTime(QDate::currentDate(), QTime(6, 0));
     ShellFixture::SetUp();
     // The clock and the sound watcher run only when the test ticks them.
-    for (QTimer* timer : model->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
-      if (!timer->isSingleShot()) timer->stop();
+    harness.stopRepeatingTimers();
     model->setIsWorkspaceUnlocked(true);
     model->preferences().setLanguage(AppLanguage::en);
     windows->toggleScheduleWindow();
@@ -64,7 +63,7 @@ class SchedulerWindowTest : public ShellFixture {
   }
 
   void setTimetable(const std::vector<ScheduleSlot>& timetable) {
-    model->setScheduleSlots(timetable);
+    model->automation().setScheduleSlots(timetable);
     settle();
   }
 
@@ -167,16 +166,16 @@ TEST_F(SchedulerWindowTest, EachRowsBadgeAndPanelTellItsSlotsState) {
   };
   for (const Case& c : cases) {
     ScheduleSlot shown = c.slot;
-    if (c.doneToday) shown.lastCompletedDateKey = AppViewModel::todayDateKey(*harness.now);
+    if (c.doneToday) shown.lastCompletedDateKey = AutomationModel::todayDateKey(*harness.now);
     // A done mark of another day is no mark today.
     ScheduleSlot yesterday = slot(u"y"_s, 9, 0, 9, 50);
-    yesterday.lastCompletedDateKey = AppViewModel::todayDateKey(harness.now->addDays(-1));
-    model->setActiveScheduledSlotID(std::nullopt);
+    yesterday.lastCompletedDateKey = AutomationModel::todayDateKey(harness.now->addDays(-1));
+    model->automation().setActiveScheduledSlotID(std::nullopt);
     model->setRecordingState(RecordingState::idle);
     // New switched-on slots arm the schedule: the switch is set after them.
     setTimetable({yesterday, shown});
-    model->setIsScheduleArmed(c.armed);
-    model->setActiveScheduledSlotID(c.running ? std::optional(shown.id) : std::nullopt);
+    model->automation().setIsScheduleArmed(c.armed);
+    model->automation().setActiveScheduledSlotID(c.running ? std::optional(shown.id) : std::nullopt);
     model->setRecordingState(c.running ? RecordingState::paused : RecordingState::idle);
     settle();
 
@@ -201,12 +200,12 @@ TEST_F(SchedulerWindowTest, EachRowsBadgeAndPanelTellItsSlotsState) {
 }
 
 TEST_F(SchedulerWindowTest, AutoFillWithTheDefaultsFillsTheDayAndArmsTheSchedule) {
-  ASSERT_FALSE(model->isScheduleArmed());
-  const std::vector<ScheduleSlot> before = model->scheduleSlots();
+  ASSERT_FALSE(model->automation().isScheduleArmed());
+  const std::vector<ScheduleSlot> before = model->automation().scheduleSlots();
   EXPECT_EQ(textOf("countHeading"), u"Scheduled Sessions (10)"_s);
   clickAt(item("autoFillButton"));
 
-  const std::vector<ScheduleSlot>& made = model->scheduleSlots();
+  const std::vector<ScheduleSlot>& made = model->automation().scheduleSlots();
   QStringList ranges, titles;
   for (const ScheduleSlot& s : made) {
     ranges << s.formattedTimeRange();
@@ -222,7 +221,7 @@ TEST_F(SchedulerWindowTest, AutoFillWithTheDefaultsFillsTheDayAndArmsTheSchedule
   EXPECT_EQ(titles.last(), u"10교시"_s);
   EXPECT_EQ(storedTimetable(), made);
   // New enabled slots arm the schedule, and that notice is the one left.
-  EXPECT_TRUE(model->isScheduleArmed());
+  EXPECT_TRUE(model->automation().isScheduleArmed());
   EXPECT_EQ(model->statusToastMessage(), u"⏰ Auto-Schedule enabled! (Sleep & Lock Screen prevented while waiting)"_s);
   // The rows show the new timetable (those the list has built so far).
   const QList<QQuickItem*> shownRows = rows();
@@ -232,30 +231,30 @@ TEST_F(SchedulerWindowTest, AutoFillWithTheDefaultsFillsTheDayAndArmsTheSchedule
 }
 
 TEST_F(SchedulerWindowTest, TheGeneratorsControlsSetItsSettingsWithinTheirRanges) {
-  const std::vector<ScheduleSlot> before = model->scheduleSlots();
+  const std::vector<ScheduleSlot> before = model->automation().scheduleSlots();
   clickAt(within(item("lengthStepper"), "stepUp"));
-  EXPECT_EQ(model->autoFillClassMinutes(), 55);
+  EXPECT_EQ(model->automation().autoFillClassMinutes(), 55);
   EXPECT_EQ(within(item("lengthStepper"), "stepperLabel")->property("text").toString(), u"55m"_s);
   clickAt(within(item("breakStepper"), "stepDown"));
-  EXPECT_EQ(model->autoFillBreakMinutes(), 5);
+  EXPECT_EQ(model->automation().autoFillBreakMinutes(), 5);
   clickAt(within(item("countStepper"), "stepDown"));
-  EXPECT_EQ(model->autoFillSlotCount(), 9);
+  EXPECT_EQ(model->automation().autoFillSlotCount(), 9);
   EXPECT_EQ(within(item("countStepper"), "stepperLabel")->property("text").toString(), u"9"_s);
-  model->setAutoFillSlotCount(20);
+  model->automation().setAutoFillSlotCount(20);
   settle();
   EXPECT_FALSE(within(item("countStepper"), "stepUp")->isEnabled()) << "20 is the most offered";
-  model->setAutoFillSlotCount(3);
+  model->automation().setAutoFillSlotCount(3);
   nextChoice(item("generatorHourPicker"));
-  EXPECT_EQ(model->autoFillStartHour(), 10);
+  EXPECT_EQ(model->automation().autoFillStartHour(), 10);
   nextChoice(item("generatorMinutePicker"));
-  EXPECT_EQ(model->autoFillStartMinute(), 10);
+  EXPECT_EQ(model->automation().autoFillStartMinute(), 10);
   clickAt(item("skipLunch"));
-  EXPECT_FALSE(model->autoFillSkipLunch());
-  EXPECT_EQ(model->scheduleSlots(), before) << "nothing is made before Auto-Fill";
+  EXPECT_FALSE(model->automation().autoFillSkipLunch());
+  EXPECT_EQ(model->automation().scheduleSlots(), before) << "nothing is made before Auto-Fill";
 
   clickAt(item("autoFillButton"));
   QStringList ranges;
-  for (const ScheduleSlot& s : model->scheduleSlots()) ranges << s.formattedTimeRange();
+  for (const ScheduleSlot& s : model->automation().scheduleSlots()) ranges << s.formattedTimeRange();
   EXPECT_EQ(ranges, (QStringList{u"10:10 → 11:05"_s, u"11:10 → 12:05"_s, u"12:10 → 13:05"_s}));
 }
 
@@ -263,7 +262,7 @@ TEST_F(SchedulerWindowTest, EditsInARowAreWrittenThroughTheModelToTheSettingsFil
   ScheduleSlot second = slot(u"2교시"_s, 10, 0, 10, 50);
   second.isEnabled = false;
   setTimetable({slot(u"1교시"_s, 9, 0, 9, 50), second});
-  model->setIsScheduleArmed(false);
+  model->automation().setIsScheduleArmed(false);
   settle();
 
   QQuickItem* title = within(rows()[0], "titleField");
@@ -271,43 +270,43 @@ TEST_F(SchedulerWindowTest, EditsInARowAreWrittenThroughTheModelToTheSettingsFil
   QTest::keySequence(window, QKeySequence::SelectAll);
   for (char key : std::string("Math")) QTest::keyClick(window, key);
   settle();
-  EXPECT_EQ(model->scheduleSlots()[0].title, u"Math"_s);
+  EXPECT_EQ(model->automation().scheduleSlots()[0].title, u"Math"_s);
   EXPECT_EQ(title->property("text").toString(), u"Math"_s);
 
   nextChoice(within(rows()[0], "startHourPicker"));
   nextChoice(within(rows()[0], "endMinutePicker"));
   nextChoice(within(rows()[0], "micPicker"));
-  const ScheduleSlot& first = model->scheduleSlots()[0];
+  const ScheduleSlot& first = model->automation().scheduleSlots()[0];
   EXPECT_EQ(first.formattedTimeRange(), u"10:00 → 09:51"_s);
   EXPECT_EQ(first.micMode, ScheduleMicMode::micOn);
   EXPECT_EQ(within(within(rows()[0], "statusBadge"), "badgeText")->property("text").toString(), u"Invalid"_s);
-  EXPECT_EQ(storedTimetable(), model->scheduleSlots());
-  EXPECT_FALSE(model->isScheduleArmed()) << "no slot was newly switched on";
+  EXPECT_EQ(storedTimetable(), model->automation().scheduleSlots());
+  EXPECT_FALSE(model->automation().isScheduleArmed()) << "no slot was newly switched on";
 
   // Switching a slot on arms the schedule.
   clickAt(within(rows()[1], "enableSwitch"));
-  EXPECT_TRUE(model->scheduleSlots()[1].isEnabled);
-  EXPECT_TRUE(model->isScheduleArmed());
+  EXPECT_TRUE(model->automation().scheduleSlots()[1].isEnabled);
+  EXPECT_TRUE(model->automation().isScheduleArmed());
   EXPECT_EQ(model->statusToastMessage(), u"⏰ Auto-Schedule enabled! (Sleep & Lock Screen prevented while waiting)"_s);
-  EXPECT_EQ(storedTimetable(), model->scheduleSlots());
+  EXPECT_EQ(storedTimetable(), model->automation().scheduleSlots());
 
   clickAt(item("addButton"));
-  ASSERT_EQ(model->scheduleSlots().size(), 3u);
-  EXPECT_EQ(model->scheduleSlots()[2].formattedTimeRange(), u"11:00 → 11:50"_s);
+  ASSERT_EQ(model->automation().scheduleSlots().size(), 3u);
+  EXPECT_EQ(model->automation().scheduleSlots()[2].formattedTimeRange(), u"11:00 → 11:50"_s);
   EXPECT_EQ(textOf("countHeading"), u"Scheduled Sessions (3)"_s);
   EXPECT_EQ(rows().size(), 3);
 
-  const QUuid kept = model->scheduleSlots()[1].id;
+  const QUuid kept = model->automation().scheduleSlots()[1].id;
   clickAt(within(rows()[0], "deleteButton"));
-  ASSERT_EQ(model->scheduleSlots().size(), 2u);
-  EXPECT_EQ(model->scheduleSlots()[0].id, kept);
+  ASSERT_EQ(model->automation().scheduleSlots().size(), 2u);
+  EXPECT_EQ(model->automation().scheduleSlots()[0].id, kept);
   EXPECT_EQ(within(rows()[0], "titleField")->property("text").toString(), u"2교시"_s);
-  EXPECT_EQ(storedTimetable(), model->scheduleSlots());
+  EXPECT_EQ(storedTimetable(), model->automation().scheduleSlots());
 }
 
 TEST_F(SchedulerWindowTest, TheSwitchTheWarningAndTheFooterFollowTheMasterSwitch) {
   setTimetable({slot(u"1교시"_s, 9, 0, 9, 50)});
-  model->setIsScheduleArmed(false);
+  model->automation().setIsScheduleArmed(false);
   tickAt(QDateTime(QDate::currentDate(), QTime(6, 0, 0)));
   EXPECT_EQ(textOf("clockText"), u"Now 06:00:00"_s);
   EXPECT_EQ(textOf("switchState"), u"Schedule OFF"_s);
@@ -320,7 +319,7 @@ TEST_F(SchedulerWindowTest, TheSwitchTheWarningAndTheFooterFollowTheMasterSwitch
   EXPECT_LE(trash->mapToItem(row, QPointF(trash->width(), 0)).x(), row->width() - 12);
 
   clickAt(item("turnOnButton"));
-  EXPECT_TRUE(model->isScheduleArmed());
+  EXPECT_TRUE(model->automation().isScheduleArmed());
   EXPECT_FALSE(item("offWarning")->isVisible());
   EXPECT_EQ(textOf("switchState"), u"Schedule ON"_s);
   EXPECT_THAT(colourOf(item("switchBox")), IsColour(rgba(0.12, 0.38, 0.2, 0.55)));
@@ -340,10 +339,10 @@ TEST_F(SchedulerWindowTest, TheSwitchTheWarningAndTheFooterFollowTheMasterSwitch
   EXPECT_EQ(item("generatorHourPicker")->property("displayText").toString(), u"09시"_s);
 
   clickAt(item("masterSwitch"));
-  EXPECT_FALSE(model->isScheduleArmed());
+  EXPECT_FALSE(model->automation().isScheduleArmed());
   EXPECT_EQ(textOf("switchState"), u"예약 꺼짐"_s);
   // Off with no slot switched on: nothing to warn of.
-  ScheduleSlot off = model->scheduleSlots().front();
+  ScheduleSlot off = model->automation().scheduleSlots().front();
   off.isEnabled = false;
   setTimetable({off});
   EXPECT_FALSE(item("offWarning")->isVisible());
@@ -351,9 +350,9 @@ TEST_F(SchedulerWindowTest, TheSwitchTheWarningAndTheFooterFollowTheMasterSwitch
 
 TEST_F(SchedulerWindowTest, TodaysMarksLastUntilMidnightOrUntilTheyAreReset) {
   ScheduleSlot done = slot(u"1교시"_s, 9, 0, 9, 50);
-  done.lastCompletedDateKey = AppViewModel::todayDateKey(*harness.now);
+  done.lastCompletedDateKey = AutomationModel::todayDateKey(*harness.now);
   setTimetable({done});
-  model->setIsScheduleArmed(false);
+  model->automation().setIsScheduleArmed(false);
   const auto badgeText = [&] {
     return within(within(rows().front(), "statusBadge"), "badgeText")->property("text").toString();
   };
@@ -364,9 +363,9 @@ TEST_F(SchedulerWindowTest, TodaysMarksLastUntilMidnightOrUntilTheyAreReset) {
   tickAt(harness.now->addDays(-1));
   EXPECT_EQ(badgeText(), u"✓ Saved"_s);
   clickAt(item("resetButton"));
-  EXPECT_FALSE(model->scheduleSlots().front().lastCompletedDateKey.has_value());
+  EXPECT_FALSE(model->automation().scheduleSlots().front().lastCompletedDateKey.has_value());
   EXPECT_EQ(badgeText(), u"Master Off"_s);
-  EXPECT_EQ(storedTimetable(), model->scheduleSlots());
+  EXPECT_EQ(storedTimetable(), model->automation().scheduleSlots());
 }
 
 TEST_F(SchedulerWindowTest, OpenFolderOpensTheSaveFolder) {

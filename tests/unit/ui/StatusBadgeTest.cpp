@@ -43,13 +43,13 @@ TEST_F(StatusBadgeTest, OneOfThreeContentsOrNoneIsShown) {
       {RecordingState::idle, false, false, std::nullopt, false, false, {}},
   };
   // No timetable: arming the schedule must not start a recording here.
-  model->setScheduleSlots({});
+  model->automation().setScheduleSlots({});
   for (const Case& c : cases) {
     // The two automations exclude each other; the status text comes last
     // since arming composes it anew.
-    model->setIsAISoundAutoArmed(c.soundArmed);
-    model->setIsScheduleArmed(c.scheduleArmed);
-    model->setNextScheduleStatusText(c.scheduleText);
+    model->automation().setIsAISoundAutoArmed(c.soundArmed);
+    model->automation().setIsScheduleArmed(c.scheduleArmed);
+    model->automation().setNextScheduleStatusText(c.scheduleText);
     model->setRecordingState(c.state);
     settle();
     EXPECT_EQ(shown("recordingGroup"), c.recordingShown) << static_cast<int>(c.state);
@@ -72,7 +72,7 @@ TEST_F(StatusBadgeTest, TheStateLabelNamesPauseBeforeTheSoundTrigger) {
                         {RecordingState::recording, true, u"AI REC"_s, u"AI REC"_s, rgba(1.0, 0.38, 0.34)},
                         {RecordingState::paused, true, u"PAUSED"_s, u"일시정지"_s, orange}};
   for (const Case& c : cases) {
-    model->setIsCurrentRecordingAITriggered(c.aiTriggered);
+    model->automation().setIsCurrentRecordingAITriggered(c.aiTriggered);
     model->preferences().setLanguage(AppLanguage::en);
     recording(c.state);
     EXPECT_EQ(text("recordingGroup", "stateLabel"), c.english);
@@ -164,13 +164,13 @@ TEST_F(StatusBadgeTest, TheListeningLevelReadsMutedUpToOnePercent) {
 }
 
 TEST_F(StatusBadgeTest, TheSilenceCountdownStartsAtFiveSeconds) {
-  model->setIsCurrentRecordingAITriggered(true);
-  model->setAiSilenceTimeoutSeconds(30);
+  model->automation().setIsCurrentRecordingAITriggered(true);
+  model->automation().setAiSilenceTimeoutSeconds(30);
   recording();
-  model->setAiSilentSeconds(4);
+  model->automation().setAiSilentSeconds(4);
   settle();
   EXPECT_FALSE(shown("silenceChip"));
-  model->setAiSilentSeconds(5);
+  model->automation().setAiSilentSeconds(5);
   settle();
   EXPECT_TRUE(shown("silenceChip"));
   EXPECT_EQ(text("silenceChip", "silenceText"), u"✨ Silence 5s / 30s"_s);
@@ -180,7 +180,7 @@ TEST_F(StatusBadgeTest, TheSilenceCountdownStartsAtFiveSeconds) {
 }
 
 TEST_F(StatusBadgeTest, TheStandbyTextNamesAPickedWindowOnly) {
-  model->setIsAISoundAutoArmed(true);
+  model->automation().setIsAISoundAutoArmed(true);
   model->captureTarget().setTargetMode(CaptureTargetMode::window);
   model->captureTarget().setSelectedWindow(std::nullopt);
   settle();

@@ -142,8 +142,8 @@ TEST_F(TrayIconTest, TheIconAndTitleFollowTheRecordingState) {
       {RecordingState::idle, false, false, u"record.circle"_s, AppBrand::fullName, u" "_s + AppBrand::shortName},
   };
   for (const Case& c : cases) {
-    model->setIsAISoundAutoArmed(c.aiArmed);
-    model->setIsScheduleArmed(c.scheduleArmed);
+    model->automation().setIsAISoundAutoArmed(c.aiArmed);
+    model->automation().setIsScheduleArmed(c.scheduleArmed);
     tray->updateTrayBadge(c.state);
     EXPECT_EQ(tray->symbolName(), c.symbol);
     EXPECT_EQ(tray->accessibilityDescription(), c.description);
