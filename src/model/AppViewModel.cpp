@@ -6,6 +6,7 @@
 #include "core/MainQueue.h"
 #include "core/SettingsStore.h"
 #include "model/ModelDefaults.h"
+#include "model/library/LibraryModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/LegalConsentStore.h"
@@ -45,6 +46,7 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
       sleepGuard_(std::make_unique<SleepGuard>(services.power)),
       live_(std::make_unique<LiveModel>(services.engine, services.passwords, *presentationOverlay_,
                                         std::move(services.webcamBubble), *preferences_)),
+      library_(std::make_unique<LibraryModel>(*preferences_)),
       isRecordingBarCollapsed_(SettingsStore::shared().boolValue(QStringLiteral("Brivora.controlBarCollapsed"))),
       clock_(std::move(services.clock)),
       screenCapture_(services.screenCapture),
@@ -64,8 +66,7 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
   restoreScheduleSlots();
   restoreArmedAutomation();
 
-  refreshDiskSpaceStatus();
-  refreshMediaLibrary();
+  library_->refreshMediaLibrary();
 
   wireEngineCallbacks();
   startMasterClockTimer();
@@ -86,7 +87,7 @@ void AppViewModel::wireParts() {
   connect(live_.get(), &LiveModel::notice, this, [this](const QString& message, double seconds) {
     showToast(message, seconds);
   });
-  connect(&preferences, &PreferencesModel::saveFolderChosen, this, &AppViewModel::refreshMediaLibrary);
+  connect(&preferences, &PreferencesModel::saveFolderChosen, library_.get(), &LibraryModel::refreshMediaLibrary);
   connect(&preferences, &PreferencesModel::languageSwitched, this, [this] {
     // The schedule's status line is composed again in the new language.
     evaluateSchedulesTick(currentTime());

@@ -1,7 +1,7 @@
 #pragma once
 
 // This header is still long because the session and clock, capture target,
-// audio inputs, automation, library and start-up gate have not moved into
+// audio inputs, automation and start-up gate have not moved into
 // parts of their own yet; each that moves takes its properties, signals and
 // fields with it.
 
@@ -14,8 +14,6 @@
 #include "core/ScheduleSlot.h"
 #include "core/WatermarkConfig.h"
 #include "core/WindowCandidate.h"
-#include "library/LibraryMediaEntry.h"
-#include "library/MediaLibraryScanner.h"
 #include "live/LiveSettings.h"
 #include "model/ControlDrawerMode.h"
 #include "model/DisplayEntry.h"
@@ -40,6 +38,7 @@ class DesktopWorkspace;
 class FileChooser;
 class FloatingWebcamBubbleController;
 class LegalConsentStore;
+class LibraryModel;
 class LiveModel;
 class MicrophoneDevices;
 class PasswordStore;
@@ -59,22 +58,25 @@ class SystemSpeakerVolumeController;
 
 // The one observable state object of the application, which the views and
 // the shell hold. Its state and operations live in parts it owns (the
-// preferences and file naming, the live broadcast), each a QObject with its
-// own properties and signals, reached as constant properties; what is not
-// in a part yet, and the flows that cross parts, are its own. Main thread
-// only. Every write of a property notifies, also of an equal value, and then
-// runs the property's change effect (persisting, syncing the engine).
+// preferences and file naming, the live broadcast, the library), each a
+// QObject with its own properties and signals, reached as constant
+// properties; what is not in a part yet, and the flows that cross parts, are
+// its own. Main thread only. Every write of a property notifies, also of an
+// equal value, and then runs the property's change effect (persisting,
+// syncing the engine).
 //
 // Its own methods are spread over several files by concern: construction
 // and the wiring of the parts, audio sync, start-up gate, capture target,
 // audio inputs, clock, window requests, session control, media actions,
-// going live, library, and the scheduler and sound trigger under automation/.
+// going live, and the scheduler and sound trigger under automation/.
 class AppViewModel : public QObject {
   Q_OBJECT
   Q_MOC_INCLUDE("model/preferences/PreferencesModel.h")
   Q_MOC_INCLUDE("model/live/LiveModel.h")
+  Q_MOC_INCLUDE("model/library/LibraryModel.h")
   Q_PROPERTY(PreferencesModel* preferences READ preferencesPart CONSTANT)
   Q_PROPERTY(LiveModel* live READ livePart CONSTANT)
+  Q_PROPERTY(LibraryModel* library READ libraryPart CONSTANT)
   Q_PROPERTY(CaptureTargetMode targetMode READ targetMode WRITE setTargetMode NOTIFY targetModeChanged)
   Q_PROPERTY(QRectF areaRect READ areaRect WRITE setAreaRect NOTIFY areaRectChanged)
   Q_PROPERTY(AreaPreset selectedAreaPreset READ selectedAreaPreset WRITE setSelectedAreaPreset NOTIFY selectedAreaPresetChanged)
@@ -106,9 +108,6 @@ class AppViewModel : public QObject {
   Q_PROPERTY(bool isConvertingGIF READ isConvertingGIF WRITE setIsConvertingGIF NOTIFY isConvertingGIFChanged)
   Q_PROPERTY(bool showPermissionGuide READ showPermissionGuide WRITE setShowPermissionGuide NOTIFY showPermissionGuideChanged)
   Q_PROPERTY(bool isWorkspaceUnlocked READ isWorkspaceUnlocked WRITE setIsWorkspaceUnlocked NOTIFY isWorkspaceUnlockedChanged)
-  Q_PROPERTY(std::vector<LibraryMediaEntry> libraryEntries READ libraryEntries WRITE setLibraryEntries NOTIFY libraryEntriesChanged)
-  Q_PROPERTY(QString freeDiskSpaceLabel READ freeDiskSpaceLabel WRITE setFreeDiskSpaceLabel NOTIFY freeDiskSpaceLabelChanged)
-  Q_PROPERTY(bool isDiskSpaceLow READ isDiskSpaceLow WRITE setIsDiskSpaceLow NOTIFY isDiskSpaceLowChanged)
   Q_PROPERTY(bool showLegalConsentModal READ showLegalConsentModal WRITE setShowLegalConsentModal NOTIFY showLegalConsentModalChanged)
   Q_PROPERTY(std::vector<ScheduleSlot> scheduleSlots READ scheduleSlots WRITE setScheduleSlots NOTIFY scheduleSlotsChanged)
   Q_PROPERTY(bool isScheduleArmed READ isScheduleArmed WRITE setIsScheduleArmed NOTIFY isScheduleArmedChanged)
@@ -163,6 +162,7 @@ class AppViewModel : public QObject {
   // The parts.
   PreferencesModel& preferences() const { return *preferences_; }
   LiveModel& live() const { return *live_; }
+  LibraryModel& library() const { return *library_; }
 
   // Published state.
   CaptureTargetMode targetMode() const { return targetMode_; }
@@ -226,12 +226,6 @@ class AppViewModel : public QObject {
   void setShowPermissionGuide(bool value) { publish(showPermissionGuide_, value, &AppViewModel::showPermissionGuideChanged); }
   bool isWorkspaceUnlocked() const { return isWorkspaceUnlocked_; }
   void setIsWorkspaceUnlocked(bool value) { publish(isWorkspaceUnlocked_, value, &AppViewModel::isWorkspaceUnlockedChanged); }
-  const std::vector<LibraryMediaEntry>& libraryEntries() const { return libraryEntries_; }
-  void setLibraryEntries(const std::vector<LibraryMediaEntry>& value) { publish(libraryEntries_, value, &AppViewModel::libraryEntriesChanged); }
-  const QString& freeDiskSpaceLabel() const { return freeDiskSpaceLabel_; }
-  void setFreeDiskSpaceLabel(const QString& value) { publish(freeDiskSpaceLabel_, value, &AppViewModel::freeDiskSpaceLabelChanged); }
-  bool isDiskSpaceLow() const { return isDiskSpaceLow_; }
-  void setIsDiskSpaceLow(bool value) { publish(isDiskSpaceLow_, value, &AppViewModel::isDiskSpaceLowChanged); }
   bool showLegalConsentModal() const { return showLegalConsentModal_; }
   void setShowLegalConsentModal(bool value) { publish(showLegalConsentModal_, value, &AppViewModel::showLegalConsentModalChanged); }
   const std::vector<ScheduleSlot>& scheduleSlots() const { return scheduleSlots_; }
@@ -329,7 +323,6 @@ class AppViewModel : public QObject {
 
   // Master clock.
   QString formattedElapsed() const;
-  void refreshDiskSpaceStatus();
 
   // Window requests and language.
   void toggleScheduleWindow();
@@ -360,9 +353,6 @@ class AppViewModel : public QObject {
   // Live broadcast.
   void startLiveBroadcast();
   void stopLiveBroadcast();
-
-  // Library.
-  void refreshMediaLibrary();
 
   // Quit.
   void requestSafeQuit();
@@ -423,9 +413,6 @@ class AppViewModel : public QObject {
   void isConvertingGIFChanged();
   void showPermissionGuideChanged();
   void isWorkspaceUnlockedChanged();
-  void libraryEntriesChanged();
-  void freeDiskSpaceLabelChanged();
-  void isDiskSpaceLowChanged();
   void showLegalConsentModalChanged();
   void scheduleSlotsChanged();
   void isScheduleArmedChanged();
@@ -459,6 +446,7 @@ class AppViewModel : public QObject {
   void wireParts();
   PreferencesModel* preferencesPart() const { return preferences_.get(); }
   LiveModel* livePart() const { return live_.get(); }
+  LibraryModel* libraryPart() const { return library_.get(); }
   void connectPresentationOverlay();
   void wireEngineCallbacks();
   void startMasterClockTimer();
@@ -488,6 +476,7 @@ class AppViewModel : public QObject {
   std::shared_ptr<PresentationOverlayController> presentationOverlay_;
   std::unique_ptr<SleepGuard> sleepGuard_;
   std::unique_ptr<LiveModel> live_;
+  std::unique_ptr<LibraryModel> library_;
 
   CaptureTargetMode targetMode_{CaptureTargetMode::area};
   QRectF areaRect_;
@@ -519,9 +508,6 @@ class AppViewModel : public QObject {
   bool isConvertingGIF_{false};
   bool showPermissionGuide_{false};
   bool isWorkspaceUnlocked_{false};
-  std::vector<LibraryMediaEntry> libraryEntries_;
-  QString freeDiskSpaceLabel_;
-  bool isDiskSpaceLow_{false};
   bool showLegalConsentModal_{false};
   std::vector<ScheduleSlot> scheduleSlots_;
   bool isScheduleArmed_{false};
@@ -642,8 +628,6 @@ class AppViewModel : public QObject {
   // Set by the stop flow before it returns to idle.
   bool lastStopLostItsFile_ = false;
 
-  // Saved media, save folder and library: collaborators of those actions.
+  // Saved media and save folder: collaborators of those actions.
   DesktopWorkspace& workspace_;
-  // Declared last so it goes first: no scan is delivered to a model being torn down.
-  MediaLibraryScanner libraryScanner_;
 };

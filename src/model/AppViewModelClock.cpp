@@ -8,6 +8,7 @@
 #include "core/DiskSpaceGuard.h"
 #include "core/MainQueue.h"
 #include "model/MasterClockRules.h"
+#include "model/library/LibraryModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "platform/display/ScreenCapture.h"
@@ -42,7 +43,7 @@ void AppViewModel::onEverySecondTick() {
     setElapsedSeconds(elapsedSeconds_ + 1);
     // A session that writes no file (a broadcast alone) cannot fill the disk.
     if (sessionWritesFile_ && elapsedSeconds_ % diskCheckEverySeconds == 0) {
-      refreshDiskSpaceStatus();
+      library_->refreshDiskSpaceStatus();
       const auto free = DiskSpaceGuard::availableBytes(preferences_->saveDirectoryPath());
       if (free && *free < DiskSpaceGuard::criticalStopThresholdBytes) {
         // Told once the file is finished, so "saved" is never said too early.
@@ -85,13 +86,6 @@ void AppViewModel::mirrorSpeakerVolume() {
   if (std::abs(volume - speakerVolume_) > MasterClockRules::speakerVolumeTolerance) {
     storeSpeakerVolume(volume);
   }
-}
-
-void AppViewModel::refreshDiskSpaceStatus() {
-  // One reading for both, so the label and the flag never disagree.
-  const auto free = DiskSpaceGuard::availableBytes(preferences_->saveDirectoryPath());
-  setFreeDiskSpaceLabel(DiskSpaceGuard::formattedFreeSpace(free));
-  setIsDiskSpaceLow(free && *free < DiskSpaceGuard::lowWarningThresholdBytes);
 }
 
 QString AppViewModel::formattedElapsed() const { return MasterClockRules::formattedDuration(elapsedSeconds_); }

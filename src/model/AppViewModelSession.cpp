@@ -5,6 +5,7 @@
 #include "capture/engine/RecordingEngine.h"
 #include "capture/export/VideoThumbnail.h"
 #include "core/DiskSpaceGuard.h"
+#include "model/library/LibraryModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
@@ -273,7 +274,7 @@ void AppViewModel::finishStop(const StoppedSession& stopped, const std::optional
     publishSavedRecording(stopped, *file, engine_.droppedFramesOfLastSession());
   } else if (failed) {
     showToast(failedFileText(*failed), failedFileToastSeconds);
-    refreshMediaLibrary();
+    library_->refreshMediaLibrary();
   } else if (stopped.expectedFile) {
     if (stopped.notice) {
       showToast(stopped.notice->failed, stopped.notice->seconds);
@@ -329,7 +330,7 @@ void AppViewModel::publishSavedRecording(const StoppedSession& stopped, const QS
     if (!model) return;
     const SavedMediaItem item(file, kind, std::move(thumbnail), stopped.durationText);
     model->setLatestSavedItem(item);
-    model->refreshMediaLibrary();
+    model->library_->refreshMediaLibrary();
     const QString dropped = droppedFrames > 0 ? u" — "_s + droppedFramesSentence(droppedFrames) : QString();
     if (stopped.notice) {
       model->showToast(stopped.notice->saved + dropped, stopped.notice->seconds);

@@ -1,6 +1,7 @@
 // Window requests: the model prepares what a window needs and asks the shell,
 // which owns the windows.
 #include "model/AppViewModel.h"
+#include "model/library/LibraryModel.h"
 #include "model/preferences/PreferencesModel.h"
 
 namespace {
@@ -28,7 +29,7 @@ void AppViewModel::openLiveSetupWindow() { request(onRequestOpenLiveSetupWindow)
 
 void AppViewModel::openLibraryWindow() {
   // The window opens on a fresh list of the save folder.
-  refreshMediaLibrary();
+  library_->refreshMediaLibrary();
   request(onRequestOpenLibraryWindow);
 }
 

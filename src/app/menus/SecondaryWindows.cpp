@@ -2,6 +2,7 @@
 
 #include "app/menus/SecondaryWindow.h"
 #include "model/AppViewModel.h"
+#include "model/library/LibraryModel.h"
 #include "model/services/LegalConsentStore.h"
 #include "platform/display/OwnWindowRegistry.h"
 #include "ui/UiModule.h"
@@ -114,7 +115,7 @@ void SecondaryWindows::openLiveSetupWindow() {
 }
 
 void SecondaryWindows::openLibraryWindow() {
-  model_.refreshMediaLibrary();
+  model_.library().refreshMediaLibrary();
   open(SecondaryWindowKind::library);
 }
 

@@ -4,6 +4,7 @@
 
 #include "capture/engine/RecordingEngine.h"
 #include "model/AppViewModel.h"
+#include "model/library/LibraryModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "platform/display/x11/XcbPointerLocation.h"

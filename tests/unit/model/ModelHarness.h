@@ -13,6 +13,7 @@
 #include "fakes/FakePowerManagement.h"
 #include "fakes/FakeSpeaker.h"
 #include "model/AppViewModel.h"
+#include "model/library/LibraryModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionFakes.h"

@@ -131,7 +131,7 @@ TEST_F(SessionControl, theStopPublishesTheFileOnlyOnceItIsFinished) {
   EXPECT_EQ(item.durationText, u"00:00"_s);
   EXPECT_EQ(toast(), u"Video saved: "_s + QFileInfo(item.url).fileName());
   EXPECT_TRUE(ModelHarness::spinUntil([&] {
-    const auto& entries = model.libraryEntries();
+    const auto& entries = model.library().libraryEntries();
     return std::any_of(entries.begin(), entries.end(),
                        [](const LibraryMediaEntry& entry) { return entry.filename() == u"earlier.mp4"_s; });
   }));

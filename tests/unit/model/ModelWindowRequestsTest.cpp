@@ -76,7 +76,7 @@ TEST_F(WindowRequests, libraryRescansTheSaveFolderEachTimeItOpens) {
 
   model().openLibraryWindow();
   EXPECT_EQ(opened, 1);
-  EXPECT_TRUE(ModelHarness::spinUntil([&] { return model().libraryEntries().size() == 1; }));
+  EXPECT_TRUE(ModelHarness::spinUntil([&] { return model().library().libraryEntries().size() == 1; }));
 }
 
 TEST_F(WindowRequests, languageSwitchSwapsOnlyTheOtherLanguagesDefaultPrefix) {

@@ -75,7 +75,7 @@ TEST_F(SecondaryWindowsTest, GatedRequestsWhileLockedAskForThePermissionGuide) {
 
 TEST_F(SecondaryWindowsTest, TheLibraryRescansTheSaveFolderOnEveryRequest) {
   int scans = 0;
-  QObject::connect(model, &AppViewModel::libraryEntriesChanged, [&] { ++scans; });
+  QObject::connect(&model->library(), &LibraryModel::libraryEntriesChanged, [&] { ++scans; });
   windows->openLibraryWindow();
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return scans >= 1; }));
   windows->openLibraryWindow();
