@@ -9,10 +9,10 @@
 #include "model/library/LibraryModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
-#include "model/services/LegalConsentStore.h"
 #include "model/services/PermissionManager.h"
 #include "model/services/SleepGuard.h"
 #include "model/shortcuts/ShortcutManager.h"
+#include "model/startup/StartupGateModel.h"
 #include "overlay/presentation/PresentationOverlayController.h"
 #include "platform/display/ScreenList.h"
 
@@ -41,12 +41,12 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
       speakerControl_(std::make_unique<SystemSpeakerVolumeController>(services.speaker)),
       permissionManager_(std::move(services.permissionManager)),
       shortcutManager_(std::make_unique<ShortcutManager>()),
-      legalConsentStore_(std::make_unique<LegalConsentStore>()),
       presentationOverlay_(std::move(services.presentationOverlay)),
       sleepGuard_(std::make_unique<SleepGuard>(services.power)),
       live_(std::make_unique<LiveModel>(services.engine, services.passwords, *presentationOverlay_,
                                         std::move(services.webcamBubble), *preferences_)),
       library_(std::make_unique<LibraryModel>(*preferences_)),
+      startupGate_(std::make_unique<StartupGateModel>(*permissionManager_)),
       isRecordingBarCollapsed_(SettingsStore::shared().boolValue(QStringLiteral("Brivora.controlBarCollapsed"))),
       clock_(std::move(services.clock)),
       screenCapture_(services.screenCapture),
@@ -72,7 +72,7 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
   startMasterClockTimer();
   startAISoundWatcherTimer();
 
-  MainQueue::post(this, [this] { initialPermissionAndAudioSetup(); });
+  MainQueue::post(this, [this] { startupGate_->checkBeforeWorkspace(); });
 }
 
 AppViewModel::~AppViewModel() = default;
@@ -88,6 +88,15 @@ void AppViewModel::wireParts() {
     showToast(message, seconds);
   });
   connect(&preferences, &PreferencesModel::saveFolderChosen, library_.get(), &LibraryModel::refreshMediaLibrary);
+  StartupGateModel& gate = *startupGate_;
+  connect(&gate, &StartupGateModel::notice, this, [this](const QString& message, double seconds) {
+    showToast(message, seconds);
+  });
+  connect(&gate, &StartupGateModel::legalTermsRequested, this, [this] {
+    if (onRequestOpenLegalWindow) onRequestOpenLegalWindow();
+  });
+  connect(&gate, &StartupGateModel::workspaceOpened, this, &AppViewModel::openWorkspaceAudio);
+  connect(&gate, &StartupGateModel::workspaceForcedOpen, this, &AppViewModel::openForcedWorkspaceAudio);
   connect(&preferences, &PreferencesModel::languageSwitched, this, [this] {
     // The schedule's status line is composed again in the new language.
     evaluateSchedulesTick(currentTime());

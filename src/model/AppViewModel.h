@@ -1,7 +1,7 @@
 #pragma once
 
 // This header is still long because the session and clock, capture target,
-// audio inputs, automation and start-up gate have not moved into
+// audio inputs and automation have not moved into
 // parts of their own yet; each that moves takes its properties, signals and
 // fields with it.
 
@@ -37,7 +37,6 @@ class ApplicationQuit;
 class DesktopWorkspace;
 class FileChooser;
 class FloatingWebcamBubbleController;
-class LegalConsentStore;
 class LibraryModel;
 class LiveModel;
 class MicrophoneDevices;
@@ -54,19 +53,20 @@ class ScreenList;
 class ShortcutManager;
 class SleepGuard;
 class SpeakerVolume;
+class StartupGateModel;
 class SystemSpeakerVolumeController;
 
 // The one observable state object of the application, which the views and
 // the shell hold. Its state and operations live in parts it owns (the
-// preferences and file naming, the live broadcast, the library), each a
-// QObject with its own properties and signals, reached as constant
-// properties; what is not in a part yet, and the flows that cross parts, are
-// its own. Main thread only. Every write of a property notifies, also of an
-// equal value, and then runs the property's change effect (persisting,
-// syncing the engine).
+// preferences and file naming, the live broadcast, the library, the
+// start-up gate), each a QObject with its own properties and signals,
+// reached as constant properties; what is not in a part yet, and the flows
+// that cross parts, are its own. Main thread only. Every write of a property
+// notifies, also of an equal value, and then runs the property's change
+// effect (persisting, syncing the engine).
 //
 // Its own methods are spread over several files by concern: construction
-// and the wiring of the parts, audio sync, start-up gate, capture target,
+// and the wiring of the parts, audio sync, workspace sound, capture target,
 // audio inputs, clock, window requests, session control, media actions,
 // going live, and the scheduler and sound trigger under automation/.
 class AppViewModel : public QObject {
@@ -74,9 +74,11 @@ class AppViewModel : public QObject {
   Q_MOC_INCLUDE("model/preferences/PreferencesModel.h")
   Q_MOC_INCLUDE("model/live/LiveModel.h")
   Q_MOC_INCLUDE("model/library/LibraryModel.h")
+  Q_MOC_INCLUDE("model/startup/StartupGateModel.h")
   Q_PROPERTY(PreferencesModel* preferences READ preferencesPart CONSTANT)
   Q_PROPERTY(LiveModel* live READ livePart CONSTANT)
   Q_PROPERTY(LibraryModel* library READ libraryPart CONSTANT)
+  Q_PROPERTY(StartupGateModel* startupGate READ startupGatePart CONSTANT)
   Q_PROPERTY(CaptureTargetMode targetMode READ targetMode WRITE setTargetMode NOTIFY targetModeChanged)
   Q_PROPERTY(QRectF areaRect READ areaRect WRITE setAreaRect NOTIFY areaRectChanged)
   Q_PROPERTY(AreaPreset selectedAreaPreset READ selectedAreaPreset WRITE setSelectedAreaPreset NOTIFY selectedAreaPresetChanged)
@@ -106,9 +108,6 @@ class AppViewModel : public QObject {
   Q_PROPERTY(std::optional<QString> statusToastMessage READ statusToastMessage WRITE setStatusToastMessage NOTIFY statusToastMessageChanged)
   Q_PROPERTY(std::optional<SavedMediaItem> latestSavedItem READ latestSavedItem WRITE setLatestSavedItem NOTIFY latestSavedItemChanged)
   Q_PROPERTY(bool isConvertingGIF READ isConvertingGIF WRITE setIsConvertingGIF NOTIFY isConvertingGIFChanged)
-  Q_PROPERTY(bool showPermissionGuide READ showPermissionGuide WRITE setShowPermissionGuide NOTIFY showPermissionGuideChanged)
-  Q_PROPERTY(bool isWorkspaceUnlocked READ isWorkspaceUnlocked WRITE setIsWorkspaceUnlocked NOTIFY isWorkspaceUnlockedChanged)
-  Q_PROPERTY(bool showLegalConsentModal READ showLegalConsentModal WRITE setShowLegalConsentModal NOTIFY showLegalConsentModalChanged)
   Q_PROPERTY(std::vector<ScheduleSlot> scheduleSlots READ scheduleSlots WRITE setScheduleSlots NOTIFY scheduleSlotsChanged)
   Q_PROPERTY(bool isScheduleArmed READ isScheduleArmed WRITE setIsScheduleArmed NOTIFY isScheduleArmedChanged)
   Q_PROPERTY(std::optional<QUuid> activeScheduledSlotID READ activeScheduledSlotID WRITE setActiveScheduledSlotID NOTIFY activeScheduledSlotIDChanged)
@@ -163,6 +162,7 @@ class AppViewModel : public QObject {
   PreferencesModel& preferences() const { return *preferences_; }
   LiveModel& live() const { return *live_; }
   LibraryModel& library() const { return *library_; }
+  StartupGateModel& startupGate() const { return *startupGate_; }
 
   // Published state.
   CaptureTargetMode targetMode() const { return targetMode_; }
@@ -222,12 +222,6 @@ class AppViewModel : public QObject {
   void setLatestSavedItem(const std::optional<SavedMediaItem>& value) { publish(latestSavedItem_, value, &AppViewModel::latestSavedItemChanged); }
   bool isConvertingGIF() const { return isConvertingGIF_; }
   void setIsConvertingGIF(bool value) { publish(isConvertingGIF_, value, &AppViewModel::isConvertingGIFChanged); }
-  bool showPermissionGuide() const { return showPermissionGuide_; }
-  void setShowPermissionGuide(bool value) { publish(showPermissionGuide_, value, &AppViewModel::showPermissionGuideChanged); }
-  bool isWorkspaceUnlocked() const { return isWorkspaceUnlocked_; }
-  void setIsWorkspaceUnlocked(bool value) { publish(isWorkspaceUnlocked_, value, &AppViewModel::isWorkspaceUnlockedChanged); }
-  bool showLegalConsentModal() const { return showLegalConsentModal_; }
-  void setShowLegalConsentModal(bool value) { publish(showLegalConsentModal_, value, &AppViewModel::showLegalConsentModalChanged); }
   const std::vector<ScheduleSlot>& scheduleSlots() const { return scheduleSlots_; }
   // An edit of the timetable, from whichever window: saved at once, and a
   // slot it switches on or adds arms the schedule.
@@ -270,12 +264,10 @@ class AppViewModel : public QObject {
   // Derived state.
   bool isAudioBarExpanded() const { return activeDrawer_ != ControlDrawerMode::none; }
   void setAudioBarExpanded(bool expanded);
-  bool areAllPermissionsReady() const;
 
   // Collaborators the views and the shell reach.
   PermissionManager& permissionManager() const { return *permissionManager_; }
   ShortcutManager& shortcutManager() const { return *shortcutManager_; }
-  LegalConsentStore& legalConsentStore() const { return *legalConsentStore_; }
   PresentationOverlayController& presentationOverlay() const { return *presentationOverlay_; }
 
   // Window requests, set by the shell.
@@ -292,10 +284,7 @@ class AppViewModel : public QObject {
   void syncAudioVolumesAndIsolation();
   void refreshSpeakerVolume();
 
-  // Start-up gate and toasts.
-  void acceptLegalTermsAndProceed();
-  void refreshPermissionsAndMonitor(std::function<void()> done = {});
-  void forceOpenWorkspace();
+  // Toasts.
   void showToast(const QString& message, double duration = 3.4);
 
   // Capture target and window picking.
@@ -411,9 +400,6 @@ class AppViewModel : public QObject {
   void statusToastMessageChanged();
   void latestSavedItemChanged();
   void isConvertingGIFChanged();
-  void showPermissionGuideChanged();
-  void isWorkspaceUnlockedChanged();
-  void showLegalConsentModalChanged();
   void scheduleSlotsChanged();
   void isScheduleArmedChanged();
   void activeScheduledSlotIDChanged();
@@ -447,6 +433,7 @@ class AppViewModel : public QObject {
   PreferencesModel* preferencesPart() const { return preferences_.get(); }
   LiveModel* livePart() const { return live_.get(); }
   LibraryModel* libraryPart() const { return library_.get(); }
+  StartupGateModel* startupGatePart() const { return startupGate_.get(); }
   void connectPresentationOverlay();
   void wireEngineCallbacks();
   void startMasterClockTimer();
@@ -455,9 +442,9 @@ class AppViewModel : public QObject {
 
   // Settings persistence.
 
-  // Start-up gate.
-  void initialPermissionAndAudioSetup();
-  void openWorkspaceAudio(bool forceRestartMonitor, bool syncEverything, std::function<void()> done);
+  // The workspace's sound, as the start-up gate opens it.
+  void openWorkspaceAudio(bool forceRestartMonitor, const std::function<void()>& running);
+  void openForcedWorkspaceAudio();
 
   // Scheduler and sound trigger (automation/).
   void restoreScheduleSlots();
@@ -472,11 +459,11 @@ class AppViewModel : public QObject {
 
   std::unique_ptr<PermissionManager> permissionManager_;
   std::unique_ptr<ShortcutManager> shortcutManager_;
-  std::unique_ptr<LegalConsentStore> legalConsentStore_;
   std::shared_ptr<PresentationOverlayController> presentationOverlay_;
   std::unique_ptr<SleepGuard> sleepGuard_;
   std::unique_ptr<LiveModel> live_;
   std::unique_ptr<LibraryModel> library_;
+  std::unique_ptr<StartupGateModel> startupGate_;
 
   CaptureTargetMode targetMode_{CaptureTargetMode::area};
   QRectF areaRect_;
@@ -506,9 +493,6 @@ class AppViewModel : public QObject {
   std::optional<QString> statusToastMessage_;
   std::optional<SavedMediaItem> latestSavedItem_;
   bool isConvertingGIF_{false};
-  bool showPermissionGuide_{false};
-  bool isWorkspaceUnlocked_{false};
-  bool showLegalConsentModal_{false};
   std::vector<ScheduleSlot> scheduleSlots_;
   bool isScheduleArmed_{false};
   std::optional<QUuid> activeScheduledSlotID_;

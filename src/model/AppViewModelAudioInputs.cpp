@@ -7,6 +7,7 @@
 #include "capture/engine/RecordingEngine.h"
 #include "core/SettingsStore.h"
 #include "model/services/PermissionManager.h"
+#include "model/startup/StartupGateModel.h"
 
 #include <QPointer>
 
@@ -58,7 +59,7 @@ void AppViewModel::toggleMicrophone() {
   permissionManager_->requestMicrophonePermission([model = QPointer<AppViewModel>(this)](bool granted) {
     if (!model) return;
     if (!granted) {
-      model->setShowPermissionGuide(true);
+      model->startupGate_->setShowPermissionGuide(true);
       if (model->onRequestOpenPermissionWindow) model->onRequestOpenPermissionWindow();
       // Linux has no microphone permission to allow: say what is missing.
       model->showToast(model->permissionManager_->microphoneUnavailableReason());

@@ -7,6 +7,7 @@
 #include "model/library/LibraryModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
+#include "model/startup/StartupGateModel.h"
 #include "platform/system/DesktopWorkspace.h"
 
 #include <QDateTime>
@@ -32,7 +33,7 @@ void AppViewModel::takeScreenshot() {
   permissionManager_->verifyScreenPermissionDeep([model = QPointer<AppViewModel>(this)](bool verified) {
     if (!model) return;
     if (!verified) {
-      model->setShowPermissionGuide(true);
+      model->startupGate_->setShowPermissionGuide(true);
       return;
     }
     const QString destination = model->preferences_->makeOutputScreenshotPath();

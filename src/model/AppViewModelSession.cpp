@@ -9,6 +9,7 @@
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
+#include "model/startup/StartupGateModel.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -88,7 +89,7 @@ void AppViewModel::runStartFlow(SessionStart start) {
   permissionManager_->verifyScreenPermissionDeep([model = QPointer<AppViewModel>(this), start](bool verified) {
     if (!model) return;
     if (!verified) {
-      if (!start.quietFailure) model->setShowPermissionGuide(true);
+      if (!start.quietFailure) model->startupGate_->setShowPermissionGuide(true);
       // X11 asks no permission: the deep check found what stops the capture.
       model->tellStartFailure(start, model->permissionManager_->screenUnavailableReason(), sessionToastSeconds);
       model->endStartFlow(start);

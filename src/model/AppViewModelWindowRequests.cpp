@@ -3,6 +3,7 @@
 #include "model/AppViewModel.h"
 #include "model/library/LibraryModel.h"
 #include "model/preferences/PreferencesModel.h"
+#include "model/startup/StartupGateModel.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ void AppViewModel::openSettingsWindow(int tabIndex) {
 }
 
 void AppViewModel::openPermissionGuideWindow() {
-  setShowPermissionGuide(true);
+  startupGate_->setShowPermissionGuide(true);
   request(onRequestOpenPermissionWindow);
 }
 

@@ -5,6 +5,7 @@
 #include "model/AppViewModel.h"
 #include "model/live/LiveModel.h"
 #include "model/shortcuts/ShortcutManager.h"
+#include "model/startup/StartupGateModel.h"
 #include "ui/SymbolIcon.h"
 
 #include <QAction>
@@ -158,15 +159,15 @@ void TrayIcon::setTitle(const QString& title) {
 }
 
 void TrayIcon::bringControlBarToFront() {
-  if (model_.isWorkspaceUnlocked()) {
+  if (model_.startupGate().isWorkspaceUnlocked()) {
     if (panels_.raiseWorkspacePanels) panels_.raiseWorkspacePanels();
   } else {
-    model_.setShowPermissionGuide(true);
+    model_.startupGate().setShowPermissionGuide(true);
   }
 }
 
 void TrayIcon::toggleAudioMixerBarFromMenu() {
-  if (!model_.isWorkspaceUnlocked()) {
+  if (!model_.startupGate().isWorkspaceUnlocked()) {
     model_.openPermissionGuideWindow();
     return;
   }

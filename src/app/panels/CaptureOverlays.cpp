@@ -3,6 +3,7 @@
 #include "app/panels/PanelStack.h"
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/startup/StartupGateModel.h"
 #include "overlay/area/AreaGrabHandlesController.h"
 
 #include <QPointer>
@@ -117,7 +118,7 @@ void CaptureOverlays::pushStates() {
 
 void CaptureOverlays::syncOverlayInteractivity() {
   if (entries_.empty()) return;
-  const OverlayRuleOutcome rule = overlayInteractivity({model_.isWorkspaceUnlocked(), model_.showPermissionGuide(),
+  const OverlayRuleOutcome rule = overlayInteractivity({model_.startupGate().isWorkspaceUnlocked(), model_.startupGate().showPermissionGuide(),
                                                         model_.recordingState(), model_.targetMode(),
                                                         model_.isPickingWindowActively(),
                                                         secondaryWindowKey_ && secondaryWindowKey_(),

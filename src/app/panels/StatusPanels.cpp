@@ -5,6 +5,7 @@
 #include "app/panels/StatusPanelPlacement.h"
 #include "core/MainQueue.h"
 #include "model/AppViewModel.h"
+#include "model/startup/StartupGateModel.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void StatusPanels::repositionStatusBadge() {
 
 void StatusPanels::updateTopRightBadgeVisibility() {
   if (!badge_) return;
-  if (!model_.isWorkspaceUnlocked()) {
+  if (!model_.startupGate().isWorkspaceUnlocked()) {
     badge_->orderOut();
     return;
   }
@@ -63,7 +64,7 @@ void StatusPanels::updateTopRightBadgeVisibility() {
 }
 
 void StatusPanels::presentOrHideQuickPreview(const std::optional<SavedMediaItem>& item) {
-  if (!item || !model_.isWorkspaceUnlocked()) {
+  if (!item || !model_.startupGate().isWorkspaceUnlocked()) {
     if (quickPreview_) quickPreview_->orderOut();
     return;
   }

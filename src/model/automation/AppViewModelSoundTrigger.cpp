@@ -7,6 +7,7 @@
 #include "core/SettingsStore.h"
 #include "model/automation/SoundTrigger.h"
 #include "model/services/PermissionManager.h"
+#include "model/startup/StartupGateModel.h"
 
 #include <QPointer>
 
@@ -73,7 +74,7 @@ void AppViewModel::toggleAISoundAutoMode() {
   permissionManager_->verifyScreenPermissionDeep([model = QPointer<AppViewModel>(this)](bool allowed) {
     if (!model) return;
     if (!allowed) {
-      model->setShowPermissionGuide(true);
+      model->startupGate_->setShowPermissionGuide(true);
       model->showToast(SoundTrigger::cannotArmNotice(model->permissionManager_->screenUnavailableReason()));
       return;
     }

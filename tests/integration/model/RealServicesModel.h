@@ -7,6 +7,7 @@
 #include "model/library/LibraryModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
+#include "model/startup/StartupGateModel.h"
 #include "platform/display/x11/XcbPointerLocation.h"
 #include "platform/display/x11/XcbScreenList.h"
 #include "platform/display/x11/capture/XcbScreenCaptureService.h"

@@ -16,6 +16,7 @@
 #include "model/library/LibraryModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
+#include "model/startup/StartupGateModel.h"
 #include "model/services/PermissionFakes.h"
 #include "overlay/OverlayFakes.h"
 #include "platform/display/PointerLocation.h"

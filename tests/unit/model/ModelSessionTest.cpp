@@ -82,7 +82,7 @@ TEST_F(SessionControl, aScreenThatCannotBeCapturedRefusesTheStartSayingWhy) {
   auto& model = openModel();
   harness.permissions.capture->imageAvailable = false;
   model.toggleStartStopRecording();
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.showPermissionGuide(); }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.startupGate().showPermissionGuide(); }));
   ModelHarness::spin();
 
   EXPECT_EQ(toast(), u"The X display answers, but a test capture of the screen failed."_s);

@@ -55,7 +55,7 @@ TEST_F(WindowRequests, eachRequestCallsItsOwnCallbackOnly) {
 TEST_F(WindowRequests, unsetCallbacksAreSkippedButThePreparationHappens) {
   for (const RequestRow& row : requestRows) row.request(model());
   EXPECT_EQ(model().preferences().requestedSettingsTabIndex(), 1);
-  EXPECT_TRUE(model().showPermissionGuide());
+  EXPECT_TRUE(model().startupGate().showPermissionGuide());
 }
 
 TEST_F(WindowRequests, settingsIndexIsStoredBeforeTheWindowIsAskedForEveryTime) {

@@ -42,7 +42,7 @@ class SchedulerWindowTest : public ShellFixture {
     // The clock and the sound watcher run only when the test ticks them.
     for (QTimer* timer : model->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
       if (!timer->isSingleShot()) timer->stop();
-    model->setIsWorkspaceUnlocked(true);
+    model->startupGate().setIsWorkspaceUnlocked(true);
     model->preferences().setLanguage(AppLanguage::en);
     windows->toggleScheduleWindow();
     window = windows->window(SecondaryWindowKind::scheduler);
