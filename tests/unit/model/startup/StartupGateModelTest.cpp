@@ -25,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class StartupGate : public IsolatedEnvironment {
+class Gate : public IsolatedEnvironment {
  protected:
   void consentGiven() { SettingsStore::shared().setBool(u"Brivora.eulaAccepted.v2"_s, true); }
   void displayAnswers(bool answers) {
@@ -61,7 +61,7 @@ class StartupGate : public IsolatedEnvironment {
   QStringList notices;
 };
 
-TEST_F(StartupGate, withoutConsentOnlyTheTermsAreAskedAndAcceptingThemGoesOn) {
+TEST_F(Gate, withoutConsentOnlyTheTermsAreAskedAndAcceptingThemGoesOn) {
   displayAnswers(false);
   auto& gate = build();
   const int probesBefore = fakes.display->probes;
@@ -85,7 +85,7 @@ TEST_F(StartupGate, withoutConsentOnlyTheTermsAreAskedAndAcceptingThemGoesOn) {
   EXPECT_TRUE(soundRequests.empty());
 }
 
-TEST_F(StartupGate, withConsentAndAnAnsweringDisplayTheWorkspaceOpensQuietly) {
+TEST_F(Gate, withConsentAndAnAnsweringDisplayTheWorkspaceOpensQuietly) {
   consentGiven();
   auto& gate = build();
   gate.checkBeforeWorkspace();
@@ -100,7 +100,7 @@ TEST_F(StartupGate, withConsentAndAnAnsweringDisplayTheWorkspaceOpensQuietly) {
   EXPECT_TRUE(notices.isEmpty());
 }
 
-TEST_F(StartupGate, withoutAnAnsweringDisplayTheGuideIsShownAndNoSoundIsAskedFor) {
+TEST_F(Gate, withoutAnAnsweringDisplayTheGuideIsShownAndNoSoundIsAskedFor) {
   consentGiven();
   displayAnswers(false);
   auto& gate = build();
@@ -112,7 +112,7 @@ TEST_F(StartupGate, withoutAnAnsweringDisplayTheGuideIsShownAndNoSoundIsAskedFor
   EXPECT_TRUE(soundRequests.empty());
 }
 
-TEST_F(StartupGate, aFailedRecheckOnlyExplainsWhatToDo) {
+TEST_F(Gate, aFailedRecheckOnlyExplainsWhatToDo) {
   consentGiven();
   displayAnswers(false);
   auto& gate = build();
@@ -129,7 +129,7 @@ TEST_F(StartupGate, aFailedRecheckOnlyExplainsWhatToDo) {
   EXPECT_TRUE(notices.isEmpty());
 }
 
-TEST_F(StartupGate, aSuccessfulRecheckOpensTheWorkspaceAndTellsTheUserOnceItsSoundRuns) {
+TEST_F(Gate, aSuccessfulRecheckOpensTheWorkspaceAndTellsTheUserOnceItsSoundRuns) {
   consentGiven();
   displayAnswers(false);
   auto& gate = build();
@@ -157,7 +157,7 @@ TEST_F(StartupGate, aSuccessfulRecheckOpensTheWorkspaceAndTellsTheUserOnceItsSou
   EXPECT_TRUE(done);
 }
 
-TEST_F(StartupGate, forcingTheWorkspaceOpenAsksForItsSoundWithoutACheck) {
+TEST_F(Gate, forcingTheWorkspaceOpenAsksForItsSoundWithoutACheck) {
   consentGiven();
   displayAnswers(false);
   auto& gate = build();
