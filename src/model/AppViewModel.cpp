@@ -7,11 +7,12 @@
 #include "model/capture/CaptureTargetModel.h"
 #include "model/audio/AudioInputsModel.h"
 #include "model/automation/AutomationModel.h"
+#include "model/library/LibraryModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
-#include "model/services/LegalConsentStore.h"
 #include "model/services/PermissionManager.h"
 #include "model/shortcuts/ShortcutManager.h"
+#include "model/startup/StartupGateModel.h"
 #include "overlay/presentation/PresentationOverlayController.h"
 
 #include <QPointer>
@@ -22,7 +23,6 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
       engine_(services.engine),
       permissionManager_(std::move(services.permissionManager)),
       shortcutManager_(std::make_unique<ShortcutManager>()),
-      legalConsentStore_(std::make_unique<LegalConsentStore>()),
       presentationOverlay_(std::move(services.presentationOverlay)),
       live_(std::make_unique<LiveModel>(services.engine, services.passwords, *presentationOverlay_,
                                         std::move(services.webcamBubble), *preferences_)),
@@ -35,6 +35,8 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
           AutomationModel::Queries{[this] { return recordingState_; }, [this] { return isStartInFlight_; },
                                    [this] { return audio_->systemAudioLevel(); }, [this] { return live_->isLiveStreaming(); },
                                    std::move(services.clock)})),
+      library_(std::make_unique<LibraryModel>(*preferences_)),
+      startupGate_(std::make_unique<StartupGateModel>(*permissionManager_)),
       isRecordingBarCollapsed_(SettingsStore::shared().boolValue(QStringLiteral("Brivora.controlBarCollapsed"))),
       quit_(services.quit),
       workspace_(services.workspace) {
@@ -44,13 +46,12 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
   connectPresentationOverlay();
   automation_->restoreStoredState();
 
-  refreshDiskSpaceStatus();
-  refreshMediaLibrary();
+  library_->refreshMediaLibrary();
 
   wireEngineCallbacks();
   startMasterClockTimer();
 
-  MainQueue::post(this, [this] { initialPermissionAndAudioSetup(); });
+  MainQueue::post(this, [this] { startupGate_->checkBeforeWorkspace(); });
 }
 
 AppViewModel::~AppViewModel() = default;
@@ -65,7 +66,6 @@ void AppViewModel::wireParts() {
   connect(live_.get(), &LiveModel::notice, this, [this](const QString& message, double seconds) {
     showToast(message, seconds);
   });
-  connect(&preferences, &PreferencesModel::saveFolderChosen, this, &AppViewModel::refreshMediaLibrary);
   CaptureTargetModel& target = *captureTarget_;
   connect(&target, &CaptureTargetModel::notice, this, [this](const QString& message, double seconds) {
     showToast(message, seconds);
@@ -88,6 +88,16 @@ void AppViewModel::wireParts() {
   connect(&automation, &AutomationModel::startRequested, this, &AppViewModel::startAutomaticRecording);
   connect(&automation, &AutomationModel::stopRequested, this, &AppViewModel::stopActiveRecording);
   connect(&automation, &AutomationModel::listeningNeeded, this, &AppViewModel::listenForSoundTrigger);
+  connect(&preferences, &PreferencesModel::saveFolderChosen, library_.get(), &LibraryModel::refreshMediaLibrary);
+  StartupGateModel& gate = *startupGate_;
+  connect(&gate, &StartupGateModel::notice, this, [this](const QString& message, double seconds) {
+    showToast(message, seconds);
+  });
+  connect(&gate, &StartupGateModel::legalTermsRequested, this, [this] {
+    if (onRequestOpenLegalWindow) onRequestOpenLegalWindow();
+  });
+  connect(&gate, &StartupGateModel::workspaceOpened, this, &AppViewModel::openWorkspaceAudio);
+  connect(&gate, &StartupGateModel::workspaceForcedOpen, this, &AppViewModel::openForcedWorkspaceAudio);
   connect(&preferences, &PreferencesModel::languageSwitched, this, [this] {
     // The schedule's status line is composed again in the new language.
     automation_->evaluateSchedulesTick(automation_->currentTime());
@@ -102,7 +112,7 @@ void AppViewModel::wireParts() {
   });
   connect(&audio, &AudioInputsModel::microphoneAllowed, &target, &CaptureTargetModel::refreshAvailableDisplays);
   connect(&audio, &AudioInputsModel::microphoneRefused, this, [this] {
-    setShowPermissionGuide(true);
+    startupGate_->setShowPermissionGuide(true);
     if (onRequestOpenPermissionWindow) onRequestOpenPermissionWindow();
   });
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// This header is still long because the session and clock, the library and
-// the start-up gate have not moved into parts of their own yet; each that
-// moves takes its properties, signals and fields with it.
+// This header is still long because the session and clock have not moved
+// into a part of their own yet; it takes its properties, signals and fields
+// with it.
 
 #include "core/AppError.h"
 #include "core/CaptureTypes.h"
@@ -12,8 +12,6 @@
 #include "core/WindowCandidate.h"
 #include "core/ScheduleSlot.h"
 #include "core/WatermarkConfig.h"
-#include "library/LibraryMediaEntry.h"
-#include "library/MediaLibraryScanner.h"
 #include "live/LiveSettings.h"
 #include "model/ControlDrawerMode.h"
 
@@ -35,7 +33,7 @@ struct AutomaticStart;
 class DesktopWorkspace;
 class FileChooser;
 class FloatingWebcamBubbleController;
-class LegalConsentStore;
+class LibraryModel;
 class LiveModel;
 class MicrophoneDevices;
 class PasswordStore;
@@ -50,20 +48,22 @@ class ScreenCaptureService;
 class ScreenList;
 class ShortcutManager;
 class SpeakerVolume;
+class StartupGateModel;
 
 // The one observable state object of the application, which the views and
 // the shell hold. Its state and operations live in parts it owns (the
 // preferences and file naming, the live broadcast, the capture target, the
-// audio inputs, the automation), each a QObject with its own properties and
-// signals, reached as constant properties; what is not in a part yet, and
-// the flows that cross parts, are its own. Main thread only. Every write of
-// a property notifies, also of an equal value, and then runs the property's
-// change effect (persisting, syncing the engine).
+// audio inputs, the automation, the library, the start-up gate), each a
+// QObject with its own properties and signals, reached as constant
+// properties; what is not in a part yet, and the flows that cross parts,
+// are its own. Main thread only. Every write of a property notifies, also
+// of an equal value, and then runs the property's change effect
+// (persisting, syncing the engine).
 //
 // Its own methods are spread over several files by concern: construction
-// and the wiring of the parts, start-up gate, the control bar's drawers,
-// clock, window requests, session control, media actions, going live,
-// library, and the automation's requests and switch.
+// and the wiring of the parts, the workspace's sound, the control bar's
+// drawers, clock, window requests, session control, media actions, going
+// live, and the automation's requests and switch.
 class AppViewModel : public QObject {
   Q_OBJECT
   Q_MOC_INCLUDE("model/preferences/PreferencesModel.h")
@@ -71,11 +71,15 @@ class AppViewModel : public QObject {
   Q_MOC_INCLUDE("model/capture/CaptureTargetModel.h")
   Q_MOC_INCLUDE("model/audio/AudioInputsModel.h")
   Q_MOC_INCLUDE("model/automation/AutomationModel.h")
+  Q_MOC_INCLUDE("model/library/LibraryModel.h")
+  Q_MOC_INCLUDE("model/startup/StartupGateModel.h")
   Q_PROPERTY(PreferencesModel* preferences READ preferencesPart CONSTANT)
   Q_PROPERTY(LiveModel* live READ livePart CONSTANT)
   Q_PROPERTY(CaptureTargetModel* captureTarget READ captureTargetPart CONSTANT)
   Q_PROPERTY(AudioInputsModel* audio READ audioPart CONSTANT)
   Q_PROPERTY(AutomationModel* automation READ automationPart CONSTANT)
+  Q_PROPERTY(LibraryModel* library READ libraryPart CONSTANT)
+  Q_PROPERTY(StartupGateModel* startupGate READ startupGatePart CONSTANT)
   Q_PROPERTY(ControlDrawerMode activeDrawer READ activeDrawer WRITE setActiveDrawer NOTIFY activeDrawerChanged)
   Q_PROPERTY(RecordingState recordingState READ recordingState WRITE setRecordingState NOTIFY recordingStateChanged)
   Q_PROPERTY(bool isRecordingBarCollapsed READ isRecordingBarCollapsed WRITE setIsRecordingBarCollapsed NOTIFY isRecordingBarCollapsedChanged)
@@ -84,12 +88,6 @@ class AppViewModel : public QObject {
   Q_PROPERTY(std::optional<QString> statusToastMessage READ statusToastMessage WRITE setStatusToastMessage NOTIFY statusToastMessageChanged)
   Q_PROPERTY(std::optional<SavedMediaItem> latestSavedItem READ latestSavedItem WRITE setLatestSavedItem NOTIFY latestSavedItemChanged)
   Q_PROPERTY(bool isConvertingGIF READ isConvertingGIF WRITE setIsConvertingGIF NOTIFY isConvertingGIFChanged)
-  Q_PROPERTY(bool showPermissionGuide READ showPermissionGuide WRITE setShowPermissionGuide NOTIFY showPermissionGuideChanged)
-  Q_PROPERTY(bool isWorkspaceUnlocked READ isWorkspaceUnlocked WRITE setIsWorkspaceUnlocked NOTIFY isWorkspaceUnlockedChanged)
-  Q_PROPERTY(std::vector<LibraryMediaEntry> libraryEntries READ libraryEntries WRITE setLibraryEntries NOTIFY libraryEntriesChanged)
-  Q_PROPERTY(QString freeDiskSpaceLabel READ freeDiskSpaceLabel WRITE setFreeDiskSpaceLabel NOTIFY freeDiskSpaceLabelChanged)
-  Q_PROPERTY(bool isDiskSpaceLow READ isDiskSpaceLow WRITE setIsDiskSpaceLow NOTIFY isDiskSpaceLowChanged)
-  Q_PROPERTY(bool showLegalConsentModal READ showLegalConsentModal WRITE setShowLegalConsentModal NOTIFY showLegalConsentModalChanged)
 
  public:
   // What the model drives; created by the program and outliving the model.
@@ -128,6 +126,8 @@ class AppViewModel : public QObject {
   CaptureTargetModel& captureTarget() const { return *captureTarget_; }
   AudioInputsModel& audio() const { return *audio_; }
   AutomationModel& automation() const { return *automation_; }
+  LibraryModel& library() const { return *library_; }
+  StartupGateModel& startupGate() const { return *startupGate_; }
 
   // Published state.
   ControlDrawerMode activeDrawer() const { return activeDrawer_; }
@@ -146,28 +146,14 @@ class AppViewModel : public QObject {
   void setLatestSavedItem(const std::optional<SavedMediaItem>& value) { publish(latestSavedItem_, value, &AppViewModel::latestSavedItemChanged); }
   bool isConvertingGIF() const { return isConvertingGIF_; }
   void setIsConvertingGIF(bool value) { publish(isConvertingGIF_, value, &AppViewModel::isConvertingGIFChanged); }
-  bool showPermissionGuide() const { return showPermissionGuide_; }
-  void setShowPermissionGuide(bool value) { publish(showPermissionGuide_, value, &AppViewModel::showPermissionGuideChanged); }
-  bool isWorkspaceUnlocked() const { return isWorkspaceUnlocked_; }
-  void setIsWorkspaceUnlocked(bool value) { publish(isWorkspaceUnlocked_, value, &AppViewModel::isWorkspaceUnlockedChanged); }
-  const std::vector<LibraryMediaEntry>& libraryEntries() const { return libraryEntries_; }
-  void setLibraryEntries(const std::vector<LibraryMediaEntry>& value) { publish(libraryEntries_, value, &AppViewModel::libraryEntriesChanged); }
-  const QString& freeDiskSpaceLabel() const { return freeDiskSpaceLabel_; }
-  void setFreeDiskSpaceLabel(const QString& value) { publish(freeDiskSpaceLabel_, value, &AppViewModel::freeDiskSpaceLabelChanged); }
-  bool isDiskSpaceLow() const { return isDiskSpaceLow_; }
-  void setIsDiskSpaceLow(bool value) { publish(isDiskSpaceLow_, value, &AppViewModel::isDiskSpaceLowChanged); }
-  bool showLegalConsentModal() const { return showLegalConsentModal_; }
-  void setShowLegalConsentModal(bool value) { publish(showLegalConsentModal_, value, &AppViewModel::showLegalConsentModalChanged); }
 
   // Derived state.
   bool isAudioBarExpanded() const { return activeDrawer_ != ControlDrawerMode::none; }
   void setAudioBarExpanded(bool expanded);
-  bool areAllPermissionsReady() const;
 
   // Collaborators the views and the shell reach.
   PermissionManager& permissionManager() const { return *permissionManager_; }
   ShortcutManager& shortcutManager() const { return *shortcutManager_; }
-  LegalConsentStore& legalConsentStore() const { return *legalConsentStore_; }
   PresentationOverlayController& presentationOverlay() const { return *presentationOverlay_; }
 
   // Window requests, set by the shell.
@@ -180,10 +166,7 @@ class AppViewModel : public QObject {
   std::function<void()> onRequestOpenLegalWindow;
   std::function<void()> onLanguageChanged;
 
-  // Start-up gate and toasts.
-  void acceptLegalTermsAndProceed();
-  void refreshPermissionsAndMonitor(std::function<void()> done = {});
-  void forceOpenWorkspace();
+  // Toasts.
   void showToast(const QString& message, double duration = 3.4);
 
   // Drawers.
@@ -195,7 +178,6 @@ class AppViewModel : public QObject {
 
   // Master clock.
   QString formattedElapsed() const;
-  void refreshDiskSpaceStatus();
 
   // Window requests and language.
   void toggleScheduleWindow();
@@ -227,9 +209,6 @@ class AppViewModel : public QObject {
   void startLiveBroadcast();
   void stopLiveBroadcast();
 
-  // Library.
-  void refreshMediaLibrary();
-
   // Quit.
   void requestSafeQuit();
   void shutdownBeforeQuit();
@@ -253,12 +232,6 @@ class AppViewModel : public QObject {
   void statusToastMessageChanged();
   void latestSavedItemChanged();
   void isConvertingGIFChanged();
-  void showPermissionGuideChanged();
-  void isWorkspaceUnlockedChanged();
-  void libraryEntriesChanged();
-  void freeDiskSpaceLabelChanged();
-  void isDiskSpaceLowChanged();
-  void showLegalConsentModalChanged();
 
  private:
   template <typename T>
@@ -274,6 +247,8 @@ class AppViewModel : public QObject {
   CaptureTargetModel* captureTargetPart() const { return captureTarget_.get(); }
   AudioInputsModel* audioPart() const { return audio_.get(); }
   AutomationModel* automationPart() const { return automation_.get(); }
+  LibraryModel* libraryPart() const { return library_.get(); }
+  StartupGateModel* startupGatePart() const { return startupGate_.get(); }
   void connectPresentationOverlay();
   void wireEngineCallbacks();
   void startMasterClockTimer();
@@ -283,9 +258,9 @@ class AppViewModel : public QObject {
 
   // Settings persistence.
 
-  // Start-up gate.
-  void initialPermissionAndAudioSetup();
-  void openWorkspaceAudio(bool forceRestartMonitor, bool syncEverything, std::function<void()> done);
+  // The workspace's sound, as the start-up gate opens it.
+  void openWorkspaceAudio(bool forceRestartMonitor, const std::function<void()>& running);
+  void openForcedWorkspaceAudio();
 
 
   std::unique_ptr<PreferencesModel> preferences_;
@@ -294,7 +269,6 @@ class AppViewModel : public QObject {
 
   std::unique_ptr<PermissionManager> permissionManager_;
   std::unique_ptr<ShortcutManager> shortcutManager_;
-  std::unique_ptr<LegalConsentStore> legalConsentStore_;
   std::shared_ptr<PresentationOverlayController> presentationOverlay_;
   std::unique_ptr<LiveModel> live_;
   std::unique_ptr<CaptureTargetModel> captureTarget_;
@@ -302,6 +276,8 @@ class AppViewModel : public QObject {
   // construction on.
   std::unique_ptr<AudioInputsModel> audio_;
   std::unique_ptr<AutomationModel> automation_;
+  std::unique_ptr<LibraryModel> library_;
+  std::unique_ptr<StartupGateModel> startupGate_;
   ControlDrawerMode activeDrawer_{ControlDrawerMode::none};
   RecordingState recordingState_{RecordingState::idle};
   bool isRecordingBarCollapsed_{false};
@@ -310,12 +286,6 @@ class AppViewModel : public QObject {
   std::optional<QString> statusToastMessage_;
   std::optional<SavedMediaItem> latestSavedItem_;
   bool isConvertingGIF_{false};
-  bool showPermissionGuide_{false};
-  bool isWorkspaceUnlocked_{false};
-  std::vector<LibraryMediaEntry> libraryEntries_;
-  QString freeDiskSpaceLabel_;
-  bool isDiskSpaceLow_{false};
-  bool showLegalConsentModal_{false};
 
   // A notice of the broadcast that came while its start was still going on.
   std::optional<QString> pendingLiveNotice_;
@@ -397,8 +367,6 @@ class AppViewModel : public QObject {
   // Set by the stop flow before it returns to idle.
   bool lastStopLostItsFile_ = false;
 
-  // Saved media, save folder and library: collaborators of those actions.
+  // Saved media and save folder: collaborators of those actions.
   DesktopWorkspace& workspace_;
-  // Declared last so it goes first: no scan is delivered to a model being torn down.
-  MediaLibraryScanner libraryScanner_;
 };

@@ -10,6 +10,7 @@
 #include "model/automation/SoundTrigger.h"
 #include "model/capture/CaptureTargetModel.h"
 #include "model/services/PermissionManager.h"
+#include "model/startup/StartupGateModel.h"
 
 #include <QPointer>
 
@@ -52,7 +53,7 @@ void AppViewModel::toggleAISoundAutoMode() {
   permissionManager_->verifyScreenPermissionDeep([model = QPointer<AppViewModel>(this)](bool allowed) {
     if (!model) return;
     if (!allowed) {
-      model->setShowPermissionGuide(true);
+      model->startupGate_->setShowPermissionGuide(true);
       model->showToast(SoundTrigger::cannotArmNotice(model->permissionManager_->screenUnavailableReason()));
       return;
     }

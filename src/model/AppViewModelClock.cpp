@@ -9,6 +9,7 @@
 #include "model/capture/CaptureTargetModel.h"
 #include "model/audio/AudioInputsModel.h"
 #include "model/automation/AutomationModel.h"
+#include "model/library/LibraryModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 
@@ -39,7 +40,7 @@ void AppViewModel::onEverySecondTick() {
     setElapsedSeconds(elapsedSeconds_ + 1);
     // A session that writes no file (a broadcast alone) cannot fill the disk.
     if (sessionWritesFile_ && elapsedSeconds_ % diskCheckEverySeconds == 0) {
-      refreshDiskSpaceStatus();
+      library_->refreshDiskSpaceStatus();
       const auto free = DiskSpaceGuard::availableBytes(preferences_->saveDirectoryPath());
       if (free && *free < DiskSpaceGuard::criticalStopThresholdBytes) {
         // Told once the file is finished, so "saved" is never said too early.
@@ -58,13 +59,6 @@ void AppViewModel::onEverySecondTick() {
   captureTarget_->followSelectedWindow();
   if (activeDrawer_ == ControlDrawerMode::audioMixer) audio_->mirrorSpeakerVolume();
   automation_->evaluateSchedulesTick(now);
-}
-
-void AppViewModel::refreshDiskSpaceStatus() {
-  // One reading for both, so the label and the flag never disagree.
-  const auto free = DiskSpaceGuard::availableBytes(preferences_->saveDirectoryPath());
-  setFreeDiskSpaceLabel(DiskSpaceGuard::formattedFreeSpace(free));
-  setIsDiskSpaceLow(free && *free < DiskSpaceGuard::lowWarningThresholdBytes);
 }
 
 QString AppViewModel::formattedElapsed() const { return MasterClockRules::formattedDuration(elapsedSeconds_); }

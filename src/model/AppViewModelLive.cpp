@@ -11,6 +11,7 @@
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
+#include "model/startup/StartupGateModel.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -121,7 +122,7 @@ bool AppViewModel::passesStandaloneLiveChecks(bool screenCaptureAllowed) {
   // Quitting may have moved the state on while the permission was checked.
   if (recordingState_ != RecordingState::idle) return false;
   if (!screenCaptureAllowed) {
-    setShowPermissionGuide(true);
+    startupGate_->setShowPermissionGuide(true);
     return false;
   }
   if (captureTarget_->awaitsWindowPick()) {

@@ -5,8 +5,10 @@
 #include "capture/engine/RecordingEngine.h"
 #include "capture/export/GifConverter.h"
 #include "model/capture/CaptureTargetModel.h"
+#include "model/library/LibraryModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
+#include "model/startup/StartupGateModel.h"
 #include "platform/system/DesktopWorkspace.h"
 
 #include <QDateTime>
@@ -32,7 +34,7 @@ void AppViewModel::takeScreenshot() {
   permissionManager_->verifyScreenPermissionDeep([model = QPointer<AppViewModel>(this)](bool verified) {
     if (!model) return;
     if (!verified) {
-      model->setShowPermissionGuide(true);
+      model->startupGate_->setShowPermissionGuide(true);
       return;
     }
     const QString destination = model->preferences_->makeOutputScreenshotPath();
@@ -53,7 +55,7 @@ void AppViewModel::takeScreenshot() {
       model->showToast(::tr(u"화면 캡처 저장 완료: "_s, u"Screenshot saved: "_s) + item.filename(),
                        savedMediaToastSeconds);
       // The library lists the new picture at once, as it does a new GIF.
-      model->refreshMediaLibrary();
+      model->library_->refreshMediaLibrary();
     });
   });
 }
@@ -78,7 +80,7 @@ void AppViewModel::convertArbitraryVideoToGIF(const QString& videoPath) {
         const QString& gifPath = std::get<QString>(result);
         const SavedMediaItem item(gifPath, SavedMediaItem::Kind::gif, imageAt(gifPath), std::nullopt);
         model->setLatestSavedItem(item);
-        model->refreshMediaLibrary();
+        model->library_->refreshMediaLibrary();
         model->showToast(::tr(u"고화질 GIF 저장 완료: "_s, u"Saved HQ GIF: "_s) + item.filename(),
                          savedMediaToastSeconds);
         model->setIsConvertingGIF(false);

@@ -8,9 +8,11 @@
 #include "model/capture/CaptureTargetModel.h"
 #include "model/audio/AudioInputsModel.h"
 #include "model/automation/AutomationModel.h"
+#include "model/library/LibraryModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
+#include "model/startup/StartupGateModel.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -90,7 +92,7 @@ void AppViewModel::runStartFlow(SessionStart start) {
   permissionManager_->verifyScreenPermissionDeep([model = QPointer<AppViewModel>(this), start](bool verified) {
     if (!model) return;
     if (!verified) {
-      if (!start.quietFailure) model->setShowPermissionGuide(true);
+      if (!start.quietFailure) model->startupGate_->setShowPermissionGuide(true);
       // X11 asks no permission: the deep check found what stops the capture.
       model->tellStartFailure(start, model->permissionManager_->screenUnavailableReason(), sessionToastSeconds);
       model->endStartFlow(start);
@@ -270,7 +272,7 @@ void AppViewModel::finishStop(const StoppedSession& stopped, const std::optional
     publishSavedRecording(stopped, *file, engine_.droppedFramesOfLastSession());
   } else if (failed) {
     showToast(failedFileText(*failed), failedFileToastSeconds);
-    refreshMediaLibrary();
+    library_->refreshMediaLibrary();
   } else if (stopped.expectedFile) {
     if (stopped.notice) {
       showToast(stopped.notice->failed, stopped.notice->seconds);
@@ -309,7 +311,7 @@ void AppViewModel::publishSavedRecording(const StoppedSession& stopped, const QS
     if (!model) return;
     const SavedMediaItem item(file, kind, std::move(thumbnail), stopped.durationText);
     model->setLatestSavedItem(item);
-    model->refreshMediaLibrary();
+    model->library_->refreshMediaLibrary();
     const QString dropped = droppedFrames > 0 ? u" — "_s + droppedFramesSentence(droppedFrames) : QString();
     if (stopped.notice) {
       model->showToast(stopped.notice->saved + dropped, stopped.notice->seconds);

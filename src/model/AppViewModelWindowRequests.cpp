@@ -1,7 +1,9 @@
 // Window requests: the model prepares what a window needs and asks the shell,
 // which owns the windows.
 #include "model/AppViewModel.h"
+#include "model/library/LibraryModel.h"
 #include "model/preferences/PreferencesModel.h"
+#include "model/startup/StartupGateModel.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ void AppViewModel::openSettingsWindow(int tabIndex) {
 }
 
 void AppViewModel::openPermissionGuideWindow() {
-  setShowPermissionGuide(true);
+  startupGate_->setShowPermissionGuide(true);
   request(onRequestOpenPermissionWindow);
 }
 
@@ -28,7 +30,7 @@ void AppViewModel::openLiveSetupWindow() { request(onRequestOpenLiveSetupWindow)
 
 void AppViewModel::openLibraryWindow() {
   // The window opens on a fresh list of the save folder.
-  refreshMediaLibrary();
+  library_->refreshMediaLibrary();
   request(onRequestOpenLibraryWindow);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+
 // The model's one rule for a published value: every write stores the value
 // and notifies, also when it equals the old one.
 template <typename Owner, typename T>

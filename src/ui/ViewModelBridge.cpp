@@ -4,6 +4,7 @@
 #include "model/AppViewModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
+#include "model/startup/StartupGateModel.h"
 
 #include <QPointer>
 
@@ -13,7 +14,7 @@ ViewModelBridge::ViewModelBridge(AppViewModel& model, std::function<void()> quit
     : QObject(parent), model_(model), quit_(std::move(quit)) {
   PreferencesModel& preferences = model_.preferences();
   connect(&preferences, &PreferencesModel::appLanguageChanged, this, &ViewModelBridge::languageChanged);
-  connect(&model_, &AppViewModel::isWorkspaceUnlockedChanged, this, &ViewModelBridge::isWorkspaceUnlockedChanged);
+  connect(&model_.startupGate(), &StartupGateModel::isWorkspaceUnlockedChanged, this, &ViewModelBridge::isWorkspaceUnlockedChanged);
   PermissionManager& manager = permissions();
   connect(&manager, &PermissionManager::hasScreenPermissionChanged, this, &ViewModelBridge::hasScreenPermissionChanged);
   connect(&manager, &PermissionManager::micStatusChanged, this, &ViewModelBridge::micStatusChanged);
@@ -31,9 +32,9 @@ PermissionManager& ViewModelBridge::permissions() const { return model_.permissi
 bool ViewModelBridge::isKorean() const { return model_.preferences().appLanguage() == AppLanguage::ko; }
 QString ViewModelBridge::fullName() const { return AppBrand::fullName; }
 QString ViewModelBridge::shortName() const { return AppBrand::shortName; }
-bool ViewModelBridge::isWorkspaceUnlocked() const { return model_.isWorkspaceUnlocked(); }
+bool ViewModelBridge::isWorkspaceUnlocked() const { return model_.startupGate().isWorkspaceUnlocked(); }
 bool ViewModelBridge::hasScreenPermission() const { return permissions().hasScreenPermission(); }
-bool ViewModelBridge::areAllPermissionsReady() const { return model_.areAllPermissionsReady(); }
+bool ViewModelBridge::areAllPermissionsReady() const { return model_.startupGate().areAllPermissionsReady(); }
 
 bool ViewModelBridge::isMicAuthorized() const {
   return permissions().micStatus() == PermissionManager::MicrophoneAuthorization::authorized;
@@ -55,10 +56,10 @@ void ViewModelBridge::setLanguage(const QString& languageCode) {
     if (rawValue(language) == languageCode) model_.preferences().setLanguage(language);
 }
 
-void ViewModelBridge::acceptLegalTermsAndProceed() { model_.acceptLegalTermsAndProceed(); }
-void ViewModelBridge::refreshPermissionsAndMonitor() { model_.refreshPermissionsAndMonitor(); }
-void ViewModelBridge::forceOpenWorkspace() { model_.forceOpenWorkspace(); }
-void ViewModelBridge::closePermissionGuide() { model_.setShowPermissionGuide(false); }
+void ViewModelBridge::acceptLegalTermsAndProceed() { model_.startupGate().acceptLegalTermsAndProceed(); }
+void ViewModelBridge::refreshPermissionsAndMonitor() { model_.startupGate().refreshPermissionsAndMonitor(); }
+void ViewModelBridge::forceOpenWorkspace() { model_.startupGate().forceOpenWorkspace(); }
+void ViewModelBridge::closePermissionGuide() { model_.startupGate().setShowPermissionGuide(false); }
 void ViewModelBridge::refreshPermissions() { permissions().refreshPermissions(); }
 void ViewModelBridge::requestAndOpenScreenSettings() { permissions().requestAndOpenScreenSettings(); }
 void ViewModelBridge::resetStalePermissionAndReRequest() { permissions().resetStalePermissionAndReRequest(); }

@@ -16,6 +16,7 @@
 #include "model/services/LegalConsentStore.h"
 #include "model/services/PermissionManager.h"
 #include "model/services/PermissionTexts.h"
+#include "model/startup/StartupGateModel.h"
 #include "platform/display/DisplayConnectionLoss.h"
 #include "platform/input/x11/XInputKeyMonitor.h"
 #include "platform/system/posix/DetachedAppRelauncher.h"
@@ -174,13 +175,13 @@ bool BrivoraAppDelegate::eventFilter(QObject* watched, QEvent* event) {
 
 void BrivoraAppDelegate::handleSecondLaunch() {
   if (!vm_) return;
-  if (!vm_->legalConsentStore().hasAcceptedLegalTerms()) {
+  if (!vm_->startupGate().legalConsentStore().hasAcceptedLegalTerms()) {
     windows_->openLegalTermsWindow();
-  } else if (vm_->isWorkspaceUnlocked()) {
+  } else if (vm_->startupGate().isWorkspaceUnlocked()) {
     bringWorkspaceToFront();
     syncOverlayInteractivity();
   } else {
-    vm_->setShowPermissionGuide(true);
+    vm_->startupGate().setShowPermissionGuide(true);
   }
 }
 
@@ -205,7 +206,7 @@ void BrivoraAppDelegate::handleAboutToQuit() {
 
 void BrivoraAppDelegate::handleScreensChanged() {
   vm_->captureTarget().refreshAvailableDisplays();
-  if (!vm_->isWorkspaceUnlocked()) {
+  if (!vm_->startupGate().isWorkspaceUnlocked()) {
     repositionStatusBadge();
     return;
   }

@@ -2,7 +2,9 @@
 
 #include "app/menus/SecondaryWindow.h"
 #include "model/AppViewModel.h"
+#include "model/library/LibraryModel.h"
 #include "model/services/LegalConsentStore.h"
+#include "model/startup/StartupGateModel.h"
 #include "platform/display/OwnWindowRegistry.h"
 #include "ui/UiModule.h"
 #include "ui/ViewModelBridge.h"
@@ -73,12 +75,12 @@ SecondaryWindows::SecondaryWindows(AppViewModel& model, std::function<void()> qu
   // Like every subscription of the shell, these run on a later turn than
   // the change.
   connect(
-      &model_, &AppViewModel::showPermissionGuideChanged, this,
-      [this] { setPermissionWindowVisible(model_.showPermissionGuide()); }, Qt::QueuedConnection);
+      &model_.startupGate(), &StartupGateModel::showPermissionGuideChanged, this,
+      [this] { setPermissionWindowVisible(model_.startupGate().showPermissionGuide()); }, Qt::QueuedConnection);
   connect(
-      &model_, &AppViewModel::showLegalConsentModalChanged, this,
+      &model_.startupGate(), &StartupGateModel::showLegalConsentModalChanged, this,
       [this] {
-        if (SecondaryWindow* legal = window(SecondaryWindowKind::legalTerms); legal && !model_.showLegalConsentModal())
+        if (SecondaryWindow* legal = window(SecondaryWindowKind::legalTerms); legal && !model_.startupGate().showLegalConsentModal())
           legal->hide();
       },
       Qt::QueuedConnection);
@@ -96,8 +98,8 @@ SecondaryWindow* SecondaryWindows::window(SecondaryWindowKind kind) const {
 }
 
 void SecondaryWindows::toggleScheduleWindow() {
-  if (!model_.isWorkspaceUnlocked()) {
-    model_.setShowPermissionGuide(true);
+  if (!model_.startupGate().isWorkspaceUnlocked()) {
+    model_.startupGate().setShowPermissionGuide(true);
     return;
   }
   toggle(SecondaryWindowKind::scheduler);
@@ -106,7 +108,7 @@ void SecondaryWindows::toggleScheduleWindow() {
 void SecondaryWindows::openSettingsWindow() { open(SecondaryWindowKind::settings); }
 
 void SecondaryWindows::openLiveSetupWindow() {
-  if (!model_.isWorkspaceUnlocked()) {
+  if (!model_.startupGate().isWorkspaceUnlocked()) {
     model_.openPermissionGuideWindow();
     return;
   }
@@ -114,14 +116,14 @@ void SecondaryWindows::openLiveSetupWindow() {
 }
 
 void SecondaryWindows::openLibraryWindow() {
-  model_.refreshMediaLibrary();
+  model_.library().refreshMediaLibrary();
   open(SecondaryWindowKind::library);
 }
 
 void SecondaryWindows::openLegalTermsWindow() { open(SecondaryWindowKind::legalTerms); }
 
 void SecondaryWindows::toggleAudioMixerWindow() {
-  if (!model_.isWorkspaceUnlocked()) {
+  if (!model_.startupGate().isWorkspaceUnlocked()) {
     model_.openPermissionGuideWindow();
     return;
   }
@@ -132,11 +134,11 @@ void SecondaryWindows::setPermissionWindowVisible(bool visible) {
   SecondaryWindow* guide = window(SecondaryWindowKind::permissionGuide);
   if (!visible) {
     if (guide) guide->hide();
-    if (model_.isWorkspaceUnlocked() && panels_.showWorkspace) panels_.showWorkspace();
+    if (model_.startupGate().isWorkspaceUnlocked() && panels_.showWorkspace) panels_.showWorkspace();
     return;
   }
   if (panels_.hideCaptureOverlays) panels_.hideCaptureOverlays();
-  if (!model_.isWorkspaceUnlocked() && panels_.hideControlBarAndBadge) panels_.hideControlBarAndBadge();
+  if (!model_.startupGate().isWorkspaceUnlocked() && panels_.hideControlBarAndBadge) panels_.hideControlBarAndBadge();
   if ((guide = ensureWindow(SecondaryWindowKind::permissionGuide))) showInFront(*guide);
 }
 
@@ -167,7 +169,7 @@ std::unique_ptr<SecondaryWindow> SecondaryWindows::createWindow(SecondaryWindowK
   const SecondaryWindowSpec& spec = secondaryWindowSpec(kind);
   // The terms can only be closed from the title bar once they were accepted.
   const bool closable =
-      kind != SecondaryWindowKind::legalTerms || model_.legalConsentStore().hasAcceptedLegalTerms();
+      kind != SecondaryWindowKind::legalTerms || model_.startupGate().legalConsentStore().hasAcceptedLegalTerms();
   auto window = std::make_unique<SecondaryWindow>(&engine_, closable);
   QVariantMap properties{{u"vm"_s, QVariant::fromValue(bridge_.get())}};
   if (kind == SecondaryWindowKind::library)
@@ -197,7 +199,7 @@ std::unique_ptr<SecondaryWindow> SecondaryWindows::createWindow(SecondaryWindowK
   if (kind == SecondaryWindowKind::permissionGuide)
     // Closing the guide from its title bar must end the guide, or the
     // capture overlays it hid would stay hidden.
-    connect(window.get(), &SecondaryWindow::closedByUser, this, [this] { model_.setShowPermissionGuide(false); });
+    connect(window.get(), &SecondaryWindow::closedByUser, this, [this] { model_.startupGate().setShowPermissionGuide(false); });
   return window;
 }
 

@@ -6,6 +6,7 @@
 #include "model/automation/AutomationModel.h"
 #include "model/live/LiveModel.h"
 #include "model/shortcuts/ShortcutManager.h"
+#include "model/startup/StartupGateModel.h"
 #include "ui/SymbolIcon.h"
 
 #include <QAction>
@@ -159,15 +160,15 @@ void TrayIcon::setTitle(const QString& title) {
 }
 
 void TrayIcon::bringControlBarToFront() {
-  if (model_.isWorkspaceUnlocked()) {
+  if (model_.startupGate().isWorkspaceUnlocked()) {
     if (panels_.raiseWorkspacePanels) panels_.raiseWorkspacePanels();
   } else {
-    model_.setShowPermissionGuide(true);
+    model_.startupGate().setShowPermissionGuide(true);
   }
 }
 
 void TrayIcon::toggleAudioMixerBarFromMenu() {
-  if (!model_.isWorkspaceUnlocked()) {
+  if (!model_.startupGate().isWorkspaceUnlocked()) {
     model_.openPermissionGuideWindow();
     return;
   }

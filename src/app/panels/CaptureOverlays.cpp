@@ -4,6 +4,7 @@
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
 #include "model/capture/CaptureTargetModel.h"
+#include "model/startup/StartupGateModel.h"
 #include "overlay/area/AreaGrabHandlesController.h"
 
 #include <QPointer>
@@ -122,7 +123,8 @@ void CaptureOverlays::pushStates() {
 void CaptureOverlays::syncOverlayInteractivity() {
   if (entries_.empty()) return;
   const CaptureTargetModel& target = model_.captureTarget();
-  const OverlayRuleOutcome rule = overlayInteractivity({model_.isWorkspaceUnlocked(), model_.showPermissionGuide(),
+  const StartupGateModel& gate = model_.startupGate();
+  const OverlayRuleOutcome rule = overlayInteractivity({gate.isWorkspaceUnlocked(), gate.showPermissionGuide(),
                                                         model_.recordingState(), target.targetMode(),
                                                         target.isPickingWindowActively(),
                                                         secondaryWindowKey_ && secondaryWindowKey_(),

@@ -11,6 +11,7 @@
 #include "model/automation/AutomationModel.h"
 #include "model/live/LiveModel.h"
 #include "model/shortcuts/ShortcutManager.h"
+#include "model/startup/StartupGateModel.h"
 
 namespace {
 
@@ -42,8 +43,8 @@ void ModelBindings::bindReactiveState() {
 }
 
 void ModelBindings::bindOverlaySubscriptions() {
-  subscribe(model_, {&AppViewModel::isWorkspaceUnlockedChanged}, [this] {
-    const bool unlocked = model_.isWorkspaceUnlocked();
+  subscribe(model_.startupGate(), {&StartupGateModel::isWorkspaceUnlockedChanged}, [this] {
+    const bool unlocked = model_.startupGate().isWorkspaceUnlocked();
     return [this, unlocked] {
       if (unlocked) handleUnlock();
     };
@@ -121,14 +122,14 @@ void ModelBindings::bindPanelSubscriptions() {
 }
 
 void ModelBindings::bindWindowSubscriptions() {
-  subscribe(model_, {&AppViewModel::showPermissionGuideChanged}, [this] {
-    const bool shown = model_.showPermissionGuide();
+  subscribe(model_.startupGate(), {&StartupGateModel::showPermissionGuideChanged}, [this] {
+    const bool shown = model_.startupGate().showPermissionGuide();
     return [this, shown] {
       if (handlers_.setPermissionWindowVisible) handlers_.setPermissionWindowVisible(shown);
     };
   });
-  subscribe(model_, {&AppViewModel::showLegalConsentModalChanged}, [this] {
-    const bool shown = model_.showLegalConsentModal();
+  subscribe(model_.startupGate(), {&StartupGateModel::showLegalConsentModalChanged}, [this] {
+    const bool shown = model_.startupGate().showLegalConsentModal();
     return [this, shown] {
       if (!shown) call(handlers_.closeTermsWindow);
     };
@@ -136,7 +137,7 @@ void ModelBindings::bindWindowSubscriptions() {
 }
 
 void ModelBindings::handleUnlock() {
-  if (!model_.isWorkspaceUnlocked()) return;
+  if (!model_.startupGate().isWorkspaceUnlocked()) return;
   if (overlays_.isEmpty()) overlays_.setupOverlayWindowsForAllScreens();
   if (!controlBar_.exists()) controlBar_.setupControlBarPanel();
   if (!statusPanels_.hasStatusBadge()) statusPanels_.createStatusBadge();

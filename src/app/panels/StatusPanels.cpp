@@ -6,6 +6,7 @@
 #include "core/MainQueue.h"
 #include "model/AppViewModel.h"
 #include "model/automation/AutomationModel.h"
+#include "model/startup/StartupGateModel.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void StatusPanels::repositionStatusBadge() {
 
 void StatusPanels::updateTopRightBadgeVisibility() {
   if (!badge_) return;
-  if (!model_.isWorkspaceUnlocked()) {
+  if (!model_.startupGate().isWorkspaceUnlocked()) {
     badge_->orderOut();
     return;
   }
@@ -64,7 +65,7 @@ void StatusPanels::updateTopRightBadgeVisibility() {
 }
 
 void StatusPanels::presentOrHideQuickPreview(const std::optional<SavedMediaItem>& item) {
-  if (!item || !model_.isWorkspaceUnlocked()) {
+  if (!item || !model_.startupGate().isWorkspaceUnlocked()) {
     if (quickPreview_) quickPreview_->orderOut();
     return;
   }

@@ -2,9 +2,10 @@
 
 #include "model/AppViewModel.h"
 #include "model/live/LiveModel.h"
+#include "model/startup/StartupGateModel.h"
 
 void performShortcutAction(AppViewModel& model, ShortcutAction action) {
-  if (!model.isWorkspaceUnlocked()) return;
+  if (!model.startupGate().isWorkspaceUnlocked()) return;
   switch (action) {
     case ShortcutAction::toggleRecord:
       model.toggleStartStopRecording();

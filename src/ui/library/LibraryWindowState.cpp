@@ -3,6 +3,7 @@
 #include "core/Localization.h"
 #include "core/SavedMediaItem.h"
 #include "model/AppViewModel.h"
+#include "model/library/LibraryModel.h"
 #include "model/preferences/PreferencesModel.h"
 
 #include <QVariantMap>
@@ -16,10 +17,11 @@ LibraryWindowState::LibraryWindowState(AppViewModel& model, LibraryJobServices s
       trim_(new TrimCardState(cardContext(), this)),
       subtitles_(new SubtitleCardState(cardContext(), std::move(services.generateSubtitles), this)),
       summary_(new SummaryCardState(cardContext(), services.summarizer, *subtitles_, this)) {
-  connect(&model, &AppViewModel::libraryEntriesChanged, this, &LibraryWindowState::entriesArrived);
+  LibraryModel& library = model.library();
+  connect(&library, &LibraryModel::libraryEntriesChanged, this, &LibraryWindowState::entriesArrived);
   connect(&model.preferences(), &PreferencesModel::saveDirectoryPathChanged, this, &LibraryWindowState::headerChanged);
-  connect(&model, &AppViewModel::freeDiskSpaceLabelChanged, this, &LibraryWindowState::headerChanged);
-  connect(&model, &AppViewModel::isDiskSpaceLowChanged, this, &LibraryWindowState::headerChanged);
+  connect(&library, &LibraryModel::freeDiskSpaceLabelChanged, this, &LibraryWindowState::headerChanged);
+  connect(&library, &LibraryModel::isDiskSpaceLowChanged, this, &LibraryWindowState::headerChanged);
   // Every text is rebuilt in the new language; the choice and the jobs stay.
   connect(&model.preferences(), &PreferencesModel::appLanguageChanged, this, [this] {
     emit languageChanged();
@@ -47,24 +49,24 @@ QString LibraryWindowState::folderText() const {
 }
 
 QString LibraryWindowState::freeSpaceText() const {
-  return ::tr(u"디스크 여유 공간: "_s, u"Free Disk: "_s) + (model_ ? model_->freeDiskSpaceLabel() : QString());
+  return ::tr(u"디스크 여유 공간: "_s, u"Free Disk: "_s) + (model_ ? model_->library().freeDiskSpaceLabel() : QString());
 }
 
-bool LibraryWindowState::isDiskSpaceLow() const { return model_ && model_->isDiskSpaceLow(); }
+bool LibraryWindowState::isDiskSpaceLow() const { return model_ && model_->library().isDiskSpaceLow(); }
 
 QString LibraryWindowState::refreshText() const { return ::tr(u"새로고침"_s, u"Refresh"_s); }
 
 QString LibraryWindowState::openFolderText() const { return ::tr(u"폴더 열기"_s, u"Open Folder"_s); }
 
 QString LibraryWindowState::listTitle() const {
-  const QString count = QString::number(model_ ? model_->libraryEntries().size() : 0);
+  const QString count = QString::number(model_ ? model_->library().libraryEntries().size() : 0);
   return ::tr(u"저장된 파일 ("_s + count + u"개)"_s, u"Saved Files ("_s + count + u")"_s);
 }
 
 QVariantList LibraryWindowState::rows() const {
   QVariantList rows;
   if (!model_) return rows;
-  for (const LibraryMediaEntry& entry : model_->libraryEntries())
+  for (const LibraryMediaEntry& entry : model_->library().libraryEntries())
     rows.append(QVariantMap{{u"id"_s, entry.id},
                             {u"filename"_s, entry.filename()},
                             {u"sizeText"_s, entry.formattedFileSize()},
@@ -104,7 +106,7 @@ QString LibraryWindowState::gifText() const { return ::tr(u"GIF 움짤 만들기
 
 std::optional<LibraryMediaEntry> LibraryWindowState::listed(const QString& id) const {
   if (!model_) return std::nullopt;
-  for (const LibraryMediaEntry& entry : model_->libraryEntries())
+  for (const LibraryMediaEntry& entry : model_->library().libraryEntries())
     if (entry.id == id) return entry;
   return std::nullopt;
 }
@@ -119,12 +121,12 @@ void LibraryWindowState::appeared() {
 }
 
 void LibraryWindowState::refresh() {
-  if (model_) model_->refreshMediaLibrary();
+  if (model_) model_->library().refreshMediaLibrary();
 }
 
 void LibraryWindowState::entriesArrived() {
   const std::vector<LibraryMediaEntry> empty;
-  const std::vector<LibraryMediaEntry>& entries = model_ ? model_->libraryEntries() : empty;
+  const std::vector<LibraryMediaEntry>& entries = model_ ? model_->library().libraryEntries() : empty;
   const std::optional<LibraryMediaEntry> first =
       entries.empty() ? std::nullopt : std::optional<LibraryMediaEntry>(entries.front());
   if (choosesNewestOnNextList_) {

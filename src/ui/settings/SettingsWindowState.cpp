@@ -5,6 +5,7 @@
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
 #include "model/shortcuts/ShortcutManager.h"
+#include "model/startup/StartupGateModel.h"
 
 #include <array>
 
@@ -61,7 +62,7 @@ QStringList SettingsWindowState::tabSymbols() const {
   return symbols;
 }
 
-bool SettingsWindowState::permissionsReady() const { return model() && model()->areAllPermissionsReady(); }
+bool SettingsWindowState::permissionsReady() const { return model() && model()->startupGate().areAllPermissionsReady(); }
 
 QString SettingsWindowState::badgeText() const {
   return permissionsReady() ? ::tr(u"권한 정상"_s, u"Permissions OK"_s) : ::tr(u"권한 확인"_s, u"Check Perms"_s);

@@ -88,7 +88,7 @@ TEST_F(ModelRecording, recordsPausesResumesAndStopsIntoAFileThatPlays) {
   const int droppedFrames = dropped.hasMatch() ? dropped.captured(1).toInt() : 0;
   EXPECT_TRUE(spinUntil(
       [&] {
-        const auto& entries = model.libraryEntries();
+        const auto& entries = model.library().libraryEntries();
         return std::any_of(entries.begin(), entries.end(),
                            [&](const LibraryMediaEntry& entry) { return entry.filename() == item.filename(); });
       },

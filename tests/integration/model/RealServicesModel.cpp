@@ -45,5 +45,5 @@ RealServicesModel::~RealServicesModel() {
 }
 
 bool RealServicesModel::waitUntilUnlocked() {
-  return spinUntil([this] { return model_->isWorkspaceUnlocked(); }, std::chrono::seconds(20));
+  return spinUntil([this] { return model_->startupGate().isWorkspaceUnlocked(); }, std::chrono::seconds(20));
 }

@@ -158,7 +158,7 @@ TEST_F(KeyMonitors, escapeIntoOurWindowWhileListeningEndsTheListeningOnly) {
 }
 
 TEST_F(KeyMonitors, beforeTheStartUpGateAShortcutDoesNothingButIsStillKeptFromOurWindow) {
-  harness.model().setIsWorkspaceUnlocked(false);
+  harness.model().startupGate().setIsWorkspaceUnlocked(false);
   global.deliver(optionB);
   EXPECT_FALSE(typeIntoOwnWindow(press(keyB, ModifierFlag::option, 1001)));
   EXPECT_FALSE(shieldOn());

@@ -50,7 +50,7 @@ class LockedWorkspace : public RecordingSessionFixture {};
 
 TEST_F(LockedWorkspace, noActionRunsBeforeTheStartUpGateIsPassed) {
   openModel();
-  harness.model().setIsWorkspaceUnlocked(false);
+  harness.model().startupGate().setIsWorkspaceUnlocked(false);
   const ShortcutStateSnapshot before = ShortcutStateSnapshot::of(harness);
 
   for (const ShortcutAction action : allCases(ShortcutAction{})) performShortcutAction(harness.model(), action);

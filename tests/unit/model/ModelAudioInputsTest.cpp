@@ -49,7 +49,7 @@ TEST_F(AudioInputs, grantedMicrophoneStartsOnTheChosenDeviceAndRelistsInputs) {
   EXPECT_EQ(harness.microphone->starts.back(), std::optional(u"usb"_s));
   EXPECT_EQ(model().audio().availableMics().size(), 2u);
   EXPECT_EQ(toast(), u"내 마이크 음성 녹음이 켜졌습니다."_s);
-  EXPECT_FALSE(model().showPermissionGuide());
+  EXPECT_FALSE(model().startupGate().showPermissionGuide());
 
   model().audio().selectMicrophone(u"headset"_s);
   EXPECT_EQ(harness.microphone->starts.back(), std::optional(u"headset"_s));
@@ -69,7 +69,7 @@ TEST_F(AudioInputs, refusedMicrophoneOpensTheGuideAndStaysOff) {
 
   model().audio().toggleMicrophone();
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return guideRequests == 1; }));
-  EXPECT_TRUE(model().showPermissionGuide());
+  EXPECT_TRUE(model().startupGate().showPermissionGuide());
   EXPECT_FALSE(model().audio().isMicEnabled());
   EXPECT_TRUE(harness.microphone->starts.empty());
   EXPECT_EQ(toast(), u"녹음할 마이크가 없습니다. 마이크를 연결하거나 소리 설정에서 입력 장치를 켜 주세요."_s);

@@ -95,7 +95,7 @@ TEST_F(MasterClock, lowSpaceAtTheTenthSecondSavesAndSaysSoOnceTheFileIsFinished)
   EXPECT_EQ(model.statusToastMessage(), savedNotice);
   EXPECT_EQ(model.latestSavedItem()->durationText, u"00:10"_s);
   EXPECT_EQ(model.live().liveElapsedSeconds(), 0);  // the rest of that tick was skipped
-  EXPECT_TRUE(model.isDiskSpaceLow());
+  EXPECT_TRUE(model.library().isDiskSpaceLow());
 }
 
 TEST_F(MasterClock, lowSpaceStopWithoutAFinishedFileSaysItWasNotSaved) {
@@ -133,7 +133,7 @@ TEST_F(MasterClock, theFreeSpaceIsReadAtEveryTenthRecordedSecondOnly) {
   auto& model = openModel();
   ASSERT_TRUE(startRecording());
   freeSpaceIs(int64_t{1} << 30);  // low enough to warn, enough to go on
-  model.setIsDiskSpaceLow(false);
+  model.library().setIsDiskSpaceLow(false);
   enum Step { tickOnce, pauseOrResume };
   struct Row {
     Step step;
@@ -153,7 +153,7 @@ TEST_F(MasterClock, theFreeSpaceIsReadAtEveryTenthRecordedSecondOnly) {
       model.togglePauseResume();
     }
     EXPECT_EQ(model.elapsedSeconds(), row.elapsed) << "step " << index;
-    EXPECT_EQ(model.isDiskSpaceLow(), row.warned) << "step " << index;
+    EXPECT_EQ(model.library().isDiskSpaceLow(), row.warned) << "step " << index;
   }
   EXPECT_EQ(model.recordingState(), RecordingState::recording);
 }

@@ -327,7 +327,7 @@ TEST_F(LiveBroadcastModel, withoutScreenPermissionTheGuideOpensSilently) {
   configureLive(u"key"_s, false);
 
   model().startLiveBroadcast();
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model().showPermissionGuide(); }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model().startupGate().showPermissionGuide(); }));
   EXPECT_FALSE(model().statusToastMessage());
   EXPECT_EQ(model().recordingState(), RecordingState::idle);
   EXPECT_EQ(engineStarts(), 0u);

@@ -60,10 +60,10 @@ TEST_F(ModelScreenshot, failureIsToldAndWritesNothing) {
 TEST_F(ModelScreenshot, withoutScreenAccessTheGuideIsAskedForAndNothingIsCaptured) {
   auto& model = buildModel();
   harness.permissions.display->access.state = DisplayServerAccess::State::unreachable;
-  model.setShowPermissionGuide(false);
+  model.startupGate().setShowPermissionGuide(false);
 
   model.takeScreenshot();
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.showPermissionGuide(); }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.startupGate().showPermissionGuide(); }));
   ModelHarness::spin();
 
   EXPECT_TRUE(harness.screenCapture.imageFilters.empty());

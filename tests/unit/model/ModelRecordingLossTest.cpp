@@ -20,7 +20,7 @@ class RecordingLoss : public RecordingSessionFixture {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   }
   bool libraryLists(const QString& name) {
-    const auto& entries = harness.model().libraryEntries();
+    const auto& entries = harness.model().library().libraryEntries();
     return std::any_of(entries.begin(), entries.end(),
                        [&](const LibraryMediaEntry& entry) { return entry.filename() == name; });
   }

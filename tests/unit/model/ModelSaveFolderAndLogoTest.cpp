@@ -72,11 +72,11 @@ TEST_F(ModelLibraryRefresh, listsNestedMediaButNothingBehindALink) {
   ASSERT_TRUE(QFile::link(root() + u"/Outside"_s, saveFolder + u"/linked"_s));
   const int scansBefore = libraryPublications();
 
-  model.refreshMediaLibrary();
+  model.library().refreshMediaLibrary();
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return libraryPublications() > scansBefore; }));
 
   QStringList listed;
-  for (const auto& entry : model.libraryEntries()) listed << QDir(saveFolder).relativeFilePath(entry.id);
+  for (const auto& entry : model.library().libraryEntries()) listed << QDir(saveFolder).relativeFilePath(entry.id);
   listed.sort();
   EXPECT_EQ(listed, (QStringList{u"2025-03-04/deeper/clip.MP4"_s, u"shot.png"_s}));
 }
@@ -88,15 +88,15 @@ TEST_F(ModelLibraryRefresh, theNewestRefreshWins) {
   touch(second + u"/second.mp4"_s);
   const int scansBefore = libraryPublications();
 
-  model.refreshMediaLibrary();
+  model.library().refreshMediaLibrary();
   model.preferences().setSaveDirectoryPath(second);
-  model.refreshMediaLibrary();
+  model.library().refreshMediaLibrary();
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return libraryPublications() > scansBefore; }));
   ModelHarness::spin(100);
 
   EXPECT_EQ(libraryPublications(), scansBefore + 1);
-  ASSERT_EQ(model.libraryEntries().size(), 1u);
-  EXPECT_EQ(model.libraryEntries()[0].id, second + u"/second.mp4"_s);
+  ASSERT_EQ(model.library().libraryEntries().size(), 1u);
+  EXPECT_EQ(model.library().libraryEntries()[0].id, second + u"/second.mp4"_s);
 }
 
 }  // namespace

@@ -122,8 +122,8 @@ TEST_F(ScheduleDay, aFailedStartWithoutAScreenDoesNotRaiseTheGuideAgainAtEveryTr
   buildWith({slot(u"1교시"_s, 10, 0, 10, 50)});
   harness.permissions.capture->imageAvailable = false;
   int guideRequests = 0;
-  QObject::connect(&model(), &AppViewModel::showPermissionGuideChanged, [&] {
-    if (model().showPermissionGuide()) ++guideRequests;
+  QObject::connect(&model().startupGate(), &StartupGateModel::showPermissionGuideChanged, [&] {
+    if (model().startupGate().showPermissionGuide()) ++guideRequests;
   });
 
   tickAt(today(10, 0, 0));

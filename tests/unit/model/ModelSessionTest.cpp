@@ -82,7 +82,7 @@ TEST_F(SessionControl, aScreenThatCannotBeCapturedRefusesTheStartSayingWhy) {
   auto& model = openModel();
   harness.permissions.capture->imageAvailable = false;
   model.toggleStartStopRecording();
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.showPermissionGuide(); }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.startupGate().showPermissionGuide(); }));
   ModelHarness::spin();
 
   EXPECT_EQ(toast(), u"The X display answers, but a test capture of the screen failed."_s);
@@ -131,7 +131,7 @@ TEST_F(SessionControl, theStopPublishesTheFileOnlyOnceItIsFinished) {
   EXPECT_EQ(item.durationText, u"00:00"_s);
   EXPECT_EQ(toast(), u"Video saved: "_s + QFileInfo(item.url).fileName());
   EXPECT_TRUE(ModelHarness::spinUntil([&] {
-    const auto& entries = model.libraryEntries();
+    const auto& entries = model.library().libraryEntries();
     return std::any_of(entries.begin(), entries.end(),
                        [](const LibraryMediaEntry& entry) { return entry.filename() == u"earlier.mp4"_s; });
   }));

@@ -290,7 +290,7 @@ TEST_F(ModelSoundTrigger, theToggleArmsOnlyWhenTheScreenCanBeRecorded) {
   L10n::setCurrent(AppLanguage::ko);
   harness.permissions.capture->imageAvailable = false;
   model().toggleAISoundAutoMode();
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model().showPermissionGuide(); }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model().startupGate().showPermissionGuide(); }));
   EXPECT_FALSE(automation().isAISoundAutoArmed());
   // X11 asks no permission: the notice says what stopped the test capture.
   EXPECT_EQ(model().statusToastMessage(),

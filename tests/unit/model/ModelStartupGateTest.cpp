@@ -1,10 +1,11 @@
-// The start-up gate (terms, then screen capture) and the toast line.
+// What the start-up gate's decisions mean for the rest of the model: the
+// shell is asked for the terms' window, the workspace's sound comes alive
+// only with the screen capturable, and the gate's notice reaches the toast
+// line. The toast line itself. The gate's own rules: startup/.
 #include "IsolatedEnvironment.h"
 #include "ModelHarness.h"
 
 #include "core/SettingsStore.h"
-#include "model/services/LegalConsentStore.h"
-#include "model/services/PermissionManager.h"
 
 #include <gtest/gtest.h>
 
@@ -30,35 +31,23 @@ class StartupGate : public IsolatedEnvironment {
   ModelHarness harness;
 };
 
-TEST_F(StartupGate, withoutConsentOnlyTheTermsAreAsked) {
+TEST_F(StartupGate, withoutConsentTheShellIsAskedForTheTermsOnce) {
   displayAnswers(false);
   auto& model = harness.build();
   int legalRequests = 0;
   model.onRequestOpenLegalWindow = [&] { ++legalRequests; };
   ModelHarness::spin();
 
-  EXPECT_TRUE(model.showLegalConsentModal());
-  EXPECT_FALSE(model.showPermissionGuide());
-  EXPECT_FALSE(model.isWorkspaceUnlocked());
+  EXPECT_TRUE(model.startupGate().showLegalConsentModal());
   EXPECT_EQ(legalRequests, 1);
-
-  model.acceptLegalTermsAndProceed();
-  EXPECT_FALSE(model.showLegalConsentModal());
-  ModelHarness::spin();
-  EXPECT_TRUE(model.showPermissionGuide());
-  EXPECT_FALSE(model.isWorkspaceUnlocked());
-  EXPECT_TRUE(model.legalConsentStore().hasAcceptedLegalTerms());
+  EXPECT_FALSE(idleMonitorRuns());
 }
 
-TEST_F(StartupGate, withConsentAndPermissionTheWorkspaceOpensQuietly) {
+TEST_F(StartupGate, withConsentAndPermissionTheWorkspaceOpensQuietlyWithItsSound) {
   consentGiven();
   auto& model = buildQuietly();
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.isWorkspaceUnlocked() && idleMonitorRuns(); }));
-
-  EXPECT_FALSE(model.showPermissionGuide());
-  EXPECT_FALSE(model.showLegalConsentModal());
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.startupGate().isWorkspaceUnlocked() && idleMonitorRuns(); }));
   EXPECT_FALSE(model.statusToastMessage().has_value());
-  EXPECT_TRUE(model.areAllPermissionsReady());
 }
 
 TEST_F(StartupGate, withoutPermissionTheGuideIsShownAndAudioStaysOff) {
@@ -67,28 +56,11 @@ TEST_F(StartupGate, withoutPermissionTheGuideIsShownAndAudioStaysOff) {
   auto& model = harness.build();
   ModelHarness::spin();
 
-  EXPECT_TRUE(model.showPermissionGuide());
-  EXPECT_FALSE(model.isWorkspaceUnlocked());
+  EXPECT_TRUE(model.startupGate().showPermissionGuide());
   EXPECT_FALSE(idleMonitorRuns());
 }
 
-TEST_F(StartupGate, aFailedRecheckOnlyExplainsWhatToDo) {
-  consentGiven();
-  displayAnswers(false);
-  auto& model = buildQuietly();
-  ModelHarness::spin();
-
-  bool done = false;
-  model.refreshPermissionsAndMonitor([&] { done = true; });
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return done; }));
-
-  EXPECT_TRUE(model.showPermissionGuide());
-  EXPECT_FALSE(model.isWorkspaceUnlocked());
-  EXPECT_FALSE(model.permissionManager().guideFeedbackMessage().isEmpty());
-  EXPECT_FALSE(model.statusToastMessage().has_value());
-}
-
-TEST_F(StartupGate, aSuccessfulRecheckOpensTheWorkspaceWithAToast) {
+TEST_F(StartupGate, aSuccessfulRecheckStartsTheSoundAndSaysSoInTheToastLine) {
   consentGiven();
   displayAnswers(false);
   auto& model = harness.build();
@@ -96,29 +68,37 @@ TEST_F(StartupGate, aSuccessfulRecheckOpensTheWorkspaceWithAToast) {
   displayAnswers(true);
 
   bool done = false;
-  model.refreshPermissionsAndMonitor([&] { done = true; });
+  model.startupGate().refreshPermissionsAndMonitor([&] { done = true; });
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return done; }));
 
-  EXPECT_TRUE(model.isWorkspaceUnlocked());
-  EXPECT_FALSE(model.showPermissionGuide());
-  EXPECT_TRUE(model.permissionManager().guideFeedbackMessage().isEmpty());
+  EXPECT_TRUE(model.startupGate().isWorkspaceUnlocked());
   EXPECT_TRUE(idleMonitorRuns());
   const QString expected = ::tr("화면 녹화 권한이 확인되어 Solvane을 시작합니다!",
                                 "Screen recording allowed — starting Solvane!");
   EXPECT_EQ(model.statusToastMessage(), expected);
 }
 
-TEST_F(StartupGate, forcingTheWorkspaceOpenDoesNotWaitForTheCheck) {
+TEST_F(StartupGate, forcingTheWorkspaceOpenStartsNoSoundWhenTheCheckFails) {
   consentGiven();
   displayAnswers(false);
   auto& model = harness.build();
   ModelHarness::spin();
 
-  model.forceOpenWorkspace();
-  EXPECT_TRUE(model.isWorkspaceUnlocked());
-  EXPECT_FALSE(model.showPermissionGuide());
+  model.startupGate().forceOpenWorkspace();
+  EXPECT_TRUE(model.startupGate().isWorkspaceUnlocked());
   ModelHarness::spin(100);
   EXPECT_FALSE(idleMonitorRuns());  // the check failed, so the meters stay idle
+}
+
+TEST_F(StartupGate, forcingTheWorkspaceOpenStartsTheSoundOnceTheCheckPasses) {
+  consentGiven();
+  displayAnswers(false);
+  auto& model = harness.build();
+  ModelHarness::spin();
+  displayAnswers(true);
+
+  model.startupGate().forceOpenWorkspace();
+  EXPECT_TRUE(ModelHarness::spinUntil([&] { return idleMonitorRuns(); }));
 }
 
 class Toasts : public IsolatedEnvironment {

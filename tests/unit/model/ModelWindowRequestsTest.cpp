@@ -55,7 +55,7 @@ TEST_F(WindowRequests, eachRequestCallsItsOwnCallbackOnly) {
 TEST_F(WindowRequests, unsetCallbacksAreSkippedButThePreparationHappens) {
   for (const RequestRow& row : requestRows) row.request(model());
   EXPECT_EQ(model().preferences().requestedSettingsTabIndex(), 1);
-  EXPECT_TRUE(model().showPermissionGuide());
+  EXPECT_TRUE(model().startupGate().showPermissionGuide());
 }
 
 TEST_F(WindowRequests, settingsIndexIsStoredBeforeTheWindowIsAskedForEveryTime) {
@@ -76,7 +76,7 @@ TEST_F(WindowRequests, libraryRescansTheSaveFolderEachTimeItOpens) {
 
   model().openLibraryWindow();
   EXPECT_EQ(opened, 1);
-  EXPECT_TRUE(ModelHarness::spinUntil([&] { return model().libraryEntries().size() == 1; }));
+  EXPECT_TRUE(ModelHarness::spinUntil([&] { return model().library().libraryEntries().size() == 1; }));
 }
 
 TEST_F(WindowRequests, languageSwitchSwapsOnlyTheOtherLanguagesDefaultPrefix) {

@@ -32,7 +32,7 @@ class RecordingSessionFixture : public IsolatedEnvironment {
   // clock ticks only when the test fires it.
   AppViewModel& openModel() {
     auto& model = harness.build();
-    EXPECT_TRUE(ModelHarness::spinUntil([&] { return model.isWorkspaceUnlocked() && harness.systemAudio.running() == 1; }));
+    EXPECT_TRUE(ModelHarness::spinUntil([&] { return model.startupGate().isWorkspaceUnlocked() && harness.systemAudio.running() == 1; }));
     clock()->stop();
     // What the launch said (a first timetable, say) is not the tests' business.
     model.setStatusToastMessage(std::nullopt);

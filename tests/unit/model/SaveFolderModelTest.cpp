@@ -16,7 +16,7 @@ void SaveFolderModelTest::SetUp() {
 
 AppViewModel& SaveFolderModelTest::buildModel() {
   auto& model = harness.build();
-  QObject::connect(&model, &AppViewModel::libraryEntriesChanged, [this] { ++libraryPublications_; });
+  QObject::connect(&model.library(), &LibraryModel::libraryEntriesChanged, [this] { ++libraryPublications_; });
   // The launch scan: whatever a test saves afterwards is listed only by a
   // later refresh.
   EXPECT_TRUE(ModelHarness::spinUntil([this] { return libraryPublications_ >= 1; }));
@@ -34,7 +34,7 @@ QStringList SaveFolderModelTest::savedFiles() const {
 }
 
 bool SaveFolderModelTest::libraryLists(const QString& path) {
-  for (const auto& entry : harness.model().libraryEntries()) {
+  for (const auto& entry : harness.model().library().libraryEntries()) {
     if (entry.id == path) return true;
   }
   return false;

@@ -22,7 +22,7 @@ class AudioMixerWindowTest : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    model->setIsWorkspaceUnlocked(true);
+    model->startupGate().setIsWorkspaceUnlocked(true);
     model->preferences().setLanguage(AppLanguage::en);
     // Set after the model was built, so only the opening can have read it.
     harness.speaker.output = SpeakerSetting{0.42f, false};

@@ -30,13 +30,13 @@ TEST_F(ConsentWindowTest, AcceptIsEnabledOnlyWhileBothBoxesAreTicked) {
 }
 
 TEST_F(ConsentWindowTest, AcceptRecordsTheConsentAndHidesTheWindow) {
-  ASSERT_TRUE(model->showLegalConsentModal());
+  ASSERT_TRUE(model->startupGate().showLegalConsentModal());
   SecondaryWindow* terms = openTerms();
   click(terms, "copyrightCheck");
   click(terms, "termsCheck");
   click(terms, "acceptButton");
-  EXPECT_TRUE(model->legalConsentStore().hasAcceptedLegalTerms());
-  EXPECT_FALSE(model->showLegalConsentModal());
+  EXPECT_TRUE(model->startupGate().legalConsentStore().hasAcceptedLegalTerms());
+  EXPECT_FALSE(model->startupGate().showLegalConsentModal());
   ModelHarness::spin();
   EXPECT_FALSE(terms->isVisible());
   EXPECT_EQ(quits, 0);
@@ -45,7 +45,7 @@ TEST_F(ConsentWindowTest, AcceptRecordsTheConsentAndHidesTheWindow) {
 TEST_F(ConsentWindowTest, DeclineQuitsThroughTheProgramsQuit) {
   click(openTerms(), "declineButton");
   EXPECT_EQ(quits, 1);
-  EXPECT_FALSE(model->legalConsentStore().hasAcceptedLegalTerms());
+  EXPECT_FALSE(model->startupGate().legalConsentStore().hasAcceptedLegalTerms());
 }
 
 TEST_F(ConsentWindowTest, TheLanguageSwitchRewritesTheTextsAndKeepsTheTicks) {

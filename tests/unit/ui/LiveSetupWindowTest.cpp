@@ -22,7 +22,7 @@ class LiveSetupWindowTest : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    model->setIsWorkspaceUnlocked(true);
+    model->startupGate().setIsWorkspaceUnlocked(true);
     model->preferences().setLanguage(AppLanguage::en);
     model->captureTarget().setTargetMode(CaptureTargetMode::fullScreen);
     ASSERT_NO_FATAL_FAILURE(open());

@@ -17,8 +17,8 @@ class PermissionGuideWindowTest : public ShellFixture {
     harness.permissions.capture->contentAvailable = false;
     harness.permissions.capture->imageAvailable = false;
     acceptTerms();
-    EXPECT_TRUE(model->showPermissionGuide());
-    EXPECT_FALSE(model->isWorkspaceUnlocked());
+    EXPECT_TRUE(model->startupGate().showPermissionGuide());
+    EXPECT_FALSE(model->startupGate().isWorkspaceUnlocked());
     ModelHarness::spin();
     return windows->window(SecondaryWindowKind::permissionGuide);
   }
@@ -50,8 +50,8 @@ TEST_F(PermissionGuideWindowTest, LockedTheBottomOffersQuitAndPreview) {
 TEST_F(PermissionGuideWindowTest, PreviewOpensTheWorkspaceAndClosesTheGuide) {
   SecondaryWindow* guide = lockedGuide();
   click(guide, "previewButton");
-  EXPECT_TRUE(model->isWorkspaceUnlocked());
-  EXPECT_FALSE(model->showPermissionGuide());
+  EXPECT_TRUE(model->startupGate().isWorkspaceUnlocked());
+  EXPECT_FALSE(model->startupGate().showPermissionGuide());
   ModelHarness::spin();
   EXPECT_FALSE(guide->isVisible());
   EXPECT_GE(workspaceShows, 1);
@@ -66,7 +66,7 @@ TEST_F(PermissionGuideWindowTest, TheMainButtonFollowsThePermissionAndReportsAFa
   click(guide, "mainButton");
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return shown(guide, "feedbackBox"); }));
   EXPECT_TRUE(text(guide, "feedbackText").startsWith(u"Step 1 (screen & system audio recording) isn't allowed yet."_s));
-  EXPECT_FALSE(model->isWorkspaceUnlocked());
+  EXPECT_FALSE(model->startupGate().isWorkspaceUnlocked());
 
   model->permissionManager().setHasScreenPermission(true);
   EXPECT_EQ(text(guide, "mainButton"), u"All Ready — Start "_s + AppBrand::shortName + u"!"_s);
@@ -175,14 +175,14 @@ TEST_F(PermissionGuideWindowTest, WhyTheMicrophoneIsMissingFollowsTheLanguage) {
 
 TEST_F(PermissionGuideWindowTest, UnlockedTheGuideOffersCloseWhichClearsTheFlag) {
   acceptTerms();
-  ASSERT_TRUE(model->isWorkspaceUnlocked());
+  ASSERT_TRUE(model->startupGate().isWorkspaceUnlocked());
   model->openPermissionGuideWindow();
   ModelHarness::spin();
   SecondaryWindow* guide = windows->window(SecondaryWindowKind::permissionGuide);
   ASSERT_NE(guide, nullptr);
   EXPECT_FALSE(shown(guide, "quitButton"));
   click(guide, "closeButton");
-  EXPECT_FALSE(model->showPermissionGuide());
+  EXPECT_FALSE(model->startupGate().showPermissionGuide());
   ModelHarness::spin();
   EXPECT_FALSE(guide->isVisible());
 }
@@ -195,7 +195,7 @@ TEST_F(PermissionGuideWindowTest, ClosingTheGuideFromItsTitleBarEndsTheGuide) {
   ASSERT_NE(guide, nullptr);
   const int showsBefore = workspaceShows;
   guide->close();
-  EXPECT_FALSE(model->showPermissionGuide());
+  EXPECT_FALSE(model->startupGate().showPermissionGuide());
   ModelHarness::spin();
   EXPECT_GT(workspaceShows, showsBefore);
 }

@@ -20,7 +20,7 @@ class RecordingSectionTest : public ViewFixture {
   }
   void SetUp() override {
     ViewFixture::SetUp();
-    ASSERT_TRUE(ModelHarness::spinUntil([this] { return model->isWorkspaceUnlocked(); }));
+    ASSERT_TRUE(ModelHarness::spinUntil([this] { return model->startupGate().isWorkspaceUnlocked(); }));
     ASSERT_NO_FATAL_FAILURE(load(u"RecordingSection.qml"_s));
   }
 

@@ -41,7 +41,7 @@ class SchedulerWindowTest : public ShellFixture {
     ShellFixture::SetUp();
     // The clock and the sound watcher run only when the test ticks them.
     harness.stopRepeatingTimers();
-    model->setIsWorkspaceUnlocked(true);
+    model->startupGate().setIsWorkspaceUnlocked(true);
     model->preferences().setLanguage(AppLanguage::en);
     windows->toggleScheduleWindow();
     window = windows->window(SecondaryWindowKind::scheduler);

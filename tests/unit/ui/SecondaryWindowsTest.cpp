@@ -30,7 +30,7 @@ TEST_F(SecondaryWindowsTest, AWindowIsMadeOnceCentredTitledAndLeftOutOfRecording
 }
 
 TEST_F(SecondaryWindowsTest, TheMixerWindowIsSizedToItsViewAndStaysThatSize) {
-  model->setIsWorkspaceUnlocked(true);
+  model->startupGate().setIsWorkspaceUnlocked(true);
   model->preferences().setLanguage(AppLanguage::en);
   windows->toggleAudioMixerWindow();
   SecondaryWindow* mixer = windows->window(SecondaryWindowKind::audioMixer);
@@ -59,14 +59,14 @@ TEST_F(SecondaryWindowsTest, WindowsThatExistAreRetitledAfterALanguageChange) {
 }
 
 TEST_F(SecondaryWindowsTest, GatedRequestsWhileLockedAskForThePermissionGuide) {
-  ASSERT_FALSE(model->isWorkspaceUnlocked());
+  ASSERT_FALSE(model->startupGate().isWorkspaceUnlocked());
   const std::function<void()> requests[] = {[&] { windows->toggleScheduleWindow(); },
                                             [&] { windows->openLiveSetupWindow(); },
                                             [&] { windows->toggleAudioMixerWindow(); }};
   for (const auto& request : requests) {
-    model->setShowPermissionGuide(false);
+    model->startupGate().setShowPermissionGuide(false);
     request();
-    EXPECT_TRUE(model->showPermissionGuide());
+    EXPECT_TRUE(model->startupGate().showPermissionGuide());
   }
   for (SecondaryWindowKind kind : {SecondaryWindowKind::scheduler, SecondaryWindowKind::liveSetup,
                                    SecondaryWindowKind::audioMixer})
@@ -75,7 +75,7 @@ TEST_F(SecondaryWindowsTest, GatedRequestsWhileLockedAskForThePermissionGuide) {
 
 TEST_F(SecondaryWindowsTest, TheLibraryRescansTheSaveFolderOnEveryRequest) {
   int scans = 0;
-  QObject::connect(model, &AppViewModel::libraryEntriesChanged, [&] { ++scans; });
+  QObject::connect(&model->library(), &LibraryModel::libraryEntriesChanged, [&] { ++scans; });
   windows->openLibraryWindow();
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return scans >= 1; }));
   windows->openLibraryWindow();

@@ -378,9 +378,9 @@ TEST_F(SettingsWindowTest, TheGuideNamesTheProgramAndOpensThePermissionCheckAndT
   ASSERT_EQ(harness.workspace.openedFolders.size(), 1u);
   EXPECT_EQ(harness.workspace.openedFolders.back(), saveFolder + u"/"_s + today());
 
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model->areAllPermissionsReady(); }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model->startupGate().areAllPermissionsReady(); }));
   clickItem("permissionCheckButton");
-  EXPECT_TRUE(model->showPermissionGuide());
+  EXPECT_TRUE(model->startupGate().showPermissionGuide());
   ASSERT_TRUE(ModelHarness::spinUntil([&] {
     SecondaryWindow* guide = windows->window(SecondaryWindowKind::permissionGuide);
     return guide && guide->isVisible();
@@ -419,7 +419,7 @@ TEST_F(LockedSettingsWindowTest, TheBadgeShowsTheCheckMadeWhenTheWindowComesOnSc
   EXPECT_THAT(badgeColour(), IsColour(rgba(0.28, 0.94, 0.48)));
 
   clickItem("permissionBadge");
-  EXPECT_TRUE(model->showPermissionGuide());
+  EXPECT_TRUE(model->startupGate().showPermissionGuide());
   EXPECT_TRUE(window()->isVisible());
 }
 

@@ -30,7 +30,7 @@ class ShellFixture : public IsolatedEnvironment {
   }
 
   void acceptTerms() {
-    model->acceptLegalTermsAndProceed();
+    model->startupGate().acceptLegalTermsAndProceed();
     ModelHarness::spin();
   }
 

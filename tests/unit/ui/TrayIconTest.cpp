@@ -92,7 +92,7 @@ TEST_F(TrayIconTest, ChangedBindingsRetitleTheShortcutItems) {
 
 TEST_F(TrayIconTest, ItemsCallTheModel) {
   acceptTerms();
-  ASSERT_TRUE(model->isWorkspaceUnlocked());
+  ASSERT_TRUE(model->startupGate().isWorkspaceUnlocked());
 
   choose(u"🙈 Toggle Live Privacy Shield"_s);
   EXPECT_TRUE(model->live().isPrivacyShieldActive());
@@ -110,18 +110,18 @@ TEST_F(TrayIconTest, ItemsCallTheModel) {
   EXPECT_EQ(workspaceRaises, 1);
 
   choose(u"Open Permissions Guide"_s);
-  EXPECT_TRUE(model->showPermissionGuide());
+  EXPECT_TRUE(model->startupGate().showPermissionGuide());
 
   choose(u"Quit "_s + AppBrand::fullName);
   EXPECT_EQ(quits, 1);
 }
 
 TEST_F(TrayIconTest, WhileLockedTheWorkspaceItemsAskForTheGuide) {
-  ASSERT_FALSE(model->isWorkspaceUnlocked());
+  ASSERT_FALSE(model->startupGate().isWorkspaceUnlocked());
   for (const QString& title : {u"Bring Control Bar to Front"_s, u"Toggle 2nd-Tier Volume Mixer"_s}) {
-    model->setShowPermissionGuide(false);
+    model->startupGate().setShowPermissionGuide(false);
     choose(title);
-    EXPECT_TRUE(model->showPermissionGuide()) << title.toStdString();
+    EXPECT_TRUE(model->startupGate().showPermissionGuide()) << title.toStdString();
   }
   EXPECT_EQ(model->activeDrawer(), ControlDrawerMode::none);
   EXPECT_EQ(workspaceRaises + controlBarRefits, 0);

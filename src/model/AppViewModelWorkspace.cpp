@@ -1,0 +1,44 @@
+// The workspace's sound, brought to life once the start-up gate lets the
+// user in, and the one-line toasts.
+#include "model/AppViewModel.h"
+
+#include "capture/engine/RecordingEngine.h"
+#include "model/audio/AudioInputsModel.h"
+#include "model/capture/CaptureTargetModel.h"
+#include "model/live/LiveModel.h"
+#include "model/services/PermissionManager.h"
+
+#include <QPointer>
+#include <QTimer>
+
+void AppViewModel::openWorkspaceAudio(bool forceRestartMonitor, const std::function<void()>& running) {
+  live_->syncLiveVisualOptions();
+  audio_->configureEngineAudio();
+  audio_->syncAudioVolumesAndIsolation();
+  engine_.startIdleSystemAudioMonitorIfPossible(captureTarget_->targetMode(), captureTarget_->selectedWindowID(),
+                                                forceRestartMonitor, running);
+}
+
+void AppViewModel::openForcedWorkspaceAudio() {
+  audio_->configureEngineAudio();
+  // The meters come alive only once a real picture shows the screen can be taken.
+  permissionManager_->verifyScreenPermissionDeep([model = QPointer<AppViewModel>(this)](bool verified) {
+    if (!model || !verified) return;
+    model->engine_.startIdleSystemAudioMonitorIfPossible(model->captureTarget_->targetMode(),
+                                                         model->captureTarget_->selectedWindowID(), true);
+  });
+}
+
+void AppViewModel::showToast(const QString& message, double duration) {
+  setStatusToastMessage(message);
+  if (!toastClearTimer_) {
+    toastClearTimer_ = new QTimer(this);
+    toastClearTimer_->setSingleShot(true);
+    // A text replaced by other means in the meantime stays.
+    connect(toastClearTimer_, &QTimer::timeout, this, [this] {
+      if (statusToastMessage_ && *statusToastMessage_ == toastClearMessage_) setStatusToastMessage(std::nullopt);
+    });
+  }
+  toastClearMessage_ = message;
+  toastClearTimer_->start(static_cast<int>(duration * 1000));
+}
