@@ -16,13 +16,15 @@ struct Stage {
   std::vector<std::string> threads;
 };
 
+const std::string writerThread = threadName("com.brivora.writer");
+
 // The encoder's own worker threads are started while the engine's control
 // queue opens the file, and take that thread's name, as does the timer that
 // fills silence; the queue itself sleeps while the recording runs.
 const std::vector<Stage>& stages() {
   static const std::vector<Stage> all{
       {"capture thread (grab, pointer, fitting)", {"screen capture"}},
-      {"writer queue (checks, composing, hand-off)", {threadName("com.brivora.writer")}},
+      {"writer queue (checks, composing, hand-off)", {writerThread}},
       {"audio (sound client and routing, AAC)", {"threaded-ml", threadName("media.audio-encode")}},
       {"main thread (event loop)", {mainThreadName}},
   };
@@ -88,6 +90,12 @@ void printStages(const std::string& run, const EngineReport& report, int fps, do
     rest.erase(found);
     return use;
   };
+  // Measured apart, and taken out of the writer queue that does it; never
+  // below nothing: a still screen's few pictures may all come before the window.
+  const double conversion = report.conversionMs / 1000 * encodedPerSecond * window;
+  if (const auto writer = rest.find(writerThread); writer != rest.end()) {
+    writer->second.seconds = std::max(0.0, writer->second.seconds - conversion);
+  }
   double aroundEncoder = 0;
   for (const Stage& stage : stages()) {
     std::vector<std::pair<std::string, ThreadUse>> parts;
@@ -104,13 +112,11 @@ void printStages(const std::string& run, const EngineReport& report, int fps, do
     }
     aroundEncoder += sum.seconds;
   }
-  const double conversion = report.conversionMs / 1000 * encodedPerSecond * window;
-  line("BGRA->I420 conversion (on the encode queue)", conversion);
+  line("BGRA->I420 conversion (on the writer queue)", conversion);
   aroundEncoder += conversion;
-  // Never below nothing: a still screen's few pictures may all come before the window.
   const ThreadUse encodeQueue = take(videoEncodeThread);
   const ThreadUse workers = take(encoderWorkers);
-  const double encoder = std::max(0.0, encodeQueue.seconds - conversion + workers.seconds);
+  const double encoder = encodeQueue.seconds + workers.seconds;
   line("encoder (its threads and its feeding)", encoder, encodeQueue.wakeups + workers.wakeups);
   ThreadUse other;
   for (const auto& [name, use] : rest) {

@@ -17,37 +17,9 @@ PixelBuffer::~PixelBuffer() {
 }
 
 std::shared_ptr<PixelBufferPool> PixelBufferPool::create(int width, int height, size_t maximumBuffers, Maker make) {
+  if (!make) make = [width, height] { return std::make_unique<PixelBuffer>(width, height); };
   return std::shared_ptr<PixelBufferPool>(new PixelBufferPool(width, height, maximumBuffers, std::move(make)));
 }
 
 PixelBufferPool::PixelBufferPool(int width, int height, size_t maximumBuffers, Maker make)
-    : width_(width), height_(height), maximumBuffers_(maximumBuffers), make_(std::move(make)) {}
-
-PixelBufferRef PixelBufferPool::take() {
-  std::unique_ptr<PixelBuffer> buffer;
-  {
-    std::lock_guard lock(mutex_);
-    if (!free_.empty()) {
-      buffer = std::move(free_.back());
-      free_.pop_back();
-    } else if (outstanding_ >= maximumBuffers_) {
-      return nullptr;
-    }
-    ++outstanding_;
-  }
-  if (!buffer) buffer = make_ ? make_() : std::make_unique<PixelBuffer>(width_, height_);
-  std::weak_ptr<PixelBufferPool> pool = weak_from_this();
-  return PixelBufferRef(buffer.release(), [pool](PixelBuffer* released) {
-    if (auto alive = pool.lock()) {
-      alive->giveBack(released);
-    } else {
-      delete released;
-    }
-  });
-}
-
-void PixelBufferPool::giveBack(PixelBuffer* buffer) {
-  std::lock_guard lock(mutex_);
-  --outstanding_;
-  free_.emplace_back(buffer);
-}
+    : RecyclingPool(maximumBuffers, std::move(make)), width_(width), height_(height) {}

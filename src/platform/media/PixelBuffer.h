@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/media/RecyclingPool.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 // A 32-bit BGRA picture, top row first. Buffers are shared by pointer between
@@ -39,32 +40,18 @@ class PixelBuffer {
 
 using PixelBufferRef = std::shared_ptr<PixelBuffer>;
 
-// Recycles buffers of one size: a new 1080p buffer costs tens of
-// milliseconds in first-touch page faults, a recycled one nothing.
-// A buffer returns to the pool when its last user lets go of it.
-class PixelBufferPool : public std::enable_shared_from_this<PixelBufferPool> {
+// Recycles buffers of one size (see RecyclingPool).
+class PixelBufferPool : public RecyclingPool<PixelBuffer> {
  public:
-  // Makes a new buffer of the pool's size, never none; called by take(), on
-  // its thread.
-  using Maker = std::function<std::unique_ptr<PixelBuffer>()>;
-
-  // Buffers in memory of their own, unless `make` makes them.
+  // Buffers in memory of their own, unless `make` makes them (never none).
   static std::shared_ptr<PixelBufferPool> create(int width, int height, size_t maximumBuffers, Maker make = {});
 
   int width() const { return width_; }
   int height() const { return height_; }
-  // None when `maximumBuffers` are all in use.
-  PixelBufferRef take();
 
  private:
   PixelBufferPool(int width, int height, size_t maximumBuffers, Maker make);
-  void giveBack(PixelBuffer* buffer);
 
   const int width_;
   const int height_;
-  const size_t maximumBuffers_;
-  const Maker make_;
-  std::mutex mutex_;
-  std::vector<std::unique_ptr<PixelBuffer>> free_;
-  size_t outstanding_ = 0;
 };

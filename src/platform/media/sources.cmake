@@ -11,7 +11,9 @@ target_sources(brivora_platform PRIVATE
   media/ffmpeg/MovieMuxer.cpp media/ffmpeg/MovieMuxer.h
   media/ffmpeg/MovieRemuxer.cpp media/ffmpeg/MovieRemuxer.h
   media/ffmpeg/PacketSink.cpp media/ffmpeg/PacketSink.h
+  media/ffmpeg/PictureConverter.cpp media/ffmpeg/PictureConverter.h
   media/PixelBuffer.cpp media/PixelBuffer.h
+  media/RecyclingPool.h
   media/ReservedFile.cpp media/ReservedFile.h
   media/StreamEncoders.h
   media/ffmpeg/VideoEncoder.cpp media/ffmpeg/VideoEncoder.h

@@ -10,6 +10,9 @@
 namespace {
 
 constexpr int64_t videoQueueFrames = 8;
+// The converted pictures: those queued, the one being encoded, the last one
+// (kept for a still screen), and one on its way back from the encoder.
+constexpr size_t convertedPictures = videoQueueFrames + 3;
 constexpr double audioQueueSeconds = 2.0;
 // Sound waits until it fills this many of the encoder's frames (about 85 ms
 // at 48 kHz) before its queue is woken; a killed recording loses it along
@@ -49,6 +52,7 @@ bool FfmpegMediaFileWriter::addVideoInput(const VideoTrackSettings& settings) {
     return false;
   }
   videoSettings_ = settings;
+  converter_.emplace(*video_->context(), convertedPictures);
   return true;
 }
 
@@ -117,12 +121,17 @@ bool FfmpegMediaFileWriter::appendVideo(const PixelBufferRef& frame, MediaTime p
   if (frame->width() != videoSettings_.width || frame->height() != videoSettings_.height) return false;
   const int64_t ticks = (pts - sessionStart_).convertedTo(VideoEncoder::timeBase.den).value();
   if (ticks <= lastVideoPts_) return false;  // before the session, or not after the last frame
-  const bool queued = videoQueue_->tryAsync(1, [this, frame, ticks] {
-    if (!stop_) checkEncoding(video_->encode(*frame, ticks, videoSink_), MediaTexts::videoEncodingFailed);
+  // Converted here rather than on the encoder's queue: the queue then holds
+  // I420 at a third of the size, and the screen's picture goes back to the
+  // capture at once.
+  EncoderPicture picture = converter_->convert(*frame);
+  if (!picture) return false;
+  const bool queued = videoQueue_->tryAsync(1, [this, picture, ticks] {
+    if (!stop_) checkEncoding(video_->encode(*picture, ticks, videoSink_), MediaTexts::videoEncodingFailed);
   });
   if (queued) {
     lastVideoPts_ = ticks;
-    lastPicture_ = frame;
+    lastPicture_ = std::move(picture);
     file_->keep();
   }
   return queued;

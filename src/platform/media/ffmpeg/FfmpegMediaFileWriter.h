@@ -104,7 +104,8 @@ class FfmpegMediaFileWriter final : public MediaFileWriter {
   bool audioFinished_ = false;
   MediaTime sessionStart_;
   int64_t lastVideoPts_ = -1;
-  PixelBufferRef lastPicture_;
+  std::optional<PictureConverter> converter_;
+  EncoderPicture lastPicture_;
   MediaTime lastAudioTime_;
   std::optional<AudioTimeline> audioTimeline_;
   std::optional<AudioBatch> audioBatch_;

@@ -1,8 +1,5 @@
 #include "platform/media/ffmpeg/VideoEncoder.h"
 
-#include <libyuv/convert_from_argb.h>
-#include <libyuv/scale.h>
-
 #include <sched.h>
 
 #include <algorithm>
@@ -121,28 +118,16 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoTrackSettings& setti
   CodecContextPtr context = openContext(settings, error);
   if (!context) return nullptr;
 
-  FramePtr frame(av_frame_alloc());
-  frame->format = AV_PIX_FMT_YUV420P;
-  frame->width = settings.width;
-  frame->height = settings.height;
-  frame->color_range = context->color_range;
-  frame->colorspace = context->colorspace;
-  frame->color_primaries = context->color_primaries;
-  frame->color_trc = context->color_trc;
-  if (const int allocated = av_frame_get_buffer(frame.get(), 0); allocated < 0) {
-    error = QStringLiteral("No memory for video frames: %1").arg(ffmpegErrorText(allocated));
-    return nullptr;
-  }
   const int64_t frameDuration = av_rescale_q(1, {1, settings.expectedFrameRate}, timeBase);
-  return std::unique_ptr<VideoEncoder>(new VideoEncoder(settings, std::move(context), std::move(frame),
-                                                        PacketPtr(av_packet_alloc()), frameDuration));
+  return std::unique_ptr<VideoEncoder>(
+      new VideoEncoder(settings, std::move(context), PacketPtr(av_packet_alloc()), frameDuration));
 }
 
-VideoEncoder::VideoEncoder(const VideoTrackSettings& settings, CodecContextPtr context, FramePtr frame,
-                           PacketPtr packet, int64_t frameDuration)
+VideoEncoder::VideoEncoder(const VideoTrackSettings& settings, CodecContextPtr context, PacketPtr packet,
+                           int64_t frameDuration)
     : settings_(settings),
       context_(std::move(context)),
-      frame_(std::move(frame)),
+      converter_(*context_, 1),
       packet_(std::move(packet)),
       frameDuration_(frameDuration) {}
 
@@ -150,61 +135,32 @@ uint32_t VideoEncoder::codecTag() const {
   return isHevc() ? MKTAG('h', 'v', 'c', '1') : 0;
 }
 
-int VideoEncoder::convert(const PixelBuffer& picture, int64_t pts) {
-  // The encoders copy their input, so this is the same buffer every time.
-  if (const int writable = av_frame_make_writable(frame_.get()); writable < 0) return writable;
-  if (picture.width() == settings_.width && picture.height() == settings_.height) {
-    libyuv::ARGBToI420(picture.data(), picture.bytesPerRow(), frame_->data[0], frame_->linesize[0], frame_->data[1],
-                       frame_->linesize[1], frame_->data[2], frame_->linesize[2], picture.width(), picture.height());
-  } else {
-    convertScaled(picture);
-  }
-  frame_->pts = pts;
-  return 0;
-}
-
-// Converted first and scaled after: the planes of I420 hold less than half
-// the bytes of BGRA, so scaling them costs less.
-void VideoEncoder::convertScaled(const PixelBuffer& picture) {
-  const int width = picture.width();
-  const int height = picture.height();
-  const int chromaWidth = (width + 1) / 2;
-  const int chromaHeight = (height + 1) / 2;
-  const size_t lumaBytes = static_cast<size_t>(width) * height;
-  const size_t chromaBytes = static_cast<size_t>(chromaWidth) * chromaHeight;
-  unscaled_.resize(lumaBytes + 2 * chromaBytes);
-  uint8_t* y = unscaled_.data();
-  uint8_t* u = y + lumaBytes;
-  uint8_t* v = u + chromaBytes;
-  libyuv::ARGBToI420(picture.data(), picture.bytesPerRow(), y, width, u, chromaWidth, v, chromaWidth, width, height);
-  libyuv::I420Scale(y, width, u, chromaWidth, v, chromaWidth, width, height, frame_->data[0], frame_->linesize[0],
-                    frame_->data[1], frame_->linesize[1], frame_->data[2], frame_->linesize[2], settings_.width,
-                    settings_.height, libyuv::kFilterBox);
+int VideoEncoder::encode(AVFrame& picture, int64_t pts, const PacketSink& sink, bool forceKeyFrame) {
+  if (!context_) return AVERROR(EINVAL);
+  stillSealed_ = false;
+  picture.pts = pts;
+  picture.pict_type = forceKeyFrame ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+  return encodeFrame(context_.get(), &picture, packet_.get(), onTrack(sink));
 }
 
 int VideoEncoder::encode(const PixelBuffer& picture, int64_t pts, const PacketSink& sink, bool forceKeyFrame) {
-  if (!context_) return AVERROR(EINVAL);
-  if (const int converted = convert(picture, pts); converted < 0) return converted;
-  stillSealed_ = false;
-  frame_->pict_type = forceKeyFrame ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
-  const int result = encodeFrame(context_.get(), frame_.get(), packet_.get(), onTrack(sink));
-  frame_->pict_type = AV_PICTURE_TYPE_NONE;
-  return result;
+  const EncoderPicture converted = converter_.convert(picture);
+  if (!converted) return AVERROR(ENOMEM);
+  return encode(*converted, pts, sink, forceKeyFrame);
 }
 
-int VideoEncoder::encodeStill(const PixelBuffer& picture, int64_t pts, const PacketSink& sink) {
+int VideoEncoder::encodeStill(AVFrame& picture, int64_t pts, const PacketSink& sink) {
   if (stillSealed_) return repeatStill(pts, sink);
   if (!context_) return AVERROR(EINVAL);
-  if (const int converted = convert(picture, pts); converted < 0) return converted;
   stillPacket_.reset();
   const PacketSink track = onTrack(sink);
   const PacketSink keepKeyFrame = [this, pts, &track](AVPacket* packet) {
     if (packet->pts == pts && (packet->flags & AV_PKT_FLAG_KEY)) stillPacket_.reset(av_packet_clone(packet));
     return track(packet);
   };
-  frame_->pict_type = AV_PICTURE_TYPE_I;
-  int result = encodeFrame(context_.get(), frame_.get(), packet_.get(), keepKeyFrame);
-  frame_->pict_type = AV_PICTURE_TYPE_NONE;
+  picture.pts = pts;
+  picture.pict_type = AV_PICTURE_TYPE_I;
+  int result = encodeFrame(context_.get(), &picture, packet_.get(), keepKeyFrame);
   if (result >= 0) result = encodeFrame(context_.get(), nullptr, packet_.get(), keepKeyFrame);
   if (result < 0) return result;
   // The drained stream goes before the fresh one opens: both at once would

@@ -4,6 +4,7 @@
 #include "platform/media/PixelBuffer.h"
 #include "platform/media/ffmpeg/FfmpegSupport.h"
 #include "platform/media/ffmpeg/PacketSink.h"
+#include "platform/media/ffmpeg/PictureConverter.h"
 
 #include <QString>
 
@@ -12,9 +13,8 @@
 #include <vector>
 
 // The video track's encoder: libx264 or libx265 at a real-time preset,
-// taking BGRA pictures and converting them to I420 itself, scaled to the
-// track's size when they come in another. Not thread-safe: one queue at a
-// time uses it.
+// taking I420 pictures at the track's size, or BGRA pictures that it
+// converts itself. Not thread-safe: one queue at a time uses it.
 class VideoEncoder {
  public:
   // Times given to encode() and carried by the packets: 1/90000 s.
@@ -32,7 +32,9 @@ class VideoEncoder {
   // such as QuickTime refuse the default hev1), else the container's choice.
   uint32_t codecTag() const;
 
-  // `pts` is in timeBase; a forced key frame is an IDR picture.
+  // `pts` is in timeBase; a forced key frame is an IDR picture. The encoder
+  // sets the picture's time and type.
+  int encode(AVFrame& picture, int64_t pts, const PacketSink& sink, bool forceKeyFrame = false);
   int encode(const PixelBuffer& picture, int64_t pts, const PacketSink& sink, bool forceKeyFrame = false);
   // `picture`, the last one encoded, still shows at `pts`: the screen stands
   // still. The encoder holds a second or so of frames for its look-ahead,
@@ -40,22 +42,18 @@ class VideoEncoder {
   // encode() ends the encoder's stream with the picture as a key frame and
   // opens a fresh one for the pictures to come; later calls only write that
   // key frame's packet again. A still screen costs no encoding that way.
-  int encodeStill(const PixelBuffer& picture, int64_t pts, const PacketSink& sink);
+  int encodeStill(AVFrame& picture, int64_t pts, const PacketSink& sink);
   // Drains the frames the encoder still holds; no encode() after it.
   int flush(const PacketSink& sink);
 
  private:
-  VideoEncoder(const VideoTrackSettings& settings, CodecContextPtr context, FramePtr frame, PacketPtr packet,
-               int64_t frameDuration);
-  int convert(const PixelBuffer& picture, int64_t pts);
-  void convertScaled(const PixelBuffer& picture);
+  VideoEncoder(const VideoTrackSettings& settings, CodecContextPtr context, PacketPtr packet, int64_t frameDuration);
   int repeatStill(int64_t pts, const PacketSink& sink);
   PacketSink onTrack(const PacketSink& sink);
 
   const VideoTrackSettings settings_;
   CodecContextPtr context_;
-  FramePtr frame_;  // reused: a fresh buffer per picture costs page faults
-  std::vector<uint8_t> unscaled_;  // I420 at a picture's own size, before scaling
+  PictureConverter converter_;  // for BGRA pictures: one frame, reused
   PacketPtr packet_;
   PacketPtr stillPacket_;    // the key frame of the still picture, once sealed
   bool stillSealed_ = false;  // nothing encoded since stillPacket_

@@ -1,0 +1,61 @@
+#include "platform/media/ffmpeg/PictureConverter.h"
+
+#include <libyuv/convert_from_argb.h>
+#include <libyuv/scale.h>
+
+PictureConverter::PictureConverter(const AVCodecContext& track, size_t maximumFrames)
+    : width_(track.width), height_(track.height) {
+  const AVColorRange range = track.color_range;
+  const AVColorSpace space = track.colorspace;
+  const AVColorPrimaries primaries = track.color_primaries;
+  const AVColorTransferCharacteristic transfer = track.color_trc;
+  const int width = width_;
+  const int height = height_;
+  frames_ = RecyclingPool<AVFrame, FrameDeleter>::create(maximumFrames, [=]() -> FramePtr {
+    FramePtr frame(av_frame_alloc());
+    if (!frame) return nullptr;
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = width;
+    frame->height = height;
+    frame->color_range = range;
+    frame->colorspace = space;
+    frame->color_primaries = primaries;
+    frame->color_trc = transfer;
+    if (av_frame_get_buffer(frame.get(), 0) < 0) return nullptr;
+    return frame;
+  });
+}
+
+EncoderPicture PictureConverter::convert(const PixelBuffer& picture) {
+  EncoderPicture frame = frames_->take();
+  // The encoders copy what they take, so a recycled frame is ours again;
+  // should one keep a reference after all, it gets a buffer of its own.
+  if (!frame || av_frame_make_writable(frame.get()) < 0) return nullptr;
+  if (picture.width() == width_ && picture.height() == height_) {
+    libyuv::ARGBToI420(picture.data(), picture.bytesPerRow(), frame->data[0], frame->linesize[0], frame->data[1],
+                       frame->linesize[1], frame->data[2], frame->linesize[2], picture.width(), picture.height());
+  } else {
+    convertScaled(picture, *frame);
+  }
+  frame->pict_type = AV_PICTURE_TYPE_NONE;
+  return frame;
+}
+
+// Converted first and scaled after: the planes of I420 hold less than half
+// the bytes of BGRA, so scaling them costs less.
+void PictureConverter::convertScaled(const PixelBuffer& picture, AVFrame& frame) {
+  const int width = picture.width();
+  const int height = picture.height();
+  const int chromaWidth = (width + 1) / 2;
+  const int chromaHeight = (height + 1) / 2;
+  const size_t lumaBytes = static_cast<size_t>(width) * height;
+  const size_t chromaBytes = static_cast<size_t>(chromaWidth) * chromaHeight;
+  unscaled_.resize(lumaBytes + 2 * chromaBytes);
+  uint8_t* y = unscaled_.data();
+  uint8_t* u = y + lumaBytes;
+  uint8_t* v = u + chromaBytes;
+  libyuv::ARGBToI420(picture.data(), picture.bytesPerRow(), y, width, u, chromaWidth, v, chromaWidth, width, height);
+  libyuv::I420Scale(y, width, u, chromaWidth, v, chromaWidth, width, height, frame.data[0], frame.linesize[0],
+                    frame.data[1], frame.linesize[1], frame.data[2], frame.linesize[2], width_, height_,
+                    libyuv::kFilterBox);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/media/PixelBuffer.h"
+#include "platform/media/RecyclingPool.h"
+#include "platform/media/ffmpeg/FfmpegSupport.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// A picture as the video encoder takes it: I420 at the track's size.
+using EncoderPicture = std::shared_ptr<AVFrame>;
+
+// Turns BGRA pictures into the encoder's I420 frames, scaled to the track's
+// size when they come in another. The frames are recycled, so that a
+// caller may hold a few of them (a queue before the encoder) at a third of
+// the memory the BGRA pictures take. One thread converts; any thread may
+// let go of a frame.
+class PictureConverter {
+ public:
+  // The track's size and colour description come from `track`.
+  PictureConverter(const AVCodecContext& track, size_t maximumFrames);
+
+  // None when all frames are in use or memory ran out.
+  EncoderPicture convert(const PixelBuffer& picture);
+
+ private:
+  void convertScaled(const PixelBuffer& picture, AVFrame& frame);
+
+  const int width_;
+  const int height_;
+  std::shared_ptr<RecyclingPool<AVFrame, FrameDeleter>> frames_;
+  std::vector<uint8_t> unscaled_;  // I420 at a picture's own size, before scaling
+};
