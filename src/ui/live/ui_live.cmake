@@ -1,11 +1,18 @@
-# The live setup window, the pieces of its look, and its adaptor of the model.
+# The live setup window, its four cards, the pieces of their look, and the
+# window's adaptor of the model.
 # The views keep their place at the module's root, where the shell finds them.
 set(live_views
+  LiveSetupBackupCard.qml
   LiveSetupButton.qml
   LiveSetupCard.qml
   LiveSetupCheckBox.qml
   LiveSetupChip.qml
+  LiveSetupDualStreamCard.qml
   LiveSetupField.qml
+  LiveSetupFieldRow.qml
+  LiveSetupKeyRow.qml
+  LiveSetupPrimaryCard.qml
+  LiveSetupShieldCard.qml
   LiveSetupWindowView.qml
 )
 foreach(view IN LISTS live_views)
