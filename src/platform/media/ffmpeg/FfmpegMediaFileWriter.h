@@ -20,6 +20,7 @@
 // Threads: each track encodes on a queue of its own, which takes a bounded
 // amount of work (8 frames of video, 2 s of audio) so appends never block;
 // both hand their packets to the muxer, which interleaves them under a lock.
+// Pictures are converted to I420 on the appending thread, before their queue.
 // Sound goes to its queue a few of the encoder's frames at a time, so that
 // the queue is not woken for every short block.
 // Finishing and cancelling run on a third queue, the writer's own, and the
