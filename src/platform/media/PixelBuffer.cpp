@@ -16,6 +16,12 @@ PixelBuffer::~PixelBuffer() {
   if (release_) release_(bytes_);
 }
 
+void PixelBuffer::touchPages() const {
+  constexpr size_t page = 4096;
+  const auto* bytes = static_cast<const volatile uint8_t*>(bytes_);
+  for (size_t offset = 0; offset < byteCount(); offset += page) (void)bytes[offset];
+}
+
 std::shared_ptr<PixelBufferPool> PixelBufferPool::create(int width, int height, size_t maximumBuffers, Maker make) {
   if (!make) make = [width, height] { return std::make_unique<PixelBuffer>(width, height); };
   return std::shared_ptr<PixelBufferPool>(new PixelBufferPool(width, height, maximumBuffers, std::move(make)));

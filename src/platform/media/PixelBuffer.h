@@ -29,6 +29,9 @@ class PixelBuffer {
   uint8_t* data() { return bytes_; }
   const uint8_t* data() const { return bytes_; }
   size_t byteCount() const { return static_cast<size_t>(width_) * height_ * 4; }
+  // Reads a byte of every page, so that memory another process wrote is
+  // mapped here before someone has to read it in a hurry.
+  void touchPages() const;
 
  private:
   int width_;

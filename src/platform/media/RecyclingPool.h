@@ -23,6 +23,18 @@ class RecyclingPool : public std::enable_shared_from_this<RecyclingPool<T, Delet
   }
   virtual ~RecyclingPool() = default;
 
+  // Makes up to `count` objects ahead and hands each to `use` once, so that
+  // their first-touch cost is paid now rather than by the first takes.
+  void prepare(size_t count, const std::function<void(T&)>& use) {
+    std::vector<std::shared_ptr<T>> made;
+    while (made.size() < count) {
+      std::shared_ptr<T> object = take();
+      if (!object) break;
+      use(*object);
+      made.push_back(std::move(object));
+    }
+  }
+
   // None when `maximum` objects are in use, or when a new one could not be made.
   std::shared_ptr<T> take() {
     Owned object;

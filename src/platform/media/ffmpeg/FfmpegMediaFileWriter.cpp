@@ -13,6 +13,10 @@ constexpr int64_t videoQueueFrames = 8;
 // The converted pictures: those queued, the one being encoded, the last one
 // (kept for a still screen), and one on its way back from the encoder.
 constexpr size_t convertedPictures = videoQueueFrames + 3;
+// Those a steady recording cycles through: the one converted, one queued,
+// the one being encoded and the last one. The rest are made only when the
+// encoder falls behind.
+constexpr size_t steadyPictures = 4;
 constexpr double audioQueueSeconds = 2.0;
 // Sound waits until it fills this many of the encoder's frames (about 85 ms
 // at 48 kHz) before its queue is woken; a killed recording loses it along
@@ -52,7 +56,7 @@ bool FfmpegMediaFileWriter::addVideoInput(const VideoTrackSettings& settings) {
     return false;
   }
   videoSettings_ = settings;
-  converter_.emplace(*video_->context(), convertedPictures);
+  converter_.emplace(*video_->context(), convertedPictures, steadyPictures);
   return true;
 }
 

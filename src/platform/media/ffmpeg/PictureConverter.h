@@ -19,8 +19,10 @@ using EncoderPicture = std::shared_ptr<AVFrame>;
 // let go of a frame.
 class PictureConverter {
  public:
-  // The track's size and colour description come from `track`.
-  PictureConverter(const AVCodecContext& track, size_t maximumFrames);
+  // The track's size and colour description come from `track`. The first
+  // `preparedFrames` frames are made and touched at once, so that
+  // converting into them costs no page faults later.
+  PictureConverter(const AVCodecContext& track, size_t maximumFrames, size_t preparedFrames);
 
   // None when all frames are in use or memory ran out.
   EncoderPicture convert(const PixelBuffer& picture);

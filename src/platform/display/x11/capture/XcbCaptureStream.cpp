@@ -43,14 +43,21 @@ bool XcbCaptureStream::start(QString& error) {
   }
   session_ = CaptureSession::open(filter_, configuration_, error);
   if (!session_) return false;
+  // Frames the server writes into: a picture of the frame's size needs no copy.
+  pool_ = PixelBufferPool::create(configuration_.width, configuration_.height, queueDepth_ + extraBuffers,
+                                  [session = session_.get()] { return session->makeFrame(); });
+  // A fresh frame costs tens of milliseconds of page faults, in the server
+  // at its first grab and here at its first reading. Paid before the first
+  // tick, the first second of a recording loses no frames to them.
+  pool_->prepare(extraBuffers, [this](PixelBuffer& frame) {
+    session_->render(frame);
+    frame.touchPages();
+  });
   ticker_ = std::make_unique<FrameTicker>(interval);
   if (!ticker_->isValid()) {
     error = CaptureTexts::noTimerLeft();
     return false;
   }
-  // Frames the server writes into: a picture of the frame's size needs no copy.
-  pool_ = PixelBufferPool::create(configuration_.width, configuration_.height, queueDepth_ + extraBuffers,
-                                  [session = session_.get()] { return session->makeFrame(); });
   started_ = true;
   thread_ = std::thread([this] { run(); });
   return true;
