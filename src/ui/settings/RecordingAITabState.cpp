@@ -104,9 +104,13 @@ QVariantMap RecordingAITabState::texts() const {
       {u"fps60"_s, ::tr(u"60 FPS · 부드러운 영상"_s, u"60 FPS · Smooth Motion"_s)},
       {u"hevc"_s, ::tr(u"고효율 압축(HEVC / H.265) 사용 — 선명도는 유지하고 파일 용량 절반 절약"_s,
                        u"Use High-Efficiency Coding (HEVC / H.265) — Half file size with crisp quality"_s)},
-      // HEVC is encoded by x265 on the processor here, with no hardware help.
-      {u"hevcHint"_s, ::tr(u"HEVC는 소프트웨어(x265)로 인코딩해 H.264보다 CPU를 훨씬 많이 씁니다."_s,
-                           u"HEVC is encoded in software (x265) and needs much more CPU than H.264."_s)},
+      // HEVC is encoded by x265 on the processor here, with no hardware help:
+      // on two cores it falls behind a 1080p screen.
+      {u"hevcHint"_s,
+       ::tr(u"HEVC는 소프트웨어(x265)로 인코딩해 H.264보다 CPU를 훨씬 많이 씁니다. 코어가 2개뿐인 컴퓨터는 "
+            u"1080p 화면을 초당 30프레임으로 따라가지 못해 프레임이 빠지며, 빠진 수는 저장 알림에 표시됩니다."_s,
+            u"HEVC is encoded in software (x265) and needs much more CPU than H.264. With only two cores it "
+            u"cannot keep up with a 1080p screen at 30 fps and drops frames; the saved message says how many."_s)},
       {u"terms"_s, ::tr(u"이용약관 및 저작권 준수 안내 보기"_s, u"View Terms of Use & Copyright Notice"_s)},
   };
 }

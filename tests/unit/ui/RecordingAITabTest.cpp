@@ -76,14 +76,18 @@ TEST_F(RecordingAITabTest, TheTermsButtonAsksForTheTermsWindow) {
   EXPECT_EQ(requests, 1);
 }
 
-TEST_F(RecordingAITabTest, TextsFollowTheLanguageAndTheHEVCRowSaysItNeedsMoreCPU) {
-  EXPECT_EQ(text("videoCard", "hevcHint"), u"HEVC is encoded in software (x265) and needs much more CPU than H.264."_s);
+TEST_F(RecordingAITabTest, TextsFollowTheLanguageAndTheHEVCRowSaysItNeedsMoreCPUAndDropsFramesOnTwoCores) {
+  EXPECT_EQ(text("videoCard", "hevcHint"),
+            u"HEVC is encoded in software (x265) and needs much more CPU than H.264. With only two cores it "
+            u"cannot keep up with a 1080p screen at 30 fps and drops frames; the saved message says how many."_s);
   model->preferences().setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(options(item("silencePicker")).value(1), u"1분(60초) 동안 소리 없으면 중지 (기본)"_s);
   EXPECT_EQ(shownText(item("holdPicker")), u"표준 필터 (1.5초 권장)"_s);
   EXPECT_EQ(item("armedSwitch")->property("text").toString(), u"AI 감지 꺼짐"_s);
-  EXPECT_EQ(text("videoCard", "hevcHint"), u"HEVC는 소프트웨어(x265)로 인코딩해 H.264보다 CPU를 훨씬 많이 씁니다."_s);
+  EXPECT_EQ(text("videoCard", "hevcHint"),
+            u"HEVC는 소프트웨어(x265)로 인코딩해 H.264보다 CPU를 훨씬 많이 씁니다. 코어가 2개뿐인 컴퓨터는 "
+            u"1080p 화면을 초당 30프레임으로 따라가지 못해 프레임이 빠지며, 빠진 수는 저장 알림에 표시됩니다."_s);
 }
 
 // Values a user could never pick here, stored by an older version or by hand.
