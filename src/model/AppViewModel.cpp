@@ -3,7 +3,6 @@
 #include "capture/engine/RecordingEngine.h"
 #include "capture/webcam/FloatingWebcamBubbleController.h"
 #include "core/MainQueue.h"
-#include "core/SettingsStore.h"
 #include "model/capture/CaptureTargetModel.h"
 #include "model/audio/AudioInputsModel.h"
 #include "model/automation/AutomationModel.h"
@@ -11,6 +10,7 @@
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
+#include "model/session/SessionModel.h"
 #include "model/shortcuts/ShortcutManager.h"
 #include "model/startup/StartupGateModel.h"
 #include "overlay/presentation/PresentationOverlayController.h"
@@ -20,6 +20,7 @@
 AppViewModel::AppViewModel(Services services, QObject* parent)
     : QObject(parent),
       preferences_(std::make_unique<PreferencesModel>(services.fileChooser)),
+      session_(std::make_unique<SessionModel>()),
       engine_(services.engine),
       permissionManager_(std::move(services.permissionManager)),
       shortcutManager_(std::make_unique<ShortcutManager>()),
@@ -27,17 +28,16 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
       live_(std::make_unique<LiveModel>(services.engine, services.passwords, *presentationOverlay_,
                                         std::move(services.webcamBubble), *preferences_)),
       captureTarget_(std::make_unique<CaptureTargetModel>(services.screens, services.screenCapture, services.pointer,
-                                                          [this] { return isBusyOrRecording(recordingState_); })),
+                                                          [this] { return isBusyOrRecording(session_->recordingState()); })),
       audio_(std::make_unique<AudioInputsModel>(services.engine, services.speaker, services.microphones,
                                                 *permissionManager_, [this] { return windowToIsolate(); })),
       automation_(std::make_unique<AutomationModel>(
           services.power,
-          AutomationModel::Queries{[this] { return recordingState_; }, [this] { return isStartInFlight_; },
+          AutomationModel::Queries{[this] { return session_->recordingState(); }, [this] { return isStartInFlight_; },
                                    [this] { return audio_->systemAudioLevel(); }, [this] { return live_->isLiveStreaming(); },
                                    std::move(services.clock)})),
       library_(std::make_unique<LibraryModel>(*preferences_)),
       startupGate_(std::make_unique<StartupGateModel>(*permissionManager_)),
-      isRecordingBarCollapsed_(SettingsStore::shared().boolValue(QStringLiteral("Brivora.controlBarCollapsed"))),
       quit_(services.quit),
       workspace_(services.workspace) {
   wireParts();
@@ -59,16 +59,32 @@ AppViewModel::~AppViewModel() = default;
 // What one part's changes mean for the others, all in one place.
 void AppViewModel::wireParts() {
   PreferencesModel& preferences = *preferences_;
+  SessionModel& session = *session_;
+  // An opening drawer shows what it lists as it is now.
+  connect(&session, &SessionModel::activeDrawerChanged, this, [this] {
+    switch (session_->activeDrawer()) {
+      case ControlDrawerMode::audioMixer:
+        audio_->refreshSpeakerVolume();
+        break;
+      case ControlDrawerMode::microphone:
+        audio_->refreshAvailableMics();
+        break;
+      case ControlDrawerMode::none:
+      case ControlDrawerMode::liveStream:
+      case ControlDrawerMode::presentation:
+        break;
+    }
+  });
   connect(&preferences, &PreferencesModel::notice, this, [this](const QString& message, double seconds) {
-    showToast(message, seconds);
+    session_->showToast(message, seconds);
   });
   connect(&preferences, &PreferencesModel::watermarkConfigChanged, live_.get(), &LiveModel::syncLiveVisualOptions);
   connect(live_.get(), &LiveModel::notice, this, [this](const QString& message, double seconds) {
-    showToast(message, seconds);
+    session_->showToast(message, seconds);
   });
   CaptureTargetModel& target = *captureTarget_;
   connect(&target, &CaptureTargetModel::notice, this, [this](const QString& message, double seconds) {
-    showToast(message, seconds);
+    session_->showToast(message, seconds);
   });
   // A new target is heard and isolated at once; the engine draws a running
   // window recording's annotations into the followed window's frame.
@@ -83,7 +99,7 @@ void AppViewModel::wireParts() {
           [this](const QRectF& frame) { engine_.updateActiveWindowFrame(frame); });
   AutomationModel& automation = *automation_;
   connect(&automation, &AutomationModel::notice, this, [this](const QString& message, double seconds) {
-    showToast(message, seconds);
+    session_->showToast(message, seconds);
   });
   connect(&automation, &AutomationModel::startRequested, this, &AppViewModel::startAutomaticRecording);
   connect(&automation, &AutomationModel::stopRequested, this, &AppViewModel::stopActiveRecording);
@@ -91,7 +107,7 @@ void AppViewModel::wireParts() {
   connect(&preferences, &PreferencesModel::saveFolderChosen, library_.get(), &LibraryModel::refreshMediaLibrary);
   StartupGateModel& gate = *startupGate_;
   connect(&gate, &StartupGateModel::notice, this, [this](const QString& message, double seconds) {
-    showToast(message, seconds);
+    session_->showToast(message, seconds);
   });
   connect(&gate, &StartupGateModel::legalTermsRequested, this, [this] {
     if (onRequestOpenLegalWindow) onRequestOpenLegalWindow();
@@ -102,10 +118,10 @@ void AppViewModel::wireParts() {
     // The schedule's status line is composed again in the new language.
     automation_->evaluateSchedulesTick(automation_->currentTime());
     if (onLanguageChanged) onLanguageChanged();
-    showToast(::tr("한국어로 전환되었습니다.", "Switched language to English."));
+    session_->showToast(::tr("한국어로 전환되었습니다.", "Switched language to English."));
   });
   AudioInputsModel& audio = *audio_;
-  connect(&audio, &AudioInputsModel::notice, this, &AppViewModel::showToast);
+  connect(&audio, &AudioInputsModel::notice, &session, &SessionModel::showToast);
   // The sound trigger listens to the system audio.
   connect(&audio, &AudioInputsModel::systemAudioSwitchedOff, this, [this] {
     if (automation_->isAISoundAutoArmed()) automation_->setIsAISoundAutoArmed(false);
@@ -143,19 +159,19 @@ void AppViewModel::wireEngineCallbacks() {
     model->audio_->setMicAudioBars(bars);
   };
   engine_.onBlackScreenWarningChanged = [model](bool warning) {
-    if (model) model->setBlackScreenWarning(warning);
+    if (model) model->session_->setBlackScreenWarning(warning);
   };
   engine_.onStreamUnexpectedStop = [model](const QString& message) {
     if (!model) return;
-    model->showToast(::tr("화면 스트림이 중단되어 안전하게 저장합니다 (" + message + ")",
-                          "Stream interrupted; saving safely (" + message + ")"));
+    model->session_->showToast(::tr("화면 스트림이 중단되어 안전하게 저장합니다 (" + message + ")",
+                                    "Stream interrupted; saving safely (" + message + ")"));
     model->stopActiveRecording(true);
   };
   engine_.onSystemAudioLost = [model](const QString&) {
     if (!model) return;
-    model->showToast(::tr("사운드 서버가 응답하지 않습니다. 소리 없이 화면 녹화를 계속합니다.",
-                          "The sound server stopped answering. Recording goes on without sound."),
-                     6.5);
+    model->session_->showToast(::tr("사운드 서버가 응답하지 않습니다. 소리 없이 화면 녹화를 계속합니다.",
+                                    "The sound server stopped answering. Recording goes on without sound."),
+                               6.5);
   };
   engine_.onFileWriteFailure = [model](const QString& file) {
     if (model) model->endSessionAfterFileFailure(file);
@@ -168,7 +184,7 @@ void AppViewModel::wireEngineCallbacks() {
     model->live_->setLiveSignalQuality(quality);
     if (kbps >= 1) model->live_->setLiveBitrateKbps(kbps);
     if (quality.state == LiveSignalQuality::State::failed && !quality.message.isEmpty()) {
-      model->showToast(QStringLiteral("📡 ") + quality.message, 4.5);
+      model->session_->showToast(QStringLiteral("📡 ") + quality.message, 4.5);
     }
   };
 }

@@ -1,9 +1,5 @@
 #pragma once
 
-// This header is still long because the session and clock have not moved
-// into a part of their own yet; it takes its properties, signals and fields
-// with it.
-
 #include "core/AppError.h"
 #include "core/CaptureTypes.h"
 #include "core/FileFormats.h"
@@ -13,7 +9,6 @@
 #include "core/ScheduleSlot.h"
 #include "core/WatermarkConfig.h"
 #include "live/LiveSettings.h"
-#include "model/ControlDrawerMode.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -46,6 +41,7 @@ class QTimer;
 class RecordingEngine;
 class ScreenCaptureService;
 class ScreenList;
+class SessionModel;
 class ShortcutManager;
 class SpeakerVolume;
 class StartupGateModel;
@@ -53,12 +49,10 @@ class StartupGateModel;
 // The one observable state object of the application, which the views and
 // the shell hold. Its state and operations live in parts it owns (the
 // preferences and file naming, the live broadcast, the capture target, the
-// audio inputs, the automation, the library, the start-up gate), each a
-// QObject with its own properties and signals, reached as constant
-// properties; what is not in a part yet, and the flows that cross parts,
-// are its own. Main thread only. Every write of a property notifies, also
-// of an equal value, and then runs the property's change effect
-// (persisting, syncing the engine).
+// audio inputs, the automation, the library, the start-up gate, the
+// session), each a QObject with its own properties and signals, reached as
+// constant properties; the flows that cross parts are its own. Main thread
+// only.
 //
 // Its own methods are spread over several files by concern: construction
 // and the wiring of the parts, the workspace's sound, the control bar's
@@ -73,6 +67,7 @@ class AppViewModel : public QObject {
   Q_MOC_INCLUDE("model/automation/AutomationModel.h")
   Q_MOC_INCLUDE("model/library/LibraryModel.h")
   Q_MOC_INCLUDE("model/startup/StartupGateModel.h")
+  Q_MOC_INCLUDE("model/session/SessionModel.h")
   Q_PROPERTY(PreferencesModel* preferences READ preferencesPart CONSTANT)
   Q_PROPERTY(LiveModel* live READ livePart CONSTANT)
   Q_PROPERTY(CaptureTargetModel* captureTarget READ captureTargetPart CONSTANT)
@@ -80,14 +75,7 @@ class AppViewModel : public QObject {
   Q_PROPERTY(AutomationModel* automation READ automationPart CONSTANT)
   Q_PROPERTY(LibraryModel* library READ libraryPart CONSTANT)
   Q_PROPERTY(StartupGateModel* startupGate READ startupGatePart CONSTANT)
-  Q_PROPERTY(ControlDrawerMode activeDrawer READ activeDrawer WRITE setActiveDrawer NOTIFY activeDrawerChanged)
-  Q_PROPERTY(RecordingState recordingState READ recordingState WRITE setRecordingState NOTIFY recordingStateChanged)
-  Q_PROPERTY(bool isRecordingBarCollapsed READ isRecordingBarCollapsed WRITE setIsRecordingBarCollapsed NOTIFY isRecordingBarCollapsedChanged)
-  Q_PROPERTY(int elapsedSeconds READ elapsedSeconds WRITE setElapsedSeconds NOTIFY elapsedSecondsChanged)
-  Q_PROPERTY(bool blackScreenWarning READ blackScreenWarning WRITE setBlackScreenWarning NOTIFY blackScreenWarningChanged)
-  Q_PROPERTY(std::optional<QString> statusToastMessage READ statusToastMessage WRITE setStatusToastMessage NOTIFY statusToastMessageChanged)
-  Q_PROPERTY(std::optional<SavedMediaItem> latestSavedItem READ latestSavedItem WRITE setLatestSavedItem NOTIFY latestSavedItemChanged)
-  Q_PROPERTY(bool isConvertingGIF READ isConvertingGIF WRITE setIsConvertingGIF NOTIFY isConvertingGIFChanged)
+  Q_PROPERTY(SessionModel* session READ sessionPart CONSTANT)
 
  public:
   // What the model drives; created by the program and outliving the model.
@@ -128,28 +116,7 @@ class AppViewModel : public QObject {
   AutomationModel& automation() const { return *automation_; }
   LibraryModel& library() const { return *library_; }
   StartupGateModel& startupGate() const { return *startupGate_; }
-
-  // Published state.
-  ControlDrawerMode activeDrawer() const { return activeDrawer_; }
-  void setActiveDrawer(ControlDrawerMode value);
-  RecordingState recordingState() const { return recordingState_; }
-  void setRecordingState(RecordingState value) { publish(recordingState_, value, &AppViewModel::recordingStateChanged); }
-  bool isRecordingBarCollapsed() const { return isRecordingBarCollapsed_; }
-  void setIsRecordingBarCollapsed(bool value) { publish(isRecordingBarCollapsed_, value, &AppViewModel::isRecordingBarCollapsedChanged); }
-  int elapsedSeconds() const { return elapsedSeconds_; }
-  void setElapsedSeconds(int value) { publish(elapsedSeconds_, value, &AppViewModel::elapsedSecondsChanged); }
-  bool blackScreenWarning() const { return blackScreenWarning_; }
-  void setBlackScreenWarning(bool value) { publish(blackScreenWarning_, value, &AppViewModel::blackScreenWarningChanged); }
-  const std::optional<QString>& statusToastMessage() const { return statusToastMessage_; }
-  void setStatusToastMessage(const std::optional<QString>& value) { publish(statusToastMessage_, value, &AppViewModel::statusToastMessageChanged); }
-  const std::optional<SavedMediaItem>& latestSavedItem() const { return latestSavedItem_; }
-  void setLatestSavedItem(const std::optional<SavedMediaItem>& value) { publish(latestSavedItem_, value, &AppViewModel::latestSavedItemChanged); }
-  bool isConvertingGIF() const { return isConvertingGIF_; }
-  void setIsConvertingGIF(bool value) { publish(isConvertingGIF_, value, &AppViewModel::isConvertingGIFChanged); }
-
-  // Derived state.
-  bool isAudioBarExpanded() const { return activeDrawer_ != ControlDrawerMode::none; }
-  void setAudioBarExpanded(bool expanded);
+  SessionModel& session() const { return *session_; }
 
   // Collaborators the views and the shell reach.
   PermissionManager& permissionManager() const { return *permissionManager_; }
@@ -166,18 +133,11 @@ class AppViewModel : public QObject {
   std::function<void()> onRequestOpenLegalWindow;
   std::function<void()> onLanguageChanged;
 
-  // Toasts.
-  void showToast(const QString& message, double duration = 3.4);
-
   // Drawers.
   void toggleAudioMixerWindow();
   void toggleMicrophoneDrawer();
   void toggleLiveDrawer();
   void togglePresentationDrawer();
-  void setRecordingBarCollapsed(bool collapsed);
-
-  // Master clock.
-  QString formattedElapsed() const;
 
   // Window requests and language.
   void toggleScheduleWindow();
@@ -223,23 +183,7 @@ class AppViewModel : public QObject {
   // be recorded and that a window mode has its window.
   void toggleAISoundAutoMode();
 
- signals:
-  void activeDrawerChanged();
-  void recordingStateChanged();
-  void isRecordingBarCollapsedChanged();
-  void elapsedSecondsChanged();
-  void blackScreenWarningChanged();
-  void statusToastMessageChanged();
-  void latestSavedItemChanged();
-  void isConvertingGIFChanged();
-
  private:
-  template <typename T>
-  void publish(T& field, const T& value, void (AppViewModel::*changed)()) {
-    field = value;
-    emit(this->*changed)();
-  }
-
   // Construction steps.
   void wireParts();
   PreferencesModel* preferencesPart() const { return preferences_.get(); }
@@ -249,6 +193,7 @@ class AppViewModel : public QObject {
   AutomationModel* automationPart() const { return automation_.get(); }
   LibraryModel* libraryPart() const { return library_.get(); }
   StartupGateModel* startupGatePart() const { return startupGate_.get(); }
+  SessionModel* sessionPart() const { return session_.get(); }
   void connectPresentationOverlay();
   void wireEngineCallbacks();
   void startMasterClockTimer();
@@ -256,14 +201,14 @@ class AppViewModel : public QObject {
   // is what the audio inputs isolate.
   std::optional<WindowCandidate> windowToIsolate() const;
 
-  // Settings persistence.
-
   // The workspace's sound, as the start-up gate opens it.
   void openWorkspaceAudio(bool forceRestartMonitor, const std::function<void()>& running);
   void openForcedWorkspaceAudio();
 
 
   std::unique_ptr<PreferencesModel> preferences_;
+  // Before the parts whose questions read the session.
+  std::unique_ptr<SessionModel> session_;
 
   RecordingEngine& engine_;
 
@@ -278,21 +223,10 @@ class AppViewModel : public QObject {
   std::unique_ptr<AutomationModel> automation_;
   std::unique_ptr<LibraryModel> library_;
   std::unique_ptr<StartupGateModel> startupGate_;
-  ControlDrawerMode activeDrawer_{ControlDrawerMode::none};
-  RecordingState recordingState_{RecordingState::idle};
-  bool isRecordingBarCollapsed_{false};
-  int elapsedSeconds_{0};
-  bool blackScreenWarning_{false};
-  std::optional<QString> statusToastMessage_;
-  std::optional<SavedMediaItem> latestSavedItem_;
-  bool isConvertingGIF_{false};
 
   // A notice of the broadcast that came while its start was still going on.
   std::optional<QString> pendingLiveNotice_;
   QTimer* clockTimer_ = nullptr;
-  // The pending clearing of the toast and the text it clears.
-  QTimer* toastClearTimer_ = nullptr;
-  QString toastClearMessage_;
   std::optional<bool> preScheduleMicBackup_;
 
   // Recording session control (AppViewModelSession.cpp): the start flow's

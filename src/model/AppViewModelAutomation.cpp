@@ -10,6 +10,7 @@
 #include "model/automation/SoundTrigger.h"
 #include "model/capture/CaptureTargetModel.h"
 #include "model/services/PermissionManager.h"
+#include "model/session/SessionModel.h"
 #include "model/startup/StartupGateModel.h"
 
 #include <QPointer>
@@ -34,9 +35,9 @@ void AppViewModel::listenForSoundTrigger() {
   MainQueue::post(this, [this] {
     // Once for this arming: a deaf trigger would otherwise wait in silence.
     const auto tellIfDeaf = [model = QPointer<AppViewModel>(this)] {
-      if (model && model->automation_->isAISoundAutoArmed() && model->recordingState_ == RecordingState::idle &&
+      if (model && model->automation_->isAISoundAutoArmed() && model->session_->recordingState() == RecordingState::idle &&
           !model->engine_.hearsSystemAudio()) {
-        model->showToast(SoundTrigger::cannotHearNotice(), SoundTrigger::cannotHearNoticeSeconds);
+        model->session_->showToast(SoundTrigger::cannotHearNotice(), SoundTrigger::cannotHearNoticeSeconds);
       }
     };
     engine_.startIdleSystemAudioMonitorIfPossible(captureTarget_->targetMode(), captureTarget_->selectedWindowID(),
@@ -47,22 +48,22 @@ void AppViewModel::listenForSoundTrigger() {
 void AppViewModel::toggleAISoundAutoMode() {
   if (automation_->isAISoundAutoArmed()) {
     automation_->setIsAISoundAutoArmed(false);
-    showToast(SoundTrigger::disarmedNotice());
+    session_->showToast(SoundTrigger::disarmedNotice());
     return;
   }
   permissionManager_->verifyScreenPermissionDeep([model = QPointer<AppViewModel>(this)](bool allowed) {
     if (!model) return;
     if (!allowed) {
       model->startupGate_->setShowPermissionGuide(true);
-      model->showToast(SoundTrigger::cannotArmNotice(model->permissionManager_->screenUnavailableReason()));
+      model->session_->showToast(SoundTrigger::cannotArmNotice(model->permissionManager_->screenUnavailableReason()));
       return;
     }
     if (model->captureTarget_->awaitsWindowPick()) {
       model->captureTarget_->beginWindowPicking();
-      model->showToast(SoundTrigger::pickWindowNotice());
+      model->session_->showToast(SoundTrigger::pickWindowNotice());
       return;
     }
     model->automation_->setIsAISoundAutoArmed(true);
-    model->showToast(SoundTrigger::armedNotice(model->automation_->aiSilenceTimeoutSeconds()));
+    model->session_->showToast(SoundTrigger::armedNotice(model->automation_->aiSilenceTimeoutSeconds()));
   });
 }

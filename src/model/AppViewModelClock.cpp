@@ -5,13 +5,13 @@
 
 #include "core/DiskSpaceGuard.h"
 #include "core/MainQueue.h"
-#include "model/MasterClockRules.h"
 #include "model/capture/CaptureTargetModel.h"
 #include "model/audio/AudioInputsModel.h"
 #include "model/automation/AutomationModel.h"
 #include "model/library/LibraryModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
+#include "model/session/SessionModel.h"
 
 #include <QTimer>
 
@@ -36,10 +36,10 @@ void AppViewModel::onEverySecondTick() {
   const QDateTime now = automation_->currentTime();
   automation_->updateClockDisplay(now);
 
-  if (recordingState_ == RecordingState::recording) {
-    setElapsedSeconds(elapsedSeconds_ + 1);
+  if (session_->recordingState() == RecordingState::recording) {
+    session_->setElapsedSeconds(session_->elapsedSeconds() + 1);
     // A session that writes no file (a broadcast alone) cannot fill the disk.
-    if (sessionWritesFile_ && elapsedSeconds_ % diskCheckEverySeconds == 0) {
+    if (sessionWritesFile_ && session_->elapsedSeconds() % diskCheckEverySeconds == 0) {
       library_->refreshDiskSpaceStatus();
       const auto free = DiskSpaceGuard::availableBytes(preferences_->saveDirectoryPath());
       if (free && *free < DiskSpaceGuard::criticalStopThresholdBytes) {
@@ -57,9 +57,7 @@ void AppViewModel::onEverySecondTick() {
 
   if (live_->isLiveStreaming()) live_->setLiveElapsedSeconds(live_->liveElapsedSeconds() + 1);
   captureTarget_->followSelectedWindow();
-  if (activeDrawer_ == ControlDrawerMode::audioMixer) audio_->mirrorSpeakerVolume();
+  if (session_->activeDrawer() == ControlDrawerMode::audioMixer) audio_->mirrorSpeakerVolume();
   automation_->evaluateSchedulesTick(now);
 }
-
-QString AppViewModel::formattedElapsed() const { return MasterClockRules::formattedDuration(elapsedSeconds_); }
 

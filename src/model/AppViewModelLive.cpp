@@ -11,6 +11,7 @@
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
+#include "model/session/SessionModel.h"
 #include "model/startup/StartupGateModel.h"
 
 #include <QFileInfo>
@@ -55,7 +56,7 @@ void AppViewModel::startLiveBroadcast() {
   if (!live_->ensurePrimaryKeyRead()) return;
   if (!live_->hasPrimaryStreamKey()) {
     if (onRequestOpenLiveSetupWindow) onRequestOpenLiveSetupWindow();
-    showToast(::tr(u"먼저 방송 플랫폼과 스트림 키를 1회 입력해 주세요!"_s,
+    session_->showToast(::tr(u"먼저 방송 플랫폼과 스트림 키를 1회 입력해 주세요!"_s,
                    u"Please paste your Stream Key once to start streaming!"_s),
               liveToastSeconds);
     return;
@@ -63,7 +64,7 @@ void AppViewModel::startLiveBroadcast() {
   // Starting again would restart the running broadcast, and a stand-alone
   // one would then no longer end its own recording when it is stopped.
   if (live_->isLiveStreaming()) return;
-  switch (recordingState_) {
+  switch (session_->recordingState()) {
     case RecordingState::recording:
     case RecordingState::paused:
       attachLiveBroadcastToRecording();
@@ -80,14 +81,14 @@ void AppViewModel::startLiveBroadcast() {
 void AppViewModel::stopLiveBroadcast() {
   if (!live_->isLiveStreaming()) return;
   const bool recordingGoesOn =
-      recordingState_ == RecordingState::recording || recordingState_ == RecordingState::paused;
+      session_->recordingState() == RecordingState::recording || session_->recordingState() == RecordingState::paused;
   if (live_->startedStandalone() || !recordingGoesOn) {
     stopActiveRecording(true);
     return;
   }
   engine_.detachLiveBroadcastOnly();
   live_->detachFromRecording();
-  showToast(::tr(u"📡 라이브 송출만 종료되었습니다 (이 컴퓨터의 녹화는 계속 진행 중)."_s,
+  session_->showToast(::tr(u"📡 라이브 송출만 종료되었습니다 (이 컴퓨터의 녹화는 계속 진행 중)."_s,
                  u"📡 Live broadcast ended (local recording continues)."_s),
             liveToastSeconds);
 }
@@ -96,14 +97,14 @@ void AppViewModel::attachLiveBroadcastToRecording() {
   live_->syncLiveVisualOptions();
   if (const auto refused = engine_.attachLiveBroadcastToRunningSession(live_->liveConfig())) {
     live_->markStartFailed(*refused);
-    showToast(refused->message, liveToastSeconds);
+    session_->showToast(refused->message, liveToastSeconds);
     return;
   }
   live_->setIsLiveStreaming(true);
   live_->setStartedStandalone(false);
   live_->setLiveElapsedSeconds(0);
   live_->setLiveSignalQuality(LiveSignalQuality{LiveSignalQuality::State::connecting});
-  showToast(::tr(u"📡 녹화 중인 화면을 그대로 라이브 송출 시작합니다!"_s,
+  session_->showToast(::tr(u"📡 녹화 중인 화면을 그대로 라이브 송출 시작합니다!"_s,
                  u"📡 Live broadcast attached to active recording!"_s),
             liveToastSeconds);
 }
@@ -120,7 +121,7 @@ void AppViewModel::beginStandaloneLiveBroadcast() {
 
 bool AppViewModel::passesStandaloneLiveChecks(bool screenCaptureAllowed) {
   // Quitting may have moved the state on while the permission was checked.
-  if (recordingState_ != RecordingState::idle) return false;
+  if (session_->recordingState() != RecordingState::idle) return false;
   if (!screenCaptureAllowed) {
     startupGate_->setShowPermissionGuide(true);
     return false;
@@ -131,7 +132,7 @@ bool AppViewModel::passesStandaloneLiveChecks(bool screenCaptureAllowed) {
   }
   // Only a backup file needs room: a broadcast alone writes nothing here.
   if (live_->liveConfig().recordLocalBackupWhileLive && saveVolumeIsCriticallyFull(preferences_->saveDirectoryPath())) {
-    showToast(::tr(u"⚠️ 저장 디스크의 남은 용량이 500MB 미만입니다. 공간을 확보하거나 저장 폴더를 변경해 주세요!"_s,
+    session_->showToast(::tr(u"⚠️ 저장 디스크의 남은 용량이 500MB 미만입니다. 공간을 확보하거나 저장 폴더를 변경해 주세요!"_s,
                    u"⚠️ Less than 500MB free disk space! Free up disk space or change your save folder."_s),
               lowDiskToastSeconds);
     return false;
@@ -157,8 +158,8 @@ void AppViewModel::continueStandaloneLiveBroadcast(bool screenCaptureAllowed) {
   }
 
   live_->syncLiveVisualOptions();
-  setRecordingState(RecordingState::starting);
-  setElapsedSeconds(0);
+  session_->setRecordingState(RecordingState::starting);
+  session_->setElapsedSeconds(0);
   live_->setLiveElapsedSeconds(0);
   live_->setLiveBitrateKbps(0);
   live_->setLiveSignalQuality(LiveSignalQuality{LiveSignalQuality::State::connecting});
@@ -177,19 +178,19 @@ void AppViewModel::finishStandaloneLiveBroadcast(const std::optional<AppError>& 
   isStartInFlight_ = false;
   const std::optional<QString> notice = std::exchange(pendingLiveNotice_, std::nullopt);
   if (error) {
-    setRecordingState(RecordingState::idle);
+    session_->setRecordingState(RecordingState::idle);
     live_->markStartFailed(*error);
     automation_->updateSleepGuardState();
-    showToast(error->message, liveToastSeconds);
+    session_->showToast(error->message, liveToastSeconds);
     return;
   }
   // A broadcast without a backup writes nothing: no free-space stop, and no
   // missing file to report when it ends.
   sessionWritesFile_ = backupFile.has_value();
-  setRecordingState(RecordingState::recording);
+  session_->setRecordingState(RecordingState::recording);
   live_->setIsLiveStreaming(true);
   live_->setStartedStandalone(true);
-  showToast(backupFile ? liveWithBackupStartedText(*backupFile)
+  session_->showToast(backupFile ? liveWithBackupStartedText(*backupFile)
                        : ::tr(u"📡 라이브 송출이 시작되었습니다!"_s, u"📡 Live Broadcast started!"_s),
             liveToastSeconds);
   if (notice) showLiveNotice(*notice);
@@ -202,5 +203,5 @@ void AppViewModel::showLiveNotice(const QString& message) {
     pendingLiveNotice_ = message;
     return;
   }
-  showToast(message, liveNoticeSeconds);
+  session_->showToast(message, liveNoticeSeconds);
 }

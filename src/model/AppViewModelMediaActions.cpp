@@ -8,6 +8,7 @@
 #include "model/library/LibraryModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
+#include "model/session/SessionModel.h"
 #include "model/startup/StartupGateModel.h"
 #include "platform/system/DesktopWorkspace.h"
 
@@ -47,12 +48,12 @@ void AppViewModel::takeScreenshot() {
       if (!model) return;
       if (const auto* error = std::get_if<AppError>(&result)) {
         // The reason comes in the interface language: so does what leads it in.
-        model->showToast(::tr(u"캡처 실패: "_s, u"Screenshot failed: "_s) + error->message, savedMediaToastSeconds);
+        model->session_->showToast(::tr(u"캡처 실패: "_s, u"Screenshot failed: "_s) + error->message, savedMediaToastSeconds);
         return;
       }
       const SavedMediaItem item(destination, SavedMediaItem::Kind::screenshot, std::get<QImage>(result), std::nullopt);
-      model->setLatestSavedItem(item);
-      model->showToast(::tr(u"화면 캡처 저장 완료: "_s, u"Screenshot saved: "_s) + item.filename(),
+      model->session_->setLatestSavedItem(item);
+      model->session_->showToast(::tr(u"화면 캡처 저장 완료: "_s, u"Screenshot saved: "_s) + item.filename(),
                        savedMediaToastSeconds);
       // The library lists the new picture at once, as it does a new GIF.
       model->library_->refreshMediaLibrary();
@@ -61,33 +62,33 @@ void AppViewModel::takeScreenshot() {
 }
 
 void AppViewModel::convertLatestVideoToGIF() {
-  if (!latestSavedItem_ || latestSavedItem_->kind != SavedMediaItem::Kind::video || isConvertingGIF_) return;
-  convertArbitraryVideoToGIF(latestSavedItem_->url);
+  if (!session_->latestSavedItem() || session_->latestSavedItem()->kind != SavedMediaItem::Kind::video || session_->isConvertingGIF()) return;
+  convertArbitraryVideoToGIF(session_->latestSavedItem()->url);
 }
 
 void AppViewModel::convertArbitraryVideoToGIF(const QString& videoPath) {
-  if (isConvertingGIF_) return;
-  setIsConvertingGIF(true);
+  if (session_->isConvertingGIF()) return;
+  session_->setIsConvertingGIF(true);
   GifConverter::convertVideoToGIF(
       videoPath, GifConverter::Limits{}, [model = QPointer<AppViewModel>(this)](GifConverter::Result result) {
         if (!model) return;
         if (const auto* error = std::get_if<AppError>(&result)) {
-          model->showToast(::tr(u"GIF 변환 실패: "_s, u"GIF conversion failed: "_s) + error->message,
+          model->session_->showToast(::tr(u"GIF 변환 실패: "_s, u"GIF conversion failed: "_s) + error->message,
                            savedMediaToastSeconds);
-          model->setIsConvertingGIF(false);
+          model->session_->setIsConvertingGIF(false);
           return;
         }
         const QString& gifPath = std::get<QString>(result);
         const SavedMediaItem item(gifPath, SavedMediaItem::Kind::gif, imageAt(gifPath), std::nullopt);
-        model->setLatestSavedItem(item);
+        model->session_->setLatestSavedItem(item);
         model->library_->refreshMediaLibrary();
-        model->showToast(::tr(u"고화질 GIF 저장 완료: "_s, u"Saved HQ GIF: "_s) + item.filename(),
+        model->session_->showToast(::tr(u"고화질 GIF 저장 완료: "_s, u"Saved HQ GIF: "_s) + item.filename(),
                          savedMediaToastSeconds);
-        model->setIsConvertingGIF(false);
+        model->session_->setIsConvertingGIF(false);
       });
 }
 
-void AppViewModel::dismissQuickPreview() { setLatestSavedItem(std::nullopt); }
+void AppViewModel::dismissQuickPreview() { session_->setLatestSavedItem(std::nullopt); }
 
 void AppViewModel::openSavedMedia(const SavedMediaItem& item) { workspace_.openFile(item.url); }
 

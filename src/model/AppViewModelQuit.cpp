@@ -6,6 +6,7 @@
 
 #include "capture/engine/RecordingEngine.h"
 #include "model/automation/AutomationModel.h"
+#include "model/session/SessionModel.h"
 #include "overlay/presentation/PresentationOverlayController.h"
 #include "platform/system/ApplicationQuit.h"
 
@@ -47,7 +48,7 @@ bool isSessionChanging(RecordingState state) {
 }  // namespace
 
 void AppViewModel::requestSafeQuit() {
-  if (isRecordingRunning(recordingState_) && !quit_.confirm(saveBeforeQuittingQuestion())) return;
+  if (isRecordingRunning(session_->recordingState()) && !quit_.confirm(saveBeforeQuittingQuestion())) return;
   finishRecordingThen([this](bool) { quit_.terminate(); });
 }
 
@@ -67,7 +68,7 @@ void AppViewModel::emergencyFinalizeAndExit() {
 QString AppViewModel::finishRecordingForLostDisplay() {
   const QString lost = ::tr("디스플레이 서버와의 연결이 끊어져 프로그램을 종료합니다.",
                             "The connection to the display server was lost; the program ends.");
-  if (recordingState_ == RecordingState::idle) return lost;
+  if (session_->recordingState() == RecordingState::idle) return lost;
   if (const auto file = engine_.finishForExit(quitWaitLimit)) {
     return lost + u'\n' + ::tr("녹화 파일을 저장했습니다: %1", "The recording was saved: %1").arg(*file);
   }
@@ -77,7 +78,7 @@ QString AppViewModel::finishRecordingForLostDisplay() {
 }
 
 void AppViewModel::finishRecordingThen(std::function<void(bool fileLost)> end) {
-  if (recordingState_ == RecordingState::idle) {
+  if (session_->recordingState() == RecordingState::idle) {
     end(false);
     return;
   }
@@ -98,14 +99,14 @@ void AppViewModel::finishRecordingThen(std::function<void(bool fileLost)> end) {
 }
 
 void AppViewModel::settleSessionThen(const std::function<void(bool fileLost)>& end) {
-  if (recordingState_ == RecordingState::idle) {
+  if (session_->recordingState() == RecordingState::idle) {
     end(false);
     return;
   }
-  if (isRecordingRunning(recordingState_)) {
+  if (isRecordingRunning(session_->recordingState())) {
     // Finished by the engine alone: no saved-media item, no toast.
     const bool writesFile = sessionWritesFile_;
-    setRecordingState(RecordingState::stopping);
+    session_->setRecordingState(RecordingState::stopping);
     engine_.stopRecording([model = QPointer<AppViewModel>(this), end, writesFile](const std::optional<QString>& file) {
       if (model) end(writesFile && !file);
     });
@@ -113,12 +114,12 @@ void AppViewModel::settleSessionThen(const std::function<void(bool fileLost)>& e
   }
   // Ending now would leave the file that is being started or finished
   // damaged: wait until the session has settled, then decide again.
-  const bool wasStopping = recordingState_ == RecordingState::stopping;
+  const bool wasStopping = session_->recordingState() == RecordingState::stopping;
   auto settled = std::make_shared<QMetaObject::Connection>();
-  *settled = connect(this, &AppViewModel::recordingStateChanged, this, [this, settled, end, wasStopping] {
-    if (isSessionChanging(recordingState_)) return;
+  *settled = connect(session_.get(), &SessionModel::recordingStateChanged, this, [this, settled, end, wasStopping] {
+    if (isSessionChanging(session_->recordingState())) return;
     disconnect(*settled);
-    if (wasStopping && recordingState_ == RecordingState::idle) {
+    if (wasStopping && session_->recordingState() == RecordingState::idle) {
       end(lastStopLostItsFile_);
       return;
     }

@@ -12,6 +12,7 @@
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
+#include "model/session/SessionModel.h"
 #include "model/startup/StartupGateModel.h"
 
 #include <QFileInfo>
@@ -58,7 +59,7 @@ struct AppViewModel::StoppedSession {
 };
 
 void AppViewModel::toggleStartStopRecording() {
-  switch (recordingState_) {
+  switch (session_->recordingState()) {
     case RecordingState::idle:
       startRecordingFlow(std::nullopt, false);
       return;
@@ -79,7 +80,7 @@ void AppViewModel::startRecordingFlow(const std::optional<ScheduleSlot>& schedul
   SessionStart start{scheduledSlot, isAITriggered, std::move(done)};
   // The state reads idle until the checks are through, so a start that is
   // still waiting for an answer is what keeps a second one out.
-  if (recordingState_ != RecordingState::idle || isStartInFlight_) {
+  if (session_->recordingState() != RecordingState::idle || isStartInFlight_) {
     if (start.done) start.done();
     return;
   }
@@ -145,8 +146,8 @@ void AppViewModel::checkSpaceAndLaunchStart(SessionStart start) {
   }
 
   live_->syncLiveVisualOptions();
-  setRecordingState(RecordingState::starting);
-  setElapsedSeconds(0);
+  session_->setRecordingState(RecordingState::starting);
+  session_->setElapsedSeconds(0);
   automation_->beginSession(start.scheduledSlot, start.isAITriggered);
 
   const auto destination =
@@ -183,13 +184,13 @@ void AppViewModel::finishStart(const SessionStart& start, const std::optional<Ap
     return;
   }
   sessionWritesFile_ = true;
-  setRecordingState(RecordingState::recording);
+  session_->setRecordingState(RecordingState::recording);
   if (start.scheduledSlot) {
     const QString slot = start.scheduledSlot->title + u" ("_s + start.scheduledSlot->formattedTimeRange() + u")"_s;
-    showToast(::tr(u"⏰ 예약 녹화 시작: "_s, u"⏰ Scheduled recording started: "_s) + slot, sessionToastSeconds);
+    session_->showToast(::tr(u"⏰ 예약 녹화 시작: "_s, u"⏰ Scheduled recording started: "_s) + slot, sessionToastSeconds);
   } else if (start.isAITriggered) {
     const QString clip = QString::number(automation_->aiClipSequenceNumber());
-    showToast(::tr(u"✨ 강의 사운드 감지됨! AI 자동 녹화("_s + clip + u"회차)를 시작합니다."_s,
+    session_->showToast(::tr(u"✨ 강의 사운드 감지됨! AI 자동 녹화("_s + clip + u"회차)를 시작합니다."_s,
                    u"✨ Lecture sound detected! AI auto-recording (clip "_s + clip + u") started."_s),
               sessionToastSeconds);
   }
@@ -197,7 +198,7 @@ void AppViewModel::finishStart(const SessionStart& start, const std::optional<Ap
 }
 
 void AppViewModel::revertFailedStart() {
-  setRecordingState(RecordingState::idle);
+  session_->setRecordingState(RecordingState::idle);
   automation_->setActiveScheduledSlotID(std::nullopt);
   automation_->setIsCurrentRecordingAITriggered(false);
   restoreMicBackupIfNeeded();
@@ -210,7 +211,7 @@ void AppViewModel::endStartFlow(const SessionStart& start) {
 }
 
 void AppViewModel::tellStartFailure(const SessionStart& start, const QString& message, double seconds) {
-  if (!start.quietFailure) showToast(message, seconds);
+  if (!start.quietFailure) session_->showToast(message, seconds);
 }
 
 // The microphone rule of a scheduled slot.
@@ -230,15 +231,15 @@ void AppViewModel::restoreMicBackupIfNeeded() {
 // Pausing and resuming.
 
 void AppViewModel::togglePauseResume() {
-  if (recordingState_ == RecordingState::recording) {
+  if (session_->recordingState() == RecordingState::recording) {
     engine_.setPaused(true);
-    setRecordingState(RecordingState::paused);
-    showToast(::tr(u"녹화가 일시정지되었습니다."_s, u"Recording paused."_s), sessionToastSeconds);
-  } else if (recordingState_ == RecordingState::paused) {
+    session_->setRecordingState(RecordingState::paused);
+    session_->showToast(::tr(u"녹화가 일시정지되었습니다."_s, u"Recording paused."_s), sessionToastSeconds);
+  } else if (session_->recordingState() == RecordingState::paused) {
     engine_.setPaused(false);
-    setRecordingState(RecordingState::recording);
+    session_->setRecordingState(RecordingState::recording);
     automation_->restartSilenceCount();
-    showToast(::tr(u"녹화를 이어서 진행합니다."_s, u"Recording resumed."_s), sessionToastSeconds);
+    session_->showToast(::tr(u"녹화를 이어서 진행합니다."_s, u"Recording resumed."_s), sessionToastSeconds);
   }
 }
 
@@ -249,10 +250,10 @@ void AppViewModel::stopActiveRecording(bool markScheduleCompleted) {
 }
 
 void AppViewModel::stopRecordingSession(bool markScheduleCompleted, const std::optional<StopNotice>& notice) {
-  if (recordingState_ != RecordingState::recording && recordingState_ != RecordingState::paused) return;
-  const StoppedSession stopped{markScheduleCompleted, automation_->activeScheduledSlotID(), formattedElapsed(),
+  if (session_->recordingState() != RecordingState::recording && session_->recordingState() != RecordingState::paused) return;
+  const StoppedSession stopped{markScheduleCompleted, automation_->activeScheduledSlotID(), session_->formattedElapsed(),
                                sessionWritesFile_, notice};
-  setRecordingState(RecordingState::stopping);
+  session_->setRecordingState(RecordingState::stopping);
   engine_.stopRecording([model = QPointer<AppViewModel>(this), stopped](std::optional<QString> file) {
     if (model) model->finishStop(stopped, file);
   });
@@ -271,13 +272,13 @@ void AppViewModel::finishStop(const StoppedSession& stopped, const std::optional
   if (file) {
     publishSavedRecording(stopped, *file, engine_.droppedFramesOfLastSession());
   } else if (failed) {
-    showToast(failedFileText(*failed), failedFileToastSeconds);
+    session_->showToast(failedFileText(*failed), failedFileToastSeconds);
     library_->refreshMediaLibrary();
   } else if (stopped.expectedFile) {
     if (stopped.notice) {
-      showToast(stopped.notice->failed, stopped.notice->seconds);
+      session_->showToast(stopped.notice->failed, stopped.notice->seconds);
     } else {
-      showToast(::tr(u"⚠️ 녹화 파일을 완성하지 못해 저장된 영상이 없습니다."_s,
+      session_->showToast(::tr(u"⚠️ 녹화 파일을 완성하지 못해 저장된 영상이 없습니다."_s,
                      u"⚠️ The recording file could not be completed; nothing was saved."_s),
                 missingFileToastSeconds);
     }
@@ -287,8 +288,8 @@ void AppViewModel::finishStop(const StoppedSession& stopped, const std::optional
 // A writer fails only after it has taken samples, well into a session; the
 // engine reports it before it answers the stop that follows.
 void AppViewModel::endSessionAfterFileFailure(const QString& file) {
-  if (recordingState_ != RecordingState::recording && recordingState_ != RecordingState::paused &&
-      recordingState_ != RecordingState::stopping) {
+  if (session_->recordingState() != RecordingState::recording && session_->recordingState() != RecordingState::paused &&
+      session_->recordingState() != RecordingState::stopping) {
     return;
   }
   sessionFailedFile_ = file;
@@ -300,7 +301,7 @@ void AppViewModel::resetAfterSession() {
   automation_->sessionEnded();
   live_->resetAfterBroadcast();
   sessionWritesFile_ = false;
-  setRecordingState(RecordingState::idle);
+  session_->setRecordingState(RecordingState::idle);
   restoreMicBackupIfNeeded();
   automation_->updateSleepGuardState();
 }
@@ -310,16 +311,16 @@ void AppViewModel::publishSavedRecording(const StoppedSession& stopped, const QS
                            SavedMediaItem::Kind kind, std::optional<QImage> thumbnail) {
     if (!model) return;
     const SavedMediaItem item(file, kind, std::move(thumbnail), stopped.durationText);
-    model->setLatestSavedItem(item);
+    model->session_->setLatestSavedItem(item);
     model->library_->refreshMediaLibrary();
     const QString dropped = droppedFrames > 0 ? u" — "_s + droppedFramesSentence(droppedFrames) : QString();
     if (stopped.notice) {
-      model->showToast(stopped.notice->saved + dropped, stopped.notice->seconds);
+      model->session_->showToast(stopped.notice->saved + dropped, stopped.notice->seconds);
     } else if (!model->automation_->isAISoundAutoArmed()) {
       const QString saved = kind == SavedMediaItem::Kind::audio
                                 ? ::tr(u"음성 파일(.m4a) 저장 완료: "_s, u"Audio (.m4a) saved: "_s)
                                 : ::tr(u"영상 저장 완료: "_s, u"Video saved: "_s);
-      model->showToast(saved + item.filename() + dropped, sessionToastSeconds);
+      model->session_->showToast(saved + item.filename() + dropped, sessionToastSeconds);
     }
   };
   if (QFileInfo(file).suffix().toLower() == u"m4a"_s) {

@@ -1,5 +1,5 @@
 // The workspace's sound, brought to life once the start-up gate lets the
-// user in, and the one-line toasts.
+// user in.
 #include "model/AppViewModel.h"
 
 #include "capture/engine/RecordingEngine.h"
@@ -9,7 +9,6 @@
 #include "model/services/PermissionManager.h"
 
 #include <QPointer>
-#include <QTimer>
 
 void AppViewModel::openWorkspaceAudio(bool forceRestartMonitor, const std::function<void()>& running) {
   live_->syncLiveVisualOptions();
@@ -27,18 +26,4 @@ void AppViewModel::openForcedWorkspaceAudio() {
     model->engine_.startIdleSystemAudioMonitorIfPossible(model->captureTarget_->targetMode(),
                                                          model->captureTarget_->selectedWindowID(), true);
   });
-}
-
-void AppViewModel::showToast(const QString& message, double duration) {
-  setStatusToastMessage(message);
-  if (!toastClearTimer_) {
-    toastClearTimer_ = new QTimer(this);
-    toastClearTimer_->setSingleShot(true);
-    // A text replaced by other means in the meantime stays.
-    connect(toastClearTimer_, &QTimer::timeout, this, [this] {
-      if (statusToastMessage_ && *statusToastMessage_ == toastClearMessage_) setStatusToastMessage(std::nullopt);
-    });
-  }
-  toastClearMessage_ = message;
-  toastClearTimer_->start(static_cast<int>(duration * 1000));
 }

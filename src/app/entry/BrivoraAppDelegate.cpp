@@ -16,6 +16,7 @@
 #include "model/services/LegalConsentStore.h"
 #include "model/services/PermissionManager.h"
 #include "model/services/PermissionTexts.h"
+#include "model/session/SessionModel.h"
 #include "model/startup/StartupGateModel.h"
 #include "platform/display/DisplayConnectionLoss.h"
 #include "platform/input/x11/XInputKeyMonitor.h"
@@ -225,7 +226,7 @@ void BrivoraAppDelegate::handleSubWindowVisibilityChanged() {
 
 void BrivoraAppDelegate::handleLanguageChanged() {
   trayIcon_->setupTrayIcon();
-  trayIcon_->updateTrayBadge(vm_->recordingState());
+  trayIcon_->updateTrayBadge(vm_->session().recordingState());
   windows_->retitleAfterLanguageChange();
   relabelOverlays();
   resizeControlBarToFit();

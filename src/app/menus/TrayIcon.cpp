@@ -5,6 +5,7 @@
 #include "model/AppViewModel.h"
 #include "model/automation/AutomationModel.h"
 #include "model/live/LiveModel.h"
+#include "model/session/SessionModel.h"
 #include "model/shortcuts/ShortcutManager.h"
 #include "model/startup/StartupGateModel.h"
 #include "ui/SymbolIcon.h"
@@ -32,11 +33,11 @@ TrayIcon::TrayIcon(AppViewModel& model, SecondaryWindows& windows, StatusMenuPan
     : QObject(parent), model_(model), windows_(windows), panels_(std::move(panels)), quit_(std::move(quit)) {
   // Like every subscription of the shell, these run on a later turn than
   // the change.
-  const auto badge = [this] { updateTrayBadge(model_.recordingState()); };
-  connect(&model_, &AppViewModel::recordingStateChanged, this, badge, Qt::QueuedConnection);
+  const auto badge = [this] { updateTrayBadge(model_.session().recordingState()); };
+  connect(&model_.session(), &SessionModel::recordingStateChanged, this, badge, Qt::QueuedConnection);
   connect(&model_.automation(), &AutomationModel::isAISoundAutoArmedChanged, this, badge, Qt::QueuedConnection);
   connect(&model_.automation(), &AutomationModel::isScheduleArmedChanged, this, badge, Qt::QueuedConnection);
-  connect(&model_, &AppViewModel::elapsedSecondsChanged, this, &TrayIcon::showElapsedTitle,
+  connect(&model_.session(), &SessionModel::elapsedSecondsChanged, this, &TrayIcon::showElapsedTitle,
           Qt::QueuedConnection);
   connect(&model_.shortcutManager(), &ShortcutManager::bindingsChanged, this,
           &TrayIcon::refreshMenuShortcutTitles, Qt::QueuedConnection);
@@ -90,7 +91,7 @@ void TrayIcon::setupTrayIcon() {
 
   if (!QSystemTrayIcon::isSystemTrayAvailable() && !toldNoTray_) {
     toldNoTray_ = true;
-    model_.showToast(::tr(u"이 데스크톱에는 시스템 트레이가 없어 상태 아이콘을 표시할 수 없습니다. 리모컨과 Ctrl+Q를 사용하세요."_s,
+    model_.session().showToast(::tr(u"이 데스크톱에는 시스템 트레이가 없어 상태 아이콘을 표시할 수 없습니다. 리모컨과 Ctrl+Q를 사용하세요."_s,
                           u"This desktop has no system tray, so the status icon cannot be shown. Use the control bar and Ctrl+Q."_s),
                      6.5);
   }
@@ -126,7 +127,7 @@ void TrayIcon::updateTrayBadge(RecordingState state) {
       setBadge(u"pause.circle.fill"_s, u"Paused"_s, ::tr(u" 일시정지"_s, u" Paused"_s));
       return;
     case RecordingState::recording:
-      setBadge(u"record.circle.fill"_s, u"Recording"_s, u" "_s + model_.formattedElapsed());
+      setBadge(u"record.circle.fill"_s, u"Recording"_s, u" "_s + model_.session().formattedElapsed());
       return;
     default:
       break;
@@ -140,9 +141,9 @@ void TrayIcon::updateTrayBadge(RecordingState state) {
 }
 
 void TrayIcon::showElapsedTitle() {
-  const RecordingState state = model_.recordingState();
+  const RecordingState state = model_.session().recordingState();
   if (!icon_ || (state != RecordingState::recording && state != RecordingState::paused)) return;
-  setTitle(u" "_s + model_.formattedElapsed());
+  setTitle(u" "_s + model_.session().formattedElapsed());
 }
 
 void TrayIcon::setBadge(const QString& symbolName, const QString& accessibilityDescription,
@@ -172,7 +173,7 @@ void TrayIcon::toggleAudioMixerBarFromMenu() {
     model_.openPermissionGuideWindow();
     return;
   }
-  const bool mixerOpen = model_.activeDrawer() == ControlDrawerMode::audioMixer;
-  model_.setActiveDrawer(mixerOpen ? ControlDrawerMode::none : ControlDrawerMode::audioMixer);
+  const bool mixerOpen = model_.session().activeDrawer() == ControlDrawerMode::audioMixer;
+  model_.session().setActiveDrawer(mixerOpen ? ControlDrawerMode::none : ControlDrawerMode::audioMixer);
   if (panels_.raiseAndRefitControlBar) panels_.raiseAndRefitControlBar();
 }

@@ -4,6 +4,7 @@
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
 #include "model/capture/CaptureTargetModel.h"
+#include "model/session/SessionModel.h"
 #include "model/startup/StartupGateModel.h"
 #include "overlay/area/AreaGrabHandlesController.h"
 
@@ -53,7 +54,7 @@ void CaptureOverlays::setupOverlayWindowsForAllScreens() {
   target.refreshAvailableDisplays();
 
   const std::vector<ScreenDescription> screens = screens_.screens();
-  const RecordingState state = model_.recordingState();
+  const RecordingState state = model_.session().recordingState();
   QPointer<CaptureOverlays> weak(this);
   for (size_t index = 0; index < screens.size(); ++index) {
     const ScreenDescription& screen = screens[index];
@@ -125,7 +126,7 @@ void CaptureOverlays::syncOverlayInteractivity() {
   const CaptureTargetModel& target = model_.captureTarget();
   const StartupGateModel& gate = model_.startupGate();
   const OverlayRuleOutcome rule = overlayInteractivity({gate.isWorkspaceUnlocked(), gate.showPermissionGuide(),
-                                                        model_.recordingState(), target.targetMode(),
+                                                        model_.session().recordingState(), target.targetMode(),
                                                         target.isPickingWindowActively(),
                                                         secondaryWindowKey_ && secondaryWindowKey_(),
                                                         isDraggingAreaFrame_});

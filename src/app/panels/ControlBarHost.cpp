@@ -4,6 +4,7 @@
 #include "app/panels/PanelScreens.h"
 #include "core/MainQueue.h"
 #include "model/AppViewModel.h"
+#include "model/session/SessionModel.h"
 
 #include <QQuickItem>
 
@@ -33,7 +34,7 @@ void ControlBarHost::resizeControlBarToFit(int attempt) {
   if (!panel_) return;
   // The layout asked for now, measured on a later turn when the content has
   // taken it.
-  const bool collapsed = model_.isRecordingBarCollapsed();
+  const bool collapsed = model_.session().isRecordingBarCollapsed();
   MainQueue::post(this, [this, collapsed, attempt] { fitNow(collapsed, attempt); });
 }
 

@@ -10,6 +10,7 @@
 #include "model/audio/AudioInputsModel.h"
 #include "model/automation/AutomationModel.h"
 #include "model/live/LiveModel.h"
+#include "model/session/SessionModel.h"
 #include "model/shortcuts/ShortcutManager.h"
 #include "model/startup/StartupGateModel.h"
 
@@ -53,10 +54,10 @@ void ModelBindings::bindOverlaySubscriptions() {
   subscribe(target,
             {&CaptureTargetModel::targetModeChanged, &CaptureTargetModel::areaRectChanged,
              &CaptureTargetModel::isPickingWindowActivelyChanged},
-            model_, {&AppViewModel::recordingStateChanged}, [this, &target] {
+            model_.session(), {&SessionModel::recordingStateChanged}, [this, &target] {
               const CaptureTargetMode mode = target.targetMode();
               const QRectF area = target.areaRect();
-              const RecordingState state = model_.recordingState();
+              const RecordingState state = model_.session().recordingState();
               const bool picking = target.isPickingWindowActively();
               return [=, this] { overlays_.applyStateFeed(mode, area, state, picking); };
             });
@@ -72,10 +73,10 @@ void ModelBindings::bindOverlaySubscriptions() {
 }
 
 void ModelBindings::bindPanelSubscriptions() {
-  subscribe(model_, {&AppViewModel::recordingStateChanged, &AppViewModel::statusToastMessageChanged,
-                     &AppViewModel::blackScreenWarningChanged, &AppViewModel::activeDrawerChanged},
+  subscribe(model_.session(), {&SessionModel::recordingStateChanged, &SessionModel::statusToastMessageChanged,
+                     &SessionModel::blackScreenWarningChanged, &SessionModel::activeDrawerChanged},
             [this] {
-              const RecordingState state = model_.recordingState();
+              const RecordingState state = model_.session().recordingState();
               return [this, state] {
                 controlBar_.resizeControlBarToFit();
                 if (handlers_.updateTrayBadge) handlers_.updateTrayBadge(state);
@@ -100,7 +101,7 @@ void ModelBindings::bindPanelSubscriptions() {
   connect(&model_.shortcutManager(), &ShortcutManager::bindingsChanged, this,
           [this] { MainQueue::post(this, [this] { call(handlers_.refreshMenuShortcutTitles); }); });
   MainQueue::post(this, [this] { call(handlers_.refreshMenuShortcutTitles); });
-  subscribe(model_, {&AppViewModel::isRecordingBarCollapsedChanged}, [this] {
+  subscribe(model_.session(), {&SessionModel::isRecordingBarCollapsedChanged}, [this] {
     return [this] {
       controlBar_.resizeControlBarToFit();
       // The badge follows one turn later, when it shows.
@@ -110,13 +111,13 @@ void ModelBindings::bindPanelSubscriptions() {
       });
     };
   });
-  subscribe(model_, {&AppViewModel::elapsedSecondsChanged}, [this] {
+  subscribe(model_.session(), {&SessionModel::elapsedSecondsChanged}, [this] {
     return [this] {
-      if (isBusy(model_.recordingState())) call(handlers_.updateElapsedTitle);
+      if (isBusy(model_.session().recordingState())) call(handlers_.updateElapsedTitle);
     };
   });
-  subscribe(model_, {&AppViewModel::latestSavedItemChanged}, [this] {
-    const std::optional<SavedMediaItem> item = model_.latestSavedItem();
+  subscribe(model_.session(), {&SessionModel::latestSavedItemChanged}, [this] {
+    const std::optional<SavedMediaItem> item = model_.session().latestSavedItem();
     return [this, item] { statusPanels_.presentOrHideQuickPreview(item); };
   });
 }

@@ -6,6 +6,7 @@
 #include "core/MainQueue.h"
 #include "model/AppViewModel.h"
 #include "model/automation/AutomationModel.h"
+#include "model/session/SessionModel.h"
 #include "model/startup/StartupGateModel.h"
 
 namespace {
@@ -52,7 +53,7 @@ void StatusPanels::updateTopRightBadgeVisibility() {
     badge_->orderOut();
     return;
   }
-  const RecordingState state = model_.recordingState();
+  const RecordingState state = model_.session().recordingState();
   const bool busy = state == RecordingState::recording || state == RecordingState::paused;
   if (busy || model_.automation().isScheduleArmed() || model_.automation().isAISoundAutoArmed()) {
     // Shown at once where it was; its new size and place follow a turn later.

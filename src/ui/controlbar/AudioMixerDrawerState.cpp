@@ -4,6 +4,7 @@
 #include "model/AppViewModel.h"
 #include "model/capture/CaptureTargetModel.h"
 #include "model/audio/AudioInputsModel.h"
+#include "model/session/SessionModel.h"
 #include "ui/controlbar/VolumeLevel.h"
 
 #include <array>
@@ -53,7 +54,7 @@ QString AudioMixerDrawerState::windowBadge() const {
 QString AudioMixerDrawerState::isolationTitle() const { return ::tr(u"창 청취음 분리"_s, u"App Audio Isolation"_s); }
 
 bool AudioMixerDrawerState::offersWindowPick() const {
-  return model() && model()->recordingState() == RecordingState::idle;
+  return model() && model()->session().recordingState() == RecordingState::idle;
 }
 
 QString AudioMixerDrawerState::pickWindowText() const { return ::tr(u"창 선택으로 전환"_s, u"Pick Window"_s); }
@@ -73,7 +74,7 @@ void AudioMixerDrawerState::pickWindow() {
 
 void AudioMixerDrawerState::followModel(AppViewModel& model) {
   follow(model.captureTarget(), {&CaptureTargetModel::targetModeChanged, &CaptureTargetModel::selectedWindowChanged});
-  follow(model, {&AppViewModel::recordingStateChanged});
+  follow(model.session(), {&SessionModel::recordingStateChanged});
   follow(model.audio(), {&AudioInputsModel::recordingSystemVolumeChanged, &AudioInputsModel::lectureListenVolumeChanged,
                          &AudioInputsModel::speakerVolumeChanged});
 }

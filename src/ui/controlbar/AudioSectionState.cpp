@@ -4,6 +4,7 @@
 #include "model/AppViewModel.h"
 #include "model/capture/CaptureTargetModel.h"
 #include "model/audio/AudioInputsModel.h"
+#include "model/session/SessionModel.h"
 #include "ui/controlbar/VolumeLevel.h"
 
 using namespace Qt::StringLiterals;
@@ -29,7 +30,7 @@ QString AudioSectionState::systemAudioHelp() const {
 }
 
 bool AudioSectionState::mixerOpen() const {
-  return model() && model()->activeDrawer() == ControlDrawerMode::audioMixer;
+  return model() && model()->session().activeDrawer() == ControlDrawerMode::audioMixer;
 }
 
 bool AudioSectionState::mixerIsolated() const { return model() && model()->audio().isLectureSpeakerIsolated(); }
@@ -56,7 +57,7 @@ QString AudioSectionState::micText() const {
 }
 
 bool AudioSectionState::micDrawerOpen() const {
-  return model() && model()->activeDrawer() == ControlDrawerMode::microphone;
+  return model() && model()->session().activeDrawer() == ControlDrawerMode::microphone;
 }
 
 QString AudioSectionState::micHelp() const {
@@ -77,7 +78,7 @@ void AudioSectionState::toggleMicrophoneDrawer() {
 }
 
 void AudioSectionState::followModel(AppViewModel& model) {
-  follow(model, {&AppViewModel::activeDrawerChanged});
+  follow(model.session(), {&SessionModel::activeDrawerChanged});
   follow(model.captureTarget(), {&CaptureTargetModel::targetModeChanged, &CaptureTargetModel::selectedWindowChanged});
   follow(model.audio(), {&AudioInputsModel::isSystemAudioEnabledChanged, &AudioInputsModel::isMicEnabledChanged,
                          &AudioInputsModel::lectureListenVolumeChanged});

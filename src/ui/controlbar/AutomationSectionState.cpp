@@ -4,6 +4,7 @@
 #include "model/AppViewModel.h"
 #include "model/automation/AutomationModel.h"
 #include "model/live/LiveModel.h"
+#include "model/session/SessionModel.h"
 #include "overlay/presentation/PresentationOverlayController.h"
 #include "ui/controlbar/LiveQualityText.h"
 
@@ -53,7 +54,7 @@ bool AutomationSectionState::isOnAir() const {
 
 QString AutomationSectionState::liveLook() const {
   if (isOnAir()) return u"streaming"_s;
-  return model() && model()->activeDrawer() == ControlDrawerMode::liveStream ? u"drawerOpen"_s : u"plain"_s;
+  return model() && model()->session().activeDrawer() == ControlDrawerMode::liveStream ? u"drawerOpen"_s : u"plain"_s;
 }
 
 QString AutomationSectionState::liveSymbol() const {
@@ -68,7 +69,7 @@ QString AutomationSectionState::liveHelp() const {
 }
 
 bool AutomationSectionState::annotateLit() const {
-  return model() && (model()->activeDrawer() == ControlDrawerMode::presentation ||
+  return model() && (model()->session().activeDrawer() == ControlDrawerMode::presentation ||
                      model()->presentationOverlay().isAnyFeatureActive());
 }
 
@@ -101,7 +102,7 @@ void AutomationSectionState::togglePresentationDrawer() {
 }
 
 void AutomationSectionState::followModel(AppViewModel& model) {
-  follow(model, {&AppViewModel::activeDrawerChanged});
+  follow(model.session(), {&SessionModel::activeDrawerChanged});
   follow(model.automation(), {&AutomationModel::isAISoundAutoArmedChanged, &AutomationModel::isScheduleArmedChanged,
                               &AutomationModel::scheduleSlotsChanged});
   follow(model.live(), {&LiveModel::isLiveStreamingChanged, &LiveModel::liveSignalQualityChanged});

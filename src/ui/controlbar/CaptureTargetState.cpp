@@ -3,13 +3,14 @@
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
 #include "model/capture/CaptureTargetModel.h"
+#include "model/session/SessionModel.h"
 #include "ui/controlbar/PullDownMenu.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-bool isIdle(const AppViewModel* model) { return model && model->recordingState() == RecordingState::idle; }
+bool isIdle(const AppViewModel* model) { return model && model->session().recordingState() == RecordingState::idle; }
 
 // The name with the frame's size in whole points, fractions dropped.
 QString displayTitle(const DisplayEntry& display) {
@@ -110,5 +111,5 @@ void CaptureTargetState::followModel(AppViewModel& model) {
   follow(model.captureTarget(), {&CaptureTargetModel::targetModeChanged, &CaptureTargetModel::availableDisplaysChanged,
                                  &CaptureTargetModel::selectedDisplayIDChanged,
                                  &CaptureTargetModel::selectedAreaPresetChanged});
-  follow(model, {&AppViewModel::recordingStateChanged});
+  follow(model.session(), {&SessionModel::recordingStateChanged});
 }

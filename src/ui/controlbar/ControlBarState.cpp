@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/session/SessionModel.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,28 +21,28 @@ QString drawerName(ControlDrawerMode drawer) {
 
 }  // namespace
 
-bool ControlBarState::collapsed() const { return model() && model()->isRecordingBarCollapsed(); }
+bool ControlBarState::collapsed() const { return model() && model()->session().isRecordingBarCollapsed(); }
 
 bool ControlBarState::showsStateDot() const {
   if (!model()) return false;
-  const RecordingState state = model()->recordingState();
+  const RecordingState state = model()->session().recordingState();
   return state == RecordingState::recording || state == RecordingState::paused || state == RecordingState::stopping;
 }
 
-bool ControlBarState::isPaused() const { return model() && model()->recordingState() == RecordingState::paused; }
+bool ControlBarState::isPaused() const { return model() && model()->session().recordingState() == RecordingState::paused; }
 
 QString ControlBarState::bannerKind() const {
   if (!model()) return u"none"_s;
-  if (model()->blackScreenWarning()) return u"blackScreen"_s;
-  if (model()->statusToastMessage()) return u"toast"_s;
+  if (model()->session().blackScreenWarning()) return u"blackScreen"_s;
+  if (model()->session().statusToastMessage()) return u"toast"_s;
   return u"none"_s;
 }
 
 QString ControlBarState::toastText() const {
-  return model() ? model()->statusToastMessage().value_or(QString()) : QString();
+  return model() ? model()->session().statusToastMessage().value_or(QString()) : QString();
 }
 
-QString ControlBarState::openDrawer() const { return model() ? drawerName(model()->activeDrawer()) : u"none"_s; }
+QString ControlBarState::openDrawer() const { return model() ? drawerName(model()->session().activeDrawer()) : u"none"_s; }
 
 QString ControlBarState::menuText() const { return ::tr(u"메뉴"_s, u"Menu"_s); }
 QString ControlBarState::expandHelp() const { return ::tr(u"리모컨 메뉴 펼치기"_s, u"Expand the control bar"_s); }
@@ -60,19 +61,19 @@ QString ControlBarState::blackScreenText() const {
 QString ControlBarState::collapseDrawerHelp() const { return ::tr(u"2단 메뉴 접기"_s, u"Collapse 2nd-tier bar"_s); }
 
 void ControlBarState::expand() {
-  if (model()) model()->setRecordingBarCollapsed(false);
+  if (model()) model()->session().setRecordingBarCollapsed(false);
 }
 
 void ControlBarState::collapse() {
-  if (model()) model()->setRecordingBarCollapsed(true);
+  if (model()) model()->session().setRecordingBarCollapsed(true);
 }
 
 void ControlBarState::closeDrawer() {
-  if (model()) model()->setActiveDrawer(ControlDrawerMode::none);
+  if (model()) model()->session().setActiveDrawer(ControlDrawerMode::none);
 }
 
 void ControlBarState::followModel(AppViewModel& model) {
-  follow(model, {&AppViewModel::isRecordingBarCollapsedChanged, &AppViewModel::recordingStateChanged,
-                 &AppViewModel::blackScreenWarningChanged, &AppViewModel::statusToastMessageChanged,
-                 &AppViewModel::activeDrawerChanged});
+  follow(model.session(), {&SessionModel::isRecordingBarCollapsedChanged, &SessionModel::recordingStateChanged,
+                 &SessionModel::blackScreenWarningChanged, &SessionModel::statusToastMessageChanged,
+                 &SessionModel::activeDrawerChanged});
 }

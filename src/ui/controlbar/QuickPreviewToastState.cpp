@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
+#include "model/session/SessionModel.h"
 
 using namespace Qt::StringLiterals;
 
@@ -37,7 +38,7 @@ void QuickPreviewToastState::setDescription(const QVariantMap& description) {
 
 std::optional<SavedMediaItem> QuickPreviewToastState::item() const {
   if (!describedItem_) return std::nullopt;
-  const auto& latest = model() ? model()->latestSavedItem() : std::nullopt;
+  const auto& latest = model() ? model()->session().latestSavedItem() : std::nullopt;
   if (latest && latest->id.toString() == description_.value(u"id"_s).toString()) return latest;
   return describedItem_;
 }
@@ -76,10 +77,10 @@ bool QuickPreviewToastState::showsTrim() const { return isVideo() || isKind(Save
 
 QString QuickPreviewToastState::trimText() const { return ::tr(u"컷편집·AI자막"_s, u"Trim & .srt"_s); }
 
-bool QuickPreviewToastState::gifEnabled() const { return model() && !model()->isConvertingGIF(); }
+bool QuickPreviewToastState::gifEnabled() const { return model() && !model()->session().isConvertingGIF(); }
 
 QString QuickPreviewToastState::gifText() const {
-  return model() && model()->isConvertingGIF() ? ::tr(u"변환 중…"_s, u"Converting…"_s) : u"GIF"_s;
+  return model() && model()->session().isConvertingGIF() ? ::tr(u"변환 중…"_s, u"Converting…"_s) : u"GIF"_s;
 }
 
 QString QuickPreviewToastState::folderText() const { return ::tr(u"폴더 열기"_s, u"Folder"_s); }
@@ -108,5 +109,5 @@ void QuickPreviewToastState::dismiss() {
 }
 
 void QuickPreviewToastState::followModel(AppViewModel& model) {
-  follow(model, {&AppViewModel::latestSavedItemChanged, &AppViewModel::isConvertingGIFChanged});
+  follow(model.session(), {&SessionModel::latestSavedItemChanged, &SessionModel::isConvertingGIFChanged});
 }

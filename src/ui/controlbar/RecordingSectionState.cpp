@@ -3,6 +3,7 @@
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
 #include "model/preferences/PreferencesModel.h"
+#include "model/session/SessionModel.h"
 #include "ui/controlbar/PullDownMenu.h"
 
 #include <QDir>
@@ -19,18 +20,18 @@ const QString formatIDPrefix = u"format."_s;
 
 bool RecordingSectionState::showsPauseAndStop() const {
   if (!model()) return false;
-  const RecordingState state = model()->recordingState();
+  const RecordingState state = model()->session().recordingState();
   return state == RecordingState::recording || state == RecordingState::paused;
 }
 
-bool RecordingSectionState::isPaused() const { return model() && model()->recordingState() == RecordingState::paused; }
+bool RecordingSectionState::isPaused() const { return model() && model()->session().recordingState() == RecordingState::paused; }
 
 bool RecordingSectionState::recordEnabled() const {
-  return model() && model()->recordingState() == RecordingState::idle;
+  return model() && model()->session().recordingState() == RecordingState::idle;
 }
 
 QString RecordingSectionState::recordText() const {
-  if (model() && model()->recordingState() == RecordingState::starting) return ::tr(u"준비 중…"_s, u"Starting…"_s);
+  if (model() && model()->session().recordingState() == RecordingState::starting) return ::tr(u"준비 중…"_s, u"Starting…"_s);
   return ::tr(u"녹화 시작"_s, u"Record"_s);
 }
 
@@ -150,7 +151,7 @@ void RecordingSectionState::chooseFolderMenuItem(const QVariant& id) {
 }
 
 void RecordingSectionState::followModel(AppViewModel& model) {
-  follow(model, {&AppViewModel::recordingStateChanged});
+  follow(model.session(), {&SessionModel::recordingStateChanged});
   follow(model.preferences(), {&PreferencesModel::videoFileFormatChanged, &PreferencesModel::saveDirectoryPathChanged});
   followShortcuts(model);
 }

@@ -6,6 +6,7 @@
 #include "model/audio/AudioInputsModel.h"
 #include "model/automation/AutomationModel.h"
 #include "model/live/LiveModel.h"
+#include "model/session/SessionModel.h"
 #include "ui/controlbar/LiveQualityText.h"
 #include "ui/controlbar/VolumeLevel.h"
 
@@ -18,7 +19,7 @@ constexpr int meterBarsShown = 5;
 constexpr int silentSecondsBeforeCountdown = 4;
 
 bool isRecordingOrPaused(const AppViewModel& model) {
-  const RecordingState state = model.recordingState();
+  const RecordingState state = model.session().recordingState();
   return state == RecordingState::recording || state == RecordingState::paused;
 }
 
@@ -33,16 +34,16 @@ QString StatusBadgeState::content() const {
   return u"none"_s;
 }
 
-bool StatusBadgeState::isPaused() const { return model() && model()->recordingState() == RecordingState::paused; }
+bool StatusBadgeState::isPaused() const { return model() && model()->session().recordingState() == RecordingState::paused; }
 
 QString StatusBadgeState::stateLabel() const {
   if (isPaused()) return ::tr(u"일시정지"_s, u"PAUSED"_s);
   return model() && model()->automation().isCurrentRecordingAITriggered() ? u"AI REC"_s : u"REC"_s;
 }
 
-QString StatusBadgeState::elapsedText() const { return model() ? model()->formattedElapsed() : QString(); }
+QString StatusBadgeState::elapsedText() const { return model() ? model()->session().formattedElapsed() : QString(); }
 
-bool StatusBadgeState::showsAudioChips() const { return model() && model()->isRecordingBarCollapsed(); }
+bool StatusBadgeState::showsAudioChips() const { return model() && model()->session().isRecordingBarCollapsed(); }
 
 bool StatusBadgeState::systemAudioOn() const { return model() && model()->audio().isSystemAudioEnabled(); }
 
@@ -113,8 +114,8 @@ QString StatusBadgeState::scheduleText() const {
 QString StatusBadgeState::awakeText() const { return ::tr(u"• 절전방지 ON"_s, u"• Awake ON"_s); }
 
 void StatusBadgeState::followModel(AppViewModel& model) {
-  follow(model, {&AppViewModel::recordingStateChanged, &AppViewModel::elapsedSecondsChanged,
-                 &AppViewModel::isRecordingBarCollapsedChanged});
+  follow(model.session(), {&SessionModel::recordingStateChanged, &SessionModel::elapsedSecondsChanged,
+                 &SessionModel::isRecordingBarCollapsedChanged});
   follow(model.automation(),
          {&AutomationModel::isScheduleArmedChanged, &AutomationModel::nextScheduleStatusTextChanged,
           &AutomationModel::isAISoundAutoArmedChanged, &AutomationModel::isCurrentRecordingAITriggeredChanged,

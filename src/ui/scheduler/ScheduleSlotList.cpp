@@ -3,6 +3,7 @@
 #include "model/AppViewModel.h"
 #include "model/automation/AutomationModel.h"
 #include "model/preferences/PreferencesModel.h"
+#include "model/session/SessionModel.h"
 #include "ui/scheduler/ScheduleRowLook.h"
 
 #include <algorithm>
@@ -59,7 +60,7 @@ void ScheduleSlotList::setModel(AppViewModel* model) {
   for (auto changed : {&AutomationModel::isScheduleArmedChanged, &AutomationModel::activeScheduledSlotIDChanged}) {
     connect(&automation, changed, this, &ScheduleSlotList::refreshStates);
   }
-  connect(model_, &AppViewModel::recordingStateChanged, this, &ScheduleSlotList::refreshStates);
+  connect(&model_->session(), &SessionModel::recordingStateChanged, this, &ScheduleSlotList::refreshStates);
   connect(&model_->preferences(), &PreferencesModel::appLanguageChanged, this, &ScheduleSlotList::refreshStates);
   // The clock ticks every second; done marks of yesterday fade at midnight.
   connect(&automation, &AutomationModel::currentClockTextChanged, this, &ScheduleSlotList::followDate);
@@ -193,7 +194,7 @@ void ScheduleSlotList::followDate() {
 
 bool ScheduleSlotList::isRecordingNow(const ScheduleSlot& slot) const {
   return model_ && model_->automation().activeScheduledSlotID() == slot.id &&
-         model_->recordingState() != RecordingState::idle;
+         model_->session().recordingState() != RecordingState::idle;
 }
 
 void ScheduleSlotList::edit(int row, const std::function<void(ScheduleSlot&)>& change) {

@@ -15,6 +15,7 @@
 #include "fakes/FakeApplicationQuit.h"
 #include "model/automation/AutomationModel.h"
 #include "model/automation/SoundTrigger.h"
+#include "model/session/SessionModel.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -59,13 +60,13 @@ class AutomationRecording : public IsolatedEnvironment {
     qputenv("PULSE_SERVER", daemon->server().toUtf8());
   }
 
-  QString toast() { return real->model().statusToastMessage().value_or(QString()); }
+  QString toast() { return real->model().session().statusToastMessage().value_or(QString()); }
 
   // When the recording state last became `state`, on the test's stopwatch.
   void timeStates() {
     stopwatch.start();
-    QObject::connect(&real->model(), &AppViewModel::recordingStateChanged, [this] {
-      stateTimes[real->model().recordingState()] = static_cast<double>(stopwatch.nsecsElapsed()) / 1e9;
+    QObject::connect(&real->model().session(), &SessionModel::recordingStateChanged, [this] {
+      stateTimes[real->model().session().recordingState()] = static_cast<double>(stopwatch.nsecsElapsed()) / 1e9;
     });
   }
 
@@ -99,17 +100,17 @@ TEST_F(AutomationRecording, aSlotInTheNextMinuteRecordsUntilItsEndAndLeavesAFile
   timeStates();
 
   now = QDateTime(day, QTime(9, 1, 0));
-  ASSERT_TRUE(spinUntil([&] { return model.recordingState() == RecordingState::recording; }, engineLimit))
+  ASSERT_TRUE(spinUntil([&] { return model.session().recordingState() == RecordingState::recording; }, engineLimit))
       << toast().toStdString();
   EXPECT_EQ(model.automation().activeScheduledSlotID(), slot.id);
   spinFor(2500ms);
-  EXPECT_EQ(model.recordingState(), RecordingState::recording);
+  EXPECT_EQ(model.session().recordingState(), RecordingState::recording);
 
   now = QDateTime(day, QTime(9, 2, 0));
-  ASSERT_TRUE(spinUntil([&] { return model.latestSavedItem().has_value(); }, engineLimit)) << toast().toStdString();
+  ASSERT_TRUE(spinUntil([&] { return model.session().latestSavedItem().has_value(); }, engineLimit)) << toast().toStdString();
   const double recorded = stateTimes.at(RecordingState::stopping) - stateTimes.at(RecordingState::recording);
-  EXPECT_EQ(model.recordingState(), RecordingState::idle);
-  const QString file = model.latestSavedItem()->url;
+  EXPECT_EQ(model.session().recordingState(), RecordingState::idle);
+  const QString file = model.session().latestSavedItem()->url;
   EXPECT_TRUE(QFileInfo(file).fileName().contains(u"1교시"_s)) << file.toStdString();
   EXPECT_TRUE(toast().startsWith(u"Video saved: "_s + QFileInfo(file).fileName())) << toast().toStdString();
   ASSERT_EQ(model.automation().scheduleSlots().size(), 1u);
@@ -141,18 +142,18 @@ TEST_F(AutomationRecording, lectureSoundStartsAClipThatSilenceSaves) {
   ASSERT_TRUE(spinUntil([&] { return model.automation().isAISoundAutoArmed(); }, 5s)) << toast().toStdString();
   EXPECT_EQ(toast(), SoundTrigger::armedNotice(silenceSeconds));
   spinFor(1s);
-  EXPECT_EQ(model.recordingState(), RecordingState::idle) << "silence starts nothing";
+  EXPECT_EQ(model.session().recordingState(), RecordingState::idle) << "silence starts nothing";
   timeStates();
 
   TonePlayer lecture(toneFrequency, toneAmplitude, 3);
   ASSERT_TRUE(lecture.play());
-  ASSERT_TRUE(spinUntil([&] { return model.recordingState() == RecordingState::recording; }, engineLimit))
+  ASSERT_TRUE(spinUntil([&] { return model.session().recordingState() == RecordingState::recording; }, engineLimit))
       << toast().toStdString();
   EXPECT_TRUE(model.automation().isCurrentRecordingAITriggered());
   EXPECT_EQ(toast(), u"✨ Lecture sound detected! AI auto-recording (clip 1) started."_s);
 
   const auto savingLimit = engineLimit + std::chrono::seconds(silenceSeconds);
-  ASSERT_TRUE(spinUntil([&] { return model.latestSavedItem().has_value(); }, savingLimit)) << toast().toStdString();
+  ASSERT_TRUE(spinUntil([&] { return model.session().latestSavedItem().has_value(); }, savingLimit)) << toast().toStdString();
   EXPECT_EQ(toast(), SoundTrigger::clipSavedNotice(silenceSeconds));
   EXPECT_EQ(model.automation().aiClipSequenceNumber(), 2);
   EXPECT_TRUE(model.automation().isAISoundAutoArmed()) << "listening for the next lesson";
@@ -160,7 +161,7 @@ TEST_F(AutomationRecording, lectureSoundStartsAClipThatSilenceSaves) {
   EXPECT_GE(recorded, silenceSeconds);
 
   // The file begins with the lecture and ends in the silence that saved it.
-  const std::vector<float> left = decodeAudioChannel(model.latestSavedItem()->url, 0);
+  const std::vector<float> left = decodeAudioChannel(model.session().latestSavedItem()->url, 0);
   const double seconds = static_cast<double>(left.size()) / sampleRate;
   EXPECT_NEAR(seconds, recorded, 0.5);
   EXPECT_GT(typicalAmplitude(left, toneFrequency, sampleRate, 0, 0.5), toneAmplitude / 2);

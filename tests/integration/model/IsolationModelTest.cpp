@@ -17,6 +17,7 @@
 
 #include "core/Localization.h"
 #include "fakes/FakeApplicationQuit.h"
+#include "model/session/SessionModel.h"
 
 #include <gtest/gtest.h>
 
@@ -125,11 +126,11 @@ class IsolationThroughTheModel : public IsolatedEnvironment {
   // Records for `seconds`, doing what `during` holds at its moment (seconds
   // from the start), and returns the file's left channel.
   Take record(double seconds, const std::map<double, std::function<void()>>& during = {}) {
-    const auto saved = model().latestSavedItem();
+    const auto saved = model().session().latestSavedItem();
     model().toggleStartStopRecording();
-    if (!spinUntil([&] { return model().recordingState() == RecordingState::recording; }, engineLimit)) {
+    if (!spinUntil([&] { return model().session().recordingState() == RecordingState::recording; }, engineLimit)) {
       ADD_FAILURE() << "the recording did not start: "
-                    << model().statusToastMessage().value_or(QString()).toStdString();
+                    << model().session().statusToastMessage().value_or(QString()).toStdString();
       return {};
     }
     double now = 0;
@@ -140,11 +141,11 @@ class IsolationThroughTheModel : public IsolatedEnvironment {
     }
     spinFor(std::chrono::milliseconds(static_cast<int>((seconds - now) * 1000)));
     model().toggleStartStopRecording();
-    if (!spinUntil([&] { return model().latestSavedItem() && model().latestSavedItem() != saved; }, engineLimit)) {
+    if (!spinUntil([&] { return model().session().latestSavedItem() && model().session().latestSavedItem() != saved; }, engineLimit)) {
       ADD_FAILURE() << "the recording was not saved";
       return {};
     }
-    Take take{decodeAudioChannel(model().latestSavedItem()->url, 0), {}};
+    Take take{decodeAudioChannel(model().session().latestSavedItem()->url, 0), {}};
     const auto edge = static_cast<size_t>(edgeSeconds * sampleRate);
     if (take.left.size() > 2 * edge) {
       take.continuity = ToneContinuity::of(std::span(take.left).subspan(edge, take.left.size() - 2 * edge),

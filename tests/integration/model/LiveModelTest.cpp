@@ -19,6 +19,7 @@
 #include "media/MediaProbe.h"
 #include "ui/controlbar/LiveDrawerState.h"
 #include "ui/controlbar/StatusBadgeState.h"
+#include "model/session/SessionModel.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -75,9 +76,9 @@ class LiveModelTest : public IsolatedEnvironment {
   }
   void TearDown() override {
     if (real && model().live().isLiveStreaming()) model().stopLiveBroadcast();
-    if (real && model().recordingState() != RecordingState::idle) {
-      if (model().recordingState() != RecordingState::stopping) model().toggleStartStopRecording();
-      spinUntil([&] { return model().recordingState() == RecordingState::idle; }, engineLimit);
+    if (real && model().session().recordingState() != RecordingState::idle) {
+      if (model().session().recordingState() != RecordingState::stopping) model().toggleStartStopRecording();
+      spinUntil([&] { return model().session().recordingState() == RecordingState::idle; }, engineLimit);
     }
     real.reset();
     window.reset();
@@ -87,7 +88,7 @@ class LiveModelTest : public IsolatedEnvironment {
 
   AppViewModel& model() { return real->model(); }
   QString saveFolder() const { return root() + u"/Recordings"_s; }
-  QString toast() { return model().statusToastMessage().value_or(QString()); }
+  QString toast() { return model().session().statusToastMessage().value_or(QString()); }
 
   // The live settings for the ingest, as the setup window leaves them.
   void configure(const QString& key, bool localCopy, const std::optional<QString>& secondKey = std::nullopt) {
@@ -113,7 +114,7 @@ class LiveModelTest : public IsolatedEnvironment {
                      5s);
   }
   bool waitUntilIdle() {
-    return spinUntil([&] { return model().recordingState() == RecordingState::idle; }, engineLimit);
+    return spinUntil([&] { return model().session().recordingState() == RecordingState::idle; }, engineLimit);
   }
   static QString recordingOf(const QString& key) {
     QStringList recordings;
@@ -175,7 +176,7 @@ TEST_F(LiveModelTest, goesLiveWithARecordingOfItsOwnAndTheServerCarriesPictureAn
 
   drawer.startBroadcast();
   ASSERT_TRUE(spinUntil([&] { return model().live().isLiveStreaming(); }, engineLimit)) << toast().toStdString();
-  EXPECT_EQ(model().recordingState(), RecordingState::recording);
+  EXPECT_EQ(model().session().recordingState(), RecordingState::recording);
   EXPECT_TRUE(drawer.streaming());
   EXPECT_TRUE(badge.showsLive());
   EXPECT_EQ(toast(), u"📡 Live Broadcast + Local MP4 Backup started!"_s);
@@ -194,7 +195,7 @@ TEST_F(LiveModelTest, goesLiveWithARecordingOfItsOwnAndTheServerCarriesPictureAn
   spinFor(2200ms);  // past the next key frame
 
   drawer.stopBroadcast();  // ends the recording it started
-  ASSERT_TRUE(spinUntil([&] { return model().latestSavedItem().has_value(); }, engineLimit));
+  ASSERT_TRUE(spinUntil([&] { return model().session().latestSavedItem().has_value(); }, engineLimit));
   ASSERT_TRUE(waitUntilIdle());
   EXPECT_FALSE(model().live().isLiveStreaming());
   EXPECT_EQ(drawer.signalState(), u"idle"_s);
@@ -204,7 +205,7 @@ TEST_F(LiveModelTest, goesLiveWithARecordingOfItsOwnAndTheServerCarriesPictureAn
   expectLiveStream(recording, recordedArea.size());
   expectFlashWithBeep(recording, "the server's recording");
   // The local copy plays; its sync is the recording tests' matter.
-  const QString file = model().latestSavedItem()->url;
+  const QString file = model().session().latestSavedItem()->url;
   EXPECT_TRUE(file.endsWith(u".mp4"_s));
   const auto copy = probeMovie(file);
   ASSERT_TRUE(copy);
@@ -223,7 +224,7 @@ TEST_F(LiveModelTest, withoutTheLocalCopyOnlyTheServerRecords) {
   spinFor(2500ms);
   drawer.stopBroadcast();
   ASSERT_TRUE(waitUntilIdle());
-  EXPECT_FALSE(model().latestSavedItem());
+  EXPECT_FALSE(model().session().latestSavedItem());
   EXPECT_TRUE(savedFiles().isEmpty()) << savedFiles().join(u", "_s).toStdString();
   expectLiveStream(recordingOf(key), recordedArea.size());
 }
@@ -232,7 +233,7 @@ TEST_F(LiveModelTest, joinsARunningRecordingAndLeavesItRunningWithoutAGap) {
   const QString key = uniqueKey(u"joined"_s);
   configure(key, true);
   model().toggleStartStopRecording();
-  ASSERT_TRUE(spinUntil([&] { return model().recordingState() == RecordingState::recording; }, engineLimit))
+  ASSERT_TRUE(spinUntil([&] { return model().session().recordingState() == RecordingState::recording; }, engineLimit))
       << toast().toStdString();
   QElapsedTimer clock;
   clock.start();
@@ -252,7 +253,7 @@ TEST_F(LiveModelTest, joinsARunningRecordingAndLeavesItRunningWithoutAGap) {
 
   drawer.stopBroadcast();
   EXPECT_FALSE(model().live().isLiveStreaming());
-  EXPECT_EQ(model().recordingState(), RecordingState::recording);
+  EXPECT_EQ(model().session().recordingState(), RecordingState::recording);
   EXPECT_EQ(toast(), u"📡 Live broadcast ended (local recording continues)."_s);
   EXPECT_EQ(drawer.signalState(), u"idle"_s);
   EXPECT_EQ(model().live().liveBitrateKbps(), 0);
@@ -261,11 +262,11 @@ TEST_F(LiveModelTest, joinsARunningRecordingAndLeavesItRunningWithoutAGap) {
 
   model().toggleStartStopRecording();
   const double recorded = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-  ASSERT_TRUE(spinUntil([&] { return model().latestSavedItem().has_value(); }, engineLimit));
+  ASSERT_TRUE(spinUntil([&] { return model().session().latestSavedItem().has_value(); }, engineLimit));
   expectLiveStream(recordingOf(key), recordedArea.size());
 
   // The file went on through the join and the parting, with no gap.
-  const QString file = model().latestSavedItem()->url;
+  const QString file = model().session().latestSavedItem()->url;
   const auto probed = probeMovie(file);
   ASSERT_TRUE(probed);
   EXPECT_NEAR(probed->duration, recorded, 0.5);

@@ -10,6 +10,7 @@
 #include "overlay/area/AreaGrabHandlesController.h"
 #include "platform/display/x11/XcbScreenList.h"
 #include "platform/display/x11/XcbWindowStacking.h"
+#include "model/session/SessionModel.h"
 
 #include <QGuiApplication>
 
@@ -58,7 +59,7 @@ void ModelOverlayTest::SetUp() {
 
 void ModelOverlayTest::TearDown() {
   // A test that failed half way must not leave a session running.
-  if (real_ && isBusy(model().recordingState())) stopRecording();
+  if (real_ && isBusy(model().session().recordingState())) stopRecording();
   shell_.reset();
   real_.reset();
   IsolatedEnvironment::TearDown();
@@ -75,22 +76,22 @@ CaptureOverlays& ModelOverlayTest::captureOverlays() {
 
 void ModelOverlayTest::feedCaptureOverlays() {
   const CaptureTargetModel& target = model().captureTarget();
-  captureOverlays().applyStateFeed(target.targetMode(), target.areaRect(), model().recordingState(),
+  captureOverlays().applyStateFeed(target.targetMode(), target.areaRect(), model().session().recordingState(),
                                    target.isPickingWindowActively());
 }
 
 bool ModelOverlayTest::startRecording() {
   model().toggleStartStopRecording();
-  return spinUntil([this] { return model().recordingState() == RecordingState::recording; }, limit);
+  return spinUntil([this] { return model().session().recordingState() == RecordingState::recording; }, limit);
 }
 
 bool ModelOverlayTest::waitRecordedSeconds(int seconds) {
-  const int until = model().elapsedSeconds() + seconds;
-  return spinUntil([&] { return model().elapsedSeconds() >= until; }, limit);
+  const int until = model().session().elapsedSeconds() + seconds;
+  return spinUntil([&] { return model().session().elapsedSeconds() >= until; }, limit);
 }
 
 std::optional<QString> ModelOverlayTest::stopRecording() {
   model().toggleStartStopRecording();
-  if (!spinUntil([this] { return model().latestSavedItem().has_value(); }, limit)) return std::nullopt;
-  return model().latestSavedItem()->url;
+  if (!spinUntil([this] { return model().session().latestSavedItem().has_value(); }, limit)) return std::nullopt;
+  return model().session().latestSavedItem()->url;
 }

@@ -9,6 +9,7 @@
 
 #include "core/Localization.h"
 #include "fakes/FakeApplicationQuit.h"
+#include "model/session/SessionModel.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -46,8 +47,8 @@ TEST_F(ModelRecording, recordsPausesResumesAndStopsIntoAFileThatPlays) {
   AppViewModel& model = real.model();
   ASSERT_TRUE(real.waitUntilUnlocked());
   model.captureTarget().setTargetMode(CaptureTargetMode::fullScreen);
-  const auto state = [&] { return model.recordingState(); };
-  const auto toast = [&] { return model.statusToastMessage().value_or(QString()); };
+  const auto state = [&] { return model.session().recordingState(); };
+  const auto toast = [&] { return model.session().statusToastMessage().value_or(QString()); };
 
   model.toggleStartStopRecording();
   ASSERT_TRUE(spinUntil([&] { return state() == RecordingState::recording; }, engineLimit)) << toast().toStdString();
@@ -70,10 +71,10 @@ TEST_F(ModelRecording, recordsPausesResumesAndStopsIntoAFileThatPlays) {
   model.toggleStartStopRecording();
   recorded += secondsSince(clock);
   EXPECT_EQ(state(), RecordingState::stopping);
-  ASSERT_TRUE(spinUntil([&] { return model.latestSavedItem().has_value(); }, engineLimit));
+  ASSERT_TRUE(spinUntil([&] { return model.session().latestSavedItem().has_value(); }, engineLimit));
   EXPECT_EQ(state(), RecordingState::idle);
 
-  const SavedMediaItem item = *model.latestSavedItem();
+  const SavedMediaItem item = *model.session().latestSavedItem();
   EXPECT_EQ(item.kind, SavedMediaItem::Kind::video);
   EXPECT_EQ(QFileInfo(item.url).absolutePath(), QFileInfo(saveFolder).absoluteFilePath());
   EXPECT_TRUE(item.url.endsWith(u".mp4"_s));

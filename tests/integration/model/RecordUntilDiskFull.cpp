@@ -12,6 +12,7 @@
 
 #include "core/Localization.h"
 #include "fakes/FakeApplicationQuit.h"
+#include "model/session/SessionModel.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
   model.captureTarget().setTargetMode(CaptureTargetMode::fullScreen);
   model.preferences().setUseHEVC(false);
   model.toggleStartStopRecording();
-  if (!spinUntil([&] { return model.recordingState() == RecordingState::recording; }, 20s)) {
+  if (!spinUntil([&] { return model.session().recordingState() == RecordingState::recording; }, 20s)) {
     return fail("the recording did not start");
   }
   QElapsedTimer clock;
@@ -83,10 +84,10 @@ int main(int argc, char** argv) {
   std::printf("limited %.3f\n", seconds());
   std::fflush(stdout);
 
-  if (!spinUntil([&] { return model.recordingState() == RecordingState::idle; }, 30s)) {
+  if (!spinUntil([&] { return model.session().recordingState() == RecordingState::idle; }, 30s)) {
     return fail("the recording went on into a full disk");
   }
-  std::printf("toast %s\nfile %s\n", model.statusToastMessage().value_or(QString()).toUtf8().constData(),
+  std::printf("toast %s\nfile %s\n", model.session().statusToastMessage().value_or(QString()).toUtf8().constData(),
               file.toUtf8().constData());
   std::fflush(stdout);
   return 0;

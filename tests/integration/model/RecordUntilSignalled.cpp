@@ -9,6 +9,7 @@
 
 #include "platform/system/posix/TerminationSignals.h"
 #include "platform/system/qt/QtApplicationQuit.h"
+#include "model/session/SessionModel.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
   if (!real.waitUntilUnlocked()) return fail("the workspace stayed locked");
   model.captureTarget().setTargetMode(CaptureTargetMode::fullScreen);
   model.toggleStartStopRecording();
-  if (!spinUntil([&] { return model.recordingState() == RecordingState::recording; }, 20s)) {
+  if (!spinUntil([&] { return model.session().recordingState() == RecordingState::recording; }, 20s)) {
     return fail("the recording did not start");
   }
   if (!spinUntil([&] { return !recordedFile(folder).isEmpty(); }, 20s)) {

@@ -10,6 +10,7 @@
 
 #include "app/shortcuts/KeyboardShortcutMonitors.h"
 #include "core/SettingsStore.h"
+#include "model/session/SessionModel.h"
 #include "model/shortcuts/ShortcutManager.h"
 #include "platform/input/x11/XInputKeyMonitor.h"
 #include "ui/UiModule.h"
@@ -123,7 +124,7 @@ TEST_F(ShortcutRecorderXvfbTest, aCombinationTypedWhileListeningIsStoredAndStart
   settings->close();
   ASSERT_TRUE(spinUntil([&] { return QGuiApplication::focusWindow() == nullptr; }, limit));
   ASSERT_TRUE(xdotool({u"key"_s, u"ctrl+alt+k"_s}));
-  EXPECT_TRUE(spinUntil([&] { return model().recordingState() == RecordingState::recording; }, limit));
+  EXPECT_TRUE(spinUntil([&] { return model().session().recordingState() == RecordingState::recording; }, limit));
   EXPECT_TRUE(waitRecordedSeconds(1));
   EXPECT_TRUE(stopRecording());
 }
@@ -143,7 +144,7 @@ TEST_F(ShortcutRecorderXvfbTest, aCombinationAnotherActionHoldsIsRefusedWithTheN
 
   ASSERT_TRUE(xdotool({u"key"_s, u"Escape"_s}));
   EXPECT_TRUE(spinUntil([&] { return !shortcuts().recordingAction(); }, limit));
-  EXPECT_EQ(model().recordingState(), RecordingState::idle);
+  EXPECT_EQ(model().session().recordingState(), RecordingState::idle);
 }
 
 TEST_F(ShortcutRecorderXvfbTest, closingTheWindowEndsListeningAndTheNextKeyTypedElsewhereIsNotTaken) {
@@ -158,7 +159,7 @@ TEST_F(ShortcutRecorderXvfbTest, closingTheWindowEndsListeningAndTheNextKeyTyped
   EXPECT_TRUE(spinUntil([&] { return notes.typed == u"x"_s; }, limit)) << notes.typed.toStdString();
   // A combination is no new pause shortcut either: it runs its own action.
   ASSERT_TRUE(xdotool({u"key"_s, u"alt+r"_s}));
-  EXPECT_TRUE(spinUntil([&] { return model().recordingState() == RecordingState::recording; }, limit));
+  EXPECT_TRUE(spinUntil([&] { return model().session().recordingState() == RecordingState::recording; }, limit));
   EXPECT_EQ(shortcuts().bindings(), ShortcutManager::defaultBindings());
   EXPECT_FALSE(storedShortcut(ShortcutAction::togglePause));
   EXPECT_TRUE(waitRecordedSeconds(1));

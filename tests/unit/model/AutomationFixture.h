@@ -8,6 +8,7 @@
 
 #include "core/Localization.h"
 #include "core/SettingsStore.h"
+#include "model/session/SessionModel.h"
 
 #include <QTimer>
 
@@ -43,7 +44,7 @@ class AutomationFixture : public IsolatedEnvironment {
   }
 
   bool waitForState(RecordingState state) {
-    return ModelHarness::spinUntil([&] { return model().recordingState() == state; });
+    return ModelHarness::spinUntil([&] { return model().session().recordingState() == state; });
   }
 
   // The wall clock reads `at` and the master clock ticks once.

@@ -4,6 +4,7 @@
 // (capture/CaptureTargetModelTest.cpp).
 #include "IsolatedEnvironment.h"
 #include "ModelHarness.h"
+#include "model/session/SessionModel.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ class CaptureTarget : public IsolatedEnvironment {
     AppViewModel& model = harness.build();
     // Let the start-up gate run and settle before the test acts.
     ModelHarness::spin(100);
-    model.setStatusToastMessage(std::nullopt);
+    model.session().setStatusToastMessage(std::nullopt);
     return model;
   }
 
@@ -39,13 +40,13 @@ TEST_F(CaptureTarget, modeChangesAreIgnoredWhileARecordingIsBusy) {
   CaptureTargetModel& target = model.captureTarget();
   for (RecordingState state : {RecordingState::starting, RecordingState::recording, RecordingState::paused,
                                RecordingState::stopping}) {
-    model.setRecordingState(state);
+    model.session().setRecordingState(state);
     target.selectMode(CaptureTargetMode::fullScreen);
     target.selectMode(CaptureTargetMode::window);
     target.beginWindowPicking();
     EXPECT_EQ(target.targetMode(), CaptureTargetMode::area);
     EXPECT_FALSE(target.isPickingWindowActively());
-    EXPECT_FALSE(model.statusToastMessage());
+    EXPECT_FALSE(model.session().statusToastMessage());
   }
 }
 
@@ -56,7 +57,7 @@ TEST_F(CaptureTarget, fullScreenIsToldAndRestartsTheIdleMonitor) {
 
   model.captureTarget().selectMode(CaptureTargetMode::fullScreen);
 
-  EXPECT_EQ(model.statusToastMessage(), u"전체화면 녹화 모드입니다."_s);
+  EXPECT_EQ(model.session().statusToastMessage(), u"전체화면 녹화 모드입니다."_s);
   EXPECT_TRUE(ModelHarness::spinUntil([&] { return idleMonitorStreams() > streamsBefore; }));
 }
 
@@ -67,7 +68,7 @@ TEST_F(CaptureTarget, confirmingAWindowIsolatesItsApplicationAndListensToIt) {
 
   model.captureTarget().confirmHoveredWindowSelection();
 
-  EXPECT_EQ(model.statusToastMessage(), u"선택됨: Editor · Notes (400×300) (이 창의 사운드와 화면을 추적합니다)"_s);
+  EXPECT_EQ(model.session().statusToastMessage(), u"선택됨: Editor · Notes (400×300) (이 창의 사운드와 화면을 추적합니다)"_s);
   EXPECT_TRUE(ModelHarness::spinUntil([&] {
     const auto received = harness.isolator->received();
     return !received.empty() && received.back().ownerPID == 500 && received.back().applicationId == u"editor"_s;

@@ -6,6 +6,7 @@
 
 #include "core/SettingsStore.h"
 #include "overlay/presentation/PresentationOverlayController.h"
+#include "model/session/SessionModel.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ class AudioInputs : public IsolatedEnvironment {
     ModelHarness::spin();
   }
   AppViewModel& model() { return harness.model(); }
-  QString toast() { return model().statusToastMessage().value_or(QString()); }
+  QString toast() { return model().session().statusToastMessage().value_or(QString()); }
   void turnMicrophoneOn() {
     model().audio().toggleMicrophone();
     ASSERT_TRUE(ModelHarness::spinUntil([&] { return model().audio().isMicEnabled(); }));
@@ -78,7 +79,7 @@ TEST_F(AudioInputs, refusedMicrophoneOpensTheGuideAndStaysOff) {
 
 TEST_F(AudioInputs, drawerTogglesSwitchOneDrawerAndAskForARefitAfterwards) {
   std::vector<ControlDrawerMode> seenByShell;
-  model().onRequestToggleAudioMixerWindow = [&] { seenByShell.push_back(model().activeDrawer()); };
+  model().onRequestToggleAudioMixerWindow = [&] { seenByShell.push_back(model().session().activeDrawer()); };
   harness.speaker.output = SpeakerSetting{0.25f, false};
 
   model().toggleAudioMixerWindow();
@@ -92,28 +93,6 @@ TEST_F(AudioInputs, drawerTogglesSwitchOneDrawerAndAskForARefitAfterwards) {
 
   using enum ControlDrawerMode;
   EXPECT_EQ(seenByShell, (std::vector{audioMixer, none, liveStream, microphone, presentation}));
-}
-
-TEST_F(AudioInputs, collapsingClosesTheDrawerAndStoresOnlyAChange) {
-  const QString key = u"Brivora.controlBarCollapsed"_s;
-  int refits = 0;
-  model().onRequestToggleAudioMixerWindow = [&] { ++refits; };
-  model().togglePresentationDrawer();
-
-  model().setRecordingBarCollapsed(true);
-  EXPECT_TRUE(model().isRecordingBarCollapsed());
-  EXPECT_EQ(model().activeDrawer(), ControlDrawerMode::none);
-  EXPECT_TRUE(SettingsStore::shared().boolValue(key));
-  EXPECT_EQ(refits, 1) << "collapsing leaves the panel to the shell";
-
-  SettingsStore::shared().remove(key);
-  model().setRecordingBarCollapsed(true);
-  EXPECT_FALSE(SettingsStore::shared().contains(key)) << "an unchanged value is not written again";
-
-  model().setRecordingBarCollapsed(false);
-  EXPECT_FALSE(model().isRecordingBarCollapsed());
-  EXPECT_TRUE(SettingsStore::shared().contains(key));
-  EXPECT_FALSE(SettingsStore::shared().boolValue(key));
 }
 
 TEST_F(AudioInputs, choosingAPlatformSetsItsAddressUnlessCustomAndSavesTheSettings) {
@@ -172,7 +151,7 @@ TEST_F(AudioInputs, webcamInsetTurnsOffInTheEngine) {
 TEST_F(AudioInputs, presentationSwitchesGoToTheOverlay) {
   auto& overlay = model().presentationOverlay();
   int toasts = 0;
-  QObject::connect(&model(), &AppViewModel::statusToastMessageChanged, [&] { ++toasts; });
+  QObject::connect(&model().session(), &SessionModel::statusToastMessageChanged, [&] { ++toasts; });
   model().live().setClickRipple(true);
   model().live().setCursorHalo(true);
   model().live().setKeystrokeHUD(true);

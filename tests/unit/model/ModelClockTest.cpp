@@ -5,6 +5,7 @@
 
 #include "capture/engine/WindowAnnotationSource.h"
 #include "model/MasterClockRules.h"
+#include "model/session/SessionModel.h"
 
 #include <QRegularExpression>
 
@@ -45,9 +46,9 @@ TEST_F(MasterClock, countsRecordedSecondsOnlyWhileRecordingAndShowsTheTime) {
   const std::pair<RecordingState, int> rows[] = {{idle, 0}, {starting, 0}, {recording, 1}, {recording, 2},
                                                  {paused, 2}, {recording, 3}, {stopping, 3}};
   for (const auto& [state, expected] : rows) {
-    model.setRecordingState(state);
+    model.session().setRecordingState(state);
     tick();
-    EXPECT_EQ(model.elapsedSeconds(), expected) << int(state);
+    EXPECT_EQ(model.session().elapsedSeconds(), expected) << int(state);
   }
   EXPECT_TRUE(QRegularExpression(u"^\\d\\d:\\d\\d:\\d\\d$"_s).match(model.automation().currentClockText()).hasMatch())
       << model.automation().currentClockText().toStdString();
@@ -59,19 +60,8 @@ TEST_F(MasterClock, countsBroadcastSecondsWithoutARecording) {
   tick();
   tick();
   EXPECT_EQ(model.live().liveElapsedSeconds(), 2);
-  EXPECT_EQ(model.elapsedSeconds(), 0);
+  EXPECT_EQ(model.session().elapsedSeconds(), 0);
   EXPECT_EQ(model.live().formattedLiveElapsed(), u"00:02"_s);
-}
-
-TEST_F(MasterClock, elapsedTimeReadsAsMinutesThenHours) {
-  auto& model = openModel();
-  const std::pair<int, const char*> rows[] = {{0, "00:00"},       {59, "00:59"},       {754, "12:34"},
-                                              {3599, "59:59"},    {3600, "01:00:00"},  {3725, "01:02:05"},
-                                              {36000, "10:00:00"}};
-  for (const auto& [seconds, text] : rows) {
-    model.setElapsedSeconds(seconds);
-    EXPECT_EQ(model.formattedElapsed(), QString::fromLatin1(text)) << seconds;
-  }
 }
 
 TEST_F(MasterClock, lowSpaceAtTheTenthSecondSavesAndSaysSoOnceTheFileIsFinished) {
@@ -79,21 +69,21 @@ TEST_F(MasterClock, lowSpaceAtTheTenthSecondSavesAndSaysSoOnceTheFileIsFinished)
   ASSERT_TRUE(startRecording());
   deliverFrame(1.0);
   model.live().setIsLiveStreaming(true);
-  model.setElapsedSeconds(9);
+  model.session().setElapsedSeconds(9);
   freeSpaceIs(524'287'999);
 
   const QString savedNotice =
       u"🚨 Low disk space (<500MB): Auto-saved your recording safely to prevent file corruption!"_s;
   std::optional<bool> fileFinishedWhenTold;
-  QObject::connect(&model, &AppViewModel::statusToastMessageChanged, [&] {
-    if (model.statusToastMessage() == savedNotice) fileFinishedWhenTold = harness.writers.logs[0]->finished;
+  QObject::connect(&model.session(), &SessionModel::statusToastMessageChanged, [&] {
+    if (model.session().statusToastMessage() == savedNotice) fileFinishedWhenTold = harness.writers.logs[0]->finished;
   });
 
   tick();
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.latestSavedItem().has_value(); }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.session().latestSavedItem().has_value(); }));
   EXPECT_EQ(fileFinishedWhenTold, true);
-  EXPECT_EQ(model.statusToastMessage(), savedNotice);
-  EXPECT_EQ(model.latestSavedItem()->durationText, u"00:10"_s);
+  EXPECT_EQ(model.session().statusToastMessage(), savedNotice);
+  EXPECT_EQ(model.session().latestSavedItem()->durationText, u"00:10"_s);
   EXPECT_EQ(model.live().liveElapsedSeconds(), 0);  // the rest of that tick was skipped
   EXPECT_TRUE(model.library().isDiskSpaceLow());
 }
@@ -101,32 +91,32 @@ TEST_F(MasterClock, lowSpaceAtTheTenthSecondSavesAndSaysSoOnceTheFileIsFinished)
 TEST_F(MasterClock, lowSpaceStopWithoutAFinishedFileSaysItWasNotSaved) {
   auto& model = openModel();
   ASSERT_TRUE(startRecording());
-  model.setElapsedSeconds(19);
+  model.session().setElapsedSeconds(19);
   freeSpaceIs(1'000);
 
   tick();
   ASSERT_TRUE(waitUntilIdle());
-  EXPECT_EQ(model.statusToastMessage(),
+  EXPECT_EQ(model.session().statusToastMessage(),
             u"🚨 Low disk space (<500MB): The recording was stopped, but its file could not be completed."_s);
-  EXPECT_FALSE(model.latestSavedItem());
+  EXPECT_FALSE(model.session().latestSavedItem());
 }
 
 TEST_F(MasterClock, theDiskIsCheckedOnlyEveryTenSecondsOfAFileBeingWritten) {
   auto& model = openModel();
   freeSpaceIs(1'000);
   // A session with no file behind it, as a broadcast alone.
-  model.setRecordingState(RecordingState::recording);
-  model.setElapsedSeconds(9);
+  model.session().setRecordingState(RecordingState::recording);
+  model.session().setElapsedSeconds(9);
   tick();
-  EXPECT_EQ(model.recordingState(), RecordingState::recording);
+  EXPECT_EQ(model.session().recordingState(), RecordingState::recording);
 
-  model.setRecordingState(RecordingState::idle);
+  model.session().setRecordingState(RecordingState::idle);
   freeSpaceIs(524'288'000);
   ASSERT_TRUE(startRecording());
   freeSpaceIs(1'000);
-  model.setElapsedSeconds(10);
+  model.session().setElapsedSeconds(10);
   tick();  // the 11th second
-  EXPECT_EQ(model.recordingState(), RecordingState::recording);
+  EXPECT_EQ(model.session().recordingState(), RecordingState::recording);
 }
 
 TEST_F(MasterClock, theFreeSpaceIsReadAtEveryTenthRecordedSecondOnly) {
@@ -152,10 +142,10 @@ TEST_F(MasterClock, theFreeSpaceIsReadAtEveryTenthRecordedSecondOnly) {
     } else {
       model.togglePauseResume();
     }
-    EXPECT_EQ(model.elapsedSeconds(), row.elapsed) << "step " << index;
+    EXPECT_EQ(model.session().elapsedSeconds(), row.elapsed) << "step " << index;
     EXPECT_EQ(model.library().isDiskSpaceLow(), row.warned) << "step " << index;
   }
-  EXPECT_EQ(model.recordingState(), RecordingState::recording);
+  EXPECT_EQ(model.session().recordingState(), RecordingState::recording);
 }
 
 TEST_F(MasterClock, aMovedWindowIsFollowedAndItsAnnotationsGoWithIt) {
@@ -215,8 +205,8 @@ TEST_F(MasterClock, theSpeakerVolumeIsMirroredWhileTheMixerIsOpen) {
   harness.speaker.output = SpeakerSetting{0.6f, false};
   model.audio().storeSpeakerVolume(0.6);
   for (const auto& [drawer, device, mirrored] : rows) {
-    if (model.activeDrawer() != drawer) {
-      model.setActiveDrawer(drawer);
+    if (model.session().activeDrawer() != drawer) {
+      model.session().setActiveDrawer(drawer);
       model.audio().storeSpeakerVolume(0.6);
     }
     harness.speaker.output = SpeakerSetting{device, false};

@@ -5,6 +5,7 @@
 
 #include "core/SettingsStore.h"
 #include "model/ModelDefaults.h"
+#include "model/session/SessionModel.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -248,7 +249,7 @@ TEST_F(ModelLaunch, unreadableLiveSettingsStayStoredAndTheUserIsTold) {
   EXPECT_EQ(settings().data(u"Brivora.liveConfig.v1"_s), broken);
   EXPECT_EQ(model.live().liveConfig().primaryServerURL, LiveStreamConfig().primaryServerURL);
   EXPECT_EQ(model.live().liveConfig().primaryStreamKey, u"kept"_s);
-  EXPECT_TRUE(model.statusToastMessage().has_value());
+  EXPECT_TRUE(model.session().statusToastMessage().has_value());
 }
 
 TEST_F(ModelLaunch, aKeyTheKeyringRefusesIsReported) {
@@ -264,8 +265,8 @@ TEST_F(ModelLaunch, aKeyTheKeyringRefusesIsReported) {
     model.live().setLiveConfig(config);
 
     EXPECT_EQ(model.live().liveConfig().primaryStreamKey, u"live-xyz"_s);
-    EXPECT_TRUE(ModelHarness::spinUntil([&] { return model.statusToastMessage() == notice; }))
-        << model.statusToastMessage().value_or(QString()).toStdString();
+    EXPECT_TRUE(ModelHarness::spinUntil([&] { return model.session().statusToastMessage() == notice; }))
+        << model.session().statusToastMessage().value_or(QString()).toStdString();
   }
 }
 
@@ -287,7 +288,7 @@ TEST_F(ModelLaunch, aStoredWatermarkIsAppliedAndAnUnreadableOneLeftAlone) {
 
 TEST_F(ModelLaunch, engineReportsReachTheModel) {
   auto& model = harness.build();
-  model.setStatusToastMessage(std::nullopt);  // the generated timetable's notice
+  model.session().setStatusToastMessage(std::nullopt);  // the generated timetable's notice
   harness.engine().onSystemAudioMeter(0.5f, std::vector<double>(16, 0.4));
   harness.engine().onBlackScreenWarningChanged(true);
   harness.engine().onLiveStatusUpdate(LiveSignalQuality(LiveSignalQuality::State::good), 3200);
@@ -295,13 +296,13 @@ TEST_F(ModelLaunch, engineReportsReachTheModel) {
 
   EXPECT_FLOAT_EQ(model.audio().systemAudioLevel(), 0.5f);
   EXPECT_EQ(model.audio().systemAudioBars(), std::vector<double>(16, 0.4));
-  EXPECT_TRUE(model.blackScreenWarning());
+  EXPECT_TRUE(model.session().blackScreenWarning());
   EXPECT_EQ(model.live().liveSignalQuality().state, LiveSignalQuality::State::congested);
   EXPECT_EQ(model.live().liveBitrateKbps(), 3200);  // a report of 0 keeps the last rate
-  EXPECT_FALSE(model.statusToastMessage().has_value());
+  EXPECT_FALSE(model.session().statusToastMessage().has_value());
 
   harness.engine().onLiveStatusUpdate(LiveSignalQuality::failed(u"server closed"_s), 0);
-  EXPECT_EQ(model.statusToastMessage(), u"📡 server closed"_s);
+  EXPECT_EQ(model.session().statusToastMessage(), u"📡 server closed"_s);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "ModelHarness.h"
 
 #include "core/Localization.h"
+#include "model/session/SessionModel.h"
 
 #include <QTimer>
 
@@ -35,7 +36,7 @@ class LiveBroadcastModel : public IsolatedEnvironment {
       if (!timer->isSingleShot()) timer->stop();
     }
     ModelHarness::spin();
-    model().setStatusToastMessage(std::nullopt);  // the launch's own notices are not ours
+    model().session().setStatusToastMessage(std::nullopt);  // the launch's own notices are not ours
     model().captureTarget().setTargetMode(CaptureTargetMode::fullScreen);
     model().onRequestOpenLiveSetupWindow = [this] { ++setupWindowRequests; };
   }
@@ -65,14 +66,14 @@ class LiveBroadcastModel : public IsolatedEnvironment {
       started = true;
     });
     ASSERT_TRUE(ModelHarness::spinUntil([&] { return started; }));
-    model().setRecordingState(state);
+    model().session().setRecordingState(state);
   }
 
   bool waitForState(RecordingState state) {
-    return ModelHarness::spinUntil([&] { return model().recordingState() == state; });
+    return ModelHarness::spinUntil([&] { return model().session().recordingState() == state; });
   }
   bool waitForToast(const QString& text) {
-    return ModelHarness::spinUntil([&] { return model().statusToastMessage() == text; });
+    return ModelHarness::spinUntil([&] { return model().session().statusToastMessage() == text; });
   }
   // Session starts that reached the engine; each takes a capture stream.
   size_t engineStarts() const { return harness.screenCapture.streams.size(); }
@@ -126,10 +127,10 @@ TEST_F(LiveAfterASilentKeyring, aKeyringStillSilentIsToldAndNothingStarts) {
   ModelHarness::spin();
 
   EXPECT_EQ(setupWindowRequests, 0);
-  ASSERT_TRUE(model().statusToastMessage().has_value());
-  EXPECT_TRUE(model().statusToastMessage()->contains(u"Unlock the keyring"_s))
-      << model().statusToastMessage()->toStdString();
-  EXPECT_EQ(model().recordingState(), RecordingState::idle);
+  ASSERT_TRUE(model().session().statusToastMessage().has_value());
+  EXPECT_TRUE(model().session().statusToastMessage()->contains(u"Unlock the keyring"_s))
+      << model().session().statusToastMessage()->toStdString();
+  EXPECT_EQ(model().session().recordingState(), RecordingState::idle);
   EXPECT_EQ(engineStarts(), 0u);
   EXPECT_EQ(harness.passwords.items.at({u"com.brivora.secrets.v2"_s, u"primaryStreamKey"_s}), u"live-abc"_s);
 }
@@ -142,8 +143,8 @@ TEST_F(LiveBroadcastModel, aBlankKeyOpensTheSetupAndStartsNothing) {
     ModelHarness::spin();
 
     EXPECT_EQ(setupWindowRequests, 1);
-    EXPECT_EQ(model().statusToastMessage(), keyMissingToast);
-    EXPECT_EQ(model().recordingState(), RecordingState::idle);
+    EXPECT_EQ(model().session().statusToastMessage(), keyMissingToast);
+    EXPECT_EQ(model().session().recordingState(), RecordingState::idle);
     EXPECT_FALSE(model().live().isLiveStreaming());
     EXPECT_EQ(engineStarts(), 0u);
   }
@@ -160,8 +161,8 @@ TEST_F(LiveBroadcastModel, goingLiveDuringARecordingJoinsItAndEndingLeavesItRunn
   EXPECT_EQ(harness.live->startedWidth, 1920);
   EXPECT_EQ(model().live().liveElapsedSeconds(), 0);
   EXPECT_EQ(model().live().liveSignalQuality(), LiveSignalQuality(LiveSignalQuality::State::connecting));
-  EXPECT_EQ(model().statusToastMessage(), attachedToast);
-  EXPECT_EQ(model().recordingState(), RecordingState::recording);
+  EXPECT_EQ(model().session().statusToastMessage(), attachedToast);
+  EXPECT_EQ(model().session().recordingState(), RecordingState::recording);
 
   model().live().setLiveBitrateKbps(2500);
   model().stopLiveBroadcast();
@@ -169,8 +170,8 @@ TEST_F(LiveBroadcastModel, goingLiveDuringARecordingJoinsItAndEndingLeavesItRunn
   EXPECT_FALSE(harness.engine().isLiveBroadcastRunning());
   EXPECT_EQ(model().live().liveSignalQuality(), LiveSignalQuality());
   EXPECT_EQ(model().live().liveBitrateKbps(), 0);
-  EXPECT_EQ(model().statusToastMessage(), detachedToast);
-  EXPECT_EQ(model().recordingState(), RecordingState::recording);
+  EXPECT_EQ(model().session().statusToastMessage(), detachedToast);
+  EXPECT_EQ(model().session().recordingState(), RecordingState::recording);
   EXPECT_FALSE(harness.writers.logs.front()->finished);
   EXPECT_FALSE(harness.writers.logs.front()->cancelled);
 }
@@ -182,7 +183,7 @@ TEST_F(LiveBroadcastModel, goingLiveWhilePausedJoinsThePausedRecording) {
   model().startLiveBroadcast();
   EXPECT_TRUE(model().live().isLiveStreaming());
   EXPECT_TRUE(harness.engine().isLiveBroadcastRunning());
-  EXPECT_EQ(model().recordingState(), RecordingState::paused);
+  EXPECT_EQ(model().session().recordingState(), RecordingState::paused);
   EXPECT_EQ(engineStarts(), 1u);
 }
 
@@ -202,16 +203,16 @@ TEST_F(LiveBroadcastModel, aRefusedJoinShowsWhyAndTheRecordingGoesOn) {
     const QString reason = row.coordinatorRefusal ? row.coordinatorRefusal->message : audioOnlyReason;
 
     model().startLiveBroadcast();
-    EXPECT_EQ(model().statusToastMessage(), reason);
+    EXPECT_EQ(model().session().statusToastMessage(), reason);
     EXPECT_FALSE(model().live().isLiveStreaming());
     EXPECT_EQ(model().live().liveSignalQuality(), LiveSignalQuality::failed(reason));
     EXPECT_FALSE(harness.engine().isLiveBroadcastRunning());
-    EXPECT_EQ(model().recordingState(), RecordingState::recording);
+    EXPECT_EQ(model().session().recordingState(), RecordingState::recording);
 
     bool stopped = false;
     harness.engine().stopRecording([&](std::optional<QString>) { stopped = true; });
     ASSERT_TRUE(ModelHarness::spinUntil([&] { return stopped; }));
-    model().setRecordingState(RecordingState::idle);
+    model().session().setRecordingState(RecordingState::idle);
   }
 }
 
@@ -219,25 +220,25 @@ TEST_F(LiveBroadcastModel, aBroadcastWithABackupRecordsAFileAndItsStopEndsTheRec
   configureLive(u"key"_s, true);
   model().live().setLiveBitrateKbps(900);
   model().live().setLiveElapsedSeconds(12);
-  model().setElapsedSeconds(30);
+  model().session().setElapsedSeconds(30);
 
   std::vector<RecordingState> states;
   QObject watching;
-  QObject::connect(&model(), &AppViewModel::recordingStateChanged, &watching,
-                   [&] { states.push_back(model().recordingState()); });
+  QObject::connect(&model().session(), &SessionModel::recordingStateChanged, &watching,
+                   [&] { states.push_back(model().session().recordingState()); });
 
   model().startLiveBroadcast();
   EXPECT_TRUE(states.empty()) << "nothing changes before the permission answer";
   ASSERT_TRUE(waitForState(RecordingState::recording));
   EXPECT_EQ(states, (std::vector{RecordingState::starting, RecordingState::recording}));
-  EXPECT_EQ(model().elapsedSeconds(), 0);
+  EXPECT_EQ(model().session().elapsedSeconds(), 0);
   EXPECT_EQ(model().live().liveElapsedSeconds(), 0);
   EXPECT_EQ(model().live().liveBitrateKbps(), 0);
   EXPECT_EQ(model().live().liveSignalQuality(), LiveSignalQuality(LiveSignalQuality::State::connecting));
   EXPECT_TRUE(sleepPrevented());
   EXPECT_TRUE(model().live().isLiveStreaming());
   EXPECT_TRUE(harness.engine().isLiveBroadcastRunning());
-  EXPECT_EQ(model().statusToastMessage(), withBackupToast);
+  EXPECT_EQ(model().session().statusToastMessage(), withBackupToast);
   ASSERT_EQ(harness.writers.logs.size(), 1u);
   EXPECT_TRUE(harness.writers.logs.front()->path.startsWith(model().preferences().saveDirectoryPath()));
   EXPECT_TRUE(harness.writers.logs.front()->path.endsWith(u".mp4"_s));
@@ -262,7 +263,7 @@ TEST_F(LiveBroadcastModel, theBackupNoticeNamesTheFormatTheBackupIsWrittenIn) {
     model().preferences().setVideoFileFormat(format);
     model().startLiveBroadcast();
     ASSERT_TRUE(waitForState(RecordingState::recording)) << rawValue(format).toStdString();
-    EXPECT_EQ(model().statusToastMessage(), notice);
+    EXPECT_EQ(model().session().statusToastMessage(), notice);
     EXPECT_TRUE(harness.writers.logs.back()->path.endsWith(u"."_s + rawValue(format)));
     model().stopLiveBroadcast();
     ASSERT_TRUE(waitForState(RecordingState::idle));
@@ -276,14 +277,14 @@ TEST_F(LiveBroadcastModel, aBroadcastWithoutABackupWritesNothingAndNeedsNoFreeSp
   model().startLiveBroadcast();
   ASSERT_TRUE(waitForState(RecordingState::recording));
   EXPECT_TRUE(model().live().isLiveStreaming());
-  EXPECT_EQ(model().statusToastMessage(), withoutBackupToast);
+  EXPECT_EQ(model().session().statusToastMessage(), withoutBackupToast);
   EXPECT_TRUE(harness.writers.logs.empty());
 
   model().stopLiveBroadcast();
   ASSERT_TRUE(waitForState(RecordingState::idle));
   ModelHarness::spin();
-  EXPECT_FALSE(model().latestSavedItem());
-  EXPECT_EQ(model().statusToastMessage(), withoutBackupToast) << "no saved or missing-file notice";
+  EXPECT_FALSE(model().session().latestSavedItem());
+  EXPECT_EQ(model().session().statusToastMessage(), withoutBackupToast) << "no saved or missing-file notice";
 }
 
 TEST_F(LiveBroadcastModel, aBackupOnAFullVolumeIsRefused) {
@@ -292,7 +293,7 @@ TEST_F(LiveBroadcastModel, aBackupOnAFullVolumeIsRefused) {
 
   model().startLiveBroadcast();
   ASSERT_TRUE(waitForToast(lowDiskToast));
-  EXPECT_EQ(model().recordingState(), RecordingState::idle);
+  EXPECT_EQ(model().session().recordingState(), RecordingState::idle);
   EXPECT_FALSE(model().live().isLiveStreaming());
   EXPECT_EQ(engineStarts(), 0u);
   EXPECT_FALSE(sleepPrevented());
@@ -309,7 +310,7 @@ TEST_F(LiveBroadcastModel, aFailedStartIsNeitherLiveNorRecording) {
 
   model().startLiveBroadcast();
   ASSERT_TRUE(waitForToast(unusableKey));
-  EXPECT_EQ(model().recordingState(), RecordingState::idle);
+  EXPECT_EQ(model().session().recordingState(), RecordingState::idle);
   EXPECT_FALSE(model().live().isLiveStreaming());
   EXPECT_EQ(model().live().liveSignalQuality(), LiveSignalQuality::failed(unusableKey));
   EXPECT_FALSE(harness.engine().isLiveBroadcastRunning());
@@ -319,7 +320,7 @@ TEST_F(LiveBroadcastModel, aFailedStartIsNeitherLiveNorRecording) {
 
   // Nothing is left that a stop of the broadcast could end.
   model().stopLiveBroadcast();
-  EXPECT_EQ(model().recordingState(), RecordingState::idle);
+  EXPECT_EQ(model().session().recordingState(), RecordingState::idle);
 }
 
 TEST_F(LiveBroadcastModel, withoutScreenPermissionTheGuideOpensSilently) {
@@ -328,8 +329,8 @@ TEST_F(LiveBroadcastModel, withoutScreenPermissionTheGuideOpensSilently) {
 
   model().startLiveBroadcast();
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return model().startupGate().showPermissionGuide(); }));
-  EXPECT_FALSE(model().statusToastMessage());
-  EXPECT_EQ(model().recordingState(), RecordingState::idle);
+  EXPECT_FALSE(model().session().statusToastMessage());
+  EXPECT_EQ(model().session().recordingState(), RecordingState::idle);
   EXPECT_EQ(engineStarts(), 0u);
 
   harness.permissions.display->access.state = DisplayServerAccess::State::reachable;
@@ -343,7 +344,7 @@ TEST_F(LiveBroadcastModel, inWindowModeWithoutAWindowThePickerOpensInstead) {
 
   model().startLiveBroadcast();
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return model().captureTarget().isPickingWindowActively(); }));
-  EXPECT_EQ(model().recordingState(), RecordingState::idle);
+  EXPECT_EQ(model().session().recordingState(), RecordingState::idle);
   EXPECT_EQ(engineStarts(), 0u);
 }
 
@@ -371,7 +372,7 @@ TEST_F(LiveBroadcastModel, startsThatOverlapReachTheEngineOnce) {
   model().startLiveBroadcast();
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return recordingStartDone; }));
   ModelHarness::spin();
-  EXPECT_EQ(model().recordingState(), RecordingState::recording);
+  EXPECT_EQ(model().session().recordingState(), RecordingState::recording);
   EXPECT_FALSE(model().live().isLiveStreaming());
   EXPECT_EQ(engineStarts(), 2u);
 }
@@ -382,7 +383,7 @@ TEST_F(LiveBroadcastModel, goingLiveAgainKeepsTheBroadcastItsOwnRecording) {
   ASSERT_TRUE(waitForState(RecordingState::recording));
 
   model().startLiveBroadcast();
-  EXPECT_EQ(model().statusToastMessage(), withoutBackupToast);
+  EXPECT_EQ(model().session().statusToastMessage(), withoutBackupToast);
   model().stopLiveBroadcast();
   EXPECT_TRUE(waitForState(RecordingState::idle)) << "the broadcast still ends the recording it started";
   EXPECT_FALSE(harness.engine().isLiveBroadcastRunning());
@@ -392,8 +393,8 @@ TEST_F(LiveBroadcastModel, stoppingWhenNotLiveDoesNothing) {
   recordFile(VideoFileFormat::mp4);
   model().stopLiveBroadcast();
   ModelHarness::spin();
-  EXPECT_EQ(model().recordingState(), RecordingState::recording);
-  EXPECT_FALSE(model().statusToastMessage());
+  EXPECT_EQ(model().session().recordingState(), RecordingState::recording);
+  EXPECT_FALSE(model().session().statusToastMessage());
   EXPECT_FALSE(harness.writers.logs.front()->finished);
 }
 
@@ -407,12 +408,12 @@ TEST_F(LiveBroadcastModel, aNoticeOfTheStartIsShownAfterTheStartsToast) {
   ASSERT_TRUE(waitForState(RecordingState::recording));
   ModelHarness::spin();
   EXPECT_TRUE(model().live().isLiveStreaming());
-  EXPECT_EQ(model().statusToastMessage(), notice);
+  EXPECT_EQ(model().session().statusToastMessage(), notice);
   model().stopLiveBroadcast();
   ASSERT_TRUE(waitForState(RecordingState::idle));
 
   recordFile(VideoFileFormat::mp4);
   model().startLiveBroadcast();
   ModelHarness::spin();
-  EXPECT_EQ(model().statusToastMessage(), notice);
+  EXPECT_EQ(model().session().statusToastMessage(), notice);
 }

@@ -3,6 +3,7 @@
 #include "SaveFolderModelTest.h"
 
 #include "model/services/PermissionManager.h"
+#include "model/session/SessionModel.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,9 +25,9 @@ TEST_F(ModelScreenshot, successPublishesThePictureAndListsItInTheLibrary) {
   const int scansBefore = libraryPublications();
 
   model.takeScreenshot();
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.latestSavedItem().has_value(); }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.session().latestSavedItem().has_value(); }));
 
-  const SavedMediaItem item = *model.latestSavedItem();
+  const SavedMediaItem item = *model.session().latestSavedItem();
   EXPECT_EQ(item.kind, SavedMediaItem::Kind::screenshot);
   EXPECT_EQ(QFileInfo(item.url).absolutePath(), saveFolder);
   EXPECT_TRUE(item.filename().startsWith(u"수업녹화_캡처_"_s)) << item.filename().toStdString();
@@ -53,7 +54,7 @@ TEST_F(ModelScreenshot, failureIsToldAndWritesNothing) {
 
   ASSERT_EQ(toasts().size(), toastsBefore + 1);
   EXPECT_TRUE(toasts().last().startsWith(u"Screenshot failed: "_s)) << toasts().last().toStdString();
-  EXPECT_FALSE(model.latestSavedItem().has_value());
+  EXPECT_FALSE(model.session().latestSavedItem().has_value());
   EXPECT_EQ(savedFiles(), QStringList());
 }
 
@@ -86,8 +87,8 @@ class ModelGif : public SaveFolderModelTest {
  protected:
   AppViewModel& buildWatchedModel() {
     auto& model = buildModel();
-    QObject::connect(&model, &AppViewModel::isConvertingGIFChanged,
-                     [this, &model] { convertingStates.push_back(model.isConvertingGIF()); });
+    QObject::connect(&model.session(), &SessionModel::isConvertingGIFChanged,
+                     [this, &model] { convertingStates.push_back(model.session().isConvertingGIF()); });
     return model;
   }
   std::vector<bool> convertingStates;
@@ -97,22 +98,22 @@ TEST_F(ModelGif, theQuickPreviewVideoBecomesAGifBesideIt) {
   L10n::setCurrent(AppLanguage::en);
   auto& model = buildWatchedModel();
   const QString video = makeVideo(saveFolder + u"/lecture.final.mp4"_s);
-  model.setLatestSavedItem(SavedMediaItem(video, SavedMediaItem::Kind::video, std::nullopt, u"00:01"_s));
+  model.session().setLatestSavedItem(SavedMediaItem(video, SavedMediaItem::Kind::video, std::nullopt, u"00:01"_s));
 
   model.convertLatestVideoToGIF();
-  EXPECT_TRUE(model.isConvertingGIF());
+  EXPECT_TRUE(model.session().isConvertingGIF());
   // Only one conversion at a time, and the second request is dropped quietly.
   const QString other = makeVideo(saveFolder + u"/other.mp4"_s);
   model.convertArbitraryVideoToGIF(other);
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !model.isConvertingGIF(); }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !model.session().isConvertingGIF(); }));
 
   const QString gif = saveFolder + u"/lecture.final.gif"_s;
   EXPECT_EQ(convertingStates, (std::vector<bool>{true, false}));
-  ASSERT_TRUE(model.latestSavedItem().has_value());
-  EXPECT_EQ(model.latestSavedItem()->kind, SavedMediaItem::Kind::gif);
-  EXPECT_EQ(model.latestSavedItem()->url, gif);
-  ASSERT_TRUE(model.latestSavedItem()->thumbnail.has_value());
-  EXPECT_EQ(model.latestSavedItem()->thumbnail->size(), QSize(160, 120));
+  ASSERT_TRUE(model.session().latestSavedItem().has_value());
+  EXPECT_EQ(model.session().latestSavedItem()->kind, SavedMediaItem::Kind::gif);
+  EXPECT_EQ(model.session().latestSavedItem()->url, gif);
+  ASSERT_TRUE(model.session().latestSavedItem()->thumbnail.has_value());
+  EXPECT_EQ(model.session().latestSavedItem()->thumbnail->size(), QSize(160, 120));
   EXPECT_EQ(toasts(), QStringList{u"Saved HQ GIF: lecture.final.gif"_s});
   EXPECT_FALSE(QFile::exists(saveFolder + u"/other.gif"_s));
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return libraryLists(gif); }));
@@ -130,11 +131,11 @@ TEST_F(ModelGif, besideAnExistingGifTheNewOneIsNamedWhereItWasWritten) {
   older.close();
 
   model.convertArbitraryVideoToGIF(video);
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !model.isConvertingGIF(); }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !model.session().isConvertingGIF(); }));
 
   const QString gif = saveFolder + u"/lecture_(2).gif"_s;
-  ASSERT_TRUE(model.latestSavedItem().has_value());
-  EXPECT_EQ(model.latestSavedItem()->url, gif);
+  ASSERT_TRUE(model.session().latestSavedItem().has_value());
+  EXPECT_EQ(model.session().latestSavedItem()->url, gif);
   EXPECT_EQ(toasts(), QStringList{u"Saved HQ GIF: lecture_(2).gif"_s});
   EXPECT_EQ(QImage(gif).size(), QSize(160, 120));
   ASSERT_TRUE(older.open(QIODevice::ReadOnly));
@@ -149,23 +150,23 @@ TEST_F(ModelGif, aFailedConversionIsToldAndKeepsThePreview) {
   broken.write("this is no video at all\n");
   broken.close();
   const SavedMediaItem shown(saveFolder + u"/shot.png"_s, SavedMediaItem::Kind::screenshot, std::nullopt, std::nullopt);
-  model.setLatestSavedItem(shown);
+  model.session().setLatestSavedItem(shown);
 
   model.convertArbitraryVideoToGIF(broken.fileName());
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !model.isConvertingGIF(); }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !model.session().isConvertingGIF(); }));
 
   EXPECT_EQ(convertingStates, (std::vector<bool>{true, false}));
   ASSERT_EQ(toasts().size(), 1);
   EXPECT_TRUE(toasts()[0].startsWith(u"GIF 변환 실패: "_s)) << toasts()[0].toStdString();
   EXPECT_GT(toasts()[0].size(), u"GIF 변환 실패: "_s.size());
-  EXPECT_EQ(model.latestSavedItem(), shown);
+  EXPECT_EQ(model.session().latestSavedItem(), shown);
 }
 
 TEST_F(ModelGif, onlyAVideoInTheQuickPreviewIsConverted) {
   auto& model = buildWatchedModel();
   const QString video = makeVideo(saveFolder + u"/clip.mp4"_s);
   for (const auto kind : {SavedMediaItem::Kind::audio, SavedMediaItem::Kind::screenshot, SavedMediaItem::Kind::gif}) {
-    model.setLatestSavedItem(SavedMediaItem(video, kind, std::nullopt, std::nullopt));
+    model.session().setLatestSavedItem(SavedMediaItem(video, kind, std::nullopt, std::nullopt));
     model.convertLatestVideoToGIF();
   }
   model.dismissQuickPreview();
@@ -186,13 +187,13 @@ class ModelQuickPreview : public SaveFolderModelTest {
 
 TEST_F(ModelQuickPreview, openAndCloseActOnTheItem) {
   auto& model = buildModel();
-  model.setLatestSavedItem(savedVideo());
+  model.session().setLatestSavedItem(savedVideo());
 
   model.openSavedMedia(savedVideo());
   EXPECT_EQ(harness.workspace.openedFiles, std::vector<QString>{savedVideo().url});
 
   model.dismissQuickPreview();
-  EXPECT_FALSE(model.latestSavedItem().has_value());
+  EXPECT_FALSE(model.session().latestSavedItem().has_value());
 }
 
 struct RevealRow {

@@ -4,6 +4,7 @@
 #include "ModelHarness.h"
 
 #include "core/SettingsStore.h"
+#include "model/session/SessionModel.h"
 
 #include <gtest/gtest.h>
 
@@ -89,23 +90,23 @@ TEST_F(ModelPersistence, onlyAPickedWindowInWindowModeIsIsolated) {
 
 TEST_F(ModelPersistence, openingADrawerRefreshesOnlyWhatItShows) {
   harness.speaker.output = SpeakerSetting{0.3f, false};
-  model().setActiveDrawer(ControlDrawerMode::liveStream);
+  model().session().setActiveDrawer(ControlDrawerMode::liveStream);
   EXPECT_NEAR(model().audio().speakerVolume(), 0.6, 1e-6);
-  EXPECT_TRUE(model().isAudioBarExpanded());
+  EXPECT_TRUE(model().session().isAudioBarExpanded());
 
-  model().setActiveDrawer(ControlDrawerMode::audioMixer);
+  model().session().setActiveDrawer(ControlDrawerMode::audioMixer);
   EXPECT_NEAR(model().audio().speakerVolume(), 0.3, 1e-6);
   harness.speaker.output = SpeakerSetting{0.3f, true};
-  model().setAudioBarExpanded(true);
+  model().session().setAudioBarExpanded(true);
   EXPECT_DOUBLE_EQ(model().audio().speakerVolume(), 0.0);
 
   harness.microphones.setInputs({{{u"usb-mic"_s, u"USB Mic"_s, false}}, u"usb-mic"_s});
-  model().setActiveDrawer(ControlDrawerMode::microphone);
+  model().session().setActiveDrawer(ControlDrawerMode::microphone);
   ASSERT_EQ(model().audio().availableMics().size(), 1u);
   EXPECT_EQ(model().audio().availableMics().front().name, u"USB Mic"_s);
 
-  model().setAudioBarExpanded(false);
-  EXPECT_EQ(model().activeDrawer(), ControlDrawerMode::none);
+  model().session().setAudioBarExpanded(false);
+  EXPECT_EQ(model().session().activeDrawer(), ControlDrawerMode::none);
 }
 
 }  // namespace

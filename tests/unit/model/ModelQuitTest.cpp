@@ -6,6 +6,7 @@
 #include "IsolatedEnvironment.h"
 #include "ModelHarness.h"
 #include "RecordingSessionFixture.h"
+#include "model/session/SessionModel.h"
 
 #include <QTimer>
 
@@ -47,7 +48,7 @@ class Quit : public IsolatedEnvironment {
     }
     stream->queue->sync([] {});
     ASSERT_FALSE(harness.writers.logs.back()->videoTimes.empty());
-    model().setRecordingState(state);
+    model().session().setRecordingState(state);
   }
   bool fileFinished() { return !harness.writers.logs.empty() && harness.writers.logs.back()->finished; }
   // A broadcast keeps the machine awake; the guard stays active after it.
@@ -87,13 +88,13 @@ TEST_F(Quit, confirmedQuitFinishesTheFileThenTerminates) {
               u"A recording is currently in progress. Click [Save & Quit] to safely finalize your file before closing Solvane."_s);
     EXPECT_EQ(question.confirmButton, u"Save & Quit"_s);
     EXPECT_EQ(question.cancelButton, u"Cancel"_s);
-    EXPECT_EQ(model().recordingState(), RecordingState::stopping);
+    EXPECT_EQ(model().session().recordingState(), RecordingState::stopping);
 
     ASSERT_TRUE(ModelHarness::spinUntil([&] { return harness.quit.terminations == 1; }));
     EXPECT_TRUE(fileFinished());
-    EXPECT_FALSE(model().latestSavedItem()) << "the stop flow's preview is not shown";
+    EXPECT_FALSE(model().session().latestSavedItem()) << "the stop flow's preview is not shown";
     harness.quit.questions.clear();
-    model().setRecordingState(RecordingState::idle);
+    model().session().setRecordingState(RecordingState::idle);
   }
 }
 
@@ -104,7 +105,7 @@ TEST_F(Quit, cancelledQuitLeavesTheRecordingRunning) {
   model().requestSafeQuit();
   ModelHarness::spin();
   EXPECT_EQ(harness.quit.questions.size(), 1u);
-  EXPECT_EQ(model().recordingState(), RecordingState::recording);
+  EXPECT_EQ(model().session().recordingState(), RecordingState::recording);
   EXPECT_EQ(harness.quit.terminations, 0);
   EXPECT_FALSE(fileFinished());
 }
@@ -112,7 +113,7 @@ TEST_F(Quit, cancelledQuitLeavesTheRecordingRunning) {
 TEST_F(Quit, recordingThatEndsWhileAskingIsNotStoppedTwice) {
   startRecording();
   // The dialog's event loop runs the session's own stop meanwhile.
-  harness.quit.whileAsking = [&] { model().setRecordingState(RecordingState::idle); };
+  harness.quit.whileAsking = [&] { model().session().setRecordingState(RecordingState::idle); };
 
   model().requestSafeQuit();
   EXPECT_EQ(harness.quit.terminations, 1);
@@ -134,7 +135,7 @@ TEST_F(Quit, signalWhileRecordingFinishesTheFileThenExitsWithZero) {
   const int micStops = harness.microphone->stops;
 
   model().emergencyFinalizeAndExit();
-  EXPECT_EQ(model().recordingState(), RecordingState::stopping);
+  EXPECT_EQ(model().session().recordingState(), RecordingState::stopping);
   EXPECT_TRUE(harness.quit.exitStatuses.empty());
 
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return !harness.quit.exitStatuses.empty(); }));
@@ -160,26 +161,26 @@ TEST_F(Quit, aFileBeingStartedOrFinishedIsWaitedFor) {
     harness.writers.logs.clear();
     harness.quit.exitStatuses.clear();
     if (row.fileExpected) startRecording();
-    model().setRecordingState(row.transient);
+    model().session().setRecordingState(row.transient);
 
     model().emergencyFinalizeAndExit();
-    model().setRecordingState(row.transient);
+    model().session().setRecordingState(row.transient);
     ModelHarness::spin();
     EXPECT_TRUE(harness.quit.exitStatuses.empty()) << row.what;
 
-    model().setRecordingState(row.settled);
+    model().session().setRecordingState(row.settled);
     ASSERT_TRUE(ModelHarness::spinUntil([&] { return !harness.quit.exitStatuses.empty(); })) << row.what;
     EXPECT_EQ(harness.quit.exitStatuses, std::vector{0}) << row.what;
     EXPECT_EQ(fileFinished(), row.fileExpected) << row.what;
-    model().setRecordingState(RecordingState::idle);
+    model().session().setRecordingState(RecordingState::idle);
   }
 }
 
 TEST_F(Quit, quitDuringAStopTerminatesOnceTheStopIsDone) {
-  model().setRecordingState(RecordingState::stopping);
+  model().session().setRecordingState(RecordingState::stopping);
   model().requestSafeQuit();
   EXPECT_EQ(harness.quit.terminations, 0);
-  model().setRecordingState(RecordingState::idle);
+  model().session().setRecordingState(RecordingState::idle);
   EXPECT_EQ(harness.quit.terminations, 1);
   EXPECT_TRUE(harness.quit.questions.empty());
 }
@@ -214,7 +215,7 @@ TEST_F(QuitDuringASession, aSignalWhileRecordingExitsWithZeroOnceTheFileIsFinish
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return !exitStatuses().empty(); }));
   EXPECT_EQ(exitStatuses(), std::vector{0});
   EXPECT_TRUE(harness.writers.logs.back()->finished);
-  EXPECT_FALSE(model.latestSavedItem()) << "the saved-media preview does not appear";
+  EXPECT_FALSE(model.session().latestSavedItem()) << "the saved-media preview does not appear";
 }
 
 TEST_F(QuitDuringASession, aSignalWhoseFileCannotBeFinishedExitsWithAFailure) {
@@ -236,7 +237,7 @@ TEST_F(QuitDuringASession, aSecondSignalDuringFinishingDoesNotCutItShort) {
   harness.quit.whenExiting = [&] { finishedAtExit = harness.writers.logs.back()->finished; };
 
   model.emergencyFinalizeAndExit();
-  ASSERT_EQ(model.recordingState(), RecordingState::stopping);
+  ASSERT_EQ(model.session().recordingState(), RecordingState::stopping);
   model.emergencyFinalizeAndExit();
   EXPECT_TRUE(exitStatuses().empty());
 
@@ -274,7 +275,7 @@ TEST_F(QuitDuringASession, anEngineThatNeverAnswersIsGivenUpAfterTheBound) {
   for (const RecordingState stuck : {RecordingState::starting, RecordingState::stopping}) {
     exitStatuses().clear();
     harness.quit.terminations = 0;
-    model.setRecordingState(stuck);
+    model.session().setRecordingState(stuck);
 
     model.emergencyFinalizeAndExit();
     model.requestSafeQuit();
@@ -286,7 +287,7 @@ TEST_F(QuitDuringASession, anEngineThatNeverAnswersIsGivenUpAfterTheBound) {
     EXPECT_EQ(exitStatuses(), std::vector{1}) << "the file was not finished";
     EXPECT_EQ(harness.quit.terminations, 1);
     // Settling later ends nothing a second time.
-    model.setRecordingState(RecordingState::idle);
+    model.session().setRecordingState(RecordingState::idle);
     ModelHarness::spin();
     EXPECT_EQ(exitStatuses(), std::vector{1});
     EXPECT_EQ(harness.quit.terminations, 1);
@@ -317,7 +318,7 @@ TEST_F(QuitDuringASession, aLostDisplayDuringTheSessionsOwnStopNamesTheFileThatS
   ASSERT_TRUE(startRecording());
   deliverFrame(1.0);
   model.stopActiveRecording();
-  ASSERT_EQ(model.recordingState(), RecordingState::stopping);
+  ASSERT_EQ(model.session().recordingState(), RecordingState::stopping);
   EXPECT_EQ(model.finishRecordingForLostDisplay(),
             displayLost + u"\nThe recording was saved: "_s + harness.writers.logs.back()->path);
 }

@@ -1,6 +1,7 @@
 // What the user learns when a recording loses something on the way: a file
 // that stops taking samples mid-session, and pictures that never reached it.
 #include "RecordingSessionFixture.h"
+#include "model/session/SessionModel.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +12,7 @@ namespace {
 
 class RecordingLoss : public RecordingSessionFixture {
  protected:
-  QString toast() { return harness.model().statusToastMessage().value_or(QString()); }
+  QString toast() { return harness.model().session().statusToastMessage().value_or(QString()); }
   WriterLog& writer() { return *harness.writers.logs.back(); }
   QString writtenName() { return QFileInfo(writer().path).fileName(); }
   // What a real writer leaves in the save folder once it has taken samples.
@@ -40,7 +41,7 @@ TEST_F(RecordingLoss, aFileThatStopsTakingSamplesEndsTheSessionAndTheToastNamesW
                      u"error). What was recorded until then is kept in “"_s +
                          writtenName() + u"”."_s);
   // Not claimed as a finished recording, yet listed with the others.
-  EXPECT_FALSE(model.latestSavedItem());
+  EXPECT_FALSE(model.session().latestSavedItem());
   EXPECT_FALSE(writer().finished);
   EXPECT_TRUE(ModelHarness::spinUntil([&] { return libraryLists(writtenName()); }));
   EXPECT_EQ(harness.screenCapture.streams.back()->stopped, true);
@@ -50,7 +51,7 @@ TEST_F(RecordingLoss, aFileThatStopsTakingSamplesEndsTheSessionAndTheToastNamesW
   ASSERT_TRUE(startRecording());
   deliverFrame(2.0);
   model.stopActiveRecording();
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.latestSavedItem().has_value(); }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.session().latestSavedItem().has_value(); }));
   EXPECT_EQ(toast(), u"Video saved: "_s + writtenName());
 }
 
@@ -81,7 +82,7 @@ TEST_F(RecordingLoss, aFailureThatComesWhileTheUserStopsStillNamesTheFile) {
   ASSERT_TRUE(waitUntilIdle());
   EXPECT_TRUE(toast().endsWith(u"What was recorded until then is kept in “"_s + writtenName() + u"”."_s))
       << toast().toStdString();
-  EXPECT_FALSE(model.latestSavedItem());
+  EXPECT_FALSE(model.session().latestSavedItem());
 }
 
 TEST_F(RecordingLoss, theSavedToastCountsTheDroppedPicturesOnlyWhenThereWereAny) {
@@ -92,7 +93,7 @@ TEST_F(RecordingLoss, theSavedToastCountsTheDroppedPicturesOnlyWhenThereWereAny)
   writer().videoReady = false;
   deliverFrame(1.1);
   model.stopActiveRecording();
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.latestSavedItem().has_value(); }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.session().latestSavedItem().has_value(); }));
   EXPECT_EQ(toast(), u"Video saved: "_s + writtenName() + u" — 4 frames were dropped."_s);
 
   model.dismissQuickPreview();
@@ -102,7 +103,7 @@ TEST_F(RecordingLoss, theSavedToastCountsTheDroppedPicturesOnlyWhenThereWereAny)
   writer().videoReady = false;
   deliverFrame(2.1);
   model.stopActiveRecording();
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.latestSavedItem().has_value(); }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.session().latestSavedItem().has_value(); }));
   EXPECT_EQ(toast(), u"영상 저장 완료: "_s + writtenName() + u" — 프레임 1개가 누락되었습니다."_s);
 
   // An unchanged tick has nothing to lose, even when the writer is not ready.
@@ -115,7 +116,7 @@ TEST_F(RecordingLoss, theSavedToastCountsTheDroppedPicturesOnlyWhenThereWereAny)
   // As the capture does, the unchanged tick carries the picture it had.
   deliverFrame({still, MediaTime::fromSeconds(3.1, 1'000'000'000), VideoFrame::Status::idle, 1});
   model.stopActiveRecording();
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.latestSavedItem().has_value(); }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.session().latestSavedItem().has_value(); }));
   EXPECT_EQ(toast(), u"Video saved: "_s + writtenName() + u" — 1 frame was dropped."_s);
 }
 

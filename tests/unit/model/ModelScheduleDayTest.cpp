@@ -4,6 +4,7 @@
 // moved by daylight saving time.
 #include "AutomationFixture.h"
 #include "model/ScheduleSlotFixture.h"
+#include "model/session/SessionModel.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +30,12 @@ class ScheduleDay : public AutomationFixture {
     build();
     automation().setScheduleSlots(timetable);
     ASSERT_TRUE(automation().isScheduleArmed());
-    model().setStatusToastMessage(std::nullopt);
-    QObject::connect(&model(), &AppViewModel::recordingStateChanged, [this] {
-      if (model().recordingState() == RecordingState::starting) ++starts;
+    model().session().setStatusToastMessage(std::nullopt);
+    QObject::connect(&model().session(), &SessionModel::recordingStateChanged, [this] {
+      if (model().session().recordingState() == RecordingState::starting) ++starts;
     });
-    QObject::connect(&model(), &AppViewModel::statusToastMessageChanged, [this] {
-      if (model().statusToastMessage()) toasts.push_back(*model().statusToastMessage());
+    QObject::connect(&model().session(), &SessionModel::statusToastMessageChanged, [this] {
+      if (model().session().statusToastMessage()) toasts.push_back(*model().session().statusToastMessage());
     });
   }
 
@@ -64,16 +65,16 @@ TEST_F(ScheduleDay, theDaysSlotsStartStopAtTheirEndsAndAreDoneInTurn) {
   EXPECT_EQ(starts, 0);
 
   expectStartAt(today(9, 0, 0), 0);
-  EXPECT_EQ(model().statusToastMessage(), u"⏰ Scheduled recording started: 1교시 (09:00 → 09:50)"_s);
+  EXPECT_EQ(model().session().statusToastMessage(), u"⏰ Scheduled recording started: 1교시 (09:00 → 09:50)"_s);
   tickAt(today(9, 30));
   EXPECT_EQ(status(), u"Next: 2교시 (10:00) · in 30m 00s"_s) << "the line names the following slot";
   tickAt(today(9, 49, 59));
-  EXPECT_EQ(model().recordingState(), RecordingState::recording);
+  EXPECT_EQ(model().session().recordingState(), RecordingState::recording);
 
   tickAt(today(9, 50, 0));
   ASSERT_TRUE(waitForState(RecordingState::idle));
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model().latestSavedItem().has_value(); }));
-  const QString firstFile = model().latestSavedItem()->url;
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model().session().latestSavedItem().has_value(); }));
+  const QString firstFile = model().session().latestSavedItem()->url;
   EXPECT_TRUE(doneToday(0));
   EXPECT_FALSE(doneToday(1));
   tickAt(today(9, 50, 1));
@@ -82,7 +83,7 @@ TEST_F(ScheduleDay, theDaysSlotsStartStopAtTheirEndsAndAreDoneInTurn) {
   expectStartAt(today(10, 0, 0), 1);
   tickAt(today(10, 50, 0));
   ASSERT_TRUE(waitForState(RecordingState::idle));
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model().latestSavedItem()->url != firstFile; }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model().session().latestSavedItem()->url != firstFile; }));
   EXPECT_TRUE(doneToday(1));
 
   tickAt(today(10, 50, 1));
@@ -100,13 +101,13 @@ TEST_F(ScheduleDay, aFailedStartWaitsAMinuteBeforeTheSlotIsTriedAgainAndIsToldOn
 
   tickAt(today(10, 0, 0));
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return toastsSaying(failedStart) == 1; }));
-  EXPECT_EQ(model().recordingState(), RecordingState::idle);
+  EXPECT_EQ(model().session().recordingState(), RecordingState::idle);
   for (int second = 1; second < 60; ++second) tickAt(today(10, 0, second));
   ModelHarness::spin();
   EXPECT_EQ(starts, 1) << "no attempt within the minute";
 
   tickAt(today(10, 1, 0));
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return starts == 2 && model().recordingState() == RecordingState::idle; }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return starts == 2 && model().session().recordingState() == RecordingState::idle; }));
   ModelHarness::spin();
   EXPECT_EQ(toastsSaying(failedStart), 1) << "the same failure is not told again";
 
@@ -184,7 +185,7 @@ TEST_F(ScheduleDay, onlyARecordingThatLeftAFileMarksItsSlotDone) {
   harness.now = today(10, 5, 0);
   model().toggleStartStopRecording();
   ASSERT_TRUE(waitForState(RecordingState::idle));
-  EXPECT_EQ(model().statusToastMessage(), u"⚠️ The recording file could not be completed; nothing was saved."_s);
+  EXPECT_EQ(model().session().statusToastMessage(), u"⚠️ The recording file could not be completed; nothing was saved."_s);
   EXPECT_FALSE(doneToday(0));
 
   expectStartAt(today(10, 5, 1), 0);
@@ -252,7 +253,7 @@ TEST_F(ScheduleDayInBerlin, theHourSkippedInSpringEndsTheRunningSlotAndStartsThe
   expectStartAt(utc(day, 0, 30), 0);
   tickAt(utc(day, 0, 59, 59));
   EXPECT_EQ(automation().currentClockText(), u"01:59:59"_s);
-  EXPECT_EQ(model().recordingState(), RecordingState::recording);
+  EXPECT_EQ(model().session().recordingState(), RecordingState::recording);
 
   tickAt(utc(day, 1, 0, 0));
   EXPECT_EQ(automation().currentClockText(), u"03:00:00"_s);
@@ -281,10 +282,10 @@ TEST_F(ScheduleDayInBerlin, theHourRepeatedInAutumnRecordsADoneSlotOnceAndLength
   tickAt(utc(day, 1, 0, 0));
   EXPECT_EQ(automation().currentClockText(), u"02:00:00"_s);
   tickAt(utc(day, 1, 15, 0));  // 02:15 winter time, inside the first slot's window again
-  EXPECT_EQ(model().recordingState(), RecordingState::recording) << "its end lies ahead again";
+  EXPECT_EQ(model().session().recordingState(), RecordingState::recording) << "its end lies ahead again";
   EXPECT_EQ(automation().activeScheduledSlotID(), slotAt(1).id);
   tickAt(utc(day, 2, 29, 59));
-  EXPECT_EQ(model().recordingState(), RecordingState::recording);
+  EXPECT_EQ(model().session().recordingState(), RecordingState::recording);
   tickAt(utc(day, 2, 30, 0));  // 03:30 winter time
   ASSERT_TRUE(waitForState(RecordingState::idle));
   ModelHarness::spin();

@@ -4,6 +4,7 @@
 #include "model/ScheduleSlotFixture.h"
 
 #include "model/services/SleepGuard.h"
+#include "model/session/SessionModel.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST_F(ModelSchedule, firstLaunchGeneratesSavesAndAnnouncesTheDefaultTimetable) 
   EXPECT_EQ(list.front().formattedTimeRange(), u"09:00 → 09:50"_s);
   EXPECT_EQ(list.back().title, u"10교시"_s);
   EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), list);
-  EXPECT_EQ(model().statusToastMessage(), u"10개 교시 시간표가 자동으로 채워졌습니다!"_s);
+  EXPECT_EQ(model().session().statusToastMessage(), u"10개 교시 시간표가 자동으로 채워졌습니다!"_s);
 }
 
 TEST_F(ModelSchedule, aStoredEmptyTimetableIsReplacedAndSaved) {
@@ -83,7 +84,7 @@ TEST_F(ModelSchedule, anUnreadableTimetableStaysStoredUntilTheUserEditsTheTimeta
   L10n::setCurrent(AppLanguage::en);
   build();
   EXPECT_EQ(automation().scheduleSlots().size(), 10u) << "the default timetable is used";
-  EXPECT_EQ(model().statusToastMessage(),
+  EXPECT_EQ(model().session().statusToastMessage(),
             u"The saved timetable could not be read; using the default timetable. The saved one is kept until you "
             u"change the timetable."_s);
   EXPECT_EQ(settings().data(timetableKey), unreadable);
@@ -121,7 +122,7 @@ TEST_F(ModelSchedule, editingOperationsSaveTheList) {
   automation().resetTodayCompletedFlags();
   for (const ScheduleSlot& s : automation().scheduleSlots()) EXPECT_FALSE(s.lastCompletedDateKey);
   EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), automation().scheduleSlots());
-  EXPECT_EQ(model().statusToastMessage(), u"Today's completed marks were cleared."_s);
+  EXPECT_EQ(model().session().statusToastMessage(), u"Today's completed marks were cleared."_s);
 }
 
 TEST_F(ModelSchedule, autoFillUsesTheModelsSettingsAndAnnouncesTheCountMade) {
@@ -139,8 +140,8 @@ TEST_F(ModelSchedule, autoFillUsesTheModelsSettingsAndAnnouncesTheCountMade) {
   automation().setAutoFillSkipLunch(true);
   automation().setAutoFillSlotCount(20);
   std::vector<QString> toasts;
-  QObject::connect(&model(), &AppViewModel::statusToastMessageChanged, [&] {
-    if (model().statusToastMessage()) toasts.push_back(*model().statusToastMessage());
+  QObject::connect(&model().session(), &SessionModel::statusToastMessageChanged, [&] {
+    if (model().session().statusToastMessage()) toasts.push_back(*model().session().statusToastMessage());
   });
   automation().applyAutoFillClassSchedule(true);
   EXPECT_EQ(automation().scheduleSlots().size(), 14u);
@@ -165,7 +166,7 @@ TEST_F(ModelSchedule, anEditThatSwitchesASlotOnArmsTheScheduleOnceWithANotice) {
   first.isEnabled = false;
   automation().setScheduleSlots({first});
   automation().setIsScheduleArmed(false);
-  model().setStatusToastMessage(std::nullopt);
+  model().session().setStatusToastMessage(std::nullopt);
 
   first.title = u"국어"_s;
   automation().setScheduleSlots({first});
@@ -176,12 +177,12 @@ TEST_F(ModelSchedule, anEditThatSwitchesASlotOnArmsTheScheduleOnceWithANotice) {
   automation().setScheduleSlots({first});
   EXPECT_TRUE(automation().isScheduleArmed());
   EXPECT_EQ(settings().string(u"Brivora.isScheduleArmed"_s), u"true"_s);
-  EXPECT_EQ(model().statusToastMessage(), armingNotice);
+  EXPECT_EQ(model().session().statusToastMessage(), armingNotice);
   EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), automation().scheduleSlots());
 
-  model().setStatusToastMessage(std::nullopt);
+  model().session().setStatusToastMessage(std::nullopt);
   automation().addEmptyScheduleSlot();
-  EXPECT_FALSE(model().statusToastMessage()) << "an armed schedule is left alone";
+  EXPECT_FALSE(model().session().statusToastMessage()) << "an armed schedule is left alone";
 
   first.isEnabled = false;
   automation().setScheduleSlots({first});
@@ -190,7 +191,7 @@ TEST_F(ModelSchedule, anEditThatSwitchesASlotOnArmsTheScheduleOnceWithANotice) {
   automation().setIsScheduleArmed(false);
   automation().addEmptyScheduleSlot();
   EXPECT_TRUE(automation().isScheduleArmed()) << "an added slot is switched on";
-  EXPECT_EQ(model().statusToastMessage(), armingNotice);
+  EXPECT_EQ(model().session().statusToastMessage(), armingNotice);
 
   // The previous set given by hand, as a window may pass it.
   automation().setIsScheduleArmed(false);
@@ -232,7 +233,7 @@ TEST_F(ModelSchedule, evaluationComposesTheStatusLineWhileNothingIsDue) {
   automation().evaluateSchedulesTick(today(11, 50));
   EXPECT_EQ(automation().nextScheduleStatusText(), u"오늘 예정된 예약 녹화가 모두 완료되었습니다"_s);
   ModelHarness::spin();
-  EXPECT_EQ(model().recordingState(), RecordingState::idle);
+  EXPECT_EQ(model().session().recordingState(), RecordingState::idle);
 }
 
 TEST_F(ModelSchedule, aDueSlotStartsAndStopsAtItsEndMarkedDone) {
@@ -246,7 +247,7 @@ TEST_F(ModelSchedule, aDueSlotStartsAndStopsAtItsEndMarkedDone) {
 
   automation().evaluateSchedulesTick(today(hour - 1, 59, 59));
   ModelHarness::spin();
-  EXPECT_EQ(model().recordingState(), RecordingState::idle);
+  EXPECT_EQ(model().session().recordingState(), RecordingState::idle);
 
   automation().evaluateSchedulesTick(today(hour, 20));
   ASSERT_TRUE(waitForState(RecordingState::recording));
@@ -255,7 +256,7 @@ TEST_F(ModelSchedule, aDueSlotStartsAndStopsAtItsEndMarkedDone) {
   recordAPicture();
 
   automation().evaluateSchedulesTick(today(hour, 49, 59));
-  EXPECT_EQ(model().recordingState(), RecordingState::recording);
+  EXPECT_EQ(model().session().recordingState(), RecordingState::recording);
 
   automation().evaluateSchedulesTick(today(hour, 50, 0));
   ASSERT_TRUE(waitForState(RecordingState::idle));
@@ -289,7 +290,7 @@ TEST_F(ModelSchedule, aDeletedRunningSlotAndAManualRecordingAreNotStoppedByTheSc
   automation().setScheduleSlots({});
   automation().evaluateSchedulesTick(today(11, 0));
   ModelHarness::spin();
-  EXPECT_EQ(model().recordingState(), RecordingState::recording);
+  EXPECT_EQ(model().session().recordingState(), RecordingState::recording);
   EXPECT_EQ(automation().nextScheduleStatusText(), ::tr(u"예약 녹화 진행 중"_s, u"Scheduled recording active"_s));
 }
 
@@ -297,8 +298,8 @@ TEST_F(ModelSchedule, evaluationsBeforeTheStartAnswersAskForOneRecordingOnly) {
   build();
   armWith({slot(u"1교시"_s, 10, 0, 10, 50)});
   int starts = 0;
-  QObject::connect(&model(), &AppViewModel::recordingStateChanged, [&] {
-    if (model().recordingState() == RecordingState::starting) ++starts;
+  QObject::connect(&model().session(), &SessionModel::recordingStateChanged, [&] {
+    if (model().session().recordingState() == RecordingState::starting) ++starts;
   });
   automation().evaluateSchedulesTick(today(10, 5, 0));
   automation().evaluateSchedulesTick(today(10, 5, 1));
@@ -315,7 +316,7 @@ TEST_F(ModelSchedule, theDisarmedScheduleStartsNothing) {
   automation().setIsScheduleArmed(false);
   automation().evaluateSchedulesTick(today(10, 5));
   ModelHarness::spin();
-  EXPECT_EQ(model().recordingState(), RecordingState::idle);
+  EXPECT_EQ(model().session().recordingState(), RecordingState::idle);
   EXPECT_FALSE(automation().nextScheduleStatusText());
 }
 

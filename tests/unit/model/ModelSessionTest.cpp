@@ -1,6 +1,7 @@
 // The record toggle, the start flow's checks, pause and resume, and the stop
 // that publishes the finished file.
 #include "RecordingSessionFixture.h"
+#include "model/session/SessionModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,13 +13,13 @@ namespace {
 
 class SessionControl : public RecordingSessionFixture {
  protected:
-  QString toast() { return harness.model().statusToastMessage().value_or(QString()); }
+  QString toast() { return harness.model().session().statusToastMessage().value_or(QString()); }
 };
 
 TEST_F(SessionControl, aRecordingRunsThroughEveryStateInOrder) {
   auto& model = openModel();
   std::vector<RecordingState> states;
-  QObject::connect(&model, &AppViewModel::recordingStateChanged, [&] { states.push_back(model.recordingState()); });
+  QObject::connect(&model.session(), &SessionModel::recordingStateChanged, [&] { states.push_back(model.session().recordingState()); });
 
   ASSERT_TRUE(startRecording());
   model.togglePauseResume();
@@ -42,7 +43,7 @@ TEST_F(SessionControl, aSecondStartWhileTheFirstAwaitsItsChecksIsRefused) {
   model.startRecordingFlow(std::nullopt, false, [&] { ++finishedFlows; });
   model.toggleStartStopRecording();
   model.startRecordingFlow(std::nullopt, true, [&] { ++finishedFlows; });
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return finishedFlows == 2 && model.recordingState() == RecordingState::recording; }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return finishedFlows == 2 && model.session().recordingState() == RecordingState::recording; }));
   ModelHarness::spin();
 
   EXPECT_EQ(harness.writers.logs.size(), 1u);
@@ -52,13 +53,13 @@ TEST_F(SessionControl, aSecondStartWhileTheFirstAwaitsItsChecksIsRefused) {
 
 TEST_F(SessionControl, theToggleWhileStartingChangesNothing) {
   auto& model = openModel();
-  QObject::connect(&model, &AppViewModel::recordingStateChanged, [&] {
-    if (model.recordingState() == RecordingState::starting) model.toggleStartStopRecording();
+  QObject::connect(&model.session(), &SessionModel::recordingStateChanged, [&] {
+    if (model.session().recordingState() == RecordingState::starting) model.toggleStartStopRecording();
   });
   ASSERT_TRUE(startRecording());
   ModelHarness::spin();
 
-  EXPECT_EQ(model.recordingState(), RecordingState::recording);
+  EXPECT_EQ(model.session().recordingState(), RecordingState::recording);
   EXPECT_EQ(harness.writers.logs.size(), 1u);
 }
 
@@ -69,7 +70,7 @@ TEST_F(SessionControl, windowModeWithoutAWindowOpensThePickerAndStartsNothing) {
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.captureTarget().isPickingWindowActively(); }));
   ModelHarness::spin();
 
-  EXPECT_EQ(model.recordingState(), RecordingState::idle);
+  EXPECT_EQ(model.session().recordingState(), RecordingState::idle);
   EXPECT_TRUE(harness.writers.logs.empty());
   // The flow has ended: once a window is picked, the next press records.
   model.captureTarget().setIsPickingWindowActively(false);
@@ -86,7 +87,7 @@ TEST_F(SessionControl, aScreenThatCannotBeCapturedRefusesTheStartSayingWhy) {
   ModelHarness::spin();
 
   EXPECT_EQ(toast(), u"The X display answers, but a test capture of the screen failed."_s);
-  EXPECT_EQ(model.recordingState(), RecordingState::idle);
+  EXPECT_EQ(model.session().recordingState(), RecordingState::idle);
   EXPECT_TRUE(harness.writers.logs.empty());
 }
 
@@ -98,7 +99,7 @@ TEST_F(SessionControl, lessThan500MiBFreeRefusesTheStart) {
   ModelHarness::spin();
 
   EXPECT_EQ(toast(), u"⚠️ Less than 500MB free disk space! Free up disk space or change your save folder."_s);
-  EXPECT_EQ(model.recordingState(), RecordingState::idle);
+  EXPECT_EQ(model.session().recordingState(), RecordingState::idle);
   EXPECT_TRUE(harness.writers.logs.empty());
 
   freeSpaceIs(524'288'000);  // exactly the threshold is enough
@@ -115,17 +116,17 @@ TEST_F(SessionControl, theStopPublishesTheFileOnlyOnceItIsFinished) {
   ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
   earlier.close();
   bool finishedWhenPublished = false;
-  QObject::connect(&model, &AppViewModel::latestSavedItemChanged,
+  QObject::connect(&model.session(), &SessionModel::latestSavedItemChanged,
                    [&] { finishedWhenPublished = harness.writers.logs[0]->finished; });
 
   model.stopActiveRecording();
-  EXPECT_EQ(model.recordingState(), RecordingState::stopping);
-  EXPECT_FALSE(model.latestSavedItem());
+  EXPECT_EQ(model.session().recordingState(), RecordingState::stopping);
+  EXPECT_FALSE(model.session().latestSavedItem());
   EXPECT_FALSE(toast().startsWith(u"Video saved"_s));
 
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.latestSavedItem().has_value(); }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.session().latestSavedItem().has_value(); }));
   EXPECT_TRUE(finishedWhenPublished);
-  const SavedMediaItem item = *model.latestSavedItem();
+  const SavedMediaItem item = *model.session().latestSavedItem();
   EXPECT_EQ(item.url, harness.writers.logs[0]->path);
   EXPECT_EQ(item.kind, SavedMediaItem::Kind::video);
   EXPECT_EQ(item.durationText, u"00:00"_s);
@@ -143,11 +144,11 @@ TEST_F(SessionControl, anAudioRecordingIsPublishedWithoutAPicture) {
   ASSERT_TRUE(startRecording());
   deliverSound(1.0);
   model.stopActiveRecording();
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.latestSavedItem().has_value(); }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.session().latestSavedItem().has_value(); }));
 
-  EXPECT_EQ(model.latestSavedItem()->kind, SavedMediaItem::Kind::audio);
-  EXPECT_FALSE(model.latestSavedItem()->thumbnail);
-  EXPECT_EQ(toast(), u"Audio (.m4a) saved: "_s + model.latestSavedItem()->filename());
+  EXPECT_EQ(model.session().latestSavedItem()->kind, SavedMediaItem::Kind::audio);
+  EXPECT_FALSE(model.session().latestSavedItem()->thumbnail);
+  EXPECT_EQ(toast(), u"Audio (.m4a) saved: "_s + model.session().latestSavedItem()->filename());
 }
 
 TEST_F(SessionControl, aStopWithoutAFinishedFileSaysSo) {
@@ -156,19 +157,19 @@ TEST_F(SessionControl, aStopWithoutAFinishedFileSaysSo) {
   model.stopActiveRecording();  // no picture ever arrived: the writer is cancelled
   ASSERT_TRUE(waitUntilIdle());
 
-  EXPECT_FALSE(model.latestSavedItem());
+  EXPECT_FALSE(model.session().latestSavedItem());
   EXPECT_EQ(toast(), u"⚠️ The recording file could not be completed; nothing was saved."_s);
 }
 
 TEST_F(SessionControl, aSessionThatWritesNoFileEndsQuietly) {
   auto& model = openModel();
   // As a broadcast alone runs: recording, with no file behind it.
-  model.setRecordingState(RecordingState::recording);
+  model.session().setRecordingState(RecordingState::recording);
   model.stopActiveRecording();
   ASSERT_TRUE(waitUntilIdle());
 
-  EXPECT_FALSE(model.latestSavedItem());
-  EXPECT_FALSE(model.statusToastMessage()) << toast().toStdString();
+  EXPECT_FALSE(model.session().latestSavedItem());
+  EXPECT_FALSE(model.session().statusToastMessage()) << toast().toStdString();
 }
 
 TEST_F(SessionControl, aFailedStartResetsItsMarkersAndBringsTheMonitorBack) {
@@ -186,7 +187,7 @@ TEST_F(SessionControl, aFailedStartResetsItsMarkersAndBringsTheMonitorBack) {
   const QString failed = u"Recording failed to start: The recording file could not be started: no room for the file"_s;
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return toast() == failed; }));
 
-  EXPECT_EQ(model.recordingState(), RecordingState::idle);
+  EXPECT_EQ(model.session().recordingState(), RecordingState::idle);
   EXPECT_FALSE(model.automation().activeScheduledSlotID());
   EXPECT_TRUE(model.audio().isMicEnabled());
   EXPECT_TRUE(ModelHarness::spinUntil([&] { return harness.systemAudio.running() == 1; }));
@@ -199,8 +200,8 @@ TEST_F(SessionControl, aSoundServerThatGoesAwayIsToldOnceAndTheRecordingGoesOn) 
   ASSERT_TRUE(startRecording());
   auto stream = harness.systemAudio.streams.back();
   stream->queue->async([stream] { stream->onStop(u"Connection terminated"_s); });
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.statusToastMessage().has_value(); }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.session().statusToastMessage().has_value(); }));
   EXPECT_EQ(toast(), u"The sound server stopped answering. Recording goes on without sound."_s);
   ModelHarness::spin(50);
-  EXPECT_EQ(model.recordingState(), RecordingState::recording);
+  EXPECT_EQ(model.session().recordingState(), RecordingState::recording);
 }

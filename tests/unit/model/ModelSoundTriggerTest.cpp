@@ -3,6 +3,7 @@
 #include "AutomationFixture.h"
 
 #include "model/automation/SoundTrigger.h"
+#include "model/session/SessionModel.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ class ModelSoundTrigger : public AutomationFixture {
   // Lets posted work run and says whether a recording was asked for.
   bool startRequested() {
     ModelHarness::spin();
-    return model().recordingState() != RecordingState::idle;
+    return model().session().recordingState() != RecordingState::idle;
   }
   void startClip() {
     ticks(6, loud);
@@ -175,15 +176,15 @@ TEST_F(ModelSoundTrigger, silenceUpToTheTimeoutSavesTheClipAndAdvancesItsNumber)
   ticks(239, quiet);
   EXPECT_EQ(automation().aiSilentSeconds(), 59);
   EXPECT_EQ(silentSecondsNotices, 59) << "published once a second";
-  EXPECT_EQ(model().recordingState(), RecordingState::recording);
+  EXPECT_EQ(model().session().recordingState(), RecordingState::recording);
 
   ticks(1, inBetween);
   EXPECT_EQ(automation().aiSilentSeconds(), 0);
   ticks(239, quiet);
-  EXPECT_EQ(model().recordingState(), RecordingState::recording);
+  EXPECT_EQ(model().session().recordingState(), RecordingState::recording);
 
   ticks(1, quiet);
-  EXPECT_EQ(model().statusToastMessage(), SoundTrigger::clipSavedNotice(60));
+  EXPECT_EQ(model().session().statusToastMessage(), SoundTrigger::clipSavedNotice(60));
   EXPECT_EQ(automation().aiClipSequenceNumber(), 2);
   EXPECT_EQ(automation().aiSilentSeconds(), 0);
   ASSERT_TRUE(waitForState(RecordingState::idle));
@@ -198,7 +199,7 @@ TEST_F(ModelSoundTrigger, aRecordingStartedByHandIsNeverStoppedBySilence) {
   ticks(400, quiet);
   EXPECT_EQ(automation().aiSilentSeconds(), 0);
   ModelHarness::spin();
-  EXPECT_EQ(model().recordingState(), RecordingState::recording);
+  EXPECT_EQ(model().session().recordingState(), RecordingState::recording);
 }
 
 TEST_F(ModelSoundTrigger, disarmingLeavesARunningClipAlone) {
@@ -209,7 +210,7 @@ TEST_F(ModelSoundTrigger, disarmingLeavesARunningClipAlone) {
   EXPECT_EQ(automation().aiSilentSeconds(), 0);
   ticks(400, quiet);
   ModelHarness::spin();
-  EXPECT_EQ(model().recordingState(), RecordingState::recording);
+  EXPECT_EQ(model().session().recordingState(), RecordingState::recording);
   EXPECT_EQ(automation().aiClipSequenceNumber(), 1);
 }
 
@@ -219,15 +220,15 @@ TEST_F(ModelSoundTrigger, aFailedClipStartWaitsAMinuteBeforeListeningOnAndIsTold
   const QString failed = u"Recording failed to start: The recording file could not be started: no room"_s;
   harness.writers.refusal = u"no room"_s;
   int starts = 0;
-  QObject::connect(&model(), &AppViewModel::recordingStateChanged, [&] {
-    if (model().recordingState() == RecordingState::starting) ++starts;
+  QObject::connect(&model().session(), &SessionModel::recordingStateChanged, [&] {
+    if (model().session().recordingState() == RecordingState::starting) ++starts;
   });
   int failures = 0;
-  QObject::connect(&model(), &AppViewModel::statusToastMessageChanged, [&] {
-    if (model().statusToastMessage() == failed) ++failures;
+  QObject::connect(&model().session(), &SessionModel::statusToastMessageChanged, [&] {
+    if (model().session().statusToastMessage() == failed) ++failures;
   });
   const auto failedAgain = [&](int attempt) {
-    return ModelHarness::spinUntil([&] { return starts == attempt && model().recordingState() == RecordingState::idle; });
+    return ModelHarness::spinUntil([&] { return starts == attempt && model().session().recordingState() == RecordingState::idle; });
   };
 
   ticks(6, loud);
@@ -259,8 +260,8 @@ TEST_F(ModelSoundTrigger, armedWhileTheSystemsSoundCannotBeOpenedItSaysSoOnce) {
   build();
   automation().setScheduleSlots({});
   int told = 0;
-  QObject::connect(&model(), &AppViewModel::statusToastMessageChanged, [&] {
-    if (model().statusToastMessage() == SoundTrigger::cannotHearNotice()) ++told;
+  QObject::connect(&model().session(), &SessionModel::statusToastMessageChanged, [&] {
+    if (model().session().statusToastMessage() == SoundTrigger::cannotHearNotice()) ++told;
   });
   automation().setIsAISoundAutoArmed(true);
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return harness.systemAudio.running() == 1; }));
@@ -282,7 +283,7 @@ TEST_F(ModelSoundTrigger, theToggleDisarmsWithANotice) {
   buildArmed();
   model().toggleAISoundAutoMode();
   EXPECT_FALSE(automation().isAISoundAutoArmed());
-  EXPECT_EQ(model().statusToastMessage(), SoundTrigger::disarmedNotice());
+  EXPECT_EQ(model().session().statusToastMessage(), SoundTrigger::disarmedNotice());
 }
 
 TEST_F(ModelSoundTrigger, theToggleArmsOnlyWhenTheScreenCanBeRecorded) {
@@ -293,14 +294,14 @@ TEST_F(ModelSoundTrigger, theToggleArmsOnlyWhenTheScreenCanBeRecorded) {
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return model().startupGate().showPermissionGuide(); }));
   EXPECT_FALSE(automation().isAISoundAutoArmed());
   // X11 asks no permission: the notice says what stopped the test capture.
-  EXPECT_EQ(model().statusToastMessage(),
+  EXPECT_EQ(model().session().statusToastMessage(),
             u"AI 소리 감지 녹화를 켤 수 없습니다: X 디스플레이는 응답하지만 화면 테스트 캡처에 실패했습니다."_s);
 
   harness.permissions.capture->imageAvailable = true;
   automation().setAiSilenceTimeoutSeconds(30);
   model().toggleAISoundAutoMode();
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return automation().isAISoundAutoArmed(); }));
-  EXPECT_EQ(model().statusToastMessage(), SoundTrigger::armedNotice(30));
+  EXPECT_EQ(model().session().statusToastMessage(), SoundTrigger::armedNotice(30));
 }
 
 TEST_F(ModelSoundTrigger, theToggleInWindowModeWithoutAWindowStartsPickingInstead) {
@@ -309,7 +310,7 @@ TEST_F(ModelSoundTrigger, theToggleInWindowModeWithoutAWindowStartsPickingInstea
   model().captureTarget().setSelectedWindow(std::nullopt);
   model().toggleAISoundAutoMode();
   ASSERT_TRUE(
-      ModelHarness::spinUntil([&] { return model().statusToastMessage() == SoundTrigger::pickWindowNotice(); }));
+      ModelHarness::spinUntil([&] { return model().session().statusToastMessage() == SoundTrigger::pickWindowNotice(); }));
   EXPECT_FALSE(automation().isAISoundAutoArmed());
   EXPECT_TRUE(model().captureTarget().isPickingWindowActively());
 }

@@ -1,11 +1,12 @@
 // What the start-up gate's decisions mean for the rest of the model: the
 // shell is asked for the terms' window, the workspace's sound comes alive
 // only with the screen capturable, and the gate's notice reaches the toast
-// line. The toast line itself. The gate's own rules: startup/.
+// line. The gate's own rules: startup/; the toast line's: session/.
 #include "IsolatedEnvironment.h"
 #include "ModelHarness.h"
 
 #include "core/SettingsStore.h"
+#include "model/session/SessionModel.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ class StartupGate : public IsolatedEnvironment {
   // what the gate shows remains.
   AppViewModel& buildQuietly() {
     auto& model = harness.build();
-    model.setStatusToastMessage(std::nullopt);
+    model.session().setStatusToastMessage(std::nullopt);
     return model;
   }
   void displayAnswers(bool answers) {
@@ -47,7 +48,7 @@ TEST_F(StartupGate, withConsentAndPermissionTheWorkspaceOpensQuietlyWithItsSound
   consentGiven();
   auto& model = buildQuietly();
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.startupGate().isWorkspaceUnlocked() && idleMonitorRuns(); }));
-  EXPECT_FALSE(model.statusToastMessage().has_value());
+  EXPECT_FALSE(model.session().statusToastMessage().has_value());
 }
 
 TEST_F(StartupGate, withoutPermissionTheGuideIsShownAndAudioStaysOff) {
@@ -75,7 +76,7 @@ TEST_F(StartupGate, aSuccessfulRecheckStartsTheSoundAndSaysSoInTheToastLine) {
   EXPECT_TRUE(idleMonitorRuns());
   const QString expected = ::tr("화면 녹화 권한이 확인되어 Solvane을 시작합니다!",
                                 "Screen recording allowed — starting Solvane!");
-  EXPECT_EQ(model.statusToastMessage(), expected);
+  EXPECT_EQ(model.session().statusToastMessage(), expected);
 }
 
 TEST_F(StartupGate, forcingTheWorkspaceOpenStartsNoSoundWhenTheCheckFails) {
@@ -99,32 +100,6 @@ TEST_F(StartupGate, forcingTheWorkspaceOpenStartsTheSoundOnceTheCheckPasses) {
 
   model.startupGate().forceOpenWorkspace();
   EXPECT_TRUE(ModelHarness::spinUntil([&] { return idleMonitorRuns(); }));
-}
-
-class Toasts : public IsolatedEnvironment {
- protected:
-  void SetUp() override {
-    IsolatedEnvironment::SetUp();
-    harness.build();
-  }
-  ModelHarness harness;
-};
-
-TEST_F(Toasts, aNewerToastGetsItsFullTimeAndTheOlderClearingNeverRuns) {
-  auto& model = harness.model();
-  model.showToast(u"A"_s, 0.05);
-  model.showToast(u"B"_s, 0.3);
-  ModelHarness::spin(120);
-  EXPECT_EQ(model.statusToastMessage(), u"B"_s);
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !model.statusToastMessage().has_value(); }));
-}
-
-TEST_F(Toasts, aTextSetByOtherMeansIsNotCleared) {
-  auto& model = harness.model();
-  model.showToast(u"A"_s, 0.05);
-  model.setStatusToastMessage(u"kept"_s);
-  ModelHarness::spin(150);
-  EXPECT_EQ(model.statusToastMessage(), u"kept"_s);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "ModelHarness.h"
 
 #include "core/SettingsStore.h"
+#include "model/session/SessionModel.h"
 
 #include <QFile>
 
@@ -114,7 +115,7 @@ TEST_F(WindowRequests, languageSwitchSwapsOnlyTheOtherLanguagesDefaultPrefix) {
     EXPECT_EQ(model().preferences().fileNamePrefix(), row.prefixAfter) << row.what;
     EXPECT_EQ(SettingsStore::shared().string(u"Brivora.fileNamePrefix"_s), row.prefixAfter) << row.what;
     EXPECT_EQ(languageCallbacks, 1) << row.what;
-    EXPECT_EQ(model().statusToastMessage(), row.toast) << row.what;
+    EXPECT_EQ(model().session().statusToastMessage(), row.toast) << row.what;
     model().onLanguageChanged = nullptr;
   }
 }
@@ -124,7 +125,7 @@ TEST_F(WindowRequests, switchingToTheLanguageInUseDoesNothing) {
   int notifications = 0;
   model().onLanguageChanged = [&] { ++languageCallbacks; };
   QObject::connect(&model().preferences(), &PreferencesModel::appLanguageChanged, [&] { ++notifications; });
-  QObject::connect(&model(), &AppViewModel::statusToastMessageChanged, [&] { ++notifications; });
+  QObject::connect(&model().session(), &SessionModel::statusToastMessageChanged, [&] { ++notifications; });
   QObject::connect(&model().preferences(), &PreferencesModel::fileNamePrefixChanged, [&] { ++notifications; });
   SettingsStore::shared().remove(u"Brivora.appLanguage.v1"_s);
 

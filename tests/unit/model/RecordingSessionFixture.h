@@ -10,6 +10,7 @@
 #include "core/DiskSpaceGuard.h"
 #include "core/Localization.h"
 #include "core/SettingsStore.h"
+#include "model/session/SessionModel.h"
 
 #include <QMetaObject>
 #include <QTimer>
@@ -35,7 +36,7 @@ class RecordingSessionFixture : public IsolatedEnvironment {
     EXPECT_TRUE(ModelHarness::spinUntil([&] { return model.startupGate().isWorkspaceUnlocked() && harness.systemAudio.running() == 1; }));
     clock()->stop();
     // What the launch said (a first timetable, say) is not the tests' business.
-    model.setStatusToastMessage(std::nullopt);
+    model.session().setStatusToastMessage(std::nullopt);
     return model;
   }
   QTimer* clock() { return harness.model().findChild<QTimer*>(QStringLiteral("masterClock")); }
@@ -46,10 +47,10 @@ class RecordingSessionFixture : public IsolatedEnvironment {
 
   bool startRecording() {
     harness.model().toggleStartStopRecording();
-    return ModelHarness::spinUntil([&] { return harness.model().recordingState() == RecordingState::recording; });
+    return ModelHarness::spinUntil([&] { return harness.model().session().recordingState() == RecordingState::recording; });
   }
   bool waitUntilIdle() {
-    return ModelHarness::spinUntil([&] { return harness.model().recordingState() == RecordingState::idle; });
+    return ModelHarness::spinUntil([&] { return harness.model().session().recordingState() == RecordingState::idle; });
   }
 
   void freeSpaceIs(int64_t bytes) {

@@ -1,6 +1,7 @@
 #include "SaveFolderModelTest.h"
 
 #include "core/SettingsStore.h"
+#include "model/session/SessionModel.h"
 
 #include <QDirIterator>
 
@@ -20,8 +21,8 @@ AppViewModel& SaveFolderModelTest::buildModel() {
   // The launch scan: whatever a test saves afterwards is listed only by a
   // later refresh.
   EXPECT_TRUE(ModelHarness::spinUntil([this] { return libraryPublications_ >= 1; }));
-  QObject::connect(&model, &AppViewModel::statusToastMessageChanged, [this, &model] {
-    if (model.statusToastMessage()) toasts_ << *model.statusToastMessage();
+  QObject::connect(&model.session(), &SessionModel::statusToastMessageChanged, [this, &model] {
+    if (model.session().statusToastMessage()) toasts_ << *model.session().statusToastMessage();
   });
   return model;
 }

@@ -2,6 +2,7 @@
 // the state it leads to, what reached the engine and what the user was told.
 // The engine is real; the fake capture and writer record what it did.
 #include "RecordingSessionFixture.h"
+#include "model/session/SessionModel.h"
 
 using namespace Qt::StringLiterals;
 
@@ -74,8 +75,8 @@ class SessionStateMachine : public RecordingSessionFixture, public ::testing::Wi
   void actOnEntering(RecordingState state, Action action) {
     auto& model = harness.model();
     auto entered = std::make_shared<QMetaObject::Connection>();
-    *entered = QObject::connect(&model, &AppViewModel::recordingStateChanged, [this, &model, entered, state, action] {
-      if (model.recordingState() != state) return;
+    *entered = QObject::connect(&model.session(), &SessionModel::recordingStateChanged, [this, &model, entered, state, action] {
+      if (model.session().recordingState() != state) return;
       QObject::disconnect(*entered);
       act(action);
     });
@@ -94,8 +95,8 @@ TEST_P(SessionStateMachine, leadsToItsStateEngineCallsAndToast) {
   auto& model = openModel();
   harness.screenCapture.nextStreamStartSucceeds = !row.engineStartFails;
   std::vector<QString> toasts;
-  QObject::connect(&model, &AppViewModel::statusToastMessageChanged, [&] {
-    if (model.statusToastMessage()) toasts.push_back(*model.statusToastMessage());
+  QObject::connect(&model.session(), &SessionModel::statusToastMessageChanged, [&] {
+    if (model.session().statusToastMessage()) toasts.push_back(*model.session().statusToastMessage());
   });
 
   switch (row.from) {
@@ -125,12 +126,12 @@ TEST_P(SessionStateMachine, leadsToItsStateEngineCallsAndToast) {
   const auto lastToast = [&] { return toasts.empty() ? QString() : toasts.back(); };
   const auto settled = [&] {
     const bool toastShown = row.toast.isEmpty() || lastToast().startsWith(row.toast);
-    return model.recordingState() == row.to && toastShown;
+    return model.session().recordingState() == row.to && toastShown;
   };
   EXPECT_TRUE(ModelHarness::spinUntil(settled));
   ModelHarness::spin();  // anything that should not happen has its chance
 
-  EXPECT_EQ(model.recordingState(), row.to);
+  EXPECT_EQ(model.session().recordingState(), row.to);
   EXPECT_EQ(harness.screenCapture.streams.size(), row.starts);
   EXPECT_EQ(filesFinished(), row.filesFinished);
   if (row.toast.isEmpty()) {

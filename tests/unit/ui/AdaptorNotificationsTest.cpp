@@ -5,6 +5,7 @@
 // every change of the model.
 #include "IsolatedEnvironment.h"
 #include "model/ModelHarness.h"
+#include "model/session/SessionModel.h"
 
 #include "ui/controlbar/AudioSectionState.h"
 #include "ui/controlbar/LiveDrawerState.h"
@@ -43,9 +44,9 @@ TEST_F(AdaptorNotifications, anAdaptorHearsWhatItShowsAndNothingElse) {
   live.setModel(model);
 
   EXPECT_EQ(changesDuring(recording, [&] { model->preferences().setVideoFileFormat(VideoFileFormat::mov); }), 1);
-  EXPECT_EQ(changesDuring(recording, [&] { model->setRecordingState(RecordingState::idle); }), 1);
+  EXPECT_EQ(changesDuring(recording, [&] { model->session().setRecordingState(RecordingState::idle); }), 1);
   EXPECT_EQ(changesDuring(recording, [&] { model->live().setLiveBitrateKbps(2500); }), 0);
-  EXPECT_EQ(changesDuring(recording, [&] { model->setElapsedSeconds(3); }), 0);
+  EXPECT_EQ(changesDuring(recording, [&] { model->session().setElapsedSeconds(3); }), 0);
 
   EXPECT_EQ(changesDuring(live, [&] { model->live().setLiveBitrateKbps(2500); }), 1);
   EXPECT_EQ(changesDuring(live, [&] { model->preferences().setVideoFileFormat(VideoFileFormat::mp4); }), 0);

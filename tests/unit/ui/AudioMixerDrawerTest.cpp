@@ -1,6 +1,7 @@
 #include "ViewFixture.h"
 
 #include "core/SettingsStore.h"
+#include "model/session/SessionModel.h"
 
 #include <functional>
 #include <vector>
@@ -160,7 +161,7 @@ TEST_F(AudioMixerDrawerTest, AppListenCardFollowsTheModeTheWindowAndTheRecording
       model->captureTarget().setSelectedWindow(std::nullopt);
     }
     model->captureTarget().setTargetMode(c.mode);
-    model->setRecordingState(c.state);
+    model->session().setRecordingState(c.state);
     settle();
     const auto label = static_cast<int>(c.mode) * 100 + static_cast<int>(c.state) * 10 + c.windowPicked;
     EXPECT_EQ(shown("listenVolumeCard"), c.listenCard) << label;
@@ -323,7 +324,7 @@ TEST_F(MixerAndMicrophoneRowsTest, EachDrawerShowsInItsRowWithTheCollapseButtonL
       {ControlDrawerMode::microphone, "expandedMicrophoneRow", "microphoneDrawer", "expandedAudioSlidersRow"},
   };
   for (const Case& c : cases) {
-    model->setActiveDrawer(c.drawer);
+    model->session().setActiveDrawer(c.drawer);
     settle();
     ASSERT_TRUE(shown(c.row)) << c.row;
     EXPECT_FALSE(shown(c.otherRow)) << c.row;
@@ -336,7 +337,7 @@ TEST_F(MixerAndMicrophoneRowsTest, EachDrawerShowsInItsRowWithTheCollapseButtonL
     EXPECT_GT(content->width(), 0);
 
     click(collapse);
-    EXPECT_EQ(model->activeDrawer(), ControlDrawerMode::none) << c.row;
+    EXPECT_EQ(model->session().activeDrawer(), ControlDrawerMode::none) << c.row;
     settle();
     EXPECT_FALSE(shown(c.row)) << c.row;
   }

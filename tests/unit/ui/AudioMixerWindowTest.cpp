@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 #include "ViewFixture.h"
+#include "model/session/SessionModel.h"
 
 #include <cmath>
 
@@ -149,7 +150,7 @@ TEST_F(AudioMixerWindowTest, PresetChipsAreRecordingGreenOnlyWhileLit) {
 }
 
 TEST_F(AudioMixerWindowTest, ChoosingMaxSetsExactlyTwoAlsoWhileRecording) {
-  model->setRecordingState(RecordingState::recording);
+  model->session().setRecordingState(RecordingState::recording);
   clickPreset("recordingPreset", u"Max 200%"_s);
   EXPECT_EQ(model->audio().recordingSystemVolume(), 2.0);
   EXPECT_EQ(text("recordingGainSection", "status"), u"200%"_s);

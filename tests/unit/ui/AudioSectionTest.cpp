@@ -1,4 +1,5 @@
 #include "ViewFixture.h"
+#include "model/session/SessionModel.h"
 
 using namespace Qt::StringLiterals;
 
@@ -129,7 +130,7 @@ TEST_F(AudioSectionTest, TheDrawerButtonsLightUpForTheirOpenDrawer) {
       {ControlDrawerMode::microphone, white(0.08), 1, white(0.88), rgba(0.10, 0.42, 0.38, 0.68), 1.4},
   };
   for (const Case& c : cases) {
-    model->setActiveDrawer(c.drawer);
+    model->session().setActiveDrawer(c.drawer);
     settle();
     EXPECT_THAT(colour(background("mixerButton")), IsColour(c.mixerFill));
     EXPECT_DOUBLE_EQ(strokeWidth("mixerButton"), c.mixerStroke);
@@ -167,7 +168,7 @@ TEST_F(AudioSectionTest, TheMicrophoneButtonShowsTheMicrophoneState) {
 }
 
 TEST_F(AudioSectionTest, TheButtonsCallTheModelAlsoWhileRecording) {
-  model->setRecordingState(RecordingState::recording);
+  model->session().setRecordingState(RecordingState::recording);
   model->audio().setIsSystemAudioEnabled(true);
   model->audio().setIsMicEnabled(false);
   settle();
@@ -175,14 +176,14 @@ TEST_F(AudioSectionTest, TheButtonsCallTheModelAlsoWhileRecording) {
   EXPECT_FALSE(model->audio().isSystemAudioEnabled());
 
   click("microphoneButton");
-  EXPECT_EQ(model->activeDrawer(), ControlDrawerMode::microphone);
+  EXPECT_EQ(model->session().activeDrawer(), ControlDrawerMode::microphone);
   EXPECT_FALSE(model->audio().isMicEnabled());
 
   // The mixer replaces the microphone drawer in one step, then closes.
   click("mixerButton");
-  EXPECT_EQ(model->activeDrawer(), ControlDrawerMode::audioMixer);
+  EXPECT_EQ(model->session().activeDrawer(), ControlDrawerMode::audioMixer);
   click("mixerButton");
-  EXPECT_EQ(model->activeDrawer(), ControlDrawerMode::none);
+  EXPECT_EQ(model->session().activeDrawer(), ControlDrawerMode::none);
 }
 
 TEST_F(AudioSectionTest, HelpTextsFollowTheLanguage) {

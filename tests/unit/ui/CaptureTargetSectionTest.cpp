@@ -2,6 +2,7 @@
 
 #include "platform/display/OwnWindowRegistry.h"
 #include "ui/controlbar/PullDownMenu.h"
+#include "model/session/SessionModel.h"
 
 #include <QAction>
 #include <QMenu>
@@ -62,7 +63,7 @@ TEST_F(CaptureTargetSectionTest, ChipsAndTheControlAfterThemFollowTheStateAndMod
   for (const Case& c : cases) {
     setDisplays(c.displays);
     model->captureTarget().setTargetMode(c.mode);
-    model->setRecordingState(c.state);
+    model->session().setRecordingState(c.state);
     settle();
     const int selected = static_cast<int>(c.mode);
     for (int i = 0; i < 3; ++i) {
@@ -94,7 +95,7 @@ TEST_F(CaptureTargetSectionTest, AChipSelectsItsModeAndNothingWhileRecording) {
   EXPECT_EQ(model->captureTarget().targetMode(), CaptureTargetMode::window);
   EXPECT_TRUE(model->captureTarget().isPickingWindowActively());
 
-  model->setRecordingState(RecordingState::recording);
+  model->session().setRecordingState(RecordingState::recording);
   settle();
   click("modeChip_fullScreen");
   EXPECT_EQ(model->captureTarget().targetMode(), CaptureTargetMode::window);

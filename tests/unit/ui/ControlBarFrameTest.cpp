@@ -1,6 +1,7 @@
 #include "ViewFixture.h"
 
 #include "core/CaptureTypes.h"
+#include "model/session/SessionModel.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,23 +12,23 @@ class ControlBarFrameTest : public ViewFixture {
   void SetUp() override {
     ViewFixture::SetUp();
     model->preferences().setLanguage(AppLanguage::en);
-    model->setStatusToastMessage(std::nullopt);
+    model->session().setStatusToastMessage(std::nullopt);
     ASSERT_NO_FATAL_FAILURE(load(u"ControlBar.qml"_s));
   }
 };
 
 TEST_F(ControlBarFrameTest, TheCollapsedFormShowsOnlyTheCapsule) {
-  model->setStatusToastMessage(u"Saved"_s);
-  model->setBlackScreenWarning(true);
-  model->setActiveDrawer(ControlDrawerMode::microphone);
-  model->setIsRecordingBarCollapsed(true);
+  model->session().setStatusToastMessage(u"Saved"_s);
+  model->session().setBlackScreenWarning(true);
+  model->session().setActiveDrawer(ControlDrawerMode::microphone);
+  model->session().setIsRecordingBarCollapsed(true);
   settle();
   EXPECT_TRUE(shown("collapsedMenuButton"));
   EXPECT_FALSE(shown("fullControlBar"));
   EXPECT_FALSE(shown("blackScreenBanner"));
   EXPECT_FALSE(shown("expandedMicrophoneRow"));
 
-  model->setIsRecordingBarCollapsed(false);
+  model->session().setIsRecordingBarCollapsed(false);
   settle();
   EXPECT_FALSE(shown("collapsedMenuButton"));
   EXPECT_TRUE(shown("fullControlBar"));
@@ -47,9 +48,9 @@ TEST_F(ControlBarFrameTest, TheCapsuleDotFollowsTheRecordingState) {
                         {RecordingState::recording, true, red},
                         {RecordingState::paused, true, orange},
                         {RecordingState::stopping, true, red}};
-  model->setIsRecordingBarCollapsed(true);
+  model->session().setIsRecordingBarCollapsed(true);
   for (const Case& c : cases) {
-    model->setRecordingState(c.state);
+    model->session().setRecordingState(c.state);
     settle();
     EXPECT_EQ(shown("stateDot"), c.dot) << static_cast<int>(c.state);
     if (c.dot) {
@@ -70,8 +71,8 @@ TEST_F(ControlBarFrameTest, TheBannerRowShowsTheWarningBeforeTheToastAndNothingW
                         {false, u"Saved"_s, false, true},
                         {false, std::nullopt, false, false}};
   for (const Case& c : cases) {
-    model->setBlackScreenWarning(c.warning);
-    model->setStatusToastMessage(c.toast);
+    model->session().setBlackScreenWarning(c.warning);
+    model->session().setStatusToastMessage(c.toast);
     settle();
     EXPECT_EQ(shown("blackScreenBanner"), c.blackScreenShown);
     EXPECT_EQ(shown("toastText"), c.toastShown);
@@ -93,44 +94,44 @@ TEST_F(ControlBarFrameTest, TheDrawerRowShowsTheOpenDrawerUnderARule) {
   const char* rows[] = {"expandedAudioSlidersRow", "expandedMicrophoneRow", "expandedLiveStreamRow",
                         "expandedPresentationRow"};
   for (const auto& [drawer, expected] : cases) {
-    model->setActiveDrawer(drawer);
+    model->session().setActiveDrawer(drawer);
     settle();
     EXPECT_TRUE(shown("drawerRule"));
     for (const char* row : rows) EXPECT_EQ(shown(row), std::string(row) == expected) << row;
   }
-  model->setActiveDrawer(ControlDrawerMode::none);
+  model->session().setActiveDrawer(ControlDrawerMode::none);
   settle();
   EXPECT_FALSE(shown("drawerRule"));
   for (const char* row : rows) EXPECT_FALSE(shown(row)) << row;
 }
 
 TEST_F(ControlBarFrameTest, TheCollapseTileCollapsesAndClosesTheDrawerAndTheCapsuleExpands) {
-  model->setActiveDrawer(ControlDrawerMode::audioMixer);
+  model->session().setActiveDrawer(ControlDrawerMode::audioMixer);
   settle();
   click("collapseTile");
-  EXPECT_TRUE(model->isRecordingBarCollapsed());
-  EXPECT_EQ(model->activeDrawer(), ControlDrawerMode::none);
+  EXPECT_TRUE(model->session().isRecordingBarCollapsed());
+  EXPECT_EQ(model->session().activeDrawer(), ControlDrawerMode::none);
   settle();
   click("collapsedMenuButton");
-  EXPECT_FALSE(model->isRecordingBarCollapsed());
+  EXPECT_FALSE(model->session().isRecordingBarCollapsed());
   settle();
   EXPECT_FALSE(shown("drawerRule"));
 }
 
 TEST_F(ControlBarFrameTest, TheCapsuleTakesClicksOverItsWholeArea) {
-  model->setIsRecordingBarCollapsed(true);
+  model->session().setIsRecordingBarCollapsed(true);
   settle();
   QQuickItem* capsule = item("collapsedMenuButton");
   // Near the left end, away from the text.
   const QPointF edge = capsule->mapToScene({3, capsule->height() / 2});
   QTest::mouseClick(view.get(), Qt::LeftButton, {}, edge.toPoint());
-  EXPECT_FALSE(model->isRecordingBarCollapsed());
+  EXPECT_FALSE(model->session().isRecordingBarCollapsed());
 }
 
 // X11 has no screen-recording permission: the banner names what really
 // blacks out a picture here and offers no settings that could not help.
 TEST_F(ControlBarFrameTest, TheBlackScreenBannerNamesTheCausesOfABlackPictureHere) {
-  model->setBlackScreenWarning(true);
+  model->session().setBlackScreenWarning(true);
   model->preferences().setLanguage(AppLanguage::ko);
   settle();
   EXPECT_EQ(text("blackScreenBanner", "blackScreenText"),
@@ -146,7 +147,7 @@ TEST_F(ControlBarFrameTest, TheTextsFollowTheLanguageAtOnce) {
   const Case cases[] = {
       {AppLanguage::ko, u"메뉴"_s, u"접기"_s, u"리모컨 메뉴 전체를 작은 버튼으로 접기"_s, u"리모컨 메뉴 펼치기"_s},
       {AppLanguage::en, u"Menu"_s, u"Hide"_s, u"Collapse the whole control bar"_s, u"Expand the control bar"_s}};
-  model->setBlackScreenWarning(true);
+  model->session().setBlackScreenWarning(true);
   for (const Case& c : cases) {
     model->preferences().setLanguage(c.language);
     settle();
@@ -161,8 +162,8 @@ TEST_F(ControlBarFrameTest, TheTextsFollowTheLanguageAtOnce) {
 
 TEST_F(ControlBarFrameTest, BothFormsRenderWithoutShaderEffects) {
   for (bool collapsed : {false, true}) {
-    model->setIsRecordingBarCollapsed(collapsed);
-    model->setRecordingState(collapsed ? RecordingState::recording : RecordingState::idle);
+    model->session().setIsRecordingBarCollapsed(collapsed);
+    model->session().setRecordingState(collapsed ? RecordingState::recording : RecordingState::idle);
     settle();
     EXPECT_LT(blackShare(), 0.05) << "collapsed " << collapsed;
   }
@@ -181,9 +182,9 @@ Item {
 }
 )"));
   for (ControlDrawerMode drawer : {ControlDrawerMode::presentation, ControlDrawerMode::liveStream}) {
-    model->setActiveDrawer(drawer);
+    model->session().setActiveDrawer(drawer);
     click("collapseDrawerButton");
-    EXPECT_EQ(model->activeDrawer(), ControlDrawerMode::none);
+    EXPECT_EQ(model->session().activeDrawer(), ControlDrawerMode::none);
   }
   model->preferences().setLanguage(AppLanguage::ko);
   EXPECT_EQ(help("collapseDrawerButton"), u"2단 메뉴 접기"_s);

@@ -8,6 +8,7 @@
 #include "app/panels/PanelStack.h"
 #include "platform/display/CompositingWatch.h"
 #include "platform/display/WindowStacking.h"
+#include "model/session/SessionModel.h"
 
 #include <QQmlEngine>
 
@@ -57,10 +58,10 @@ TEST_F(ControlBarHostTest, thePanelGrowsWithAnOpenedDrawerAndShrinksWhenItCloses
   for (const ControlDrawerMode drawer : {ControlDrawerMode::audioMixer, ControlDrawerMode::liveStream,
                                          ControlDrawerMode::presentation, ControlDrawerMode::microphone}) {
     // Set directly, as the tray menu does: no fit is asked for.
-    model->setActiveDrawer(drawer);
+    model->session().setActiveDrawer(drawer);
     EXPECT_TRUE(ModelHarness::spinUntil([&] { return panelHeight() > withoutDrawer + 20 && fitsContent(); }))
         << static_cast<int>(drawer) << ": " << panelHeight() << " for content " << contentHeight();
-    model->setActiveDrawer(ControlDrawerMode::none);
+    model->session().setActiveDrawer(ControlDrawerMode::none);
     EXPECT_TRUE(ModelHarness::spinUntil([&] { return qAbs(panelHeight() - withoutDrawer) < 1; }))
         << static_cast<int>(drawer) << " closed: " << panelHeight();
   }

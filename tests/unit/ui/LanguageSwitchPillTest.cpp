@@ -3,6 +3,7 @@
 #include "ViewFixture.h"
 #include "core/SavedMediaItem.h"
 #include "ui/ViewModelBridge.h"
+#include "model/session/SessionModel.h"
 
 using namespace Qt::StringLiterals;
 
@@ -51,7 +52,7 @@ class LanguageSwitchPillTest : public ViewFixture {
   void SetUp() override {
     ViewFixture::SetUp();
     model->preferences().setLanguage(AppLanguage::ko);
-    model->setStatusToastMessage(std::nullopt);
+    model->session().setStatusToastMessage(std::nullopt);
     bridge = std::make_unique<ViewModelBridge>(*model, [] {});
     otherBridge = std::make_unique<ViewModelBridge>(*model, [] {});
     const SavedMediaItem saved(root() + u"/lecture.mp4"_s, SavedMediaItem::Kind::video, std::nullopt, std::nullopt);
@@ -151,7 +152,7 @@ TEST_F(LanguageSwitchPillTest, AClickSwitchesTheLanguageAndEveryTextAndBothPills
 
   click(segment("pill", "en"));
   EXPECT_EQ(model->preferences().appLanguage(), AppLanguage::en);
-  EXPECT_EQ(model->statusToastMessage(), u"Switched language to English."_s);
+  EXPECT_EQ(model->session().statusToastMessage(), u"Switched language to English."_s);
   settle();
   for (const QString& text : texts()) {
     if (text != u"한글"_s) {
@@ -177,7 +178,7 @@ TEST_F(LanguageSwitchPillTest, ClickingTheSelectedSegmentChangesNothing) {
   settle();
   EXPECT_EQ(model->preferences().appLanguage(), AppLanguage::ko);
   EXPECT_EQ(languageChanges, 0);
-  EXPECT_FALSE(model->statusToastMessage().has_value());
+  EXPECT_FALSE(model->session().statusToastMessage().has_value());
   EXPECT_EQ(texts(), before);
 }
 

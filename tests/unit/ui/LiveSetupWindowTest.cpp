@@ -2,6 +2,7 @@
 
 #include "core/SettingsStore.h"
 #include "live/LiveSettings.h"
+#include "model/session/SessionModel.h"
 #include "model/shortcuts/ShortcutManager.h"
 
 #include <QClipboard>
@@ -275,7 +276,7 @@ TEST_F(LiveSetupWindowTest, StartAndEndGoThroughTheModel) {
   settle();
   EXPECT_EQ(text("endButton", "label", "text"), u"End Broadcast"_s);
   ASSERT_NO_FATAL_FAILURE(clickItem("endButton"));
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !model->live().isLiveStreaming() && model->recordingState() == RecordingState::idle; }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !model->live().isLiveStreaming() && model->session().recordingState() == RecordingState::idle; }));
   settle();
   EXPECT_EQ(text("startButton", "label", "text"), u"Go Live Now"_s);
 }

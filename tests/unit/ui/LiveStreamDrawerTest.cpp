@@ -2,6 +2,7 @@
 
 #include "core/SettingsStore.h"
 #include "live/LiveSettings.h"
+#include "model/session/SessionModel.h"
 #include "model/shortcuts/ShortcutManager.h"
 
 using namespace Qt::StringLiterals;
@@ -87,7 +88,7 @@ TEST_F(LiveStreamDrawerTest, GoingLiveWithABlankKeyOpensTheSetupInsteadOfStartin
   EXPECT_EQ(text("goLiveButton", "label"), u"Go Live"_s);
   click("goLiveButton");
   EXPECT_EQ(setupRequests, 1);
-  EXPECT_EQ(model->statusToastMessage(), u"Please paste your Stream Key once to start streaming!"_s);
+  EXPECT_EQ(model->session().statusToastMessage(), u"Please paste your Stream Key once to start streaming!"_s);
   EXPECT_FALSE(model->live().isLiveStreaming());
 
   click("streamKeyButton");
@@ -175,7 +176,7 @@ TEST_F(LiveStreamDrawerTest, TheStatusLineShowsTheLinkState) {
 }
 
 TEST_F(LiveStreamDrawerTest, AFailedLinkKeepsTheStreamingGroupUntilTheUserEndsIt) {
-  model->setRecordingState(RecordingState::recording);
+  model->session().setRecordingState(RecordingState::recording);
   streaming(LiveSignalQuality::failed(u"Connection refused"_s), 0, 30);
   EXPECT_TRUE(shown("endLiveButton"));
   EXPECT_FALSE(shown("goLiveButton"));
@@ -187,7 +188,7 @@ TEST_F(LiveStreamDrawerTest, AFailedLinkKeepsTheStreamingGroupUntilTheUserEndsIt
   click("endLiveButton");
   settle();
   EXPECT_FALSE(model->live().isLiveStreaming());
-  EXPECT_EQ(model->recordingState(), RecordingState::recording);
+  EXPECT_EQ(model->session().recordingState(), RecordingState::recording);
   EXPECT_TRUE(shown("goLiveButton"));
 }
 
@@ -352,7 +353,7 @@ TEST_F(LiveStreamDrawerTest, TheBarShowsTheDrawerWithItsCollapseButtonWhileOpen)
   model->toggleLiveDrawer();
   settle();
   click(collapse);
-  EXPECT_EQ(model->activeDrawer(), ControlDrawerMode::none);
+  EXPECT_EQ(model->session().activeDrawer(), ControlDrawerMode::none);
 }
 
 }  // namespace

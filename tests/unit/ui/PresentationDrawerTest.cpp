@@ -2,6 +2,7 @@
 
 #include "ViewFixture.h"
 #include "overlay/presentation/PresentationOverlayController.h"
+#include "model/session/SessionModel.h"
 
 using namespace Qt::StringLiterals;
 
@@ -42,7 +43,7 @@ class PresentationDrawerTest : public ViewFixture {
   void SetUp() override {
     ViewFixture::SetUp();
     model->preferences().setLanguage(AppLanguage::en);
-    model->setStatusToastMessage(std::nullopt);
+    model->session().setStatusToastMessage(std::nullopt);
   }
   void loadDrawer(int width = 1000) { ASSERT_NO_FATAL_FAILURE(loadInline(drawerView(width))); }
 
@@ -182,7 +183,7 @@ TEST_F(PresentationDrawerTest, NoButtonIsEverDisabledAndTrimOpensTheLibraryInEve
   int expectedRequests = 0;
   for (const RecordingState state : {RecordingState::idle, RecordingState::starting, RecordingState::recording,
                                      RecordingState::paused, RecordingState::stopping}) {
-    model->setRecordingState(state);
+    model->session().setRecordingState(state);
     settle();
     for (const char* button : buttons) EXPECT_TRUE(item(button)->isEnabled()) << button;
     click("trimButton");
@@ -254,16 +255,16 @@ class PresentationDrawerInBarTest : public ViewFixture {
 TEST_F(PresentationDrawerInBarTest, TheBarShowsTheDrawerOnlyForItsModeAndItsCloseButtonClosesIt) {
   for (const ControlDrawerMode drawer : {ControlDrawerMode::none, ControlDrawerMode::audioMixer,
                                          ControlDrawerMode::microphone, ControlDrawerMode::liveStream}) {
-    model->setActiveDrawer(drawer);
+    model->session().setActiveDrawer(drawer);
     settle();
     EXPECT_FALSE(shown("expandedPresentationRow")) << static_cast<int>(drawer);
   }
-  model->setActiveDrawer(ControlDrawerMode::presentation);
+  model->session().setActiveDrawer(ControlDrawerMode::presentation);
   settle();
   ASSERT_TRUE(shown("expandedPresentationRow"));
   click(item("collapseDrawerButton", item("expandedPresentationRow")));
   settle();
-  EXPECT_EQ(model->activeDrawer(), ControlDrawerMode::none);
+  EXPECT_EQ(model->session().activeDrawer(), ControlDrawerMode::none);
   EXPECT_FALSE(shown("expandedPresentationRow"));
 }
 

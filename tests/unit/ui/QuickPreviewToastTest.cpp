@@ -3,6 +3,7 @@
 
 #include "ViewFixture.h"
 #include "core/SavedMediaItem.h"
+#include "model/session/SessionModel.h"
 
 using namespace Qt::StringLiterals;
 
@@ -38,14 +39,14 @@ class QuickPreviewToastTest : public ViewFixture {
   void SetUp() override {
     ViewFixture::SetUp();
     model->preferences().setLanguage(AppLanguage::en);
-    model->setStatusToastMessage(std::nullopt);
+    model->session().setStatusToastMessage(std::nullopt);
   }
 
   // Shows the card for a file of `kind`, published as the model's latest item.
   void showCard(Kind kind, const std::optional<QImage>& thumbnail = std::nullopt,
                 const QString& name = u"lecture_001.mp4"_s) {
     const SavedMediaItem saved(root() + u"/"_s + name, kind, thumbnail, std::nullopt);
-    model->setLatestSavedItem(saved);
+    model->session().setLatestSavedItem(saved);
     ASSERT_NO_FATAL_FAILURE(load(u"QuickPreviewToast.qml"_s, {{u"item"_s, described(saved)}}));
   }
   QString label(const char* button) const { return text(button, "label"); }
@@ -133,7 +134,7 @@ TEST_F(QuickPreviewToastTest, TheGifButtonReadsConvertingAndIsDisabledWhileAConv
                         {true, AppLanguage::ko, u"변환 중…"_s}};
   ASSERT_NO_FATAL_FAILURE(showCard(Kind::video));
   for (const Case& c : cases) {
-    model->setIsConvertingGIF(c.converting);
+    model->session().setIsConvertingGIF(c.converting);
     model->preferences().setLanguage(c.language);
     settle();
     EXPECT_EQ(label("gifButton"), c.text);
@@ -144,14 +145,14 @@ TEST_F(QuickPreviewToastTest, TheGifButtonReadsConvertingAndIsDisabledWhileAConv
 
 TEST_F(QuickPreviewToastTest, TheGifButtonStartsTheConversionOfTheVideo) {
   std::vector<bool> converting;
-  QObject::connect(model, &AppViewModel::isConvertingGIFChanged,
-                   [this, &converting] { converting.push_back(model->isConvertingGIF()); });
+  QObject::connect(&model->session(), &SessionModel::isConvertingGIFChanged,
+                   [this, &converting] { converting.push_back(model->session().isConvertingGIF()); });
   ASSERT_NO_FATAL_FAILURE(showCard(Kind::video));
   click("gifButton");
   ASSERT_FALSE(converting.empty());
   EXPECT_TRUE(converting.front());
   // The file is no video: the conversion ends, having failed.
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !model->isConvertingGIF(); }));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !model->session().isConvertingGIF(); }));
 }
 
 TEST_F(QuickPreviewToastTest, ThePictureShowsThePlaceholderOrTheThumbnailFillingIt) {
@@ -198,7 +199,7 @@ TEST_F(QuickPreviewToastTest, ThePictureAndPlayOpenTheFileAndFolderShowsIt) {
   int libraryRequests = 0;
   model->onRequestOpenLibraryWindow = [&] { ++libraryRequests; };
   ASSERT_NO_FATAL_FAILURE(showCard(Kind::video));
-  const QString file = model->latestSavedItem()->url;
+  const QString file = model->session().latestSavedItem()->url;
 
   click("picture");
   click("openButton");
@@ -208,7 +209,7 @@ TEST_F(QuickPreviewToastTest, ThePictureAndPlayOpenTheFileAndFolderShowsIt) {
   click("trimButton");
   EXPECT_EQ(libraryRequests, 1);
   // The card keeps its own file even when the model has moved on.
-  model->setLatestSavedItem(SavedMediaItem(root() + u"/other.png"_s, Kind::screenshot, std::nullopt, std::nullopt));
+  model->session().setLatestSavedItem(SavedMediaItem(root() + u"/other.png"_s, Kind::screenshot, std::nullopt, std::nullopt));
   click("openButton");
   EXPECT_EQ(harness.workspace.openedFiles.back(), file);
 }
@@ -219,7 +220,7 @@ TEST_F(QuickPreviewToastTest, TheCloseButtonDismissesTheCard) {
   EXPECT_EQ(symbol->property("name").toString(), u"xmark.circle.fill"_s);
   EXPECT_THAT(colour(symbol), IsColour(white(0.55)));
   click("closeButton");
-  EXPECT_FALSE(model->latestSavedItem().has_value());
+  EXPECT_FALSE(model->session().latestSavedItem().has_value());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ViewFixture.h"
 
 #include "core/SettingsStore.h"
+#include "model/session/SessionModel.h"
 #include "model/shortcuts/ShortcutManager.h"
 #include "ui/controlbar/PullDownMenu.h"
 
@@ -42,7 +43,7 @@ class RecordingSectionTest : public ViewFixture {
     ADD_FAILURE() << "no menu item " << title.toStdString();
   }
   bool spinUntilState(RecordingState state) {
-    return ModelHarness::spinUntil([&] { return model->recordingState() == state; });
+    return ModelHarness::spinUntil([&] { return model->session().recordingState() == state; });
   }
 };
 
@@ -63,7 +64,7 @@ TEST_F(RecordingSectionTest, ThePrimaryControlsFollowTheRecordingState) {
       {RecordingState::stopping, true, false, u"Record"_s, {}, {}, {}},
   };
   for (const Case& c : cases) {
-    model->setRecordingState(c.state);
+    model->session().setRecordingState(c.state);
     settle();
     const int state = static_cast<int>(c.state);
     EXPECT_EQ(shown("recordButton"), c.record) << state;
@@ -94,7 +95,7 @@ TEST_F(RecordingSectionTest, RecordPauseResumeAndStopDriveTheSession) {
   EXPECT_TRUE(spinUntilState(RecordingState::recording));
   settle();
   click("stopButton");
-  EXPECT_NE(model->recordingState(), RecordingState::recording);
+  EXPECT_NE(model->session().recordingState(), RecordingState::recording);
   EXPECT_TRUE(spinUntilState(RecordingState::idle));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ScheduleSlot.h"
 #include "live/LiveSettings.h"
+#include "model/session/SessionModel.h"
 #include "model/shortcuts/ShortcutManager.h"
 #include "overlay/presentation/PresentationOverlayController.h"
 
@@ -157,7 +158,7 @@ TEST_F(ScheduleButtonSectionTest, TheLiveButtonIsRedOnlyWhileABroadcastIsReallyL
   for (const Case& c : cases) {
     model->live().setIsLiveStreaming(c.streaming);
     model->live().setLiveSignalQuality(c.quality);
-    model->setActiveDrawer(c.drawer);
+    model->session().setActiveDrawer(c.drawer);
     expectLook("liveButton", c.look, c.name);
     EXPECT_EQ(shown("liveDot"), c.dot) << c.name;
   }
@@ -184,13 +185,13 @@ TEST_F(ScheduleButtonSectionTest, TheAnnotateButtonLightsForItsDrawerOrAnActiveE
       {"drawer open, ripple on", ControlDrawerMode::presentation, true, active},
   };
   for (const Case& c : cases) {
-    model->setActiveDrawer(c.drawer);
+    model->session().setActiveDrawer(c.drawer);
     // Switched on the overlay itself, as its palette does, not through the model.
     overlay.setClickRippleEnabled(c.ripple);
     expectLook("annotateButton", c.look, c.name);
   }
   // An effect switched from the palette shows without any change of the model.
-  model->setActiveDrawer(ControlDrawerMode::none);
+  model->session().setActiveDrawer(ControlDrawerMode::none);
   overlay.setClickRippleEnabled(false);
   settle();
   EXPECT_EQ(symbol("annotateButton"), u"highlighter"_s);
@@ -204,7 +205,7 @@ TEST_F(ScheduleButtonSectionTest, TheAnnotateButtonLightsForItsDrawerOrAnActiveE
 TEST_F(ScheduleButtonSectionTest, TheButtonsCallTheModelOneDrawerAtATime) {
   int scheduleWindowRequests = 0;
   model->onRequestToggleScheduleWindow = [&] { ++scheduleWindowRequests; };
-  model->setRecordingState(RecordingState::recording);
+  model->session().setRecordingState(RecordingState::recording);
   model->live().setIsLiveStreaming(true);
   settle();
 
@@ -212,18 +213,18 @@ TEST_F(ScheduleButtonSectionTest, TheButtonsCallTheModelOneDrawerAtATime) {
   EXPECT_EQ(scheduleWindowRequests, 1);
 
   click("annotateButton");
-  EXPECT_EQ(model->activeDrawer(), ControlDrawerMode::presentation);
+  EXPECT_EQ(model->session().activeDrawer(), ControlDrawerMode::presentation);
   click("liveButton");
-  EXPECT_EQ(model->activeDrawer(), ControlDrawerMode::liveStream);
+  EXPECT_EQ(model->session().activeDrawer(), ControlDrawerMode::liveStream);
   click("annotateButton");
-  EXPECT_EQ(model->activeDrawer(), ControlDrawerMode::presentation);
+  EXPECT_EQ(model->session().activeDrawer(), ControlDrawerMode::presentation);
   click("annotateButton");
-  EXPECT_EQ(model->activeDrawer(), ControlDrawerMode::none);
+  EXPECT_EQ(model->session().activeDrawer(), ControlDrawerMode::none);
   click("liveButton");
   click("liveButton");
-  EXPECT_EQ(model->activeDrawer(), ControlDrawerMode::none);
+  EXPECT_EQ(model->session().activeDrawer(), ControlDrawerMode::none);
 
-  model->setRecordingState(RecordingState::idle);
+  model->session().setRecordingState(RecordingState::idle);
   model->automation().setIsAISoundAutoArmed(true);
   settle();
   click("aiSoundAutoButton");
@@ -308,7 +309,7 @@ TEST_F(ScheduleButtonSectionTest, TheBarShowsTheSectionBetweenTheAudioAndRecordi
   EXPECT_EQ(at("scheduleButtonSection"), at("audioAndVoiceSection") + 2);
   EXPECT_EQ(at("recordingActionSection"), at("scheduleButtonSection") + 2);
   click("liveButton");
-  EXPECT_EQ(model->activeDrawer(), ControlDrawerMode::liveStream);
+  EXPECT_EQ(model->session().activeDrawer(), ControlDrawerMode::liveStream);
 }
 
 }  // namespace

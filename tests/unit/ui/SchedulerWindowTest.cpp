@@ -7,6 +7,7 @@
 
 #include "core/SettingsStore.h"
 #include "model/ScheduleSlotFixture.h"
+#include "model/session/SessionModel.h"
 
 #include <QTimer>
 
@@ -171,12 +172,12 @@ TEST_F(SchedulerWindowTest, EachRowsBadgeAndPanelTellItsSlotsState) {
     ScheduleSlot yesterday = slot(u"y"_s, 9, 0, 9, 50);
     yesterday.lastCompletedDateKey = AutomationModel::todayDateKey(harness.now->addDays(-1));
     model->automation().setActiveScheduledSlotID(std::nullopt);
-    model->setRecordingState(RecordingState::idle);
+    model->session().setRecordingState(RecordingState::idle);
     // New switched-on slots arm the schedule: the switch is set after them.
     setTimetable({yesterday, shown});
     model->automation().setIsScheduleArmed(c.armed);
     model->automation().setActiveScheduledSlotID(c.running ? std::optional(shown.id) : std::nullopt);
-    model->setRecordingState(c.running ? RecordingState::paused : RecordingState::idle);
+    model->session().setRecordingState(c.running ? RecordingState::paused : RecordingState::idle);
     settle();
 
     const QList<QQuickItem*> shownRows = rows();
@@ -191,7 +192,7 @@ TEST_F(SchedulerWindowTest, EachRowsBadgeAndPanelTellItsSlotsState) {
     EXPECT_NE(within(within(shownRows[0], "statusBadge"), "badgeText")->property("text").toString(), u"✓ Saved"_s)
         << c.what;
   }
-  model->setRecordingState(RecordingState::idle);
+  model->session().setRecordingState(RecordingState::idle);
   // The badge of a switched-off slot stands without a capsule at a fixed width.
   ScheduleSlot off = slot(u"f"_s, 9, 0, 9, 50);
   off.isEnabled = false;
@@ -222,7 +223,7 @@ TEST_F(SchedulerWindowTest, AutoFillWithTheDefaultsFillsTheDayAndArmsTheSchedule
   EXPECT_EQ(storedTimetable(), made);
   // New enabled slots arm the schedule, and that notice is the one left.
   EXPECT_TRUE(model->automation().isScheduleArmed());
-  EXPECT_EQ(model->statusToastMessage(), u"⏰ Auto-Schedule enabled! (Sleep & Lock Screen prevented while waiting)"_s);
+  EXPECT_EQ(model->session().statusToastMessage(), u"⏰ Auto-Schedule enabled! (Sleep & Lock Screen prevented while waiting)"_s);
   // The rows show the new timetable (those the list has built so far).
   const QList<QQuickItem*> shownRows = rows();
   ASSERT_FALSE(shownRows.isEmpty());
@@ -287,7 +288,7 @@ TEST_F(SchedulerWindowTest, EditsInARowAreWrittenThroughTheModelToTheSettingsFil
   clickAt(within(rows()[1], "enableSwitch"));
   EXPECT_TRUE(model->automation().scheduleSlots()[1].isEnabled);
   EXPECT_TRUE(model->automation().isScheduleArmed());
-  EXPECT_EQ(model->statusToastMessage(), u"⏰ Auto-Schedule enabled! (Sleep & Lock Screen prevented while waiting)"_s);
+  EXPECT_EQ(model->session().statusToastMessage(), u"⏰ Auto-Schedule enabled! (Sleep & Lock Screen prevented while waiting)"_s);
   EXPECT_EQ(storedTimetable(), model->automation().scheduleSlots());
 
   clickAt(item("addButton"));

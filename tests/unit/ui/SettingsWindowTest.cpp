@@ -4,6 +4,7 @@
 #include "core/SettingsStore.h"
 #include "model/OutputFileNaming.h"
 #include "model/services/PermissionManager.h"
+#include "model/session/SessionModel.h"
 #include "model/shortcuts/ShortcutManager.h"
 #include "ui/Symbols.h"
 
@@ -236,7 +237,7 @@ TEST_F(SettingsWindowTest, EachControlOfTheSaveTabWritesItsSettingsKey) {
     c.use();
     EXPECT_EQ(stored(c.key), c.value) << c.control;
   }
-  EXPECT_EQ(model->statusToastMessage(), u"Save folder changed: Term 1"_s);
+  EXPECT_EQ(model->session().statusToastMessage(), u"Save folder changed: Term 1"_s);
   EXPECT_EQ(textOf("folderCard", "folderPath"), chosenFolder);
 
   // The prefix is stored on every keystroke, as typed.
@@ -254,9 +255,9 @@ TEST_F(SettingsWindowTest, TheSequenceResetTellsAlsoWhenTheNumberIsOneAlready) {
   request(1);
   pick("patternPicker", 1);
   ASSERT_EQ(model->preferences().nextSequenceNumber(), 1);
-  model->setStatusToastMessage(std::nullopt);
+  model->session().setStatusToastMessage(std::nullopt);
   clickItem("resetSequenceButton");
-  EXPECT_EQ(model->statusToastMessage(), OutputFileNaming::sequenceResetNotice());
+  EXPECT_EQ(model->session().statusToastMessage(), OutputFileNaming::sequenceResetNotice());
   EXPECT_EQ(stored(u"Brivora.nextSequenceNumber"_s), u"1"_s);
 }
 

@@ -1,6 +1,7 @@
 #include "ViewFixture.h"
 
 #include "live/LiveSettings.h"
+#include "model/session/SessionModel.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,7 +18,7 @@ class StatusBadgeTest : public ViewFixture {
     ASSERT_NO_FATAL_FAILURE(load(u"StatusBadge.qml"_s));
   }
   void recording(RecordingState state = RecordingState::recording) {
-    model->setRecordingState(state);
+    model->session().setRecordingState(state);
     settle();
   }
 };
@@ -50,7 +51,7 @@ TEST_F(StatusBadgeTest, OneOfThreeContentsOrNoneIsShown) {
     model->automation().setIsAISoundAutoArmed(c.soundArmed);
     model->automation().setIsScheduleArmed(c.scheduleArmed);
     model->automation().setNextScheduleStatusText(c.scheduleText);
-    model->setRecordingState(c.state);
+    model->session().setRecordingState(c.state);
     settle();
     EXPECT_EQ(shown("recordingGroup"), c.recordingShown) << static_cast<int>(c.state);
     EXPECT_EQ(shown("armedGroup"), c.armedShown) << static_cast<int>(c.state);
@@ -84,21 +85,21 @@ TEST_F(StatusBadgeTest, TheStateLabelNamesPauseBeforeTheSoundTrigger) {
 }
 
 TEST_F(StatusBadgeTest, TheElapsedTimeFollowsTheModel) {
-  model->setElapsedSeconds(75);
+  model->session().setElapsedSeconds(75);
   recording();
-  EXPECT_EQ(text("recordingGroup", "elapsedText"), model->formattedElapsed());
-  model->setElapsedSeconds(76);
+  EXPECT_EQ(text("recordingGroup", "elapsedText"), model->session().formattedElapsed());
+  model->session().setElapsedSeconds(76);
   settle();
-  EXPECT_EQ(text("recordingGroup", "elapsedText"), model->formattedElapsed());
+  EXPECT_EQ(text("recordingGroup", "elapsedText"), model->session().formattedElapsed());
 }
 
 TEST_F(StatusBadgeTest, TheAudioChipsShowOnlyWhileTheBarIsCollapsed) {
   recording();
   model->audio().setIsMicEnabled(true);
-  model->setIsRecordingBarCollapsed(false);
+  model->session().setIsRecordingBarCollapsed(false);
   settle();
   EXPECT_FALSE(shown("audioChips"));
-  model->setIsRecordingBarCollapsed(true);
+  model->session().setIsRecordingBarCollapsed(true);
   settle();
   EXPECT_TRUE(shown("audioChips"));
   EXPECT_EQ(text("audioChips", "micText"), u"Mic On"_s);
@@ -106,7 +107,7 @@ TEST_F(StatusBadgeTest, TheAudioChipsShowOnlyWhileTheBarIsCollapsed) {
 
 TEST_F(StatusBadgeTest, TheBadgeMeterShowsAtMostFiveBars) {
   recording();
-  model->setIsRecordingBarCollapsed(true);
+  model->session().setIsRecordingBarCollapsed(true);
   const std::pair<size_t, int> cases[] = {{16, 5}, {3, 3}};
   for (const auto& [values, bars] : cases) {
     model->audio().setSystemAudioBars(std::vector<double>(values, 0.5));
@@ -191,7 +192,7 @@ TEST_F(StatusBadgeTest, TheStandbyTextNamesAPickedWindowOnly) {
 }
 
 TEST_F(StatusBadgeTest, TheBadgeRendersWithoutShaderEffects) {
-  model->setIsRecordingBarCollapsed(true);
+  model->session().setIsRecordingBarCollapsed(true);
   model->live().setIsLiveStreaming(true);
   recording();
   EXPECT_LT(blackShare(), 0.05);

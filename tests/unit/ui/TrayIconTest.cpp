@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "app/menus/TrayIcon.h"
+#include "model/session/SessionModel.h"
 #include "model/shortcuts/ShortcutManager.h"
 
 #include <QAction>
@@ -101,9 +102,9 @@ TEST_F(TrayIconTest, ItemsCallTheModel) {
   EXPECT_EQ(harness.workspace.openedFolders.size(), 1u);
 
   choose(u"Toggle 2nd-Tier Volume Mixer"_s);
-  EXPECT_EQ(model->activeDrawer(), ControlDrawerMode::audioMixer);
+  EXPECT_EQ(model->session().activeDrawer(), ControlDrawerMode::audioMixer);
   choose(u"Toggle 2nd-Tier Volume Mixer"_s);
-  EXPECT_EQ(model->activeDrawer(), ControlDrawerMode::none);
+  EXPECT_EQ(model->session().activeDrawer(), ControlDrawerMode::none);
   EXPECT_EQ(controlBarRefits, 2);
 
   choose(u"Bring Control Bar to Front"_s);
@@ -123,7 +124,7 @@ TEST_F(TrayIconTest, WhileLockedTheWorkspaceItemsAskForTheGuide) {
     choose(title);
     EXPECT_TRUE(model->startupGate().showPermissionGuide()) << title.toStdString();
   }
-  EXPECT_EQ(model->activeDrawer(), ControlDrawerMode::none);
+  EXPECT_EQ(model->session().activeDrawer(), ControlDrawerMode::none);
   EXPECT_EQ(workspaceRaises + controlBarRefits, 0);
 }
 
@@ -133,7 +134,7 @@ TEST_F(TrayIconTest, TheIconAndTitleFollowTheRecordingState) {
     bool aiArmed, scheduleArmed;
     QString symbol, description, title;
   };
-  const QString elapsed = u" "_s + model->formattedElapsed();
+  const QString elapsed = u" "_s + model->session().formattedElapsed();
   const Case cases[] = {
       {RecordingState::paused, false, false, u"pause.circle.fill"_s, u"Paused"_s, u" Paused"_s},
       {RecordingState::recording, false, false, u"record.circle.fill"_s, u"Recording"_s, elapsed},
@@ -154,15 +155,15 @@ TEST_F(TrayIconTest, TheIconAndTitleFollowTheRecordingState) {
 }
 
 TEST_F(TrayIconTest, TheElapsedTimeReplacesTheTitleOnlyWhileRecordingOrPaused) {
-  model->setRecordingState(RecordingState::recording);
-  model->setElapsedSeconds(65);
+  model->session().setRecordingState(RecordingState::recording);
+  model->session().setElapsedSeconds(65);
   ModelHarness::spin();
   EXPECT_EQ(tray->title(), u" 01:05"_s);
   EXPECT_EQ(tray->symbolName(), u"record.circle.fill"_s);
 
-  model->setRecordingState(RecordingState::idle);
+  model->session().setRecordingState(RecordingState::idle);
   ModelHarness::spin();
-  model->setElapsedSeconds(66);
+  model->session().setElapsedSeconds(66);
   ModelHarness::spin();
   EXPECT_EQ(tray->title(), u" "_s + AppBrand::shortName);
 }
