@@ -27,8 +27,9 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
       presentationOverlay_(std::move(services.presentationOverlay)),
       live_(std::make_unique<LiveModel>(services.engine, services.passwords, *presentationOverlay_,
                                         std::move(services.webcamBubble), *preferences_)),
-      captureTarget_(std::make_unique<CaptureTargetModel>(services.screens, services.screenCapture, services.pointer,
-                                                          [this] { return isBusyOrRecording(session_->recordingState()); })),
+      captureTarget_(std::make_unique<CaptureTargetModel>(
+          services.screens, services.screenCapture, services.pointer,
+          [this] { return isBusyOrRecording(session_->recordingState()); })),
       audio_(std::make_unique<AudioInputsModel>(services.engine, services.speaker, services.microphones,
                                                 *permissionManager_, [this] { return windowToIsolate(); })),
       automation_(std::make_unique<AutomationModel>(

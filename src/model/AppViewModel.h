@@ -1,24 +1,16 @@
 #pragma once
 
 #include "core/AppError.h"
-#include "core/CaptureTypes.h"
-#include "core/FileFormats.h"
-#include "core/Localization.h"
 #include "core/SavedMediaItem.h"
 #include "core/WindowCandidate.h"
 #include "core/ScheduleSlot.h"
-#include "core/WatermarkConfig.h"
-#include "live/LiveSettings.h"
 
 #include <QDateTime>
 #include <QObject>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <variant>
-#include <vector>
 
 class ApplicationQuit;
 class CaptureTargetModel;

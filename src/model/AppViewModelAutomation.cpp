@@ -35,8 +35,8 @@ void AppViewModel::listenForSoundTrigger() {
   MainQueue::post(this, [this] {
     // Once for this arming: a deaf trigger would otherwise wait in silence.
     const auto tellIfDeaf = [model = QPointer<AppViewModel>(this)] {
-      if (model && model->automation_->isAISoundAutoArmed() && model->session_->recordingState() == RecordingState::idle &&
-          !model->engine_.hearsSystemAudio()) {
+      if (model && model->automation_->isAISoundAutoArmed() &&
+          model->session_->recordingState() == RecordingState::idle && !model->engine_.hearsSystemAudio()) {
         model->session_->showToast(SoundTrigger::cannotHearNotice(), SoundTrigger::cannotHearNoticeSeconds);
       }
     };

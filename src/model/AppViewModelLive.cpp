@@ -57,8 +57,8 @@ void AppViewModel::startLiveBroadcast() {
   if (!live_->hasPrimaryStreamKey()) {
     if (onRequestOpenLiveSetupWindow) onRequestOpenLiveSetupWindow();
     session_->showToast(::tr(u"먼저 방송 플랫폼과 스트림 키를 1회 입력해 주세요!"_s,
-                   u"Please paste your Stream Key once to start streaming!"_s),
-              liveToastSeconds);
+                             u"Please paste your Stream Key once to start streaming!"_s),
+                        liveToastSeconds);
     return;
   }
   // Starting again would restart the running broadcast, and a stand-alone
@@ -89,8 +89,8 @@ void AppViewModel::stopLiveBroadcast() {
   engine_.detachLiveBroadcastOnly();
   live_->detachFromRecording();
   session_->showToast(::tr(u"📡 라이브 송출만 종료되었습니다 (이 컴퓨터의 녹화는 계속 진행 중)."_s,
-                 u"📡 Live broadcast ended (local recording continues)."_s),
-            liveToastSeconds);
+                           u"📡 Live broadcast ended (local recording continues)."_s),
+                      liveToastSeconds);
 }
 
 void AppViewModel::attachLiveBroadcastToRecording() {
@@ -105,8 +105,8 @@ void AppViewModel::attachLiveBroadcastToRecording() {
   live_->setLiveElapsedSeconds(0);
   live_->setLiveSignalQuality(LiveSignalQuality{LiveSignalQuality::State::connecting});
   session_->showToast(::tr(u"📡 녹화 중인 화면을 그대로 라이브 송출 시작합니다!"_s,
-                 u"📡 Live broadcast attached to active recording!"_s),
-            liveToastSeconds);
+                           u"📡 Live broadcast attached to active recording!"_s),
+                      liveToastSeconds);
 }
 
 void AppViewModel::beginStandaloneLiveBroadcast() {
@@ -133,8 +133,8 @@ bool AppViewModel::passesStandaloneLiveChecks(bool screenCaptureAllowed) {
   // Only a backup file needs room: a broadcast alone writes nothing here.
   if (live_->liveConfig().recordLocalBackupWhileLive && saveVolumeIsCriticallyFull(preferences_->saveDirectoryPath())) {
     session_->showToast(::tr(u"⚠️ 저장 디스크의 남은 용량이 500MB 미만입니다. 공간을 확보하거나 저장 폴더를 변경해 주세요!"_s,
-                   u"⚠️ Less than 500MB free disk space! Free up disk space or change your save folder."_s),
-              lowDiskToastSeconds);
+                             u"⚠️ Less than 500MB free disk space! Free up disk space or change your save folder."_s),
+                        lowDiskToastSeconds);
     return false;
   }
   return true;
@@ -191,8 +191,8 @@ void AppViewModel::finishStandaloneLiveBroadcast(const std::optional<AppError>& 
   live_->setIsLiveStreaming(true);
   live_->setStartedStandalone(true);
   session_->showToast(backupFile ? liveWithBackupStartedText(*backupFile)
-                       : ::tr(u"📡 라이브 송출이 시작되었습니다!"_s, u"📡 Live Broadcast started!"_s),
-            liveToastSeconds);
+                                 : ::tr(u"📡 라이브 송출이 시작되었습니다!"_s, u"📡 Live Broadcast started!"_s),
+                      liveToastSeconds);
   if (notice) showLiveNotice(*notice);
 }
 

@@ -54,7 +54,7 @@ void AppViewModel::takeScreenshot() {
       const SavedMediaItem item(destination, SavedMediaItem::Kind::screenshot, std::get<QImage>(result), std::nullopt);
       model->session_->setLatestSavedItem(item);
       model->session_->showToast(::tr(u"화면 캡처 저장 완료: "_s, u"Screenshot saved: "_s) + item.filename(),
-                       savedMediaToastSeconds);
+                                 savedMediaToastSeconds);
       // The library lists the new picture at once, as it does a new GIF.
       model->library_->refreshMediaLibrary();
     });
@@ -62,8 +62,9 @@ void AppViewModel::takeScreenshot() {
 }
 
 void AppViewModel::convertLatestVideoToGIF() {
-  if (!session_->latestSavedItem() || session_->latestSavedItem()->kind != SavedMediaItem::Kind::video || session_->isConvertingGIF()) return;
-  convertArbitraryVideoToGIF(session_->latestSavedItem()->url);
+  const std::optional<SavedMediaItem> latest = session_->latestSavedItem();
+  if (!latest || latest->kind != SavedMediaItem::Kind::video || session_->isConvertingGIF()) return;
+  convertArbitraryVideoToGIF(latest->url);
 }
 
 void AppViewModel::convertArbitraryVideoToGIF(const QString& videoPath) {
@@ -74,7 +75,7 @@ void AppViewModel::convertArbitraryVideoToGIF(const QString& videoPath) {
         if (!model) return;
         if (const auto* error = std::get_if<AppError>(&result)) {
           model->session_->showToast(::tr(u"GIF 변환 실패: "_s, u"GIF conversion failed: "_s) + error->message,
-                           savedMediaToastSeconds);
+                                     savedMediaToastSeconds);
           model->session_->setIsConvertingGIF(false);
           return;
         }
@@ -83,7 +84,7 @@ void AppViewModel::convertArbitraryVideoToGIF(const QString& videoPath) {
         model->session_->setLatestSavedItem(item);
         model->library_->refreshMediaLibrary();
         model->session_->showToast(::tr(u"고화질 GIF 저장 완료: "_s, u"Saved HQ GIF: "_s) + item.filename(),
-                         savedMediaToastSeconds);
+                                   savedMediaToastSeconds);
         model->session_->setIsConvertingGIF(false);
       });
 }

@@ -5,6 +5,7 @@
 #include "model/AppViewModel.h"
 
 #include "capture/engine/RecordingEngine.h"
+#include "core/Localization.h"
 #include "model/automation/AutomationModel.h"
 #include "model/session/SessionModel.h"
 #include "overlay/presentation/PresentationOverlayController.h"

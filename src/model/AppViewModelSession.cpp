@@ -191,8 +191,8 @@ void AppViewModel::finishStart(const SessionStart& start, const std::optional<Ap
   } else if (start.isAITriggered) {
     const QString clip = QString::number(automation_->aiClipSequenceNumber());
     session_->showToast(::tr(u"✨ 강의 사운드 감지됨! AI 자동 녹화("_s + clip + u"회차)를 시작합니다."_s,
-                   u"✨ Lecture sound detected! AI auto-recording (clip "_s + clip + u") started."_s),
-              sessionToastSeconds);
+                             u"✨ Lecture sound detected! AI auto-recording (clip "_s + clip + u") started."_s),
+                        sessionToastSeconds);
   }
   endStartFlow(start);
 }
@@ -250,7 +250,8 @@ void AppViewModel::stopActiveRecording(bool markScheduleCompleted) {
 }
 
 void AppViewModel::stopRecordingSession(bool markScheduleCompleted, const std::optional<StopNotice>& notice) {
-  if (session_->recordingState() != RecordingState::recording && session_->recordingState() != RecordingState::paused) return;
+  const RecordingState state = session_->recordingState();
+  if (state != RecordingState::recording && state != RecordingState::paused) return;
   const StoppedSession stopped{markScheduleCompleted, automation_->activeScheduledSlotID(), session_->formattedElapsed(),
                                sessionWritesFile_, notice};
   session_->setRecordingState(RecordingState::stopping);
@@ -279,8 +280,8 @@ void AppViewModel::finishStop(const StoppedSession& stopped, const std::optional
       session_->showToast(stopped.notice->failed, stopped.notice->seconds);
     } else {
       session_->showToast(::tr(u"⚠️ 녹화 파일을 완성하지 못해 저장된 영상이 없습니다."_s,
-                     u"⚠️ The recording file could not be completed; nothing was saved."_s),
-                missingFileToastSeconds);
+                               u"⚠️ The recording file could not be completed; nothing was saved."_s),
+                          missingFileToastSeconds);
     }
   }
 }
@@ -288,10 +289,8 @@ void AppViewModel::finishStop(const StoppedSession& stopped, const std::optional
 // A writer fails only after it has taken samples, well into a session; the
 // engine reports it before it answers the stop that follows.
 void AppViewModel::endSessionAfterFileFailure(const QString& file) {
-  if (session_->recordingState() != RecordingState::recording && session_->recordingState() != RecordingState::paused &&
-      session_->recordingState() != RecordingState::stopping) {
-    return;
-  }
+  const RecordingState state = session_->recordingState();
+  if (state != RecordingState::recording && state != RecordingState::paused && state != RecordingState::stopping) return;
   sessionFailedFile_ = file;
   // Like the file's own stop: a scheduled class is not recorded again into a full disk.
   stopActiveRecording(true);

@@ -34,19 +34,31 @@ class SessionModel : public QObject {
   explicit SessionModel(QObject* parent = nullptr);
 
   ControlDrawerMode activeDrawer() const { return activeDrawer_; }
-  void setActiveDrawer(ControlDrawerMode value) { publish(this, activeDrawer_, value, &SessionModel::activeDrawerChanged); }
+  void setActiveDrawer(ControlDrawerMode value) {
+    publish(this, activeDrawer_, value, &SessionModel::activeDrawerChanged);
+  }
   RecordingState recordingState() const { return recordingState_; }
-  void setRecordingState(RecordingState value) { publish(this, recordingState_, value, &SessionModel::recordingStateChanged); }
+  void setRecordingState(RecordingState value) {
+    publish(this, recordingState_, value, &SessionModel::recordingStateChanged);
+  }
   bool isRecordingBarCollapsed() const { return isRecordingBarCollapsed_; }
-  void setIsRecordingBarCollapsed(bool value) { publish(this, isRecordingBarCollapsed_, value, &SessionModel::isRecordingBarCollapsedChanged); }
+  void setIsRecordingBarCollapsed(bool value) {
+    publish(this, isRecordingBarCollapsed_, value, &SessionModel::isRecordingBarCollapsedChanged);
+  }
   int elapsedSeconds() const { return elapsedSeconds_; }
   void setElapsedSeconds(int value) { publish(this, elapsedSeconds_, value, &SessionModel::elapsedSecondsChanged); }
   bool blackScreenWarning() const { return blackScreenWarning_; }
-  void setBlackScreenWarning(bool value) { publish(this, blackScreenWarning_, value, &SessionModel::blackScreenWarningChanged); }
+  void setBlackScreenWarning(bool value) {
+    publish(this, blackScreenWarning_, value, &SessionModel::blackScreenWarningChanged);
+  }
   const std::optional<QString>& statusToastMessage() const { return statusToastMessage_; }
-  void setStatusToastMessage(const std::optional<QString>& value) { publish(this, statusToastMessage_, value, &SessionModel::statusToastMessageChanged); }
+  void setStatusToastMessage(const std::optional<QString>& value) {
+    publish(this, statusToastMessage_, value, &SessionModel::statusToastMessageChanged);
+  }
   const std::optional<SavedMediaItem>& latestSavedItem() const { return latestSavedItem_; }
-  void setLatestSavedItem(const std::optional<SavedMediaItem>& value) { publish(this, latestSavedItem_, value, &SessionModel::latestSavedItemChanged); }
+  void setLatestSavedItem(const std::optional<SavedMediaItem>& value) {
+    publish(this, latestSavedItem_, value, &SessionModel::latestSavedItemChanged);
+  }
   bool isConvertingGIF() const { return isConvertingGIF_; }
   void setIsConvertingGIF(bool value) { publish(this, isConvertingGIF_, value, &SessionModel::isConvertingGIFChanged); }
 
