@@ -10,6 +10,9 @@
 #include <QGuiApplication>
 #include <QProcess>
 
+#include <utility>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -386,10 +389,16 @@ TEST_F(LibraryWindowTest, TheTrimCardSavesTheChosenRangeOfTheShownFileAsANewFile
   library->trim()->setEnd(3.0);
   EXPECT_EQ(library->trim()->lengthText(), u"Selected length: 00:02 (Original file is preserved)"_s);
 
+  // A short copy can end within the click's own event processing: what the
+  // card showed while it ran is recorded as it changed.
+  std::vector<std::pair<QString, bool>> whileTrimming;
+  QObject::connect(library->trim(), &TrimCardState::changed, [&] {
+    if (library->trim()->isTrimming()) whileTrimming.emplace_back(library->trim()->saveText(), library->trim()->canSave());
+  });
   clickInInspector("trimSaveButton");
-  EXPECT_EQ(library->trim()->saveText(), u"Trimming…"_s);
-  EXPECT_FALSE(item("trimSaveButton")->isEnabled());
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return !library->trim()->isTrimming(); }));
+  ASSERT_FALSE(whileTrimming.empty());
+  EXPECT_EQ(whileTrimming.front(), std::make_pair(u"Trimming…"_s, false)) << "the button is bound to canSave";
   EXPECT_TRUE(library->feedback()->text().startsWith(u"✂️ Trimmed file saved: lecture_Trim_"_s))
       << library->feedback()->text().toStdString();
   EXPECT_FALSE(library->feedback()->isWarning());
