@@ -10,8 +10,9 @@
 
 // A window that, like a real application's, has no background for the server
 // to paint: its own thread fills whatever gets exposed, on a connection of
-// its own, a tenth of a second late as a busy application would. Shown on
-// top, and painted, when made.
+// its own, late as a busy application would, yet well within the time the
+// capture waits for a repaint (at most 100 ms). Shown on top, and painted,
+// when made.
 class PaintingWindow {
  public:
   PaintingWindow(const QRect& rect, uint32_t rgb);
@@ -25,7 +26,7 @@ class PaintingWindow {
  private:
   void paintExposures();
 
-  static constexpr std::chrono::milliseconds paintDelay{100};
+  static constexpr std::chrono::milliseconds paintDelay{50};
 
   xcb_connection_t* connection_;
   xcb_window_t window_;
