@@ -127,7 +127,7 @@ VideoEncoder::VideoEncoder(const VideoTrackSettings& settings, CodecContextPtr c
                            int64_t frameDuration)
     : settings_(settings),
       context_(std::move(context)),
-      converter_(*context_, 1, 1),
+      converter_(*context_, 1, 0),
       packet_(std::move(packet)),
       frameDuration_(frameDuration) {}
 

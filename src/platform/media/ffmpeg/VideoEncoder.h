@@ -53,7 +53,9 @@ class VideoEncoder {
 
   const VideoTrackSettings settings_;
   CodecContextPtr context_;
-  PictureConverter converter_;  // for BGRA pictures: one frame, reused
+  // For BGRA pictures: one frame, made at the first of them (a file writer
+  // converts its own and never uses it).
+  PictureConverter converter_;
   PacketPtr packet_;
   PacketPtr stillPacket_;    // the key frame of the still picture, once sealed
   bool stillSealed_ = false;  // nothing encoded since stillPacket_
