@@ -76,17 +76,11 @@ void AppViewModel::wireParts() {
         break;
     }
   });
-  connect(&preferences, &PreferencesModel::notice, this, [this](const QString& message, double seconds) {
-    session_->showToast(message, seconds);
-  });
+  connect(&preferences, &PreferencesModel::notice, &session, &SessionModel::showToast);
   connect(&preferences, &PreferencesModel::watermarkConfigChanged, live_.get(), &LiveModel::syncLiveVisualOptions);
-  connect(live_.get(), &LiveModel::notice, this, [this](const QString& message, double seconds) {
-    session_->showToast(message, seconds);
-  });
+  connect(live_.get(), &LiveModel::notice, &session, &SessionModel::showToast);
   CaptureTargetModel& target = *captureTarget_;
-  connect(&target, &CaptureTargetModel::notice, this, [this](const QString& message, double seconds) {
-    session_->showToast(message, seconds);
-  });
+  connect(&target, &CaptureTargetModel::notice, &session, &SessionModel::showToast);
   // A new target is heard and isolated at once; the engine draws a running
   // window recording's annotations into the followed window's frame.
   connect(&target, &CaptureTargetModel::targetChosen, this,
@@ -99,17 +93,13 @@ void AppViewModel::wireParts() {
   connect(&target, &CaptureTargetModel::selectedWindowMoved, this,
           [this](const QRectF& frame) { engine_.updateActiveWindowFrame(frame); });
   AutomationModel& automation = *automation_;
-  connect(&automation, &AutomationModel::notice, this, [this](const QString& message, double seconds) {
-    session_->showToast(message, seconds);
-  });
+  connect(&automation, &AutomationModel::notice, &session, &SessionModel::showToast);
   connect(&automation, &AutomationModel::startRequested, this, &AppViewModel::startAutomaticRecording);
   connect(&automation, &AutomationModel::stopRequested, this, &AppViewModel::stopActiveRecording);
   connect(&automation, &AutomationModel::listeningNeeded, this, &AppViewModel::listenForSoundTrigger);
   connect(&preferences, &PreferencesModel::saveFolderChosen, library_.get(), &LibraryModel::refreshMediaLibrary);
   StartupGateModel& gate = *startupGate_;
-  connect(&gate, &StartupGateModel::notice, this, [this](const QString& message, double seconds) {
-    session_->showToast(message, seconds);
-  });
+  connect(&gate, &StartupGateModel::notice, &session, &SessionModel::showToast);
   connect(&gate, &StartupGateModel::legalTermsRequested, this, [this] {
     if (onRequestOpenLegalWindow) onRequestOpenLegalWindow();
   });

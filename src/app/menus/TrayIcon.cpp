@@ -92,8 +92,8 @@ void TrayIcon::setupTrayIcon() {
   if (!QSystemTrayIcon::isSystemTrayAvailable() && !toldNoTray_) {
     toldNoTray_ = true;
     model_.session().showToast(::tr(u"이 데스크톱에는 시스템 트레이가 없어 상태 아이콘을 표시할 수 없습니다. 리모컨과 Ctrl+Q를 사용하세요."_s,
-                          u"This desktop has no system tray, so the status icon cannot be shown. Use the control bar and Ctrl+Q."_s),
-                     6.5);
+                                    u"This desktop has no system tray, so the status icon cannot be shown. Use the control bar and Ctrl+Q."_s),
+                               6.5);
   }
 }
 

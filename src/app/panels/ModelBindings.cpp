@@ -74,7 +74,7 @@ void ModelBindings::bindOverlaySubscriptions() {
 
 void ModelBindings::bindPanelSubscriptions() {
   subscribe(model_.session(), {&SessionModel::recordingStateChanged, &SessionModel::statusToastMessageChanged,
-                     &SessionModel::blackScreenWarningChanged, &SessionModel::activeDrawerChanged},
+                              &SessionModel::blackScreenWarningChanged, &SessionModel::activeDrawerChanged},
             [this] {
               const RecordingState state = model_.session().recordingState();
               return [this, state] {

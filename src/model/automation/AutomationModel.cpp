@@ -5,6 +5,7 @@
 
 #include "core/MainQueue.h"
 #include "core/SettingsStore.h"
+#include "model/automation/SoundTrigger.h"
 #include "model/services/SleepGuard.h"
 
 #include <QTimer>
@@ -16,7 +17,7 @@ AutomationModel::AutomationModel(PowerManagement& power, Queries queries, QObjec
   loadStoredSettings();
   soundWatcherTimer_ = new QTimer(this);
   soundWatcherTimer_->setObjectName(u"soundWatcher"_s);
-  soundWatcherTimer_->setInterval(250);
+  soundWatcherTimer_->setInterval(static_cast<int>(SoundTrigger::tickSeconds * 1000));
   connect(soundWatcherTimer_, &QTimer::timeout, this, [this] {
     MainQueue::post(this, [this] { evaluateAISoundWatcherTick(); });
   });
