@@ -1,6 +1,7 @@
 // The program's floating panels under a window manager: a normal window the
 // user clicks to the front does not cover the control bar.
 #include "ProgramFixture.h"
+#include "ProgramKeys.h"
 #include "ProgramProcess.h"
 #include "WorkspaceWindows.h"
 #include "display/TestDisplay.h"
@@ -12,8 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-bool xdotool(const QStringList& arguments) { return QProcess::execute(u"xdotool"_s, arguments) == 0; }
 
 // The top-level window (or frame) that takes a click at `point`.
 xcb_window_t windowTakingClicksAt(const QPoint& point) {

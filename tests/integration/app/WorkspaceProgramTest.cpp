@@ -2,6 +2,7 @@
 // the control bar that appears then, a global shortcut that starts and
 // stops a recording from another application, and the panels' order.
 #include "KeyPressClient.h"
+#include "ProgramKeys.h"
 #include "ProgramFixture.h"
 #include "ProgramProcess.h"
 #include "WorkspaceWindows.h"
@@ -22,22 +23,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-bool xdotool(const QStringList& arguments) { return QProcess::execute(u"xdotool"_s, arguments) == 0; }
-
 bool clickAt(const QPoint& point) {
   return xdotool({u"mousemove"_s, QString::number(point.x()), QString::number(point.y()), u"click"_s, u"1"_s});
-}
-
-// The keys xdotool types for a stored combination: its modifiers and the
-// character its key gives.
-QString xdotoolKeys(const KeyCombo& combo) {
-  QStringList keys;
-  if (combo.modifiers() & ModifierFlag::control) keys << u"ctrl"_s;
-  if (combo.modifiers() & ModifierFlag::option) keys << u"alt"_s;
-  if (combo.modifiers() & ModifierFlag::shift) keys << u"shift"_s;
-  if (combo.modifiers() & ModifierFlag::command) keys << u"super"_s;
-  keys << combo.keyCharacter.toLower();
-  return keys.join(u'+');
 }
 
 QStringList moviesIn(const QString& folder) {

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "model/shortcuts/KeyCombo.h"
+#include "model/shortcuts/ShortcutAction.h"
+
+#include <QString>
+#include <QStringList>
+
+// Input as a user gives it, through the X server (XTEST, by xdotool).
+bool xdotool(const QStringList& arguments);
+// The keys xdotool types for a stored combination: its modifiers and the
+// character its key gives.
+QString xdotoolKeys(const KeyCombo& combo);
+// Types the default combination of a shortcut.
+bool typeDefaultShortcut(ShortcutAction action);
