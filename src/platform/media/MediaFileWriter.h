@@ -57,9 +57,10 @@ class MediaFileWriter {
   virtual bool isVideoReadyForMoreData() const = 0;
   virtual bool appendVideo(const PixelBufferRef& frame, MediaTime pts) = 0;
   // The last appended picture still shows at `pts`: nothing changed on
-  // screen. Cheap to call for every such tick; now and then it writes the
-  // picture again, so that a recording killed during a still stretch keeps
-  // its picture to within a few seconds. True when it wrote something.
+  // screen. Cheap to call for every such tick; it writes the picture again
+  // until the encoder has let it out, then now and then, so that a recording
+  // killed during a still stretch keeps its picture to within a few seconds.
+  // True when it wrote something.
   virtual bool appendUnchangedVideo(MediaTime pts) = 0;
   virtual bool isAudioReadyForMoreData() const = 0;
   // Signed 16-bit interleaved stereo at the track's rate.

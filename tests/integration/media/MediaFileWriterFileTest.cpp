@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -148,9 +149,10 @@ TEST_F(MediaFileWriterFile, aStillPictureLastsToItsRepeatAndALonePictureStillPla
   }
 }
 
-// A still stretch between two moving ones: the still picture ends the
-// encoder's stream as a key frame and is written again later as it is; the
-// moving pictures after it come from a fresh stream. Every picture decodes.
+// A still stretch between two moving ones: the last moving picture goes in
+// again until the encoder has let it out, then ends the encoder's stream as
+// a key frame and is written again later as it is; the moving pictures after
+// it come from a fresh stream. Every picture decodes.
 TEST_F(MediaFileWriterFile, aStillStretchIsWrittenWithoutEncodingAndMotionAfterItPlays) {
   constexpr int frameRate = 30;
   auto writer = create(QStringLiteral("still-between.mp4"));
@@ -168,13 +170,20 @@ TEST_F(MediaFileWriterFile, aStillStretchIsWrittenWithoutEncodingAndMotionAfterI
     ASSERT_TRUE(writer->appendVideo(picture, at(tick)));
   };
   for (int tick = 0; tick < 30; ++tick) appendMoving(tick);
-  int stillWrites = 0;
+  std::vector<int> written;
   for (int tick = 30; tick < 150; ++tick) {
     ASSERT_TRUE(waitFor([&] { return writer->isVideoReadyForMoreData(); }));
-    stillWrites += writer->appendUnchangedVideo(at(tick));
+    if (writer->appendUnchangedVideo(at(tick))) written.push_back(tick);
   }
-  // The picture again two seconds after the last one written, then every two.
-  EXPECT_EQ(stillWrites, 2);
+  // At once at every tick while the encoder holds the last moving picture,
+  // then two seconds after the last one written, then every two.
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written.front(), 30);
+  size_t repeats = 1;
+  while (repeats < written.size() && written[repeats] == written[repeats - 1] + 1) ++repeats;
+  EXPECT_LT(repeats, written.size()) << "no still picture after the repeats";
+  for (size_t i = repeats; i < written.size(); ++i) EXPECT_EQ(written[i], written[i - 1] + 2 * frameRate);
+  const int stillWrites = static_cast<int>(written.size());
   for (int tick = 150; tick < 180; ++tick) appendMoving(tick);
   ASSERT_TRUE(finishWriting(*writer));
   ASSERT_EQ(writer->status(), Status::completed) << writer->errorDescription().value_or(QString()).toStdString();
@@ -183,6 +192,37 @@ TEST_F(MediaFileWriterFile, aStillStretchIsWrittenWithoutEncodingAndMotionAfterI
   const DecodedVideo video = decodeVideo(path);
   EXPECT_EQ(video.frames, 30 + stillWrites + 30);
   EXPECT_NEAR(video.lastFrameTime, 179.0 / frameRate, 0.01);
+}
+
+// A screen that changes only once a second, as under a ticking clock: its
+// pictures reach the file within the first fragments, while it is being
+// written, instead of waiting in the encoder for the pictures after them.
+TEST_F(MediaFileWriterFile, aScreenChangingOnceASecondIsInTheFileWhileItIsWritten) {
+  constexpr int frameRate = 30;
+  const QString path = root() + QStringLiteral("/ticking.mp4");
+  auto writer = create(QStringLiteral("ticking.mp4"));
+  ASSERT_TRUE(writer);
+  writer->setMovieFragmentInterval(1);
+  ASSERT_TRUE(writer->addVideoInput(videoSettingsFor(RecordingPlan{})));
+  ASSERT_TRUE(writer->startWriting());
+  const MediaTime origin = MediaTime::hostTimeNow();
+  writer->startSession(origin);
+  for (int tick = 0; tick < 3 * frameRate; ++tick) {
+    ASSERT_TRUE(waitFor([&] { return writer->isVideoReadyForMoreData(); }));
+    const MediaTime time = origin + MediaTime(tick, frameRate);
+    if (tick % frameRate == 0) {
+      auto picture = std::make_shared<PixelBuffer>(320, 240);
+      paintPattern(*picture, tick);
+      ASSERT_TRUE(writer->appendVideo(picture, time));
+    } else {
+      writer->appendUnchangedVideo(time);
+    }
+  }
+
+  // At least the first second of pictures is readable while the writer still runs.
+  EXPECT_TRUE(waitFor([&] { return decodeVideo(path).lastFrameTime >= 1.0; })) << decodeVideo(path).lastFrameTime;
+  ASSERT_TRUE(finishWriting(*writer));
+  EXPECT_EQ(writer->status(), Status::completed);
 }
 
 TEST_F(MediaFileWriterFile, finishingWithoutSamplesGivesAnEmptyMovie) {

@@ -82,7 +82,10 @@ bool FfmpegMediaFileWriter::startWriting() {
   if (video_) {
     const int stream = muxer_->addStream(video_->context(), video_->codecTag());
     if (stream < 0) return failStart(MediaTexts::containerRefusedVideo());
-    videoSink_ = [this, stream](AVPacket* packet) { return writePacket(packet, stream, VideoEncoder::timeBase); };
+    videoSink_ = [this, stream](AVPacket* packet) {
+      if (packet->pts != AV_NOPTS_VALUE && packet->pts > videoOutputUntil_.load()) videoOutputUntil_ = packet->pts;
+      return writePacket(packet, stream, VideoEncoder::timeBase);
+    };
   }
   if (audio_) {
     const int stream = muxer_->addStream(audio_->context(), 0);
@@ -129,24 +132,33 @@ bool FfmpegMediaFileWriter::appendVideo(const PixelBufferRef& frame, MediaTime p
   // I420 at a third of the size, and the screen's picture goes back to the
   // capture at once.
   EncoderPicture picture = converter_->convert(*frame);
-  if (!picture) return false;
-  const bool queued = videoQueue_->tryAsync(1, [this, picture, ticks] {
-    if (!stop_) checkEncoding(video_->encode(*picture, ticks, videoSink_), MediaTexts::videoEncodingFailed);
-  });
-  if (queued) {
-    lastVideoPts_ = ticks;
-    lastPicture_ = std::move(picture);
-    file_->keep();
-  }
-  return queued;
+  if (!picture || !queuePicture(picture, ticks, false)) return false;
+  lastChangedPts_ = ticks;
+  lastPicture_ = std::move(picture);
+  file_->keep();
+  return true;
 }
 
 bool FfmpegMediaFileWriter::appendUnchangedVideo(MediaTime pts) {
   if (!lastPicture_ || !isVideoReadyForMoreData() || !pts.isValid()) return false;
   const int64_t ticks = (pts - sessionStart_).convertedTo(VideoEncoder::timeBase.den).value();
+  if (ticks <= lastVideoPts_) return false;
+  // The encoder gives a picture out only once it holds several after it (its
+  // look-ahead and frame threads): on a screen that changes once a second it
+  // would keep the first pictures for some ten seconds, the file staying
+  // empty meanwhile and a killed recording losing them. So the picture goes
+  // in again at each unchanged tick until the encoder has let it out; such a
+  // repeat costs the encoder little.
+  if (videoOutputUntil_.load() < lastChangedPts_) return queuePicture(lastPicture_, ticks, false);
   if (ticks - lastVideoPts_ < stillRepeatTicks) return false;
-  const bool queued = videoQueue_->tryAsync(1, [this, picture = lastPicture_, ticks] {
-    if (!stop_) checkEncoding(video_->encodeStill(*picture, ticks, videoSink_), MediaTexts::videoEncodingFailed);
+  return queuePicture(lastPicture_, ticks, true);
+}
+
+bool FfmpegMediaFileWriter::queuePicture(const EncoderPicture& picture, int64_t ticks, bool still) {
+  const bool queued = videoQueue_->tryAsync(1, [this, picture, ticks, still] {
+    if (stop_) return;
+    checkEncoding(still ? video_->encodeStill(*picture, ticks, videoSink_) : video_->encode(*picture, ticks, videoSink_),
+                  MediaTexts::videoEncodingFailed);
   });
   if (queued) lastVideoPts_ = ticks;
   return queued;

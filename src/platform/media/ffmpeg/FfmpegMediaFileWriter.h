@@ -72,6 +72,9 @@ class FfmpegMediaFileWriter final : public MediaFileWriter {
   // A failed encoder step (`result` below zero) fails the file with `reason`.
   void checkEncoding(int result, QString (*reason)(int code));
   int writePacket(AVPacket* packet, int stream, AVRational timeBase);
+  // Hands a picture to the encoder's queue for the time `ticks`; a still one
+  // ends the encoder's stream with it (VideoEncoder::encodeStill).
+  bool queuePicture(const EncoderPicture& picture, int64_t ticks, bool still);
   // Sound to be written back to back after its placement's silence.
   struct AudioBatch {
     AudioTimeline::Placement placement;
@@ -105,6 +108,7 @@ class FfmpegMediaFileWriter final : public MediaFileWriter {
   bool audioFinished_ = false;
   MediaTime sessionStart_;
   int64_t lastVideoPts_ = -1;
+  int64_t lastChangedPts_ = -1;  // of the last picture that was not a repeat
   std::optional<PictureConverter> converter_;
   EncoderPicture lastPicture_;
   MediaTime lastAudioTime_;
@@ -112,6 +116,8 @@ class FfmpegMediaFileWriter final : public MediaFileWriter {
   std::optional<AudioBatch> audioBatch_;
 
   std::atomic<bool> stop_{false};  // cancelled or failed: queued work is skipped
+  // The latest picture time the video encoder has given out, set on its queue.
+  std::atomic<int64_t> videoOutputUntil_{-1};
   mutable std::mutex statusMutex_;
   Status status_ = Status::unknown;
   std::optional<QString> error_;

@@ -49,8 +49,11 @@ int MovieMuxer::start(double fragmentSeconds) {
     // A fragment is only safe once it left the process, not in a buffer.
     format_->flush_packets = 1;
     // While the screen stands still, pictures come seconds apart; the sound
-    // must not wait for them in the interleaving queue meanwhile.
-    format_->max_interleave_delta = AV_TIME_BASE;
+    // must not wait for them in the interleaving queue meanwhile: it cuts
+    // the fragments then, and the first one holds the file's index. Each
+    // track's samples stay in order within a fragment whatever the
+    // interleaving, so a short wait costs nothing.
+    format_->max_interleave_delta = AV_TIME_BASE / 4;
   } else {
     av_dict_set(&options, "movflags", "+faststart", 0);
   }
