@@ -20,8 +20,11 @@ LectureSummaryAvailability AILectureSummarizer::fromModel(LanguageModelAvailabil
   return LectureSummaryAvailability::unavailable;
 }
 
-LectureSummaryAvailability AILectureSummarizer::availability(const QString& localeIdentifier) const {
-  return fromModel(model_.availability(localeIdentifier));
+LectureSummaryAvailability AILectureSummarizer::availability(const QString& localeIdentifier,
+                                                             std::function<void()> changed) const {
+  std::function<void()> onMain;
+  if (changed) onMain = [changed = std::move(changed)] { MainQueue::post(changed); };
+  return fromModel(model_.availability(localeIdentifier, std::move(onMain)));
 }
 
 void AILectureSummarizer::checkAvailability(QString localeIdentifier, QObject* context,

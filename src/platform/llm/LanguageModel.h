@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <stop_token>
 
 // Where the language model is: the local model server's address as
@@ -41,9 +42,11 @@ class LanguageModel {
   virtual LanguageModelEndpoint endpoint() const = 0;
 
   // The last known availability. Never blocks: when the answer is old it is
-  // refreshed in the background. The locale is not checked: which languages
+  // refreshed in the background, and `changed` is called on the check's
+  // thread if that check answers otherwise than this call did (a view that
+  // drew the old answer redraws). The locale is not checked: which languages
   // a local model writes is not known.
-  virtual LanguageModelAvailability availability(const QString& localeIdentifier) = 0;
+  virtual LanguageModelAvailability availability(const QString& localeIdentifier, std::function<void()> changed) = 0;
 
   // Asks the server now and remembers the answer. Blocks for at most the
   // availability check's time limit; never call it on the main thread.
