@@ -16,7 +16,7 @@ struct LanguageModelEndpoint {
 
 enum class LanguageModelAvailability {
   available,        // the server answers and lists the model
-  addressNotLocal,  // the address is not this computer's own: nothing is sent there
+  addressNotLocal,  // not a loopback address: nothing is sent there
   noServer,         // nothing answers at the address
   modelMissing,     // a server answers but does not list the model, or lists none
 };
