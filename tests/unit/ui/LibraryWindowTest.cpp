@@ -105,6 +105,8 @@ class LibraryWindowTest : public ShellFixture {
     windows.reset();
     LibraryJobServices services;
     services.generateSubtitles = subtitleJob.job();
+    // What this build's recogniser offers.
+    services.subtitleLocales = {u"en-US"_s};
     services.summarizer = &ai;
     windows = std::make_unique<SecondaryWindows>(*model, [] {}, WorkspacePanelHooks{}, services);
     windows->openLibraryWindow();
@@ -279,6 +281,28 @@ TEST_F(LibraryWindowTest, AVanishedEntryGivesWayToTheFirstLoadedAsAWhole) {
   EXPECT_DOUBLE_EQ(library->trim()->end(), library->trim()->duration());
   EXPECT_TRUE(row(u"fresh.mp4"_s)->property("shown").toBool());
   EXPECT_FALSE(shown("subtitlePreview"));
+}
+
+TEST_F(LibraryWindowTest, AKoreanInterfaceStartsTheSubtitlesInALanguageThatCanBeRecognisedHere) {
+  model->preferences().setLanguage(AppLanguage::ko);
+  ASSERT_NO_FATAL_FAILURE(openLibrary(summarizer));
+  auto* picker = item("languagePicker");
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->property("currentText").toString(), displayTitle(TranscriptLanguageOption::english));
+  clickInInspector("subtitleRunButton");
+  ASSERT_EQ(subtitleJob.calls.size(), 1u);
+  EXPECT_EQ(subtitleJob.calls[0].locale, u"en-US"_s);
+  subtitleJob.calls[0].completion(AISubtitleGenerator::Output{path(u"lecture.srt"_s), path(u"lecture.txt"_s),
+                                                              u"new lecture transcript"_s, 7});
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !library->subtitles()->isRunning(); }));
+
+  // Korean chosen by the user stays chosen.
+  library->subtitles()->setLanguageIndex(0);
+  ModelHarness::spin();
+  EXPECT_EQ(picker->property("currentText").toString(), displayTitle(TranscriptLanguageOption::korean));
+  clickInInspector("subtitleRunButton");
+  ASSERT_EQ(subtitleJob.calls.size(), 2u);
+  EXPECT_EQ(subtitleJob.calls[1].locale, u"ko-KR"_s);
 }
 
 TEST_F(LibraryWindowTest, ALateSubtitleJobLeavesTheShownEntrysCardAlone) {
