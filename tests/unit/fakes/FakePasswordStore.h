@@ -21,6 +21,7 @@ class FakePasswordStore : public PasswordStore {
   FakePasswordStore& operator=(const FakePasswordStore& other) {
     available = other.available;
     unansweredLookups = other.unansweredLookups;
+    refusedStores = other.refusedStores;
     stores = other.stores;
     clears = other.clears;
     items = other.items;
@@ -31,6 +32,10 @@ class FakePasswordStore : public PasswordStore {
     std::lock_guard lock(mutex_);
     noteThread();
     if (!available) return Status::unavailable;
+    if (refusedStores > 0) {
+      --refusedStores;
+      return Status::unavailable;
+    }
     items[{service, account}] = secret;
     ++stores;
     return Status::ok;
@@ -79,6 +84,7 @@ class FakePasswordStore : public PasswordStore {
 
   bool available = true;
   int unansweredLookups = 0;  // the next lookups time out
+  int refusedStores = 0;      // the next stores fail, as a refused or timed-out one does
   int stores = 0;
   int clears = 0;
   // Stores and clears made on the main thread, where a keyring that waits

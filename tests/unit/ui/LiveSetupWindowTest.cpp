@@ -384,18 +384,18 @@ TEST_F(LiveSetupWindowTest, KeysShownInClearAreHiddenAgainWhenTheWindowCloses) {
 // the program at every character.
 TEST_F(LiveSetupWindowTest, TypingAKeyWritesOnlyThatKeyOncePerChangeAwayFromTheMainThread) {
   const int storesBefore = harness.passwords.storeCount();
-  const int clearsBefore = harness.passwords.clearCount();  // every write replaces the item
+  const int clearsBefore = harness.passwords.clearCount();  // every write replaces the item in one step
   ASSERT_NO_FATAL_FAILURE(typeInto("primaryKeyField", u"key1"_s, [&](const QString& typed) {
     return harness.passwords.secret(primaryItem) == typed;
   }));
   EXPECT_EQ(harness.passwords.storeCount() - storesBefore, 4);
-  EXPECT_EQ(harness.passwords.clearCount() - clearsBefore, 4) << "the second key is not written";
+  EXPECT_EQ(harness.passwords.clearCount() - clearsBefore, 0);
   EXPECT_FALSE(harness.passwords.secret(secondaryItem));
 
   ASSERT_NO_FATAL_FAILURE(typeInto("shieldTitleField", u"Back soon"_s));
   ModelHarness::spin(100);
   EXPECT_EQ(harness.passwords.storeCount() - storesBefore, 4) << "another field writes no key";
-  EXPECT_EQ(harness.passwords.clearCount() - clearsBefore, 4);
+  EXPECT_EQ(harness.passwords.clearCount() - clearsBefore, 0);
   EXPECT_EQ(harness.passwords.mainThreadWriteCount(), 0);
 }
 
