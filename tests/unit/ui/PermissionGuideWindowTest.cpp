@@ -184,6 +184,21 @@ TEST_F(PermissionGuideWindowTest, OpenSoundSettingsWithoutASettingsProgramSaysSo
   }
 }
 
+// Nothing is granted here: the row says what it checks.
+TEST_F(PermissionGuideWindowTest, TheMicrophoneRowSaysNothingIsGrantedHere) {
+  SecondaryWindow* guide = lockedGuide();
+  model->preferences().setLanguage(AppLanguage::en);
+  ModelHarness::spin();
+  EXPECT_EQ(text(guide, "micExplanation"),
+            u"Nothing needs granting on this computer: this only checks that the sound server has a microphone to "
+            u"record. The microphone starts safely Muted by default so ambient noise is never recorded accidentally."_s);
+  model->preferences().setLanguage(AppLanguage::ko);
+  ModelHarness::spin();
+  EXPECT_EQ(text(guide, "micExplanation"),
+            u"이 컴퓨터에서는 따로 허용할 권한이 없고, 소리 서버에 녹음할 마이크가 있는지만 확인합니다. 실제 녹화 시엔 주변 "
+            u"소음이 안 들어가도록 '마이크 꺼짐' 상태로 안전하게 시작됩니다."_s);
+}
+
 TEST_F(PermissionGuideWindowTest, WhyTheMicrophoneIsMissingFollowsTheLanguage) {
   harness.permissions.sound->input = VoiceInput::noMicrophone;
   SecondaryWindow* guide = lockedGuide();
