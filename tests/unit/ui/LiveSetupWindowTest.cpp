@@ -399,16 +399,27 @@ TEST_F(LiveSetupWindowTest, TypingAKeyWritesOnlyThatKeyOncePerChangeAwayFromTheM
   EXPECT_EQ(harness.passwords.mainThreadWriteCount(), 0);
 }
 
-TEST_F(LiveSetupWindowTest, QuickTypingEndsWithTheLastKeyInTheKeyring) {
+// The keyring is slow: the first character's write is still running while
+// the rest is typed, and those seven changes wait as one write of the last.
+TEST_F(LiveSetupWindowTest, QuickTypingBehindASlowKeyringIsOneMoreWriteOfTheLastKey) {
   const int storesBefore = harness.passwords.storeCount();
   QQuickItem* field = item("primaryKeyField");
   ASSERT_NO_FATAL_FAILURE(clickItem(field));
-  typeText(u"abcdefgh"_s);
+  harness.passwords.holdStores();
+  struct Release {
+    FakePasswordStore& keyring;
+    ~Release() { keyring.releaseStores(); }
+  } release{harness.passwords};
+  typeText(u"a"_s);
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return harness.passwords.heldStoreCount() == 1; }));
+  typeText(u"bcdefgh"_s);
   EXPECT_EQ(model->live().liveConfig().primaryStreamKey, u"abcdefgh"_s);
+
+  harness.passwords.releaseStores();
   EXPECT_TRUE(ModelHarness::spinUntil([&] { return harness.passwords.secret(primaryItem) == u"abcdefgh"_s; }));
   ModelHarness::spin(100);
   EXPECT_EQ(harness.passwords.secret(primaryItem), u"abcdefgh"_s);
-  EXPECT_LE(harness.passwords.storeCount() - storesBefore, 8);
+  EXPECT_EQ(harness.passwords.storeCount() - storesBefore, 2);
   EXPECT_EQ(harness.passwords.mainThreadWriteCount(), 0);
 }
 
