@@ -40,8 +40,9 @@ class AILectureSummarizer {
   AILectureSummarizer& operator=(const AILectureSummarizer&) = delete;
 
   // The last known availability: never blocks, so the summary card may ask
-  // at every drawing; the model refreshes it in the background.
-  LectureSummaryAvailability availability(const QString& localeIdentifier) const;
+  // at every drawing; the model refreshes it in the background, and
+  // `changed` runs on the main thread when that check answers otherwise.
+  LectureSummaryAvailability availability(const QString& localeIdentifier, std::function<void()> changed = {}) const;
 
   // Asks the model now, off the main thread, and hands the answer to `done`
   // on the main thread (not once `context` is gone): a view that drew the

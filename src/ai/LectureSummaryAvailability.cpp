@@ -20,8 +20,11 @@ LectureSummaryAvailability AILectureSummarizer::fromModel(LanguageModelAvailabil
   return LectureSummaryAvailability::unavailable;
 }
 
-LectureSummaryAvailability AILectureSummarizer::availability(const QString& localeIdentifier) const {
-  return fromModel(model_.availability(localeIdentifier));
+LectureSummaryAvailability AILectureSummarizer::availability(const QString& localeIdentifier,
+                                                             std::function<void()> changed) const {
+  std::function<void()> onMain;
+  if (changed) onMain = [changed = std::move(changed)] { MainQueue::post(changed); };
+  return fromModel(model_.availability(localeIdentifier, std::move(onMain)));
 }
 
 void AILectureSummarizer::checkAvailability(QString localeIdentifier, QObject* context,
@@ -50,10 +53,14 @@ QString AILectureSummarizer::unavailableMessage(LectureSummaryAvailability avail
       return tr(u"로컬 모델 서버가 꺼져 있어요. "_s + address + u"에서 로컬 모델 서버를 켜면 AI 요약을 쓸 수 있어요."_s,
                 u"The local model server is off. Start it at "_s + address + u" to use AI summary."_s);
     case LectureSummaryAvailability::deviceNotEligible:
-      return tr(u"AI 요약은 이 컴퓨터 안의 모델 서버만 써요. 설정된 주소("_s + address +
-                    u")는 이 컴퓨터가 아니어서 쓰지 않아요. 다른 기능은 그대로 쓸 수 있어요."_s,
-                u"AI summary only uses a model server on this computer, and "_s + address +
-                    u" is not on this computer. Everything else still works."_s);
+      // The address may well be this computer's own (its network address):
+      // what rules it out is that it is not a loopback address.
+      return tr(u"AI 요약은 루프백 주소(127.0.0.0/8, ::1, localhost)의 모델 서버만 써서, 자막 내용이 네트워크 "
+                    u"인터페이스로 나가지 않아요. 설정된 주소("_s + address +
+                    u")는 루프백 주소가 아니어서 쓰지 않아요. 다른 기능은 그대로 쓸 수 있어요."_s,
+                u"AI summary only uses a model server at a loopback address (127.0.0.0/8, ::1, localhost), so the "
+                u"transcript never leaves through a network interface. "_s + address +
+                    u" is not a loopback address. Everything else still works."_s);
     case LectureSummaryAvailability::modelNotReady: {
       const QString modelKo = endpoint.model.isEmpty() ? u"모델"_s : u"모델("_s + endpoint.model + u')';
       const QString modelEn = endpoint.model.isEmpty() ? u"a model"_s : u"the model "_s + endpoint.model;

@@ -243,8 +243,11 @@ Pane {
                         Layout.fillWidth: true
                     }
                     Label {
-                        text: view.tr("권한만 미리 허용해 두며, 실제 녹화 시엔 주변 소음이 안 들어가도록 '마이크 꺼짐' 상태로 안전하게 시작됩니다.",
-                                      "Grants access in advance; microphone starts safely Muted by default so ambient noise is never recorded accidentally.")
+                        // Linux has no microphone permission: the row only
+                        // checks that there is a microphone to record.
+                        objectName: "micExplanation"
+                        text: view.tr("이 컴퓨터에서는 따로 허용할 권한이 없고, 소리 서버에 녹음할 마이크가 있는지만 확인합니다. 실제 녹화 시엔 주변 소음이 안 들어가도록 '마이크 꺼짐' 상태로 안전하게 시작됩니다.",
+                                      "Nothing needs granting on this computer: this only checks that the sound server has a microphone to record. The microphone starts safely Muted by default so ambient noise is never recorded accidentally.")
                         font.pixelSize: 12
                         opacity: 0.65
                         wrapMode: Text.Wrap

@@ -89,12 +89,24 @@ void TrayIcon::setupTrayIcon() {
   icon_->show();
   refreshMenuShortcutTitles();
 
-  if (!QSystemTrayIcon::isSystemTrayAvailable() && !toldNoTray_) {
-    toldNoTray_ = true;
-    model_.session().showToast(::tr(u"이 데스크톱에는 시스템 트레이가 없어 상태 아이콘을 표시할 수 없습니다. 리모컨과 Ctrl+Q를 사용하세요."_s,
-                                    u"This desktop has no system tray, so the status icon cannot be shown. Use the control bar and Ctrl+Q."_s),
-                               6.5);
+  tellIfNoTray();
+}
+
+void TrayIcon::tellIfNoTray() {
+  if (toldNoTray_ || QSystemTrayIcon::isSystemTrayAvailable()) return;
+  // While the workspace is locked only the terms and the permission guide
+  // are on screen, and the toast would go unseen: it waits for the unlock.
+  if (!model_.startupGate().isWorkspaceUnlocked()) {
+    if (!waitsForWorkspace_)
+      waitsForWorkspace_ = connect(&model_.startupGate(), &StartupGateModel::isWorkspaceUnlockedChanged, this,
+                                   &TrayIcon::tellIfNoTray, Qt::QueuedConnection);
+    return;
   }
+  disconnect(waitsForWorkspace_);
+  toldNoTray_ = true;
+  model_.session().showToast(::tr(u"이 데스크톱에는 시스템 트레이가 없어 상태 아이콘을 표시할 수 없습니다. 리모컨과 Ctrl+Q를 사용하세요."_s,
+                                  u"This desktop has no system tray, so the status icon cannot be shown. Use the control bar and Ctrl+Q."_s),
+                             6.5);
 }
 
 QAction* TrayIcon::addItem(const QString& title, std::function<void()> action) {

@@ -57,6 +57,8 @@ class TrayIcon : public QObject {
   void bringControlBarToFront();
   void toggleAudioMixerBarFromMenu();
   QAction* addItem(const QString& title, std::function<void()> action);
+  // Tells once, when the workspace is on screen, that there is no tray.
+  void tellIfNoTray();
 
   AppViewModel& model_;
   SecondaryWindows& windows_;
@@ -72,4 +74,5 @@ class TrayIcon : public QObject {
   QString symbolName_;
   QString accessibilityDescription_;
   bool toldNoTray_ = false;
+  QMetaObject::Connection waitsForWorkspace_;
 };

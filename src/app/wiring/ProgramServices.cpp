@@ -52,6 +52,7 @@ LibraryJobServices ProgramServices::libraryServices() {
     return AISubtitleGenerator::generateSRTAndTranscript(mediaPath, localeIdentifier, speech, std::move(onProgress),
                                                          std::move(completion));
   };
+  services.subtitleLocales = speech_->availableLocales();
   services.summarizer = &summarizer_;
   return services;
 }

@@ -50,8 +50,8 @@ QString voiceUnavailable(VoiceInput input) {
 }
 
 QString noSoundSettings() {
-  return tr(u"소리 설정을 열 수 없습니다. 소리 서버(PulseAudio 또는 PipeWire)가 실행 중인지, 마이크가 연결되어 있는지 확인해 주세요."_s,
-            u"Could not open the sound settings. Check that the sound server (PulseAudio or PipeWire) is running and a microphone is connected."_s);
+  return tr(u"소리 설정 프로그램(GNOME 설정, KDE 시스템 설정, pavucontrol)을 찾지 못했습니다. pavucontrol을 설치하거나 데스크톱의 소리 설정을 직접 열어 주세요."_s,
+            u"No sound settings program was found (GNOME Settings, KDE System Settings or pavucontrol). Install pavucontrol, or open your desktop's sound settings yourself."_s);
 }
 
 QString nothingToReset() {

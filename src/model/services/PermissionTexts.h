@@ -16,7 +16,7 @@ QString testCaptureFailed();
 QString noScreenSettings();
 // Why no voice can be recorded; empty when a microphone is there.
 QString voiceUnavailable(VoiceInput input);
-// There are no sound settings to open.
+// No sound settings program could be found or started.
 QString noSoundSettings();
 // The reset step, which has nothing to reset on X11.
 QString nothingToReset();

@@ -9,8 +9,9 @@ QString serviceName() { return QString::fromUtf16(SecureSecretsVault::service); 
 SecureSecretsVault::SecureSecretsVault(PasswordStore& store) : store_(store) {}
 
 bool SecureSecretsVault::save(const QString& secret, const QString& account) {
-  const PasswordStore::Status removed = store_.clear(serviceName(), account);
-  if (secret.isEmpty()) return removed != PasswordStore::Status::unavailable;
+  if (secret.isEmpty()) return store_.clear(serviceName(), account) != PasswordStore::Status::unavailable;
+  // The new key replaces the old one in one step: a store that fails leaves
+  // the old key in place.
   return store_.store(serviceName(), account, secret) == PasswordStore::Status::ok;
 }
 

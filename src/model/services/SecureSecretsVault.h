@@ -21,9 +21,10 @@ class SecureSecretsVault {
 
   explicit SecureSecretsVault(PasswordStore& store);
 
-  // Replaces the account's secret; an empty secret only removes it. False when
-  // the keyring could not store it, or could not be asked to remove it: the
-  // caller then keeps it in memory only.
+  // Replaces the account's secret in one step; an empty secret only removes
+  // it. False when the keyring could not store it (the earlier secret then
+  // stays), or could not be asked to remove it: the caller then keeps it in
+  // memory only.
   bool save(const QString& secret, const QString& account);
   Reading read(const QString& account);
   void deleteSecret(const QString& account);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <stop_token>
 
 // Where the language model is: the local model server's address as
@@ -15,7 +16,7 @@ struct LanguageModelEndpoint {
 
 enum class LanguageModelAvailability {
   available,        // the server answers and lists the model
-  addressNotLocal,  // the address is not this computer's own: nothing is sent there
+  addressNotLocal,  // not a loopback address: nothing is sent there
   noServer,         // nothing answers at the address
   modelMissing,     // a server answers but does not list the model, or lists none
 };
@@ -41,9 +42,11 @@ class LanguageModel {
   virtual LanguageModelEndpoint endpoint() const = 0;
 
   // The last known availability. Never blocks: when the answer is old it is
-  // refreshed in the background. The locale is not checked: which languages
+  // refreshed in the background, and `changed` is called on the check's
+  // thread if that check answers otherwise than this call did (a view that
+  // drew the old answer redraws). The locale is not checked: which languages
   // a local model writes is not known.
-  virtual LanguageModelAvailability availability(const QString& localeIdentifier) = 0;
+  virtual LanguageModelAvailability availability(const QString& localeIdentifier, std::function<void()> changed) = 0;
 
   // Asks the server now and remembers the answer. Blocks for at most the
   // availability check's time limit; never call it on the main thread.

@@ -11,7 +11,8 @@ class PasswordStore {
 
   virtual ~PasswordStore() = default;
 
-  // Adds the item; the caller removes an old one first.
+  // Stores the secret, replacing the item of the same service and account in
+  // one step: when it fails, an earlier item is left as it was.
   virtual Status store(const QString& service, const QString& account, const QString& secret) = 0;
   // The item's secret; notFound when there is none, unavailable when the
   // keyring cannot be reached, is locked or does not answer in time.

@@ -3,6 +3,7 @@
 #include "ai/subtitles/AISubtitleGenerator.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <stop_token>
@@ -21,6 +22,8 @@ struct LibraryJobServices {
 
   // None: the subtitle card's job fails at once, saying so.
   SubtitleJob generateSubtitles;
+  // The locale identifiers the job can recognise here ("en-US").
+  QStringList subtitleLocales;
   // None: the summary card says the AI cannot be used. Outlives the window.
   AILectureSummarizer* summarizer = nullptr;
 };

@@ -15,7 +15,8 @@ LibraryWindowState::LibraryWindowState(AppViewModel& model, LibraryJobServices s
       model_(&model),
       feedback_(new LibraryFeedback(this)),
       trim_(new TrimCardState(cardContext(), this)),
-      subtitles_(new SubtitleCardState(cardContext(), std::move(services.generateSubtitles), this)),
+      subtitles_(new SubtitleCardState(cardContext(), std::move(services.generateSubtitles),
+                                       services.subtitleLocales, this)),
       summary_(new SummaryCardState(cardContext(), services.summarizer, *subtitles_, this)) {
   LibraryModel& library = model.library();
   connect(&library, &LibraryModel::libraryEntriesChanged, this, &LibraryWindowState::entriesArrived);

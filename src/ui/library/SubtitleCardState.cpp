@@ -13,11 +13,23 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// A first run in a language that cannot be recognised here would only fail.
+TranscriptLanguageOption startingLanguage(const QStringList& recognisable) {
+  const TranscriptLanguageOption interfaceLanguage =
+      L10n::isKorean() ? TranscriptLanguageOption::korean : TranscriptLanguageOption::english;
+  if (recognisable.contains(rawValue(interfaceLanguage))) return interfaceLanguage;
+  for (TranscriptLanguageOption option : allCases(TranscriptLanguageOption{}))
+    if (recognisable.contains(rawValue(option))) return option;
+  return interfaceLanguage;
+}
+
+}  // namespace
+
 SubtitleCardState::SubtitleCardState(LibraryCardContext context, LibraryJobServices::SubtitleJob job,
-                                     QObject* parent)
-    : LibraryCardState(std::move(context), parent),
-      job_(std::move(job)),
-      language_(L10n::isKorean() ? TranscriptLanguageOption::korean : TranscriptLanguageOption::english) {}
+                                     const QStringList& recognisable, QObject* parent)
+    : LibraryCardState(std::move(context), parent), job_(std::move(job)), language_(startingLanguage(recognisable)) {}
 
 QString SubtitleCardState::title() const {
   return ::tr(u"✨ AI 자동 자막(.srt) & 회의록(.txt) 원클릭 추출"_s,

@@ -32,7 +32,10 @@ class SubtitleCardState : public LibraryCardState {
   Q_PROPERTY(QString copyText READ copyText NOTIFY changed)
 
  public:
-  SubtitleCardState(LibraryCardContext context, LibraryJobServices::SubtitleJob job, QObject* parent = nullptr);
+  // The language starts as the interface's when `recognisable` has it, else
+  // as the first language that can be recognised here.
+  SubtitleCardState(LibraryCardContext context, LibraryJobServices::SubtitleJob job, const QStringList& recognisable,
+                    QObject* parent = nullptr);
 
   QString title() const;
   QString description() const;

@@ -27,7 +27,12 @@ QString couldNotSummarize(const QString& reason) {
 
 SummaryCardState::SummaryCardState(LibraryCardContext context, AILectureSummarizer* summarizer,
                                    SubtitleCardState& subtitles, QObject* parent)
-    : LibraryCardState(std::move(context), parent), summarizer_(summarizer), subtitles_(subtitles) {
+    : LibraryCardState(std::move(context), parent),
+      summarizer_(summarizer),
+      subtitles_(subtitles),
+      redraw_([self = QPointer<SummaryCardState>(this)] {
+        if (self) emit self->changed();
+      }) {
   // The subtitle job disables the run button; the language is the summary's.
   connect(&subtitles_, &SubtitleCardState::changed, this, &SummaryCardState::changed);
   connect(&subtitles_, &SubtitleCardState::languageChanged, this, [this] {
@@ -52,7 +57,7 @@ QString SummaryCardState::description() const {
 QString SummaryCardState::localeIdentifier() const { return rawValue(subtitles_.language()); }
 
 LectureSummaryAvailability SummaryCardState::availability() const {
-  return summarizer_ ? summarizer_->availability(localeIdentifier()) : LectureSummaryAvailability::unavailable;
+  return summarizer_ ? summarizer_->availability(localeIdentifier(), redraw_) : LectureSummaryAvailability::unavailable;
 }
 
 QString SummaryCardState::notice() const {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class AILectureSummarizer;
 class SubtitleCardState;
 
@@ -81,6 +83,9 @@ class SummaryCardState : public LibraryCardState {
 
   AILectureSummarizer* summarizer_;
   SubtitleCardState& subtitles_;
+  // Handed to every availability read: the card redraws when the model's
+  // background check learns something else than what was drawn.
+  std::function<void()> redraw_;
   bool isRunning_ = false;
   double progress_ = 0;
   QString status_;

@@ -161,7 +161,7 @@ TEST(LocalServerLanguageModel, availabilityNeverWaitsForTheServer) {
   QElapsedTimer elapsed;
   elapsed.start();
   // Asked at every drawing of the summary card, on the main thread.
-  for (int i = 0; i < 100; ++i) EXPECT_EQ(model.availability(u"ko-KR"_s), LanguageModelAvailability::noServer);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(model.availability(u"ko-KR"_s, {}), LanguageModelAvailability::noServer);
   EXPECT_LT(elapsed.elapsed(), 1000);
   // One background check at a time.
   EXPECT_TRUE(spinUntil([&] { return server.connections() >= 1; }, 5s));
@@ -172,12 +172,12 @@ TEST(LocalServerLanguageModel, availabilityNeverWaitsForTheServer) {
 TEST(LocalServerLanguageModel, availabilityIsRefreshedWhenOld) {
   FakeModelServer server;
   LocalServerLanguageModel model = modelAt(server.address(), u"fake-lecture-model"_s, {3s, 5s, 200ms});
-  EXPECT_TRUE(spinUntil([&] { return model.availability(u"ko-KR"_s) == LanguageModelAvailability::available; }, 5s));
+  EXPECT_TRUE(spinUntil([&] { return model.availability(u"ko-KR"_s, {}) == LanguageModelAvailability::available; }, 5s));
   server.setModels({u"another-model"_s});
   // Still the known answer right after the change...
-  EXPECT_EQ(model.availability(u"ko-KR"_s), LanguageModelAvailability::available);
+  EXPECT_EQ(model.availability(u"ko-KR"_s, {}), LanguageModelAvailability::available);
   // ...and the new one once the known answer is old.
-  EXPECT_TRUE(spinUntil([&] { return model.availability(u"ko-KR"_s) == LanguageModelAvailability::modelMissing; }, 5s));
+  EXPECT_TRUE(spinUntil([&] { return model.availability(u"ko-KR"_s, {}) == LanguageModelAvailability::modelMissing; }, 5s));
 }
 
 TEST(LocalServerLanguageModel, aChangedAddressIsNotAnsweredFromTheOldOne) {
@@ -197,9 +197,9 @@ TEST(LocalServerLanguageModel, aChangedAddressIsNotAnsweredFromTheOldOne) {
       {3s, 5s, std::chrono::hours(1)});
   ASSERT_EQ(offMain([&] { return model.checkAvailability(u"ko-KR"_s); }), LanguageModelAvailability::available);
   setAddress(u"http://127.0.0.1:%1"_s.arg(closedPort()));
-  EXPECT_EQ(model.availability(u"ko-KR"_s), LanguageModelAvailability::noServer);
+  EXPECT_EQ(model.availability(u"ko-KR"_s, {}), LanguageModelAvailability::noServer);
   setAddress(u"http://192.0.2.1:11434"_s);
-  EXPECT_EQ(model.availability(u"ko-KR"_s), LanguageModelAvailability::addressNotLocal);
+  EXPECT_EQ(model.availability(u"ko-KR"_s, {}), LanguageModelAvailability::addressNotLocal);
 }
 
 TEST(LocalServerLanguageModel, nothingIsSentToAnAddressOfAnotherComputer) {

@@ -51,6 +51,22 @@ QStringList labelsOfItems(const QString& account) {
   return labels;
 }
 
+// An item of the vault's service and account as an older release or
+// secret-tool writes it: under a schema name of its own.
+void storeUnderAnotherSchemaName(const QString& account, const char* secret) {
+  const SecretSchema foreign = {"org.example.OtherWriter",
+                                SECRET_SCHEMA_NONE,
+                                {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                 {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                 {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+                                0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  GError* error = nullptr;
+  secret_password_store_sync(&foreign, SECRET_COLLECTION_DEFAULT, "written elsewhere", secret, nullptr, &error,
+                             "service", vaultService.toUtf8().constData(), "account", account.toUtf8().constData(),
+                             nullptr);
+  ASSERT_EQ(error, nullptr) << error->message;
+}
+
 class SecretsVaultKeyringTest : public IsolatedEnvironment {
  protected:
   void TearDown() override {
@@ -171,18 +187,19 @@ TEST_F(SecretsVaultKeyringTest, primaryAndSecondaryStreamKeysAreIndependent) {
 TEST_F(SecretsVaultKeyringTest, findsAnItemWrittenUnderAnotherSchemaName) {
   REQUIRE_TEST_SERVICE("keyring");
   const QString name = uniqueAccount(u"foreign"_s);
-  const SecretSchema foreign = {"org.example.OtherWriter",
-                                SECRET_SCHEMA_NONE,
-                                {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                 {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                 {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-                                0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-  GError* error = nullptr;
-  secret_password_store_sync(&foreign, SECRET_COLLECTION_DEFAULT, "written elsewhere", "live_foreign", nullptr,
-                             &error, "service", vaultService.toUtf8().constData(), "account",
-                             name.toUtf8().constData(), nullptr);
-  ASSERT_EQ(error, nullptr) << error->message;
+  ASSERT_NO_FATAL_FAILURE(storeUnderAnotherSchemaName(name, "live_foreign"));
   EXPECT_EQ(vault_.read(name).secret, u"live_foreign"_s);
   vault_.deleteSecret(name);
   EXPECT_TRUE(labelsOfItems(name).isEmpty());
+}
+
+// A changed key replaces the old item in one step, also one written under
+// another schema name, and no second item is left to be found instead.
+TEST_F(SecretsVaultKeyringTest, aChangedKeyReplacesAnItemWrittenUnderAnotherSchemaName) {
+  REQUIRE_TEST_SERVICE("keyring");
+  const QString name = uniqueAccount(u"foreignReplaced"_s);
+  ASSERT_NO_FATAL_FAILURE(storeUnderAnotherSchemaName(name, "live_foreign"));
+  ASSERT_TRUE(vault_.save(u"live_changed"_s, name));
+  EXPECT_EQ(labelsOfItems(name), QStringList{u"Solvane — "_s + name});
+  EXPECT_EQ(vault_.read(name).secret, u"live_changed"_s);
 }

@@ -179,12 +179,19 @@ TEST(AILectureSummarizer, noticesSayWhatIsTrueOnThisComputer) {
             u"No local model server with the model qwen2.5:7b is answering at http://localhost:8080. Start a local "
             u"model server on this computer (Ollama, llama.cpp's server, LM Studio…) with the model qwen2.5:7b, then "
             u"try again."_s);
+  // A network address may be this computer's own: the notice names the real
+  // rule, loopback addresses only, and claims nothing about the computer.
   model.setEndpoint({u"http://192.168.1.5:11434"_s, {}});
   EXPECT_EQ(summarizer.unavailableMessage(LectureSummaryAvailability::deviceNotEligible),
-            u"AI summary only uses a model server on this computer, and http://192.168.1.5:11434 is not on this "
-            u"computer. Everything else still works."_s);
+            u"AI summary only uses a model server at a loopback address (127.0.0.0/8, ::1, localhost), so the "
+            u"transcript never leaves through a network interface. http://192.168.1.5:11434 is not a loopback "
+            u"address. Everything else still works."_s);
 
   L10n::setCurrent(AppLanguage::ko);
+  EXPECT_EQ(summarizer.unavailableMessage(LectureSummaryAvailability::deviceNotEligible),
+            u"AI 요약은 루프백 주소(127.0.0.0/8, ::1, localhost)의 모델 서버만 써서, 자막 내용이 네트워크 인터페이스로 "
+            u"나가지 않아요. 설정된 주소(http://192.168.1.5:11434)는 루프백 주소가 아니어서 쓰지 않아요. 다른 기능은 "
+            u"그대로 쓸 수 있어요."_s);
   model.setEndpoint({u"http://127.0.0.1:11434"_s, {}});
   EXPECT_EQ(summarizer.unavailableMessage(LectureSummaryAvailability::modelNotReady),
             u"주소(http://127.0.0.1:11434)에서 모델을 갖춘 로컬 모델 서버가 응답하지 않아요. 이 컴퓨터에서 로컬 모델 서버"

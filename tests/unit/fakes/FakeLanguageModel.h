@@ -53,7 +53,7 @@ class FakeLanguageModel final : public LanguageModel {
     std::lock_guard lock(mutex_);
     return endpoint_;
   }
-  LanguageModelAvailability availability(const QString&) override {
+  LanguageModelAvailability availability(const QString&, std::function<void()>) override {
     std::lock_guard lock(mutex_);
     return availability_;
   }

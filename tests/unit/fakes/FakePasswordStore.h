@@ -3,14 +3,15 @@
 #include "core/MainQueue.h"
 #include "platform/system/PasswordStore.h"
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <utility>
 
-// An in-memory keyring that can be made unavailable, or slow to answer
-// lookups only: a keyring waiting on its unlock prompt, which the user
-// answers after the caller gave up. Callable from any thread; set it up
+// An in-memory keyring that can be made unavailable, slow to answer
+// lookups (a keyring waiting on its unlock prompt, which the user answers
+// after the caller gave up), or slow to store (stores wait while held). Callable from any thread; set it up
 // before the model is built, and read it back through the locked getters
 // while the model may still be writing.
 class FakePasswordStore : public PasswordStore {
@@ -21,6 +22,7 @@ class FakePasswordStore : public PasswordStore {
   FakePasswordStore& operator=(const FakePasswordStore& other) {
     available = other.available;
     unansweredLookups = other.unansweredLookups;
+    refusedStores = other.refusedStores;
     stores = other.stores;
     clears = other.clears;
     items = other.items;
@@ -28,9 +30,16 @@ class FakePasswordStore : public PasswordStore {
   }
 
   Status store(const QString& service, const QString& account, const QString& secret) override {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     noteThread();
+    ++heldStores;
+    storesReleased_.wait(lock, [this] { return !storesHeld; });
+    --heldStores;
     if (!available) return Status::unavailable;
+    if (refusedStores > 0) {
+      --refusedStores;
+      return Status::unavailable;
+    }
     items[{service, account}] = secret;
     ++stores;
     return Status::ok;
@@ -76,9 +85,27 @@ class FakePasswordStore : public PasswordStore {
     std::lock_guard lock(mutex_);
     available = value;
   }
+  // Stores wait from now until released.
+  void holdStores() {
+    std::lock_guard lock(mutex_);
+    storesHeld = true;
+  }
+  void releaseStores() {
+    {
+      std::lock_guard lock(mutex_);
+      storesHeld = false;
+    }
+    storesReleased_.notify_all();
+  }
+  // Stores waiting to be released.
+  int heldStoreCount() const {
+    std::lock_guard lock(mutex_);
+    return heldStores;
+  }
 
   bool available = true;
   int unansweredLookups = 0;  // the next lookups time out
+  int refusedStores = 0;      // the next stores fail, as a refused or timed-out one does
   int stores = 0;
   int clears = 0;
   // Stores and clears made on the main thread, where a keyring that waits
@@ -91,5 +118,8 @@ class FakePasswordStore : public PasswordStore {
     if (MainQueue::isCurrentThreadMain()) ++mainThreadWrites;
   }
 
+  bool storesHeld = false;
+  int heldStores = 0;
   mutable std::mutex mutex_;
+  std::condition_variable storesReleased_;
 };

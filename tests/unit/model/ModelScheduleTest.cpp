@@ -266,6 +266,27 @@ TEST_F(ModelSchedule, aDueSlotStartsAndStopsAtItsEndMarkedDone) {
   EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), automation().scheduleSlots());
 }
 
+// What a file kept before it failed is the slot's recording: the slot is done
+// and does not start again while its time lasts.
+TEST_F(ModelSchedule, aSlotWhoseFileFailedMidwayIsMarkedDone) {
+  build();
+  const ScheduleSlot running = slot(u"1교시"_s, 10, 0, 10, 50);
+  armWith({running});
+  automation().evaluateSchedulesTick(today(10, 5));
+  ASSERT_TRUE(waitForState(RecordingState::recording));
+  recordAPicture();
+  harness.writers.logs.back()->failNextAppend = true;  // the disk is full from here on
+  recordAPicture();
+  recordAPicture();
+  ASSERT_TRUE(waitForState(RecordingState::idle));
+  EXPECT_FALSE(model().session().latestSavedItem());
+  EXPECT_EQ(automation().scheduleSlots()[0].lastCompletedDateKey, AutomationModel::todayDateKey());
+
+  automation().evaluateSchedulesTick(today(10, 10));
+  ModelHarness::spin();
+  EXPECT_EQ(model().session().recordingState(), RecordingState::idle);
+}
+
 TEST_F(ModelSchedule, switchingTheRunningSlotOffStopsItAtTheNextEvaluation) {
   build();
   ScheduleSlot running = slot(u"1교시"_s, 10, 0, 10, 50);

@@ -1,7 +1,9 @@
 #include "ShellFixture.h"
 
+#include "FakeModelServer.h"
 #include "ai/AILectureSummarizer.h"
 #include "fakes/FakeLanguageModel.h"
+#include "platform/llm/http/LocalServerLanguageModel.h"
 #include "ui/library/LibraryWindowState.h"
 
 #include <QClipboard>
@@ -96,10 +98,16 @@ class LibraryWindowTest : public ShellFixture {
     model->preferences().setSaveDirectoryPath(folder);
     model->preferences().setLanguage(AppLanguage::en);
 
+    ASSERT_NO_FATAL_FAILURE(openLibrary(summarizer));
+  }
+  // The window opened anew with its summaries written by `ai`.
+  void openLibrary(AILectureSummarizer& ai) {
     windows.reset();
     LibraryJobServices services;
     services.generateSubtitles = subtitleJob.job();
-    services.summarizer = &summarizer;
+    // What this build's recogniser offers.
+    services.subtitleLocales = {u"en-US"_s};
+    services.summarizer = &ai;
     windows = std::make_unique<SecondaryWindows>(*model, [] {}, WorkspacePanelHooks{}, services);
     windows->openLibraryWindow();
     window = windows->window(SecondaryWindowKind::library);
@@ -275,6 +283,28 @@ TEST_F(LibraryWindowTest, AVanishedEntryGivesWayToTheFirstLoadedAsAWhole) {
   EXPECT_FALSE(shown("subtitlePreview"));
 }
 
+TEST_F(LibraryWindowTest, AKoreanInterfaceStartsTheSubtitlesInALanguageThatCanBeRecognisedHere) {
+  model->preferences().setLanguage(AppLanguage::ko);
+  ASSERT_NO_FATAL_FAILURE(openLibrary(summarizer));
+  auto* picker = item("languagePicker");
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->property("currentText").toString(), displayTitle(TranscriptLanguageOption::english));
+  clickInInspector("subtitleRunButton");
+  ASSERT_EQ(subtitleJob.calls.size(), 1u);
+  EXPECT_EQ(subtitleJob.calls[0].locale, u"en-US"_s);
+  subtitleJob.calls[0].completion(AISubtitleGenerator::Output{path(u"lecture.srt"_s), path(u"lecture.txt"_s),
+                                                              u"new lecture transcript"_s, 7});
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !library->subtitles()->isRunning(); }));
+
+  // Korean chosen by the user stays chosen.
+  library->subtitles()->setLanguageIndex(0);
+  ModelHarness::spin();
+  EXPECT_EQ(picker->property("currentText").toString(), displayTitle(TranscriptLanguageOption::korean));
+  clickInInspector("subtitleRunButton");
+  ASSERT_EQ(subtitleJob.calls.size(), 2u);
+  EXPECT_EQ(subtitleJob.calls[1].locale, u"ko-KR"_s);
+}
+
 TEST_F(LibraryWindowTest, ALateSubtitleJobLeavesTheShownEntrysCardAlone) {
   clickInInspector("subtitleRunButton");
   ASSERT_EQ(subtitleJob.calls.size(), 1u);
@@ -362,6 +392,35 @@ TEST_F(LibraryWindowTest, TheSummaryCardFollowsTheModelsAvailabilityAndTheSubtit
   for (const QString& text : {notice, koreanNotice, library->summary()->description(),
                               library->subtitles()->description()})
     EXPECT_FALSE(text.contains(u"맥"_s) || text.contains(u"Mac"_s)) << text.toStdString();
+}
+
+TEST_F(LibraryWindowTest, TheSummaryCardFollowsALocalModelServerThatComesUpAtOneRefresh) {
+  // A server that answers but lists no model yet; every drawing asks it again.
+  FakeModelServer server;
+  server.setModels({});
+  LocalServerLanguageModel localModel([address = server.address()] { return LanguageModelEndpoint{address, {}}; },
+                                      {std::chrono::seconds(3), std::chrono::minutes(5), std::chrono::milliseconds(0)});
+  AILectureSummarizer localSummarizer{localModel};
+  // The window goes before the summarizer it uses.
+  struct CloseFirst {
+    std::unique_ptr<SecondaryWindows>& windows;
+    ~CloseFirst() { windows.reset(); }
+  } closeFirst{windows};
+  ASSERT_NO_FATAL_FAILURE(openLibrary(localSummarizer));
+  // lecture.mp4, the newest, has no subtitles: once the model can be used the
+  // card asks for them instead of naming the server.
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return shown("summaryNotice"); }));
+  // The card's own checks have answered by now.
+  ModelHarness::spin(500);
+  ASSERT_TRUE(shown("summaryNotice"));
+  const QString notice = findItem(item("summaryNotice"), u"text"_s)->property("text").toString();
+  EXPECT_TRUE(notice.startsWith(u"No local model server"_s)) << notice.toStdString();
+
+  server.setModels({u"lecture-model"_s});
+  click(window, "refreshButton");
+  EXPECT_TRUE(ModelHarness::spinUntil([&] { return shown("summaryHint"); }));
+  EXPECT_FALSE(shown("summaryNotice"));
+  EXPECT_EQ(shownName(), u"lecture.mp4"_s);
 }
 
 TEST_F(LibraryWindowTest, ASummaryFailureIsAWarningAndLeavesThePreview) {

@@ -384,31 +384,42 @@ TEST_F(LiveSetupWindowTest, KeysShownInClearAreHiddenAgainWhenTheWindowCloses) {
 // the program at every character.
 TEST_F(LiveSetupWindowTest, TypingAKeyWritesOnlyThatKeyOncePerChangeAwayFromTheMainThread) {
   const int storesBefore = harness.passwords.storeCount();
-  const int clearsBefore = harness.passwords.clearCount();  // every write replaces the item
+  const int clearsBefore = harness.passwords.clearCount();  // every write replaces the item in one step
   ASSERT_NO_FATAL_FAILURE(typeInto("primaryKeyField", u"key1"_s, [&](const QString& typed) {
     return harness.passwords.secret(primaryItem) == typed;
   }));
   EXPECT_EQ(harness.passwords.storeCount() - storesBefore, 4);
-  EXPECT_EQ(harness.passwords.clearCount() - clearsBefore, 4) << "the second key is not written";
+  EXPECT_EQ(harness.passwords.clearCount() - clearsBefore, 0);
   EXPECT_FALSE(harness.passwords.secret(secondaryItem));
 
   ASSERT_NO_FATAL_FAILURE(typeInto("shieldTitleField", u"Back soon"_s));
   ModelHarness::spin(100);
   EXPECT_EQ(harness.passwords.storeCount() - storesBefore, 4) << "another field writes no key";
-  EXPECT_EQ(harness.passwords.clearCount() - clearsBefore, 4);
+  EXPECT_EQ(harness.passwords.clearCount() - clearsBefore, 0);
   EXPECT_EQ(harness.passwords.mainThreadWriteCount(), 0);
 }
 
-TEST_F(LiveSetupWindowTest, QuickTypingEndsWithTheLastKeyInTheKeyring) {
+// The keyring is slow: the first character's write is still running while
+// the rest is typed, and those seven changes wait as one write of the last.
+TEST_F(LiveSetupWindowTest, QuickTypingBehindASlowKeyringIsOneMoreWriteOfTheLastKey) {
   const int storesBefore = harness.passwords.storeCount();
   QQuickItem* field = item("primaryKeyField");
   ASSERT_NO_FATAL_FAILURE(clickItem(field));
-  typeText(u"abcdefgh"_s);
+  harness.passwords.holdStores();
+  struct Release {
+    FakePasswordStore& keyring;
+    ~Release() { keyring.releaseStores(); }
+  } release{harness.passwords};
+  typeText(u"a"_s);
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return harness.passwords.heldStoreCount() == 1; }));
+  typeText(u"bcdefgh"_s);
   EXPECT_EQ(model->live().liveConfig().primaryStreamKey, u"abcdefgh"_s);
+
+  harness.passwords.releaseStores();
   EXPECT_TRUE(ModelHarness::spinUntil([&] { return harness.passwords.secret(primaryItem) == u"abcdefgh"_s; }));
   ModelHarness::spin(100);
   EXPECT_EQ(harness.passwords.secret(primaryItem), u"abcdefgh"_s);
-  EXPECT_LE(harness.passwords.storeCount() - storesBefore, 8);
+  EXPECT_EQ(harness.passwords.storeCount() - storesBefore, 2);
   EXPECT_EQ(harness.passwords.mainThreadWriteCount(), 0);
 }
 

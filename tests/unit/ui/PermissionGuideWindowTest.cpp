@@ -164,6 +164,41 @@ TEST_F(PermissionGuideWindowTest, TheMicrophoneRowFollowsItsStatus) {
   }
 }
 
+// The sound server answers; what is missing is a program to open.
+TEST_F(PermissionGuideWindowTest, OpenSoundSettingsWithoutASettingsProgramSaysSoAndWhatToInstall) {
+  harness.permissions.sound->input = VoiceInput::noMicrophone;
+  harness.permissions.settings->installed = false;
+  SecondaryWindow* guide = lockedGuide();
+  for (const AppLanguage language : {AppLanguage::en, AppLanguage::ko}) {
+    model->preferences().setLanguage(language);
+    model->permissionManager().setGuideFeedbackMessage({});
+    ModelHarness::spin();
+    ASSERT_EQ(text(guide, "micButton"), ::tr(u"소리 설정 열기"_s, u"Open Sound Settings"_s));
+    click(guide, "micButton");
+    ASSERT_TRUE(ModelHarness::spinUntil([&] { return shown(guide, "feedbackBox"); }));
+    EXPECT_EQ(text(guide, "feedbackText"),
+              ::tr(u"소리 설정 프로그램(GNOME 설정, KDE 시스템 설정, pavucontrol)을 찾지 못했습니다. pavucontrol을 설치하거나 "
+                   u"데스크톱의 소리 설정을 직접 열어 주세요."_s,
+                   u"No sound settings program was found (GNOME Settings, KDE System Settings or pavucontrol). Install "
+                   u"pavucontrol, or open your desktop's sound settings yourself."_s));
+  }
+}
+
+// Nothing is granted here: the row says what it checks.
+TEST_F(PermissionGuideWindowTest, TheMicrophoneRowSaysNothingIsGrantedHere) {
+  SecondaryWindow* guide = lockedGuide();
+  model->preferences().setLanguage(AppLanguage::en);
+  ModelHarness::spin();
+  EXPECT_EQ(text(guide, "micExplanation"),
+            u"Nothing needs granting on this computer: this only checks that the sound server has a microphone to "
+            u"record. The microphone starts safely Muted by default so ambient noise is never recorded accidentally."_s);
+  model->preferences().setLanguage(AppLanguage::ko);
+  ModelHarness::spin();
+  EXPECT_EQ(text(guide, "micExplanation"),
+            u"이 컴퓨터에서는 따로 허용할 권한이 없고, 소리 서버에 녹음할 마이크가 있는지만 확인합니다. 실제 녹화 시엔 주변 "
+            u"소음이 안 들어가도록 '마이크 꺼짐' 상태로 안전하게 시작됩니다."_s);
+}
+
 TEST_F(PermissionGuideWindowTest, WhyTheMicrophoneIsMissingFollowsTheLanguage) {
   harness.permissions.sound->input = VoiceInput::noMicrophone;
   SecondaryWindow* guide = lockedGuide();

@@ -40,6 +40,7 @@ class TrayIconTest : public ShellFixture {
     ADD_FAILURE() << "no menu item " << title.toStdString();
     return nullptr;
   }
+  QString toast() const { return model->session().statusToastMessage().value_or(QString()); }
   void choose(const QString& title) {
     if (QAction* item = action(title)) item->trigger();
   }
@@ -126,6 +127,28 @@ TEST_F(TrayIconTest, WhileLockedTheWorkspaceItemsAskForTheGuide) {
   }
   EXPECT_EQ(model->session().activeDrawer(), ControlDrawerMode::none);
   EXPECT_EQ(workspaceRaises + controlBarRefits, 0);
+}
+
+// On a first launch the terms and the permission guide come before the
+// workspace: the notice waits until the workspace, with its toast, is shown.
+TEST_F(TrayIconTest, TheMissingTrayIsToldOnceTheWorkspaceIsShown) {
+  ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
+  ASSERT_FALSE(model->startupGate().isWorkspaceUnlocked());
+  const QString notice =
+      u"This desktop has no system tray, so the status icon cannot be shown. Use the control bar and Ctrl+Q."_s;
+  ModelHarness::spin();
+  EXPECT_NE(toast(), notice);
+
+  acceptTerms();
+  ASSERT_TRUE(model->startupGate().isWorkspaceUnlocked());
+  ModelHarness::spin();
+  EXPECT_EQ(toast(), notice);
+
+  // Once only, also when the menu is rebuilt in another language.
+  model->session().showToast(u"other"_s, 6.5);
+  tray->setupTrayIcon();
+  ModelHarness::spin();
+  EXPECT_EQ(toast(), u"other"_s);
 }
 
 TEST_F(TrayIconTest, TheIconAndTitleFollowTheRecordingState) {

@@ -28,23 +28,42 @@ LocalServerLanguageModel::~LocalServerLanguageModel() = default;
 
 LanguageModelEndpoint LocalServerLanguageModel::endpoint() const { return endpoint_(); }
 
-LanguageModelAvailability LocalServerLanguageModel::availability(const QString&) {
+LanguageModelAvailability LocalServerLanguageModel::availability(const QString&, std::function<void()> changed) {
   const LanguageModelEndpoint now = endpoint_();
   std::lock_guard lock(mutex_);
   const bool knownHere = known_ && known_->endpoint == now;
   const bool fresh = knownHere && std::chrono::steady_clock::now() - known_->at < limits_.freshFor;
-  if (!fresh && !refreshing_) {
+  // Until the first check has answered, what the address alone tells.
+  const LanguageModelAvailability given =
+      knownHere ? known_->check.availability
+      : LocalModelServerSetup::apiRoot(now.address).isEmpty() ? LanguageModelAvailability::addressNotLocal
+                                                              : LanguageModelAvailability::noServer;
+  if (fresh) return given;
+  if (changed) waiters_.push_back({given, std::move(changed)});
+  if (!refreshing_) {
     refreshing_ = true;
-    refresher_.async([this] {
-      checkAndRemember(endpoint_());
-      std::lock_guard done(mutex_);
-      refreshing_ = false;
-    });
+    refresher_.async([this] { refresh(); });
   }
-  if (knownHere) return known_->check.availability;
-  // Until the first check has answered.
-  return LocalModelServerSetup::apiRoot(now.address).isEmpty() ? LanguageModelAvailability::addressNotLocal
-                                                               : LanguageModelAvailability::noServer;
+  return given;
+}
+
+// A caller is answered only by a check that began after its call: one that
+// began earlier may have asked before the server changed.
+void LocalServerLanguageModel::refresh() {
+  std::vector<Waiter> waiters;
+  {
+    std::lock_guard lock(mutex_);
+    waiters.swap(waiters_);
+  }
+  const LanguageModelAvailability answer = checkAndRemember(endpoint_()).availability;
+  for (const Waiter& waiter : waiters)
+    if (waiter.given != answer) waiter.changed();
+  std::lock_guard lock(mutex_);
+  if (waiters_.empty()) {
+    refreshing_ = false;
+    return;
+  }
+  refresher_.async([this] { refresh(); });
 }
 
 LanguageModelAvailability LocalServerLanguageModel::checkAvailability(const QString&) {

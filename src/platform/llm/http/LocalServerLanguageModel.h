@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 // The language model of a local model server (llama.cpp's server, Ollama,
 // LM Studio...) over its OpenAI-compatible HTTP API, on a loopback address
@@ -33,7 +34,7 @@ class LocalServerLanguageModel final : public LanguageModel {
   ~LocalServerLanguageModel() override;
 
   LanguageModelEndpoint endpoint() const override;
-  LanguageModelAvailability availability(const QString& localeIdentifier) override;
+  LanguageModelAvailability availability(const QString& localeIdentifier, std::function<void()> changed) override;
   LanguageModelAvailability checkAvailability(const QString& localeIdentifier) override;
   LanguageModelReply respond(const QString& instructions, const QString& prompt, double temperature,
                              std::stop_token stop = {}) override;
@@ -43,6 +44,11 @@ class LocalServerLanguageModel final : public LanguageModel {
     LanguageModelAvailability availability = LanguageModelAvailability::noServer;
     QString model;  // the name to ask for, when available
   };
+  // A caller of `availability` waiting for the running background check.
+  struct Waiter {
+    LanguageModelAvailability given;
+    std::function<void()> changed;
+  };
   struct Known {
     LanguageModelEndpoint endpoint;
     Check check;
@@ -51,12 +57,14 @@ class LocalServerLanguageModel final : public LanguageModel {
 
   Check check(const LanguageModelEndpoint& endpoint) const;
   Check checkAndRemember(const LanguageModelEndpoint& endpoint);
+  void refresh();
 
   const EndpointSource endpoint_;
   const Limits limits_;
-  std::mutex mutex_;  // guards known_ and refreshing_
+  std::mutex mutex_;  // guards known_, refreshing_ and waiters_
   std::optional<Known> known_;
   bool refreshing_ = false;
+  std::vector<Waiter> waiters_;
   // Declared last: stopped first, while the rest still exists.
   SerialQueue refresher_{"com.brivora.llm.availability"};
 };

@@ -50,6 +50,30 @@ GList* matchingItems(const QByteArray& service, const QByteArray& account, int f
   return items;
 }
 
+// The keyring replaces an item only when all its attributes match, the
+// schema's name among them: an item of the same service and account that
+// an older release or another tool wrote under another name would be found
+// beside the new one. Those go once the new one is stored; a failure to
+// remove them leaves the new one in place.
+void removeItemsOfOtherSchemas(const QByteArray& service, const QByteArray& account, GCancellable* cancellable) {
+  GError* error = nullptr;
+  GList* items = matchingItems(service, account, SECRET_SEARCH_NONE, cancellable, &error);
+  if (error) {
+    g_error_free(error);
+    return;
+  }
+  for (GList* item = items; item; item = item->next) {
+    GHashTable* attributes = secret_item_get_attributes(SECRET_ITEM(item->data));
+    const auto* name = static_cast<const gchar*>(g_hash_table_lookup(attributes, "xdg:schema"));
+    if (g_strcmp0(name, schema.name) != 0 && !secret_item_delete_sync(SECRET_ITEM(item->data), cancellable, &error)) {
+      g_error_free(error);
+      error = nullptr;
+    }
+    g_hash_table_unref(attributes);
+  }
+  g_list_free_full(items, g_object_unref);
+}
+
 // Runs `call` on the queue and waits at most `limit`. The cancellable is
 // shared with the task so that it outlives a caller who gave up.
 template <typename R>
@@ -74,10 +98,13 @@ Status LibsecretPasswordStore::store(const QString& service, const QString& acco
        label = (AppBrand::fullName + QStringLiteral(" — ") + account).toUtf8(),
        secret = secret.toUtf8()](GCancellable* cancellable) {
         GError* error = nullptr;
+        // Replaces our own item of the service and account in one step.
         secret_password_store_sync(&schema, SECRET_COLLECTION_DEFAULT, label.constData(), secret.constData(),
                                    cancellable, &error, "service", service.constData(), "account",
                                    account.constData(), nullptr);
-        return error ? failed(error) : Status::ok;
+        if (error) return failed(error);
+        removeItemsOfOtherSchemas(service, account, cancellable);
+        return Status::ok;
       },
       Status::unavailable);
 }

@@ -7,7 +7,8 @@
 
 // PasswordStore over libsecret (the freedesktop Secret Service, such as
 // gnome-keyring). An item is matched by its "service" and "account"
-// attributes only and is created in the default collection. clear() removes
+// attributes only and is created in the default collection; store() replaces
+// it in one step. clear() removes
 // every matching item and answers notFound when there was none. An item that
 // stays locked (the user refused or could not be asked to unlock it) makes
 // lookup() and clear() answer unavailable, never notFound.

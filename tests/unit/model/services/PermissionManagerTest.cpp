@@ -247,7 +247,7 @@ TEST_F(PermissionManagerTest, aSoundServerWithoutAMicrophoneIsNoReadyMicrophone)
 }
 
 TEST_F(PermissionManagerTest, refusedMicrophoneWithoutSoundSettingsSaysWhatToDo) {
-  fakes.sound->input = VoiceInput::noServer;
+  fakes.sound->input = VoiceInput::noMicrophone;
   fakes.settings->installed = false;
   PermissionManager manager(fakes.services());
 
@@ -255,7 +255,8 @@ TEST_F(PermissionManagerTest, refusedMicrophoneWithoutSoundSettingsSaysWhatToDo)
 
   EXPECT_EQ(fakes.settings->opened, std::vector<Panel>{Panel::sound});
   EXPECT_EQ(manager.guideFeedbackMessage(),
-            u"Could not open the sound settings. Check that the sound server (PulseAudio or PipeWire) is running and a microphone is connected."_s);
+            u"No sound settings program was found (GNOME Settings, KDE System Settings or pavucontrol). Install "
+            u"pavucontrol, or open your desktop's sound settings yourself."_s);
 }
 
 TEST_F(PermissionManagerTest, screenSettingsOpenTheDesktopsPrivacyPanel) {

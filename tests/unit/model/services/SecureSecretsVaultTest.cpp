@@ -40,6 +40,19 @@ TEST(SecureSecretsVault, aKeyringThatDoesNotAnswerIsUnknownNotAbsent) {
   EXPECT_EQ(vault.read(u"secondaryStreamKey"_s).state, State::absent);
 }
 
+// A new key that cannot be stored must not take the old one with it.
+TEST(SecureSecretsVault, aChangedKeyThatCannotBeStoredLeavesTheOldKey) {
+  FakePasswordStore keyring;
+  SecureSecretsVault vault(keyring);
+  ASSERT_TRUE(vault.save(u"old"_s, u"primaryStreamKey"_s));
+  keyring.refusedStores = 1;
+  EXPECT_FALSE(vault.save(u"new"_s, u"primaryStreamKey"_s));
+  EXPECT_EQ(vault.read(u"primaryStreamKey"_s).secret, u"old"_s);
+  EXPECT_TRUE(vault.save(u"new"_s, u"primaryStreamKey"_s));
+  EXPECT_EQ(vault.read(u"primaryStreamKey"_s).secret, u"new"_s);
+  EXPECT_EQ(keyring.clears, 0);
+}
+
 TEST(SecureSecretsVault, anUnavailableKeyringReadsAsUnknownAndSaysSaveAndRemovalFailed) {
   FakePasswordStore keyring;
   SecureSecretsVault vault(keyring);
