@@ -146,7 +146,7 @@ void LiveBroadcastCoordinator::encodePicture(const PixelBuffer& picture, MediaTi
   Broadcast* broadcast = broadcast_.get();
   if (!broadcast || !broadcast->video) return;
   if (!broadcast->base.isValid()) broadcast->base = pts;
-  const uint32_t timestamp = LiveTimeline::millisecondsSince(broadcast->base, pts);
+  const uint32_t timestamp = broadcast->pictureTimeline.stamp(LiveTimeline::millisecondsSince(broadcast->base, pts));
   const bool keyFrame = broadcast->forceKeyFrame || keyFrameDue(*broadcast, timestamp);
   broadcast->forceKeyFrame = false;
   // A picture the encoder fails on yields nothing; the next one may work.

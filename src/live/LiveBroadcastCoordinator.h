@@ -78,6 +78,7 @@ class LiveBroadcastCoordinator final : public LiveBroadcast {
     uint64_t generation = 0;
     uint32_t frameMs = 33;
     MediaTime base;  // the time that counts as 0 ms, from the first picture or sound
+    LivePictureTimeline pictureTimeline;
     bool forceKeyFrame = true;
     std::optional<uint32_t> lastKeyFrameMs;
     AudioTimeline soundPlacement{LiveAudioTimeline::framesPerPacket};

@@ -15,6 +15,13 @@ uint32_t millisecondsSince(MediaTime base, MediaTime pts) {
 
 }  // namespace LiveTimeline
 
+uint32_t LivePictureTimeline::stamp(uint32_t timestampMs) {
+  // Compared as a distance, so that the wrap at 2^32 is no step back.
+  if (last_ && static_cast<int32_t>(timestampMs - *last_) <= 0) timestampMs = *last_ + 1;
+  last_ = timestampMs;
+  return timestampMs;
+}
+
 void LiveAudioTimeline::add(int64_t frames, uint32_t timestampMs) {
   if (frames <= 0) return;
   const int64_t before = framesAdded_ / framesPerPacket;

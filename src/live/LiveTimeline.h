@@ -16,6 +16,21 @@ uint32_t millisecondsSince(MediaTime base, MediaTime pts);
 
 }  // namespace LiveTimeline
 
+// Stamps the pictures of a live stream. RTMP carries whole milliseconds, and
+// a server's recorder or a player takes a picture stamped no later than the
+// one before as out of order (FFmpeg refuses it, an ingest may cut the
+// stream there). Two pictures less than a millisecond apart, as a capture
+// tick that came late and the next one on time give, would share a stamp:
+// the later one is stamped a millisecond after the one before.
+class LivePictureTimeline {
+ public:
+  // The stamp of the next picture, whose own time is `timestampMs`.
+  uint32_t stamp(uint32_t timestampMs);
+
+ private:
+  std::optional<uint32_t> last_;
+};
+
 // Stamps the AAC frames of a live stream. Sound comes in blocks of any length
 // with the time of their first sample; the encoder cuts it into frames of
 // 1024 samples. The first frame a block completes carries that block's time,

@@ -190,6 +190,10 @@ void AppViewModel::finishStandaloneLiveBroadcast(const std::optional<AppError>& 
   session_->setRecordingState(RecordingState::recording);
   live_->setIsLiveStreaming(true);
   live_->setStartedStandalone(true);
+  // A link that failed while the session started (an untrusted certificate
+  // fails at once) has said so: neither the start's toast nor a notice of a
+  // part of the broadcast replaces that.
+  if (live_->liveSignalQuality().state == LiveSignalQuality::State::failed) return;
   session_->showToast(backupFile ? liveWithBackupStartedText(*backupFile)
                                  : ::tr(u"📡 라이브 송출이 시작되었습니다!"_s, u"📡 Live Broadcast started!"_s),
                       liveToastSeconds);

@@ -25,9 +25,9 @@ class StreamVideoEncoder {
  public:
   using Output = std::function<void(const EncodedPicture&)>;
   virtual ~StreamVideoEncoder() = default;
-  // A picture of any size, scaled to the stream's. Timestamps must not go
-  // back; what comes out goes to `output` before the call returns. False
-  // when the encoder failed on it.
+  // A picture of any size, scaled to the stream's. Each timestamp is later
+  // than the one before; what comes out goes to `output` before the call
+  // returns. False when the encoder failed on it.
   virtual bool encode(const PixelBuffer& picture, int64_t timestampMs, bool forceKeyFrame, const Output& output) = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "LiveRecordingFacts.h"
 #include "ObservedEncoders.h"
 #include "QtTextPrinters.h"
+#include "RecordedStream.h"
 #include "TestIngest.h"
 #include "capture/FlashAndBeep.h"
 #include "capture/RecordedMovie.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iostream>
 
 extern "C" {
@@ -192,6 +194,31 @@ TEST_F(LiveBroadcastCoordinatorTest, aPictureAndASoundOfOneInstantStayTogether) 
   // after its first sample: the sound lags by up to a frame (21 ms).
   std::cout << "picture - sound: " << found.offset() * 1000 << " ms\n";
   EXPECT_LE(std::abs(found.offset()), flashBeepTolerance);
+}
+
+// A still screen: the engine hands its picture over on every capture tick,
+// and a tick that came late reaches the broadcast within a millisecond of the
+// next one. RTMP carries whole milliseconds; FFmpeg refuses a recording whose
+// picture is not later than the one before it.
+TEST_F(LiveBroadcastCoordinatorTest, aStillScreenWithCrowdedTicksSendsEachPictureLaterThanTheOneBefore) {
+  const QString key = uniqueKey(u"still"_s);
+  LiveFeed feed(*live, {640, 360});
+  feed.showPlain({640, 360}, QColor(24, 24, 32));
+  feed.repeatEvery(10);
+  ASSERT_FALSE(live->startBroadcast(configFor(key), 640, 360, 30));
+  feed.start();
+  ASSERT_TRUE(waitUntilGood());
+  spinFor(3s);
+  feed.stop();
+  spinFor(300ms);
+  live->stopBroadcast();
+
+  const RecordedPacketTimes times = readPacketTimes(recordingOf(key));
+  ASSERT_GE(times.videoMs.size(), 80u);
+  const auto repeat = std::adjacent_find(times.videoMs.begin(), times.videoMs.end(), std::greater_equal<>());
+  EXPECT_TRUE(repeat == times.videoMs.end())
+      << "a picture at " << *repeat << " ms, and the next one at " << repeat[1] << " ms";
+  EXPECT_EQ(decodeVideo(recordingOf(key)).frames, static_cast<int>(times.videoMs.size()));
 }
 
 TEST_F(LiveBroadcastCoordinatorTest, picturesOfAnySizeAreScaledToTheBroadcastsSize) {

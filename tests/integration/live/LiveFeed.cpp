@@ -106,7 +106,12 @@ void LiveFeed::run() {
       ++blocks;
     } else {
       const bool flash = flashSeconds_ >= 0 && frames >= flashSeconds_ * fps_;
-      live_.submitVideoPixelBuffer(flash ? white_ : nextPicture(), origin + MediaTime(frames, fps_));
+      const PixelBufferRef picture = flash ? white_ : nextPicture();
+      const MediaTime due = origin + MediaTime(frames, fps_);
+      live_.submitVideoPixelBuffer(picture, due);
+      if (repeatEvery_ > 0 && frames % repeatEvery_ == repeatEvery_ - 1) {
+        live_.submitVideoPixelBuffer(picture, due + MediaTime(250, 1'000'000));
+      }
       ++frames;
       ++pictures_;
     }

@@ -36,6 +36,10 @@ class LiveFeed {
   // The sound blocks of that stretch never come, as when the capture
   // loses them. Before start().
   void loseSound(double fromSeconds, double seconds);
+  // Every `count`-th picture comes twice, the second time a quarter of a
+  // millisecond later: the engine's still picture on a capture tick that
+  // came late and on the next one, on time. Before start().
+  void repeatEvery(int count) { repeatEvery_ = count; }
 
   int picturesSubmitted() const { return pictures_; }
 
@@ -51,6 +55,7 @@ class LiveFeed {
   double flashSeconds_ = -1;
   double lostFrom_ = -1;
   double lostUntil_ = -1;
+  int repeatEvery_ = 0;
   PixelBufferRef white_;
   std::atomic<bool> stopping_{false};
   std::atomic<int> pictures_{0};

@@ -189,6 +189,9 @@ struct FakeLive : LiveBroadcast {
   // encoder is.
   std::optional<QString> noticeAtStart;
   NoticeHandler notice;
+  // Reported at every start the same way, as a link that fails at once.
+  std::optional<LiveSignalQuality> qualityAtStart;
+  StatusHandler status;
   int startedWidth = 0;
   int startedHeight = 0;
   int startedFPS = 0;
@@ -203,11 +206,12 @@ struct FakeLive : LiveBroadcast {
     startedFPS = fps;
     running = true;
     if (noticeAtStart && notice) MainQueue::post([handler = notice, message = *noticeAtStart] { handler(message); });
+    if (qualityAtStart && status) MainQueue::post([handler = status, quality = *qualityAtStart] { handler(quality, 0); });
     return std::nullopt;
   }
   void stopBroadcast() override { running = false; }
   bool isRunning() const override { return running; }
-  void setStatusHandler(StatusHandler) override {}
+  void setStatusHandler(StatusHandler handler) override { status = std::move(handler); }
   void setNoticeHandler(NoticeHandler handler) override { notice = std::move(handler); }
   void submitVideoPixelBuffer(const PixelBufferRef&, MediaTime pts) override {
     std::lock_guard lock(mutex);

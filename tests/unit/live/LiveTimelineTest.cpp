@@ -1,5 +1,6 @@
 // The live stream's clock: milliseconds from one base for picture and sound,
-// the stamps of AAC frames cut from blocks of any length, and the bit rate.
+// the stamps of pictures and of AAC frames cut from blocks of any length, and
+// the bit rate.
 #include "live/LiveTimeline.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,29 @@ TEST(LiveTimeline, millisecondsSinceTheBaseAreTruncatedAndNeverNegative) {
       {"days of nanoseconds", ns(0), ns(int64_t{40} * 86'400 * 1'000'000'000), 3'456'000'000u},
   };
   for (const Row& row : rows) EXPECT_EQ(LiveTimeline::millisecondsSince(row.base, row.pts), row.expected) << row.what;
+}
+
+TEST(LivePictureTimeline, eachPictureIsStampedLaterThanTheOneBefore) {
+  struct Row {
+    const char* what;
+    std::vector<uint32_t> times;
+    std::vector<uint32_t> stamps;
+  };
+  const Row rows[] = {
+      {"pictures of their own milliseconds keep them", {0, 33, 66, 100}, {0, 33, 66, 100}},
+      {"a late tick and the next one in one millisecond", {1131, 1164, 1164, 1197}, {1131, 1164, 1165, 1197}},
+      {"three in one millisecond", {40, 40, 40, 80}, {40, 41, 42, 80}},
+      {"a picture whose time went back", {100, 90, 133}, {100, 101, 133}},
+      {"pictures before the base, all at 0", {0, 0, 0, 5}, {0, 1, 2, 5}},
+      {"the wrap at 2^32 is no step back", {0xfffffffeu, 3, 3}, {0xfffffffeu, 3, 4}},
+      {"nor is a repeat just before it", {0xffffffffu, 0xffffffffu}, {0xffffffffu, 0}},
+  };
+  for (const Row& row : rows) {
+    LivePictureTimeline timeline;
+    std::vector<uint32_t> stamps;
+    for (const uint32_t time : row.times) stamps.push_back(timeline.stamp(time));
+    EXPECT_EQ(stamps, row.stamps) << row.what;
+  }
 }
 
 TEST(LiveAudioTimeline, eachBlockStampsTheFramesItCompletes) {

@@ -2,6 +2,7 @@
 // recording of its own, the refusals on the way and the ways it ends.
 #include "IsolatedEnvironment.h"
 #include "ModelHarness.h"
+#include "QtTextPrinters.h"
 
 #include "core/Localization.h"
 #include "model/session/SessionModel.h"
@@ -416,4 +417,34 @@ TEST_F(LiveBroadcastModel, aNoticeOfTheStartIsShownAfterTheStartsToast) {
   model().startLiveBroadcast();
   ModelHarness::spin();
   EXPECT_EQ(model().session().statusToastMessage(), notice);
+}
+
+// A link that fails at once (an untrusted certificate) says so while the
+// session is still starting; the start's success must not cover that, nor a
+// notice of a part of the broadcast.
+TEST_F(LiveBroadcastModel, aLinkThatFailedDuringTheStartKeepsItsToast) {
+  const QString failure = u"Server certificate not trusted (certificate verify failed)"_s;
+  harness.live->qualityAtStart = LiveSignalQuality::failed(failure);
+  configureLive(u"key"_s, true);
+  std::vector<QString> toasts;
+  QObject watching;
+  QObject::connect(&model().session(), &SessionModel::statusToastMessageChanged, &watching,
+                   [&] { toasts.push_back(model().session().statusToastMessage().value_or(QString())); });
+
+  model().startLiveBroadcast();
+  ASSERT_TRUE(waitForState(RecordingState::recording));
+  ModelHarness::spin();
+  EXPECT_EQ(model().session().statusToastMessage(), u"📡 "_s + failure);
+  EXPECT_EQ(toasts, std::vector<QString>{u"📡 "_s + failure});
+  EXPECT_EQ(model().live().liveSignalQuality(), LiveSignalQuality::failed(failure));
+  // The backup records on; ending the broadcast ends it.
+  EXPECT_TRUE(model().live().isLiveStreaming());
+  model().stopLiveBroadcast();
+  ASSERT_TRUE(waitForState(RecordingState::idle));
+
+  harness.live->noticeAtStart = u"⚠️ The AAC audio encoder could not be started: broadcasting without sound."_s;
+  model().startLiveBroadcast();
+  ASSERT_TRUE(waitForState(RecordingState::recording));
+  ModelHarness::spin();
+  EXPECT_EQ(model().session().statusToastMessage(), u"📡 "_s + failure);
 }

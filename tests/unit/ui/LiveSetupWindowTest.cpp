@@ -1,3 +1,4 @@
+#include "QtTextPrinters.h"
 #include "ShellFixture.h"
 
 #include "core/SettingsStore.h"
@@ -5,10 +6,12 @@
 #include "model/session/SessionModel.h"
 #include "model/shortcuts/ShortcutManager.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -377,6 +380,41 @@ TEST_F(LiveSetupWindowTest, KeysShownInClearAreHiddenAgainWhenTheWindowCloses) {
   EXPECT_FALSE(keyShownInClear("secondaryKeyField"));
   EXPECT_EQ(eyeSymbol("primaryEyeButton"), u"eye.fill"_s);
   EXPECT_EQ(eyeSymbol("secondaryEyeButton"), u"eye.fill"_s);
+}
+
+// Screen readers and other assistive technology read a hidden key as a
+// password field: its characters masked, as the field shows them.
+TEST_F(LiveSetupWindowTest, AHiddenKeyIsExposedAsAPasswordFieldWithItsCharactersMasked) {
+  const QString keys[] = {u"live_abc123"_s, u"live_def456"_s};
+  configure([&](LiveStreamConfig& config) {
+    config.primaryStreamKey = keys[0];
+    config.enableDualStream = true;
+    config.secondaryStreamKey = keys[1];
+  });
+  // Nothing turns accessibility on for the offscreen platform; the fields
+  // take it up when told.
+  QAccessible::setActive(true);
+  const auto guard = qScopeGuard([] { QAccessible::setActive(false); });
+  const char* const fields[] = {"primaryKeyField", "secondaryKeyField"};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(fields[i]);
+    QQuickItem* field = item(fields[i]);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+    EXPECT_TRUE(accessible->state().passwordEdit);
+    const QString masked(keys[i].size(), field->property("passwordCharacter").toString().front());
+    EXPECT_EQ(accessible->text(QAccessible::Value), masked);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()), masked);
+  }
+
+  // Shown in clear, it reads in clear.
+  ASSERT_NO_FATAL_FAILURE(clickItem("primaryEyeButton"));
+  QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(item("primaryKeyField"));
+  EXPECT_FALSE(shown->state().passwordEdit);
+  EXPECT_EQ(shown->text(QAccessible::Value), keys[0]);
 }
 
 // Typing a key writes it once per change, never the other key, and never on

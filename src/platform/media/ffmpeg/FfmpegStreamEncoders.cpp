@@ -16,13 +16,8 @@ class FfmpegStreamVideoEncoder final : public StreamVideoEncoder {
   explicit FfmpegStreamVideoEncoder(std::unique_ptr<VideoEncoder> encoder) : encoder_(std::move(encoder)) {}
 
   bool encode(const PixelBuffer& picture, int64_t timestampMs, bool forceKeyFrame, const Output& output) override {
-    // Two pictures within one millisecond still need times of their own;
-    // the packet's time, cut back to milliseconds, is the one given.
-    int64_t pts = timestampMs * ticksPerMillisecond;
-    if (pts <= lastPts_) pts = lastPts_ + 1;
-    lastPts_ = pts;
     const int result = encoder_->encode(
-        picture, pts,
+        picture, timestampMs * ticksPerMillisecond,
         [&output](AVPacket* packet) {
           output({bytesOf(packet), (packet->flags & AV_PKT_FLAG_KEY) != 0, packet->pts / ticksPerMillisecond});
           return 0;
@@ -33,7 +28,6 @@ class FfmpegStreamVideoEncoder final : public StreamVideoEncoder {
 
  private:
   std::unique_ptr<VideoEncoder> encoder_;
-  int64_t lastPts_ = -1;
 };
 
 class FfmpegStreamAudioEncoder final : public StreamAudioEncoder {
