@@ -217,6 +217,15 @@ Pane {
                         font.pixelSize: 12
                         onClicked: view.vm.resetStalePermissionAndReRequest()
                     }
+                    SymbolButton {
+                        objectName: "revealProgramButton"
+                        text: view.tr("프로그램 파일 위치 열기", "Show Program in File Manager")
+                        symbol: "folder"
+                        prominent: false
+                        font.bold: false
+                        font.pixelSize: 12
+                        onClicked: view.vm.revealProgramInFileManager()
+                    }
                 }
             }
         }

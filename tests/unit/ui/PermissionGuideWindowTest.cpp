@@ -200,4 +200,24 @@ TEST_F(PermissionGuideWindowTest, ClosingTheGuideFromItsTitleBarEndsTheGuide) {
   EXPECT_GT(workspaceShows, showsBefore);
 }
 
+TEST_F(PermissionGuideWindowTest, ShowProgramSelectsTheRunningProgramsFileInTheFileManager) {
+  SecondaryWindow* guide = lockedGuide();
+  model->preferences().setLanguage(AppLanguage::ko);
+  EXPECT_EQ(text(guide, "revealProgramButton"), u"프로그램 파일 위치 열기"_s);
+  model->preferences().setLanguage(AppLanguage::en);
+  EXPECT_EQ(text(guide, "revealProgramButton"), u"Show Program in File Manager"_s);
+  EXPECT_EQ(item(guide, "revealProgramButton")->property("symbol").toString(), u"folder"_s);
+
+  click(guide, "revealProgramButton");
+  ASSERT_EQ(harness.workspace.revealed.size(), 1u);
+  EXPECT_EQ(harness.workspace.revealed[0], QStringList{QCoreApplication::applicationFilePath()});
+  EXPECT_TRUE(harness.workspace.openedFolders.empty());
+
+  // No file manager selects files: the program's folder opens instead.
+  harness.workspace.fileManagerAnswers = false;
+  click(guide, "revealProgramButton");
+  ASSERT_EQ(harness.workspace.revealed.size(), 2u);
+  EXPECT_EQ(harness.workspace.openedFolders, std::vector<QString>{QCoreApplication::applicationDirPath()});
+}
+
 }  // namespace
