@@ -206,7 +206,9 @@ Pane {
                         onClicked: view.vm.relaunchApp()
                     }
                 }
-                Row {
+                // Wraps where both buttons do not fit on one line.
+                Flow {
+                    Layout.fillWidth: true
                     spacing: 8
                     SymbolButton {
                         objectName: "recheckButton"
