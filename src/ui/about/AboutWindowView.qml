@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Brivora.Ui
 
@@ -80,6 +79,7 @@ Rectangle {
         Repeater {
             model: about.libraries
             RowLayout {
+                id: row
                 objectName: "libraryRow"
                 required property var modelData
                 Layout.fillWidth: true
@@ -87,7 +87,7 @@ Rectangle {
                 Text {
                     objectName: "libraryName"
                     Layout.alignment: Qt.AlignTop
-                    text: modelData.name
+                    text: row.modelData.name
                     font.pixelSize: 12
                     font.weight: Font.DemiBold
                     color: "white"
@@ -98,7 +98,7 @@ Rectangle {
                     Layout.alignment: Qt.AlignTop
                     horizontalAlignment: Text.AlignRight
                     wrapMode: Text.Wrap
-                    text: modelData.licence
+                    text: row.modelData.licence
                     font.pixelSize: 12
                     color: view.secondary
                 }
