@@ -9,8 +9,12 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QScopeGuard>
 
-#include <future>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -407,11 +411,12 @@ TEST_F(LibraryWindowTest, ASummaryFailureIsAWarningAndLeavesThePreview) {
 }
 
 TEST_F(LibraryWindowTest, TheAICardsProgressBarsFillInTheirCardsTint) {
-  // The summary waits in its first request until the end of the test.
-  std::promise<void> release;
-  const std::shared_future<void> released = release.get_future().share();
-  languageModel.setScript([released](const QString&) {
-    released.wait();
+  // The summary waits in its first request until the end of the test,
+  // whichever way the test ends.
+  const auto held = std::make_shared<std::atomic<bool>>(true);
+  const auto release = qScopeGuard([held] { *held = false; });
+  languageModel.setScript([held](const QString&) {
+    while (*held) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return FakeLanguageModel::failure();
   });
   clickRow(u"talk.m4a"_s);
@@ -419,18 +424,18 @@ TEST_F(LibraryWindowTest, TheAICardsProgressBarsFillInTheirCardsTint) {
   clickInInspector("summaryRunButton");
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return shown("summaryProgress"); }));
   const BarColours summary = barColours("summaryProgress");
-  EXPECT_THAT(summary.fill, IsColour(QColor(0x1f, 0x9e, 0x9a)));
-  EXPECT_NE(summary.track.rgb(), summary.fill.rgb());
+  EXPECT_EQ(summary.fill.name(), u"#1f9e9a"_s);
+  EXPECT_NE(summary.track.name(), summary.fill.name());
 
   clickInInspector("subtitleRunButton");
   ASSERT_EQ(subtitleJob.calls.size(), 1u);
   subtitleJob.calls[0].onProgress(0.5, u"Recognising…"_s);
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return library->subtitles()->progress() == 0.5; }));
   const BarColours subtitles = barColours("subtitleProgress");
-  EXPECT_THAT(subtitles.fill, IsColour(QColor(0x8e, 0x44, 0xd6)));
-  EXPECT_NE(subtitles.track.rgb(), subtitles.fill.rgb());
+  EXPECT_EQ(subtitles.fill.name(), u"#8e44d6"_s);
+  EXPECT_NE(subtitles.track.name(), subtitles.fill.name());
 
-  release.set_value();
+  *held = false;
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return !library->summary()->isRunning(); }));
 }
 
