@@ -155,6 +155,9 @@ class AppViewModel : public QObject {
   void dismissQuickPreview();
   void openSavedMedia(const SavedMediaItem& item);
   void revealInFileManager(const SavedMediaItem& item);
+  // The running program's own file, selected in the file manager: where a
+  // user finds the program to add it to the desktop's lists.
+  void revealProgramInFileManager();
   void openSaveFolder();
 
   // Live broadcast.
@@ -196,6 +199,8 @@ class AppViewModel : public QObject {
   // The workspace's sound, as the start-up gate opens it.
   void openWorkspaceAudio(bool forceRestartMonitor, const std::function<void()>& running);
   void openForcedWorkspaceAudio();
+  // Selected in the file manager, or its folder opened when none selects.
+  void revealPathInFileManager(const QString& path);
 
 
   std::unique_ptr<PreferencesModel> preferences_;

@@ -1,5 +1,6 @@
 // Actions on one saved file outside the recording flow: screenshots, GIFs,
-// the quick preview's buttons and opening the save folder.
+// the quick preview's buttons, opening the save folder and showing files in
+// the file manager.
 #include "model/AppViewModel.h"
 
 #include "capture/engine/RecordingEngine.h"
@@ -12,6 +13,7 @@
 #include "model/startup/StartupGateModel.h"
 #include "platform/system/DesktopWorkspace.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QImage>
@@ -93,9 +95,13 @@ void AppViewModel::dismissQuickPreview() { session_->setLatestSavedItem(std::nul
 
 void AppViewModel::openSavedMedia(const SavedMediaItem& item) { workspace_.openFile(item.url); }
 
-void AppViewModel::revealInFileManager(const SavedMediaItem& item) {
-  const QString folder = QFileInfo(item.url).absolutePath();
-  workspace_.revealFiles({item.url}, [model = QPointer<AppViewModel>(this), folder](bool revealed) {
+void AppViewModel::revealInFileManager(const SavedMediaItem& item) { revealPathInFileManager(item.url); }
+
+void AppViewModel::revealProgramInFileManager() { revealPathInFileManager(QCoreApplication::applicationFilePath()); }
+
+void AppViewModel::revealPathInFileManager(const QString& path) {
+  const QString folder = QFileInfo(path).absolutePath();
+  workspace_.revealFiles({path}, [model = QPointer<AppViewModel>(this), folder](bool revealed) {
     // Without a file manager that selects files, the folder is the next best.
     if (model && !revealed) model->workspace_.openFolder(folder);
   });

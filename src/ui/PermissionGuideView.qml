@@ -206,7 +206,9 @@ Pane {
                         onClicked: view.vm.relaunchApp()
                     }
                 }
-                Row {
+                // Wraps where both buttons do not fit on one line.
+                Flow {
+                    Layout.fillWidth: true
                     spacing: 8
                     SymbolButton {
                         objectName: "recheckButton"
@@ -216,6 +218,15 @@ Pane {
                         font.weight: Font.DemiBold
                         font.pixelSize: 12
                         onClicked: view.vm.resetStalePermissionAndReRequest()
+                    }
+                    SymbolButton {
+                        objectName: "revealProgramButton"
+                        text: view.tr("프로그램 파일 위치 열기", "Show Program in File Manager")
+                        symbol: "folder"
+                        prominent: false
+                        font.bold: false
+                        font.pixelSize: 12
+                        onClicked: view.vm.revealProgramInFileManager()
                     }
                 }
             }

@@ -64,6 +64,7 @@ void ViewModelBridge::refreshPermissions() { permissions().refreshPermissions();
 void ViewModelBridge::requestAndOpenScreenSettings() { permissions().requestAndOpenScreenSettings(); }
 void ViewModelBridge::resetStalePermissionAndReRequest() { permissions().resetStalePermissionAndReRequest(); }
 void ViewModelBridge::relaunchApp() { permissions().relaunchApp(); }
+void ViewModelBridge::revealProgramInFileManager() { model_.revealProgramInFileManager(); }
 
 void ViewModelBridge::requestMicrophonePermission() {
   permissions().requestMicrophonePermission([self = QPointer(this)](bool granted) {

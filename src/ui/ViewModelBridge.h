@@ -60,6 +60,7 @@ class ViewModelBridge : public QObject {
   Q_INVOKABLE void requestAndOpenScreenSettings();
   Q_INVOKABLE void resetStalePermissionAndReRequest();
   Q_INVOKABLE void relaunchApp();
+  Q_INVOKABLE void revealProgramInFileManager();
   // Asks for the microphone; once it is allowed while the screen is too,
   // the guide says that everything is ready.
   Q_INVOKABLE void requestMicrophonePermission();

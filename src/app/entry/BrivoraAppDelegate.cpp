@@ -92,8 +92,9 @@ void BrivoraAppDelegate::connectModelCallbacks() {
 }
 
 void BrivoraAppDelegate::setupMainMenu() {
-  // The main menu here is its key equivalents, which carry no texts: made
-  // once, nothing to rebuild on a language change.
+  // Without a menu bar, the main menu's items live in the tray menu's
+  // submenu named after the program; here are its key equivalents, which
+  // carry no texts: made once, nothing to rebuild on a language change.
   if (mainMenuKeys_) return;
   mainMenuKeys_ = std::make_unique<MainMenuKeys>(MainMenuKeys::Actions{
       [self = QPointer<BrivoraAppDelegate>(this)] {

@@ -16,8 +16,8 @@ struct Entry {
   Suffixes afterLanguageChange;
 };
 
-const std::array<Entry, 7>& entries() {
-  static const std::array<Entry, 7> table = {{
+const std::array<Entry, 8>& entries() {
+  static const std::array<Entry, 8> table = {{
       {{u"SchedulerWindowView.qml"_s, {740, 600}},
        {u" — 자동 예약 녹화 스케줄러"_s, u" — Auto-Recording Scheduler"_s},
        {u" — 자동 예약 녹화 스케줄러"_s, u" — Auto-Recording Scheduler"_s}},
@@ -49,6 +49,14 @@ const std::array<Entry, 7>& entries() {
         .dark = false},
        {u" 권한 안내"_s, u" Permissions"_s},
        {u" 권한 안내"_s, u" Permissions"_s}},
+      // The program's name, version, copyright and libraries, as tall as
+      // they are in the language shown.
+      {{.rootView = u"AboutWindowView.qml"_s,
+        .contentSize = {440, 0},
+        .fitsContentHeight = true,
+        .miniaturizable = false},
+       {u" — 정보"_s, u" — About"_s},
+       {u" — 정보"_s, u" — About"_s}},
   }};
   return table;
 }

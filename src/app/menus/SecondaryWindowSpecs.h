@@ -7,10 +7,10 @@
 
 // The ordinary titled windows of the program, each showing one root view of
 // the views' QML module.
-enum class SecondaryWindowKind { scheduler, settings, liveSetup, library, legalTerms, audioMixer, permissionGuide };
-constexpr std::array<SecondaryWindowKind, 7> allCases(SecondaryWindowKind) {
+enum class SecondaryWindowKind { scheduler, settings, liveSetup, library, legalTerms, audioMixer, permissionGuide, about };
+constexpr std::array<SecondaryWindowKind, 8> allCases(SecondaryWindowKind) {
   using enum SecondaryWindowKind;
-  return {scheduler, settings, liveSetup, library, legalTerms, audioMixer, permissionGuide};
+  return {scheduler, settings, liveSetup, library, legalTerms, audioMixer, permissionGuide, about};
 }
 
 struct SecondaryWindowSpec {

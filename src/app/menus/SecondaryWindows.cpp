@@ -130,6 +130,8 @@ void SecondaryWindows::toggleAudioMixerWindow() {
   toggle(SecondaryWindowKind::audioMixer);
 }
 
+void SecondaryWindows::openAboutWindow() { open(SecondaryWindowKind::about); }
+
 void SecondaryWindows::setPermissionWindowVisible(bool visible) {
   SecondaryWindow* guide = window(SecondaryWindowKind::permissionGuide);
   if (!visible) {

@@ -45,6 +45,7 @@ class SecondaryWindows : public QObject {
   void openLibraryWindow();
   void openLegalTermsWindow();
   void toggleAudioMixerWindow();
+  void openAboutWindow();
   void setPermissionWindowVisible(bool visible);
   // Re-titles the windows that exist in the current language.
   void retitleAfterLanguageChange();

@@ -75,6 +75,7 @@ void TrayIcon::setupTrayIcon() {
           [this] { windows_.openSettingsWindow(); });
   addItem(::tr(u"저장 폴더 열기"_s, u"Open Save Folder"_s), [this] { model_.openSaveFolder(); });
   addItem(::tr(u"권한 안내 창 열기"_s, u"Open Permissions Guide"_s), [this] { model_.openPermissionGuideWindow(); });
+  addApplicationMenu();
   menu_->addSeparator();
   QAction* quit = addItem(::tr(AppBrand::fullName + u" 종료"_s, u"Quit "_s + AppBrand::fullName),
                           [this] { if (quit_) quit_(); });
@@ -109,8 +110,19 @@ void TrayIcon::tellIfNoTray() {
                              6.5);
 }
 
-QAction* TrayIcon::addItem(const QString& title, std::function<void()> action) {
-  QAction* item = menu_->addAction(title);
+void TrayIcon::addApplicationMenu() {
+  QMenu* application = menu_->addMenu(AppBrand::fullName);
+  addItem(::tr(AppBrand::fullName + u" 정보"_s, u"About "_s + AppBrand::fullName), [this] { windows_.openAboutWindow(); },
+          application);
+  addItem(::tr(u"내장 녹화 보관함 · 컷편집 · AI 자막…"_s, u"Media Library · Trim · AI Subtitles…"_s),
+          [this] { windows_.openLibraryWindow(); }, application);
+  QAction* settings = addItem(::tr(u"설정 및 사용 설명서…"_s, u"Settings & User Guide…"_s),
+                              [this] { windows_.openSettingsWindow(); }, application);
+  settings->setShortcut(QKeySequence(u"Ctrl+,"_s));
+}
+
+QAction* TrayIcon::addItem(const QString& title, std::function<void()> action, QMenu* menu) {
+  QAction* item = (menu ? menu : menu_.get())->addAction(title);
   connect(item, &QAction::triggered, this, [action = std::move(action)] { action(); });
   return item;
 }

@@ -56,7 +56,12 @@ class TrayIcon : public QObject {
   void showElapsedTitle();
   void bringControlBarToFront();
   void toggleAudioMixerBarFromMenu();
-  QAction* addItem(const QString& title, std::function<void()> action);
+  // The program's application menu, which has no menu bar to live in here,
+  // as a submenu named after the program: About, the library and the
+  // settings with the settings' key.
+  void addApplicationMenu();
+  // Into the status menu unless another menu is given.
+  QAction* addItem(const QString& title, std::function<void()> action, QMenu* menu = nullptr);
   // Tells once, when the workspace is on screen, that there is no tray.
   void tellIfNoTray();
 

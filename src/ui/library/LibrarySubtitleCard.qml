@@ -9,6 +9,8 @@ LibraryCard {
     id: card
     required property SubtitleCardState subtitles
     readonly property color purple: Qt.rgba(0.8, 0.62, 1.0, 1)
+    // The run button's and the progress bar's tint.
+    readonly property color purpleTint: "#8e44d6"
     readonly property color secondary: Qt.rgba(1, 1, 1, 0.55)
 
     outline: Qt.rgba(0.69, 0.4, 1.0, 0.3)
@@ -47,7 +49,7 @@ LibraryCard {
         LibraryButton {
             objectName: "subtitleRunButton"
             prominent: true
-            tint: "#8e44d6"
+            tint: card.purpleTint
             symbol: "sparkles"
             text: card.subtitles.runText
             enabled: !card.subtitles.isRunning
@@ -70,8 +72,10 @@ LibraryCard {
         objectName: "subtitleProgress"
         visible: card.subtitles.isRunning
         Layout.fillWidth: true
-        ProgressBar {
+        LibraryProgressBar {
+            objectName: "bar"
             Layout.fillWidth: true
+            tint: card.purpleTint
             value: card.subtitles.progress
         }
         Text {

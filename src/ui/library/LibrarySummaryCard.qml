@@ -10,6 +10,8 @@ LibraryCard {
     id: card
     required property SummaryCardState summary
     readonly property color teal: Qt.rgba(0.45, 0.88, 0.86, 1)
+    // The run button's and the progress bar's tint.
+    readonly property color tealTint: "#1f9e9a"
     readonly property color orange: Qt.rgba(1.0, 0.62, 0.04, 1)
     readonly property color secondary: Qt.rgba(1, 1, 1, 0.55)
 
@@ -73,7 +75,7 @@ LibraryCard {
         LibraryButton {
             objectName: "summaryRunButton"
             prominent: true
-            tint: "#1f9e9a"
+            tint: card.tealTint
             symbol: "sparkles"
             text: card.summary.runText
             enabled: card.summary.canRun
@@ -90,8 +92,10 @@ LibraryCard {
         objectName: "summaryProgress"
         visible: card.summary.isRunning
         Layout.fillWidth: true
-        ProgressBar {
+        LibraryProgressBar {
+            objectName: "bar"
             Layout.fillWidth: true
+            tint: card.tealTint
             value: card.summary.progress
         }
         Text {

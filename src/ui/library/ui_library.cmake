@@ -5,6 +5,7 @@ set(library_views
   LibraryCard.qml
   LibraryFileCard.qml
   LibraryPreviewBox.qml
+  LibraryProgressBar.qml
   LibrarySubtitleCard.qml
   LibrarySummaryCard.qml
   LibraryTrimCard.qml

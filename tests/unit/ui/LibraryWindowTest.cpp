@@ -11,7 +11,12 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QScopeGuard>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -160,8 +165,8 @@ class LibraryWindowTest : public ShellFixture {
     const QPointF centre = target->mapToScene({target->width() / 2, target->height() / 2});
     QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
   }
-  // A click on an item of the inspector, scrolled into view first.
-  void clickInInspector(const char* objectName) {
+  // Scrolls the inspector until the item is in view.
+  void scrollIntoView(const char* objectName) {
     QQuickItem* target = item(objectName);
     ASSERT_NE(target, nullptr) << objectName;
     ASSERT_TRUE(target->isVisible()) << objectName;
@@ -172,7 +177,33 @@ class LibraryWindowTest : public ShellFixture {
     ModelHarness::spin();
     const QPointF centre = target->mapToScene({target->width() / 2, target->height() / 2});
     ASSERT_TRUE(QRectF(0, 0, window->width(), window->height()).contains(centre)) << objectName;
+  }
+  // A click on an item of the inspector, scrolled into view first.
+  void clickInInspector(const char* objectName) {
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(objectName));
+    QQuickItem* target = item(objectName);
+    const QPointF centre = target->mapToScene({target->width() / 2, target->height() / 2});
     QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+  }
+  // The rendered colours of the progress bar in `block`: the middle of its
+  // filled part and the far end of its track.
+  struct BarColours {
+    QColor fill, track;
+  };
+  BarColours barColours(const char* block) {
+    BarColours colours;
+    [&] { ASSERT_NO_FATAL_FAILURE(scrollIntoView(block)); }();
+    QQuickItem* bar = itemIn(block, "bar");
+    if (!bar) {
+      ADD_FAILURE() << "no progress bar in " << block;
+      return colours;
+    }
+    const double done = bar->property("visualPosition").toDouble();
+    const double middle = bar->height() / 2;
+    const QImage image = window->grabWindow();
+    colours.fill = image.pixelColor(bar->mapToScene({bar->width() * done / 2, middle}).toPoint());
+    colours.track = image.pixelColor(bar->mapToScene({bar->width() - 4, middle}).toPoint());
+    return colours;
   }
   QColor feedbackColour() const {
     QQuickItem* line = itemIn("feedbackLine", "text");
@@ -436,6 +467,35 @@ TEST_F(LibraryWindowTest, ASummaryFailureIsAWarningAndLeavesThePreview) {
   EXPECT_TRUE(library->feedback()->isWarning());
   EXPECT_EQ(library->summary()->previewText(), u"# talk summary"_s);
   EXPECT_FALSE(QFile::exists(path(u"talk_summary.md"_s)));
+}
+
+TEST_F(LibraryWindowTest, TheAICardsProgressBarsFillInTheirCardsTint) {
+  // The summary waits in its first request until the end of the test,
+  // whichever way the test ends.
+  const auto held = std::make_shared<std::atomic<bool>>(true);
+  const auto release = qScopeGuard([held] { *held = false; });
+  languageModel.setScript([held](const QString&) {
+    while (*held) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return FakeLanguageModel::failure();
+  });
+  clickRow(u"talk.m4a"_s);
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return shown("summaryRunButton"); }));
+  clickInInspector("summaryRunButton");
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return shown("summaryProgress"); }));
+  const BarColours summary = barColours("summaryProgress");
+  EXPECT_EQ(summary.fill.name(), u"#1f9e9a"_s);
+  EXPECT_NE(summary.track.name(), summary.fill.name());
+
+  clickInInspector("subtitleRunButton");
+  ASSERT_EQ(subtitleJob.calls.size(), 1u);
+  subtitleJob.calls[0].onProgress(0.5, u"Recognising…"_s);
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return library->subtitles()->progress() == 0.5; }));
+  const BarColours subtitles = barColours("subtitleProgress");
+  EXPECT_EQ(subtitles.fill.name(), u"#8e44d6"_s);
+  EXPECT_NE(subtitles.track.name(), subtitles.fill.name());
+
+  *held = false;
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !library->summary()->isRunning(); }));
 }
 
 TEST_F(LibraryWindowTest, TheTrimCardSavesTheChosenRangeOfTheShownFileAsANewFile) {

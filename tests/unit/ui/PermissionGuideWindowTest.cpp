@@ -235,4 +235,32 @@ TEST_F(PermissionGuideWindowTest, ClosingTheGuideFromItsTitleBarEndsTheGuide) {
   EXPECT_GT(workspaceShows, showsBefore);
 }
 
+TEST_F(PermissionGuideWindowTest, ShowProgramSelectsTheRunningProgramsFileInTheFileManager) {
+  SecondaryWindow* guide = lockedGuide();
+  // Whole, inside the window, in either language.
+  const auto expectWhole = [&](const char* language) {
+    ModelHarness::spin();
+    const QQuickItem* button = item(guide, "revealProgramButton");
+    EXPECT_LE(button->mapToScene({button->width(), button->height()}).x(), guide->width()) << language;
+  };
+  model->preferences().setLanguage(AppLanguage::ko);
+  EXPECT_EQ(text(guide, "revealProgramButton"), u"프로그램 파일 위치 열기"_s);
+  expectWhole("ko");
+  model->preferences().setLanguage(AppLanguage::en);
+  EXPECT_EQ(text(guide, "revealProgramButton"), u"Show Program in File Manager"_s);
+  expectWhole("en");
+  EXPECT_EQ(item(guide, "revealProgramButton")->property("symbol").toString(), u"folder"_s);
+
+  click(guide, "revealProgramButton");
+  ASSERT_EQ(harness.workspace.revealed.size(), 1u);
+  EXPECT_EQ(harness.workspace.revealed[0], QStringList{QCoreApplication::applicationFilePath()});
+  EXPECT_TRUE(harness.workspace.openedFolders.empty());
+
+  // No file manager selects files: the program's folder opens instead.
+  harness.workspace.fileManagerAnswers = false;
+  click(guide, "revealProgramButton");
+  ASSERT_EQ(harness.workspace.revealed.size(), 2u);
+  EXPECT_EQ(harness.workspace.openedFolders, std::vector<QString>{QCoreApplication::applicationDirPath()});
+}
+
 }  // namespace

@@ -70,11 +70,46 @@ TEST_F(TrayIconTest, TheMenuListsTheActionsWithTheirShortcuts) {
       u"Settings · Watermark · Language · Shortcuts…"_s,
       u"Open Save Folder"_s,
       u"Open Permissions Guide"_s,
+      AppBrand::fullName,
       u"-"_s,
       u"Quit "_s + AppBrand::fullName,
   };
   EXPECT_EQ(titles(), expected);
   EXPECT_FALSE(shortcuts.shortcutLabel(ShortcutAction::toggleRecord).isEmpty());
+}
+
+// The program's application menu: a submenu named after the program.
+TEST_F(TrayIconTest, TheProgramsMenuOpensAboutTheLibraryAndTheSettings) {
+  const auto programMenu = [this] {
+    QAction* submenu = action(AppBrand::fullName);
+    return submenu ? submenu->menu() : nullptr;
+  };
+  QMenu* menu = programMenu();
+  ASSERT_NE(menu, nullptr);
+  QStringList titles;
+  for (QAction* item : menu->actions()) titles << item->text();
+  EXPECT_EQ(titles, (QStringList{u"About "_s + AppBrand::fullName, u"Media Library · Trim · AI Subtitles…"_s,
+                                 u"Settings & User Guide…"_s}));
+  EXPECT_EQ(menu->actions()[2]->shortcut(), QKeySequence(u"Ctrl+,"_s));
+
+  menu->actions()[0]->trigger();
+  SecondaryWindow* about = windows->window(SecondaryWindowKind::about);
+  ASSERT_NE(about, nullptr);
+  EXPECT_TRUE(about->isVisible());
+  EXPECT_EQ(about->title(), AppBrand::fullName + u" — About"_s);
+  menu->actions()[1]->trigger();
+  EXPECT_TRUE(windows->window(SecondaryWindowKind::library) && windows->window(SecondaryWindowKind::library)->isVisible());
+  menu->actions()[2]->trigger();
+  EXPECT_TRUE(windows->window(SecondaryWindowKind::settings) && windows->window(SecondaryWindowKind::settings)->isVisible());
+
+  model->preferences().setLanguage(AppLanguage::ko);
+  tray->setupTrayIcon();
+  menu = programMenu();
+  ASSERT_NE(menu, nullptr);
+  titles.clear();
+  for (QAction* item : menu->actions()) titles << item->text();
+  EXPECT_EQ(titles, (QStringList{AppBrand::fullName + u" 정보"_s, u"내장 녹화 보관함 · 컷편집 · AI 자막…"_s,
+                                 u"설정 및 사용 설명서…"_s}));
 }
 
 TEST_F(TrayIconTest, ALanguageChangeRebuildsTheMenuInTheNewLanguage) {
