@@ -120,7 +120,7 @@ int timeEngineStart(int framesPerSecond, const QString& path) {
     return 1;
   }
   // At rest, as the program is between the idle monitor and the key.
-  spinFor(std::chrono::seconds(2));
+  spinFor(std::chrono::seconds(3));
   RecordingSessionRequest request;
   request.mode = CaptureTargetMode::fullScreen;
   request.fps = framesPerSecond;

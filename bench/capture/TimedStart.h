@@ -70,6 +70,7 @@ class TimedWriterFactory : public MediaFileWriterFactory {
   TimedWriterFactory(MediaFileWriterFactory& real, StartTimeline& timeline) : real_(real), timeline_(timeline) {}
 
   std::unique_ptr<MediaFileWriter> create(const QString& path, QString& error) override;
+  void prepareVideoTrack(const VideoTrackSettings& settings) override { real_.prepareVideoTrack(settings); }
 
  private:
   MediaFileWriterFactory& real_;
