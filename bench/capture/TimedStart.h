@@ -58,6 +58,7 @@ class TimedScreenCapture : public ScreenCaptureService {
                               QString& error) override {
     return real_.captureImage(filter, configuration, error);
   }
+  void prepareFrames(int width, int height) override { real_.prepareFrames(width, height); }
 
  private:
   ScreenCaptureService& real_;

@@ -257,6 +257,8 @@ void RecordingEngine::prepareNextRecording() {
         {{}, usual.videoFormat, usual.useHEVC, usual.fps, display->width, display->height, false});
   }
   platform_.fileWriters.prepareVideoTrack(*nextVideoTrack_);
+  // The capture's frames have the track's size in the usual recordings.
+  platform_.screenCapture.prepareFrames(nextVideoTrack_->width, nextVideoTrack_->height);
 }
 
 std::optional<QString> RecordingEngine::finishSession() {
