@@ -20,7 +20,16 @@ SharedMemoryStock::~SharedMemoryStock() {
 
 void SharedMemoryStock::prepare(int width, int height, size_t count) {
   if (width <= 0 || height <= 0) return;
-  making_.async([this, width, height, count] { fill(width, height, count); });
+  const size_t bytes = static_cast<size_t>(width) * height * 4;
+  {
+    std::lock_guard lock(mutex_);
+    asked_ = bytes;
+  }
+  making_.async([this, width, height, count, bytes] {
+    fill(width, height, count);
+    std::lock_guard lock(mutex_);
+    if (asked_ == bytes) asked_ = 0;
+  });
 }
 
 void SharedMemoryStock::fill(int width, int height, size_t count) {
@@ -85,6 +94,12 @@ std::optional<SharedMemoryStock::Segment> SharedMemoryStock::make(int width, int
 }
 
 std::optional<SharedMemoryStock::Segment> SharedMemoryStock::take(size_t bytes) {
+  bool beingMade = false;
+  {
+    std::lock_guard lock(mutex_);
+    beingMade = asked_ == bytes;
+  }
+  if (beingMade) making_.sync([] {});
   std::lock_guard lock(mutex_);
   if (bytes_ != bytes || segments_.empty()) return std::nullopt;
   const Segment segment = segments_.back();

@@ -36,8 +36,9 @@ class SharedMemoryStock {
   // Makes segments for width × height frames on a thread of its own until
   // `count` are in stock; segments of another size are let go. Returns at once.
   void prepare(int width, int height, size_t count);
-  // A segment of `bytes`, attached in this process and touched; none when
-  // the stock has none. The taker attaches it to its own connection, then
+  // A segment of `bytes`, attached in this process and touched, waiting for
+  // it while segments of that size are being made (they are ready sooner
+  // than fresh ones); none when the stock has none. The taker attaches it to its own connection, then
   // hands it to release(), and detaches it (shmdt) when done.
   std::optional<Segment> take(size_t bytes);
   // The stock's own attachment goes; the server keeps the segment mapped
@@ -51,6 +52,7 @@ class SharedMemoryStock {
 
   std::mutex mutex_;
   size_t bytes_ = 0;
+  size_t asked_ = 0;  // bytes of the latest prepare() not made yet; 0 when none
   std::vector<Segment> segments_;
   std::unique_ptr<XcbConnection> connection_;  // none until the first fill, or when the server cannot share
   // Declared last: its thread ends before the stock goes.
