@@ -5,7 +5,10 @@
 // finished file, and for the engine also over the steady part of the
 // recording alone), peak memory, and the frames the file lacks against the
 // frame rate (over the time recorded, and over the span between its first
-// and last frame, which leaves out the start's delay). For each engine run
+// and last frame, which leaves out the start's delay), and the frame
+// intervals of that span with no picture at all: FFmpeg's grabber, when it
+// woke late, grabs back to back until it has as many pictures as the time
+// passed, which fills the count but not the moments it missed. For each engine run
 // it then shows where its CPU went while it recorded, stage by stage.
 //
 //   recording_bench [seconds] [moving30 moving60 still hevc30 ...] [load=N]
@@ -67,8 +70,8 @@ struct Run {
 };
 
 void printHeader() {
-  std::printf("%-28s %8s %8s %9s %9s %8s %8s %9s %14s\n", "run", "cpu/s", "steady/s", "ms/frame", "peak MiB",
-              "frames", "expected", "missing", "missing(span)");
+  std::printf("%-28s %8s %8s %9s %9s %8s %8s %9s %14s %16s\n", "run", "cpu/s", "steady/s", "ms/frame", "peak MiB",
+              "frames", "expected", "missing", "missing(span)", "empty intervals");
 }
 
 void print(const Run& run) {
@@ -81,9 +84,10 @@ void print(const Run& run) {
   // CPU per picture in the file: what compares when a loaded machine made
   // one pipeline lose more pictures than the other.
   const double perFrame = run.file.frames > 0 ? run.cpuSeconds * 1000 / run.file.frames : 0;
-  std::printf("%-28s %8.3f %8s %9.1f %9.1f %8d %8d %9d %14d\n", run.name.c_str(), run.cpuPerSecond(), steady,
+  std::printf("%-28s %8.3f %8s %9.1f %9.1f %8d %8d %9d %14d %16d\n", run.name.c_str(), run.cpuPerSecond(), steady,
               perFrame, static_cast<double>(run.peakKiB) / 1024, run.file.frames, expected,
-              expected - run.file.frames, expectedInSpan - run.file.frames);
+              expected - run.file.frames, expectedInSpan - run.file.frames,
+              expectedInSpan - run.file.intervalsShown);
   std::fflush(stdout);
 }
 

@@ -26,8 +26,8 @@ constexpr int64_t stillRepeatTicks = 2 * VideoEncoder::timeBase.den;
 }  // namespace
 
 FfmpegMediaFileWriter::FfmpegMediaFileWriter(std::unique_ptr<ReservedFile> file, MovieContainer container,
-                                             VideoTrackStock* stock)
-    : path_(file->path()), file_(std::move(file)), container_(container), stock_(stock) {}
+                                             std::shared_ptr<VideoTrackStock> stock)
+    : path_(file->path()), file_(std::move(file)), container_(container), stock_(std::move(stock)) {}
 
 FfmpegMediaFileWriter::~FfmpegMediaFileWriter() {
   cancelWriting();
@@ -331,5 +331,5 @@ std::unique_ptr<MediaFileWriter> FfmpegMediaFileWriterFactory::create(const QStr
   }
   std::unique_ptr<ReservedFile> file = ReservedFile::reserve(path, error);
   if (!file) return nullptr;
-  return std::make_unique<FfmpegMediaFileWriter>(std::move(file), *container, &stock_);
+  return std::make_unique<FfmpegMediaFileWriter>(std::move(file), *container, stock_);
 }

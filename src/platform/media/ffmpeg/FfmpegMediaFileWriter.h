@@ -45,7 +45,7 @@ class FfmpegMediaFileWriter final : public MediaFileWriter {
   // A video track is taken from `stock` when it has one of the track's
   // settings ready.
   FfmpegMediaFileWriter(std::unique_ptr<ReservedFile> file, MovieContainer container,
-                        VideoTrackStock* stock = nullptr);
+                        std::shared_ptr<VideoTrackStock> stock = nullptr);
   // Cancels a recording still being written and waits for every thread.
   ~FfmpegMediaFileWriter() override;
 
@@ -102,7 +102,7 @@ class FfmpegMediaFileWriter final : public MediaFileWriter {
   // placeholder goes with a failed start or a cancel.
   std::unique_ptr<ReservedFile> file_;
   const MovieContainer container_;
-  VideoTrackStock* const stock_;
+  const std::shared_ptr<VideoTrackStock> stock_;
   double fragmentSeconds_ = 0;
   VideoTrackSettings videoSettings_;
   std::unique_ptr<VideoEncoder> video_;
@@ -138,8 +138,9 @@ class FfmpegMediaFileWriter final : public MediaFileWriter {
 class FfmpegMediaFileWriterFactory final : public MediaFileWriterFactory {
  public:
   std::unique_ptr<MediaFileWriter> create(const QString& path, QString& error) override;
-  void prepareVideoTrack(const VideoTrackSettings& settings) override { stock_.prepare(settings); }
+  void prepareVideoTrack(const VideoTrackSettings& settings) override { stock_->prepare(settings); }
 
  private:
-  VideoTrackStock stock_;
+  // Shared with the writers it made, which may outlive it.
+  const std::shared_ptr<VideoTrackStock> stock_ = std::make_shared<VideoTrackStock>();
 };

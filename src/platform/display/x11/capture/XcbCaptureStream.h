@@ -27,7 +27,7 @@ class XcbCaptureStream final : public VideoCaptureStream {
   // The frames take their memory from `stock` while it has some.
   XcbCaptureStream(const CaptureFilter& filter, const CaptureConfiguration& configuration, SerialQueue& queue,
                    ScreenCaptureService::FrameHandler onFrame, ScreenCaptureService::StopHandler onStop,
-                   SharedMemoryStock* stock = nullptr);
+                   std::shared_ptr<SharedMemoryStock> stock = nullptr);
   ~XcbCaptureStream() override;
 
   bool start(QString& error) override;
@@ -40,7 +40,7 @@ class XcbCaptureStream final : public VideoCaptureStream {
   const CaptureFilter filter_;
   const CaptureConfiguration configuration_;
   const size_t queueDepth_;
-  SharedMemoryStock* const stock_;
+  const std::shared_ptr<SharedMemoryStock> stock_;
   const std::shared_ptr<FrameDelivery> delivery_;
   std::unique_ptr<CaptureSession> session_;
   std::unique_ptr<FrameTicker> ticker_;

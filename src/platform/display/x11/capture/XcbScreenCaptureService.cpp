@@ -23,11 +23,11 @@ std::unique_ptr<VideoCaptureStream> XcbScreenCaptureService::createStream(const 
                                                                           SerialQueue& queue, FrameHandler onFrame,
                                                                           StopHandler onStop) {
   return std::make_unique<XcbCaptureStream>(filter, configuration, queue, std::move(onFrame), std::move(onStop),
-                                            &stock_);
+                                            stock_);
 }
 
 void XcbScreenCaptureService::prepareFrames(int width, int height) {
-  stock_.prepare(width, height, XcbCaptureStream::extraBuffers);
+  stock_->prepare(width, height, XcbCaptureStream::extraBuffers);
 }
 
 PixelBufferRef XcbScreenCaptureService::captureImage(const CaptureFilter& filter,

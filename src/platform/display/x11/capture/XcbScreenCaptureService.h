@@ -3,6 +3,8 @@
 #include "platform/display/ScreenCapture.h"
 #include "platform/display/x11/capture/SharedMemoryStock.h"
 
+#include <memory>
+
 // Screen capture on an X11 display through xcb: RandR for the displays,
 // MIT-SHM for fast grabs, XComposite for windows' own pictures, XDamage to
 // tell a still screen, XFixes for the pointer. Every call and stream opens an
@@ -18,6 +20,6 @@ class XcbScreenCaptureService final : public ScreenCaptureService {
   void prepareFrames(int width, int height) override;
 
  private:
-  // Outlives every stream it made, whose frames take from it.
-  SharedMemoryStock stock_;
+  // Shared with the streams it made, which may outlive it.
+  const std::shared_ptr<SharedMemoryStock> stock_ = std::make_shared<SharedMemoryStock>();
 };
