@@ -17,19 +17,26 @@ constexpr int width = 320;
 constexpr int height = 180;
 constexpr size_t frameBytes = size_t{width} * height * 4;
 
+struct SharedMemoryStockTest : ::testing::Test {
+  void SetUp() override {
+    REQUIRE_TEST_SERVICE("xvfb");
+    const std::optional<uint32_t> display = firstDisplayID(service);
+    ASSERT_TRUE(display);
+    filter.displayID = *display;
+  }
+
+  XcbScreenCaptureService service;
+  CaptureFilter filter;
+  SharedMemoryStock stock;
+};
+
 // A frame whose memory was made ahead, and which the stock has let go of
 // on its own connection, still takes the screen as it is now.
-TEST(SharedMemoryStock, aFrameMadeAheadTakesTheScreenAsItIsNow) {
+TEST_F(SharedMemoryStockTest, aFrameMadeAheadTakesTheScreenAsItIsNow) {
   REQUIRE_TEST_SERVICE("xvfb");
   TestDisplay x;
   ASSERT_TRUE(x.isConnected());
-  XcbScreenCaptureService service;
-  CaptureFilter filter;
-  const std::optional<uint32_t> display = firstDisplayID(service);
-  ASSERT_TRUE(display);
-  filter.displayID = *display;
 
-  SharedMemoryStock stock;
   stock.prepare(width, height, 1);
   QString error;
   const auto session = CaptureSession::open(filter, nativeConfiguration(QRect(0, 0, width, height)), error, &stock);
@@ -47,15 +54,8 @@ TEST(SharedMemoryStock, aFrameMadeAheadTakesTheScreenAsItIsNow) {
 }
 
 // Segments of another size are no use to a frame: it gets memory of its own.
-TEST(SharedMemoryStock, aFrameOfAnotherSizeLeavesTheStockAlone) {
+TEST_F(SharedMemoryStockTest, aFrameOfAnotherSizeLeavesTheStockAlone) {
   REQUIRE_TEST_SERVICE("xvfb");
-  XcbScreenCaptureService service;
-  CaptureFilter filter;
-  const std::optional<uint32_t> display = firstDisplayID(service);
-  ASSERT_TRUE(display);
-  filter.displayID = *display;
-
-  SharedMemoryStock stock;
   stock.prepare(width * 2, height * 2, 1);
   QString error;
   const auto session = CaptureSession::open(filter, nativeConfiguration(QRect(0, 0, width, height)), error, &stock);
