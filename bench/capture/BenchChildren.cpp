@@ -10,6 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
 #include <chrono>
 #include <cstdint>
 #include <thread>
@@ -59,17 +62,25 @@ FileFrames framesIn(const std::string& path, int fps) {
     const int video = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     int64_t first = INT64_MAX;
     int64_t last = INT64_MIN;
+    std::vector<int64_t> times;
     AVPacket* packet = av_packet_alloc();
     while (video >= 0 && av_read_frame(format, packet) >= 0) {
       if (packet->stream_index == video && packet->pts != AV_NOPTS_VALUE) {
         ++found.frames;
         first = std::min(first, packet->pts);
         last = std::max(last, packet->pts);
+        times.push_back(packet->pts);
       }
       av_packet_unref(packet);
     }
     av_packet_free(&packet);
-    if (found.frames > 0) found.span = (last - first) * av_q2d(format->streams[video]->time_base) + 1.0 / fps;
+    if (found.frames > 0) {
+      const double timeBase = av_q2d(format->streams[video]->time_base);
+      found.span = (last - first) * timeBase + 1.0 / fps;
+      std::set<int64_t> intervals;
+      for (const int64_t time : times) intervals.insert(std::llround((time - first) * timeBase * fps));
+      found.intervalsShown = static_cast<int>(intervals.size());
+    }
   }
   avformat_close_input(&format);
   return found;

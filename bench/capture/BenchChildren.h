@@ -34,5 +34,9 @@ bool waitUntilReady(const Child& child);
 struct FileFrames {
   int frames = 0;
   double span = 0;
+  // Frame intervals of the span that hold at least one picture: a grabber
+  // that woke late and then grabbed back to back to catch up has the
+  // frames, not the moments between.
+  int intervalsShown = 0;
 };
 FileFrames framesIn(const std::string& path, int fps);

@@ -5,20 +5,30 @@
 // finished file, and for the engine also over the steady part of the
 // recording alone), peak memory, and the frames the file lacks against the
 // frame rate (over the time recorded, and over the span between its first
-// and last frame, which leaves out the start's delay). For each engine run
+// and last frame, which leaves out the start's delay), and the frame
+// intervals of that span with no picture at all: FFmpeg's grabber, when it
+// woke late, grabs back to back until it has as many pictures as the time
+// passed, which fills the count but not the moments it missed. For each engine run
 // it then shows where its CPU went while it recorded, stage by stage.
 //
-//   recording_bench [seconds] [moving30 moving60 still hevc30 ...]
+//   recording_bench [seconds] [moving30 moving60 still hevc30 ...] [load=N]
+//   recording_bench start [repeats]
 //
-// Ten seconds and every run by default. Needs DISPLAY at 1920x1080 with
+// Ten seconds and every run by default. load=N runs them all while N busy
+// processes load the machine (see MachineLoad.h). `start` times instead how
+// long the engine and FFmpeg take from the start to the first picture, on
+// the machine as it is and then loaded by three busy processes per core
+// in three sessions, as three parallel builds (three runs each by default). Needs DISPLAY at 1920x1080 with
 // nothing else on it and a PulseAudio server with nothing playing
 // (scripts/test-services gives both). Each run is a child process of its
 // own, so its peak memory is its own; `taskset -c 0,1 recording_bench`
 // gives the two-core figures.
 #include "BenchChildren.h"
+#include "MachineLoad.h"
 #include "RecordingBenchEngineRun.h"
 #include "RecordingBenchPattern.h"
 #include "RecordingBenchStages.h"
+#include "StartTimes.h"
 #include "capture/engine/RecordingFileSetup.h"
 
 #include <QGuiApplication>
@@ -60,8 +70,8 @@ struct Run {
 };
 
 void printHeader() {
-  std::printf("%-28s %8s %8s %9s %9s %8s %8s %9s %14s\n", "run", "cpu/s", "steady/s", "ms/frame", "peak MiB",
-              "frames", "expected", "missing", "missing(span)");
+  std::printf("%-28s %8s %8s %9s %9s %8s %8s %9s %14s %16s\n", "run", "cpu/s", "steady/s", "ms/frame", "peak MiB",
+              "frames", "expected", "missing", "missing(span)", "empty intervals");
 }
 
 void print(const Run& run) {
@@ -74,9 +84,10 @@ void print(const Run& run) {
   // CPU per picture in the file: what compares when a loaded machine made
   // one pipeline lose more pictures than the other.
   const double perFrame = run.file.frames > 0 ? run.cpuSeconds * 1000 / run.file.frames : 0;
-  std::printf("%-28s %8.3f %8s %9.1f %9.1f %8d %8d %9d %14d\n", run.name.c_str(), run.cpuPerSecond(), steady,
+  std::printf("%-28s %8.3f %8s %9.1f %9.1f %8d %8d %9d %14d %16d\n", run.name.c_str(), run.cpuPerSecond(), steady,
               perFrame, static_cast<double>(run.peakKiB) / 1024, run.file.frames, expected,
-              expected - run.file.frames, expectedInSpan - run.file.frames);
+              expected - run.file.frames, expectedInSpan - run.file.frames,
+              expectedInSpan - run.file.intervalsShown);
   std::fflush(stdout);
 }
 
@@ -192,11 +203,39 @@ int compare(double seconds, const std::set<std::string>& chosen) {
   return allRan ? 0 : 1;
 }
 
+// The busy processes come as three builds, as in the slow starts seen.
+constexpr int loadBuilds = 3;
+
+// Gives busy processes a moment to get going before anything is measured.
+void letLoadSettle() { std::this_thread::sleep_for(std::chrono::seconds(8)); }
+
+int compareStartsQuietAndLoaded(int repeats) {
+  const QTemporaryDir folder;
+  const std::string path = folder.path().toStdString();
+  bool allRan = compareStarts("the machine as it is", repeats, path);
+  const int busy = 3 * usableCores();
+  {
+    // Bounded: about ten seconds per start of each, and the settling.
+    const MachineLoad load(busy, loadBuilds, 30.0 + 20.0 * repeats, path);
+    letLoadSettle();
+    allRan &= compareStarts("loaded by " + std::to_string(busy) + " busy processes (CPU, memory, page cache)",
+                            repeats, path);
+  }
+  return allRan ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "--pattern") return runMovingPattern() ? 0 : 1;
+  if (mode == "--start-engine" && argc == 4) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int appArgc = 1;
+    QGuiApplication app(appArgc, argv);
+    return timeEngineStart(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
+  }
+  if (mode == "start") return compareStartsQuietAndLoaded(argc > 2 ? std::max(1, std::atoi(argv[2])) : 3);
   if (mode == "--engine" && argc == 6) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int appArgc = 1;
@@ -205,13 +244,24 @@ int main(int argc, char** argv) {
                             std::string(argv[5]) == "hevc");
   }
   double seconds = 10;
+  int busy = 0;
   std::set<std::string> chosen;
   for (int i = 1; i < argc; ++i) {
-    if (const double given = std::atof(argv[i]); given > 0) {
+    if (const std::string argument = argv[i]; argument.rfind("load=", 0) == 0) {
+      busy = std::atoi(argument.c_str() + 5);
+    } else if (const double given = std::atof(argv[i]); given > 0) {
       seconds = given;
     } else {
       chosen.insert(argv[i]);
     }
   }
-  return compare(seconds, chosen);
+  if (busy <= 0) return compare(seconds, chosen);
+  const QTemporaryDir loadFolder;
+  // Bounded: every run twice over, and the settling.
+  const MachineLoad load(busy, loadBuilds, 60.0 + 10.0 * seconds, loadFolder.path().toStdString());
+  letLoadSettle();
+  std::printf("Loaded by %d busy processes (CPU, memory, page cache); load average %.1f\n", busy, loadAverage());
+  const int result = compare(seconds, chosen);
+  std::printf("load average at the end %.1f\n", loadAverage());
+  return result;
 }

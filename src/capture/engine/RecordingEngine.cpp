@@ -83,7 +83,10 @@ void RecordingEngine::startRecording(const RecordingSessionRequest& request,
   controlQueue_.async([this, request, completion = std::move(completion)] {
     auto result = runStart(request);
     // The meters and the sound trigger must not go dead after a failed start.
-    if (result) runStartIdleMonitor(false);
+    if (result) {
+      runStartIdleMonitor(false);
+      prepareNextRecording();
+    }
     MainQueue::post(this, [completion, result] {
       if (completion) completion(result);
     });
@@ -111,11 +114,13 @@ std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest&
 
   RecordingFileSetup::OpenedWriter opened;
   if (request.outputPath) {
-    auto openedOrError = RecordingFileSetup::open(
-        platform_.fileWriters, {*request.outputPath, request.videoFormat, request.useHEVC, request.fps,
-                                resolved.width, resolved.height, audioOnlyMinimalVideo});
+    const RecordingFileSetup::Options file{*request.outputPath, request.videoFormat, request.useHEVC, request.fps,
+                                           resolved.width,      resolved.height,      audioOnlyMinimalVideo};
+    auto openedOrError = RecordingFileSetup::open(platform_.fileWriters, file);
     if (auto* failure = std::get_if<AppError>(&openedOrError)) return *failure;
     opened = std::move(std::get<RecordingFileSetup::OpenedWriter>(openedOrError));
+    // The next recording most likely records as this one did.
+    if (opened.hasVideoInput) nextVideoTrack_ = RecordingFileSetup::videoSettings(file);
   }
 
   if (request.liveStreamConfig) {
@@ -228,7 +233,32 @@ std::optional<QString> RecordingEngine::runStop() {
     if (onBlackScreenWarningChanged) onBlackScreenWarningChanged(false);
   });
   runStartIdleMonitor(false);
+  prepareNextRecording();
   return location;
+}
+
+// While nothing records, the next recording's video track is made ahead:
+// opening the encoder and touching its pictures is most of a start's work,
+// and on a busy machine it takes seconds. Before any recording, the usual
+// one is guessed: the whole main display at the usual rate.
+void RecordingEngine::prepareNextRecording() {
+  if (sessionRunning_) return;
+  if (!nextVideoTrack_) {
+    QString error;
+    const auto content = platform_.screenCapture.shareableContent(error);
+    if (!content) return;
+    const RecordingSessionRequest usual;
+    const CaptureTargetResolver::Target target{CaptureTargetMode::fullScreen, {}, std::nullopt, std::nullopt,
+                                               usual.fps, false};
+    const auto resolved = CaptureTargetResolver::resolve(target, *content, {}, getpid());
+    const auto* display = std::get_if<CaptureTargetResolver::Resolved>(&resolved);
+    if (!display) return;
+    nextVideoTrack_ = RecordingFileSetup::videoSettings(
+        {{}, usual.videoFormat, usual.useHEVC, usual.fps, display->width, display->height, false});
+  }
+  platform_.fileWriters.prepareVideoTrack(*nextVideoTrack_);
+  // The capture's frames have the track's size in the usual recordings.
+  platform_.screenCapture.prepareFrames(nextVideoTrack_->width, nextVideoTrack_->height);
 }
 
 std::optional<QString> RecordingEngine::finishSession() {

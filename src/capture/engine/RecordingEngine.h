@@ -248,6 +248,7 @@ class RecordingEngine : public QObject {
   std::optional<QString> finishSession();
   std::variant<QImage, AppError> runScreenshot(const ScreenshotRequest& request);
   void runStartIdleMonitor(bool forceRestart);
+  void prepareNextRecording();
   void runStopIdleMonitor();
   enum class SystemAudioStart { running, serverSilent, failed };
   SystemAudioStart ensureSystemAudio(QString& error);
@@ -316,6 +317,8 @@ class RecordingEngine : public QObject {
   // What the latest stop since the latest start finished, for an exit that
   // comes before the main thread has heard of it.
   std::optional<QString> lastStoppedFile_;
+  // The video track the next recording most likely has.
+  std::optional<VideoTrackSettings> nextVideoTrack_;
   std::unique_ptr<SystemAudioStream> systemAudio_;
   std::atomic<AudioRoute> audioRoute_{AudioRoute::off};
   // The end of the latest system sound routed into the session, in

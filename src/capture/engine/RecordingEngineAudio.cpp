@@ -73,6 +73,7 @@ void RecordingEngine::startIdleSystemAudioMonitorIfPossible(std::optional<Captur
   Q_UNUSED(selectedWindowID);
   controlQueue_.async([this, forceRestart, completion = std::move(completion)] {
     runStartIdleMonitor(forceRestart);
+    prepareNextRecording();
     if (completion) MainQueue::post(this, completion);
   });
 }

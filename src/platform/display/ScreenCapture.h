@@ -92,4 +92,12 @@ class ScreenCaptureService {
   // reason on failure.
   virtual PixelBufferRef captureImage(const CaptureFilter& filter, const CaptureConfiguration& configuration,
                                       QString& error) = 0;
+  // Makes ahead, while nothing records, the memory of the frames a stream
+  // of width × height starts with, so that the next such stream's first
+  // picture waits for none of it. Returns at once. A service whose frames
+  // cost nothing to make makes nothing ahead.
+  virtual void prepareFrames(int width, int height) {
+    (void)width;
+    (void)height;
+  }
 };

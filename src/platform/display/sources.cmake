@@ -22,6 +22,7 @@ target_sources(brivora_platform PRIVATE
   display/ScreenContent.h
   display/ScreenList.h
   display/x11/capture/SharedFrames.cpp display/x11/capture/SharedFrames.h
+  display/x11/capture/SharedMemoryStock.cpp display/x11/capture/SharedMemoryStock.h
   display/x11/TopLevelWindows.cpp display/x11/TopLevelWindows.h
   display/x11/WindowList.cpp display/x11/WindowList.h
   display/x11/WindowProperties.cpp display/x11/WindowProperties.h

@@ -25,6 +25,8 @@ struct VideoTrackSettings {
   // picture's packet comes out of encode() at once, and the parameter sets
   // go before every key frame instead of into a track header.
   bool lowLatency = false;
+
+  bool operator==(const VideoTrackSettings&) const = default;
 };
 
 // Settings of the one audio track: AAC.
@@ -82,4 +84,9 @@ class MediaFileWriterFactory {
  public:
   virtual ~MediaFileWriterFactory() = default;
   virtual std::unique_ptr<MediaFileWriter> create(const QString& path, QString& error) = 0;
+  // Makes ahead, while nothing records, what a video track of `settings`
+  // takes to set up (the encoder, its pictures), so that the next writer
+  // given a track of these settings starts at once; later calls replace it.
+  // Returns at once. A factory whose set-up is cheap makes nothing ahead.
+  virtual void prepareVideoTrack(const VideoTrackSettings& settings) { (void)settings; }
 };

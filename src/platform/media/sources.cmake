@@ -12,6 +12,8 @@ target_sources(brivora_platform PRIVATE
   media/ffmpeg/MovieRemuxer.cpp media/ffmpeg/MovieRemuxer.h
   media/ffmpeg/PacketSink.cpp media/ffmpeg/PacketSink.h
   media/ffmpeg/PictureConverter.cpp media/ffmpeg/PictureConverter.h
+  media/ffmpeg/PreparedVideoTrack.cpp media/ffmpeg/PreparedVideoTrack.h
+  media/ffmpeg/VideoTrackStock.cpp media/ffmpeg/VideoTrackStock.h
   media/PixelBuffer.cpp media/PixelBuffer.h
   media/RecyclingPool.h
   media/ReservedFile.cpp media/ReservedFile.h

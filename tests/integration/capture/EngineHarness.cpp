@@ -17,7 +17,7 @@ AppError timedOut(const QString& what) { return {u"EngineHarness"_s, 1, what + u
 
 }  // namespace
 
-EngineHarness::EngineHarness(const QString& soundServer, std::unique_ptr<LiveBroadcast> live)
+EngineHarness::EngineHarness(const QString& soundServer, std::unique_ptr<LiveBroadcast> live, Overrides overrides)
     : sound_(soundServer), microphones_(soundServer) {
   RecordingEngine::Components components;
   components.blackDetector = std::make_unique<BlackScreenDetector>();
@@ -27,8 +27,10 @@ EngineHarness::EngineHarness(const QString& soundServer, std::unique_ptr<LiveBro
   isolator_ = isolator.get();
   components.isolator = std::move(isolator);
   components.liveCoordinator = std::move(live);
+  ScreenCaptureService& screens = overrides.screens ? *overrides.screens : screens_;
+  MediaFileWriterFactory& writers = overrides.writers ? *overrides.writers : writers_;
   engine_ =
-      std::make_unique<RecordingEngine>(RecordingEngine::Platform{screens_, sound_, writers_}, std::move(components));
+      std::make_unique<RecordingEngine>(RecordingEngine::Platform{screens, sound_, writers}, std::move(components));
 }
 
 EngineHarness::~EngineHarness() {

@@ -12,15 +12,24 @@
 #include <optional>
 #include <variant>
 
+// Services that stand in front of the real ones (a benchmark times them
+// this way); none means the real ones alone.
+struct EngineHarnessOverrides {
+  ScreenCaptureService* screens = nullptr;
+  MediaFileWriterFactory* writers = nullptr;
+};
+
 // The recording engine on the real platform ($DISPLAY, a sound server and the
 // FFmpeg writer) with its real frame and audio components, driven as the app
 // drives it: calls from the main thread, completions awaited by spinning the
 // event loop.
 class EngineHarness {
  public:
+  using Overrides = EngineHarnessOverrides;
   // An empty sound server means $PULSE_SERVER. Without a live coordinator
   // the engine refuses to go live.
-  explicit EngineHarness(const QString& soundServer = {}, std::unique_ptr<LiveBroadcast> live = nullptr);
+  explicit EngineHarness(const QString& soundServer = {}, std::unique_ptr<LiveBroadcast> live = nullptr,
+                         Overrides overrides = {});
   ~EngineHarness();
 
   EngineHarness(const EngineHarness&) = delete;

@@ -10,13 +10,7 @@
 namespace {
 
 constexpr int64_t videoQueueFrames = 8;
-// The converted pictures: those queued, the one being encoded, the last one
-// (kept for a still screen), and one on its way back from the encoder.
-constexpr size_t convertedPictures = videoQueueFrames + 3;
-// Those a steady recording cycles through: the one converted, one queued,
-// the one being encoded and the last one. The rest are made only when the
-// encoder falls behind.
-constexpr size_t steadyPictures = 4;
+static_assert(FfmpegMediaFileWriter::convertedPictures == videoQueueFrames + 3);
 constexpr double audioQueueSeconds = 2.0;
 // Sound waits until it fills this many of the encoder's frames (about 85 ms
 // at 48 kHz) before its queue is woken; a killed recording loses it along
@@ -31,8 +25,9 @@ constexpr int64_t stillRepeatTicks = 2 * VideoEncoder::timeBase.den;
 
 }  // namespace
 
-FfmpegMediaFileWriter::FfmpegMediaFileWriter(std::unique_ptr<ReservedFile> file, MovieContainer container)
-    : path_(file->path()), file_(std::move(file)), container_(container) {}
+FfmpegMediaFileWriter::FfmpegMediaFileWriter(std::unique_ptr<ReservedFile> file, MovieContainer container,
+                                             std::shared_ptr<VideoTrackStock> stock)
+    : path_(file->path()), file_(std::move(file)), container_(container), stock_(std::move(stock)) {}
 
 FfmpegMediaFileWriter::~FfmpegMediaFileWriter() {
   cancelWriting();
@@ -49,14 +44,16 @@ bool FfmpegMediaFileWriter::addVideoInput(const VideoTrackSettings& settings) {
     qWarning() << "media writer: refused a video track:" << path_ << "cannot hold it";
     return false;
   }
+  std::unique_ptr<PreparedVideoTrack> track = stock_ ? stock_->take(settings) : nullptr;
   QString error;
-  video_ = VideoEncoder::open(settings, error);
-  if (!video_) {
+  if (!track) track = PreparedVideoTrack::open(settings, error);
+  if (!track) {
     qWarning() << "media writer: refused a video track:" << error;
     return false;
   }
   videoSettings_ = settings;
-  converter_.emplace(*video_->context(), convertedPictures, steadyPictures);
+  video_ = std::move(track->encoder);
+  converter_ = std::move(track->converter);
   return true;
 }
 
@@ -346,5 +343,5 @@ std::unique_ptr<MediaFileWriter> FfmpegMediaFileWriterFactory::create(const QStr
   }
   std::unique_ptr<ReservedFile> file = ReservedFile::reserve(path, error);
   if (!file) return nullptr;
-  return std::make_unique<FfmpegMediaFileWriter>(std::move(file), *container);
+  return std::make_unique<FfmpegMediaFileWriter>(std::move(file), *container, stock_);
 }

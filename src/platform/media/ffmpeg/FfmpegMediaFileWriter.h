@@ -9,6 +9,7 @@
 #include "platform/media/ffmpeg/MovieContainer.h"
 #include "platform/media/ffmpeg/MovieMuxer.h"
 #include "platform/media/ffmpeg/VideoEncoder.h"
+#include "platform/media/ffmpeg/VideoTrackStock.h"
 
 #include <atomic>
 #include <memory>
@@ -33,7 +34,18 @@
 // stays, and the recording still counts as completed.
 class FfmpegMediaFileWriter final : public MediaFileWriter {
  public:
-  FfmpegMediaFileWriter(std::unique_ptr<ReservedFile> file, MovieContainer container);
+  // The converted pictures: those queued, the one being encoded, the last
+  // one (kept for a still screen), and one on its way back from the encoder.
+  static constexpr size_t convertedPictures = 8 + 3;
+  // Those a steady recording cycles through: the one converted, one queued,
+  // the one being encoded and the last one. The rest are made only when the
+  // encoder falls behind.
+  static constexpr size_t steadyPictures = 4;
+
+  // A video track is taken from `stock` when it has one of the track's
+  // settings ready.
+  FfmpegMediaFileWriter(std::unique_ptr<ReservedFile> file, MovieContainer container,
+                        std::shared_ptr<VideoTrackStock> stock = nullptr);
   // Cancels a recording still being written and waits for every thread.
   ~FfmpegMediaFileWriter() override;
 
@@ -93,6 +105,7 @@ class FfmpegMediaFileWriter final : public MediaFileWriter {
   // placeholder goes with a failed start or a cancel.
   std::unique_ptr<ReservedFile> file_;
   const MovieContainer container_;
+  const std::shared_ptr<VideoTrackStock> stock_;
   double fragmentSeconds_ = 0;
   VideoTrackSettings videoSettings_;
   std::unique_ptr<VideoEncoder> video_;
@@ -109,7 +122,7 @@ class FfmpegMediaFileWriter final : public MediaFileWriter {
   MediaTime sessionStart_;
   int64_t lastVideoPts_ = -1;
   int64_t lastChangedPts_ = -1;  // of the last picture that was not a repeat
-  std::optional<PictureConverter> converter_;
+  std::unique_ptr<PictureConverter> converter_;
   EncoderPicture lastPicture_;
   MediaTime lastAudioTime_;
   std::optional<AudioTimeline> audioTimeline_;
@@ -131,4 +144,9 @@ class FfmpegMediaFileWriter final : public MediaFileWriter {
 class FfmpegMediaFileWriterFactory final : public MediaFileWriterFactory {
  public:
   std::unique_ptr<MediaFileWriter> create(const QString& path, QString& error) override;
+  void prepareVideoTrack(const VideoTrackSettings& settings) override { stock_->prepare(settings); }
+
+ private:
+  // Shared with the writers it made, which may outlive it.
+  const std::shared_ptr<VideoTrackStock> stock_ = std::make_shared<VideoTrackStock>();
 };

@@ -21,7 +21,8 @@ constexpr int readyPollMs = 10;
 }  // namespace
 
 std::unique_ptr<CaptureSession> CaptureSession::open(const CaptureFilter& filter,
-                                                     const CaptureConfiguration& configuration, QString& error) {
+                                                     const CaptureConfiguration& configuration, QString& error,
+                                                     SharedMemoryStock* stock) {
   if (configuration.width <= 0 || configuration.height <= 0 || configuration.width > largestFrameSide ||
       configuration.height > largestFrameSide) {
     error = CaptureTexts::frameSizeRefused(configuration.width, configuration.height);
@@ -38,14 +39,15 @@ std::unique_ptr<CaptureSession> CaptureSession::open(const CaptureFilter& filter
   }
   if (!source) return nullptr;
   xcb_flush(connection->get());
-  return std::unique_ptr<CaptureSession>(new CaptureSession(std::move(connection), std::move(source), configuration));
+  return std::unique_ptr<CaptureSession>(
+      new CaptureSession(std::move(connection), std::move(source), configuration, stock));
 }
 
 CaptureSession::CaptureSession(std::unique_ptr<XcbConnection> connection, std::unique_ptr<CaptureSource> source,
-                               const CaptureConfiguration& configuration)
+                               const CaptureConfiguration& configuration, SharedMemoryStock* stock)
     : connection_(std::move(connection)),
       source_(std::move(source)),
-      frames_(std::make_unique<SharedFrames>(*connection_)),
+      frames_(std::make_unique<SharedFrames>(*connection_, stock)),
       frameSize_(configuration.width, configuration.height) {
   if (configuration.showsCursor) cursor_ = std::make_unique<CursorOverlay>(*connection_);
 }

@@ -12,6 +12,7 @@ class CaptureSource;
 class CursorOverlay;
 class PixelBuffer;
 class SharedFrames;
+class SharedMemoryStock;
 class XcbConnection;
 
 // One capture on an X connection of its own: the source of the picture, the
@@ -20,9 +21,10 @@ class XcbConnection;
 class CaptureSession {
  public:
   // None with a reason when the display cannot be reached, the target does
-  // not exist or the configuration cannot be met.
+  // not exist or the configuration cannot be met. Frames take their memory
+  // from `stock` while it has some.
   static std::unique_ptr<CaptureSession> open(const CaptureFilter& filter, const CaptureConfiguration& configuration,
-                                              QString& error);
+                                              QString& error, SharedMemoryStock* stock = nullptr);
   ~CaptureSession();
 
   // Takes the events that arrived; why the capture has to end, once it has to.
@@ -46,7 +48,7 @@ class CaptureSession {
 
  private:
   CaptureSession(std::unique_ptr<XcbConnection> connection, std::unique_ptr<CaptureSource> source,
-                 const CaptureConfiguration& configuration);
+                 const CaptureConfiguration& configuration, SharedMemoryStock* stock);
 
   // Declared first so that it is closed last.
   std::unique_ptr<XcbConnection> connection_;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class SharedMemoryStock;
 class XcbConnection;
 
 // Frames whose memory the X server shares (MIT-SHM), so that a grab lands
@@ -17,7 +18,8 @@ class XcbConnection;
 // it when the connection closed.
 class SharedFrames {
  public:
-  explicit SharedFrames(XcbConnection& connection) : connection_(connection) {}
+  // Frames take their memory from `stock` while it has some of their size.
+  SharedFrames(XcbConnection& connection, SharedMemoryStock* stock) : connection_(connection), stock_(stock) {}
 
   // A frame in shared memory, or in plain memory when the server cannot
   // share (no MIT-SHM, a remote server, no shared memory left).
@@ -28,6 +30,11 @@ class SharedFrames {
   std::optional<xcb_shm_seg_t> segmentOf(const PixelBuffer& frame) const;
 
  private:
+  // The segment shared with the server as a frame; none when the server
+  // refused it.
+  std::unique_ptr<PixelBuffer> share(int id, uint8_t* memory, int width, int height);
+
   XcbConnection& connection_;
+  SharedMemoryStock* const stock_;
   std::map<const uint8_t*, xcb_shm_seg_t> segments_;
 };

@@ -13,20 +13,14 @@
 
 #include <pthread.h>
 
-namespace {
-
-// Beyond the frames waiting in the queue: the one the consumer holds, the
-// last picture kept for idle frames, and the one being drawn.
-constexpr size_t extraBuffers = 3;
-
-}  // namespace
-
 XcbCaptureStream::XcbCaptureStream(const CaptureFilter& filter, const CaptureConfiguration& configuration,
                                    SerialQueue& queue, ScreenCaptureService::FrameHandler onFrame,
-                                   ScreenCaptureService::StopHandler onStop)
+                                   ScreenCaptureService::StopHandler onStop,
+                                   std::shared_ptr<SharedMemoryStock> stock)
     : filter_(filter),
       configuration_(configuration),
       queueDepth_(static_cast<size_t>(std::max(configuration.queueDepth, 1))),
+      stock_(std::move(stock)),
       delivery_(FrameDelivery::create(queue, std::move(onFrame), std::move(onStop))) {}
 
 XcbCaptureStream::~XcbCaptureStream() { stop(); }
@@ -41,7 +35,7 @@ bool XcbCaptureStream::start(QString& error) {
     error = CaptureTexts::badFrameInterval();
     return false;
   }
-  session_ = CaptureSession::open(filter_, configuration_, error);
+  session_ = CaptureSession::open(filter_, configuration_, error, stock_.get());
   if (!session_) return false;
   // Frames the server writes into: a picture of the frame's size needs no copy.
   pool_ = PixelBufferPool::create(configuration_.width, configuration_.height, queueDepth_ + extraBuffers,

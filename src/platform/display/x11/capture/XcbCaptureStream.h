@@ -9,6 +9,7 @@
 class CaptureSession;
 class FrameDelivery;
 class FrameTicker;
+class SharedMemoryStock;
 
 // A capture stream on a thread of its own: at every tick of the frame
 // interval it delivers a fresh picture (`complete`) or, when neither the
@@ -18,8 +19,15 @@ class FrameTicker;
 // frame tells how many of the ticks passed over had a changed picture.
 class XcbCaptureStream final : public VideoCaptureStream {
  public:
+  // Beyond the frames waiting in the queue: the one the consumer holds, the
+  // last picture kept for idle frames, and the one being drawn. These are
+  // made before the first tick.
+  static constexpr size_t extraBuffers = 3;
+
+  // The frames take their memory from `stock` while it has some.
   XcbCaptureStream(const CaptureFilter& filter, const CaptureConfiguration& configuration, SerialQueue& queue,
-                   ScreenCaptureService::FrameHandler onFrame, ScreenCaptureService::StopHandler onStop);
+                   ScreenCaptureService::FrameHandler onFrame, ScreenCaptureService::StopHandler onStop,
+                   std::shared_ptr<SharedMemoryStock> stock = nullptr);
   ~XcbCaptureStream() override;
 
   bool start(QString& error) override;
@@ -32,6 +40,7 @@ class XcbCaptureStream final : public VideoCaptureStream {
   const CaptureFilter filter_;
   const CaptureConfiguration configuration_;
   const size_t queueDepth_;
+  const std::shared_ptr<SharedMemoryStock> stock_;
   const std::shared_ptr<FrameDelivery> delivery_;
   std::unique_ptr<CaptureSession> session_;
   std::unique_ptr<FrameTicker> ticker_;

@@ -22,7 +22,12 @@ std::unique_ptr<VideoCaptureStream> XcbScreenCaptureService::createStream(const 
                                                                           const CaptureConfiguration& configuration,
                                                                           SerialQueue& queue, FrameHandler onFrame,
                                                                           StopHandler onStop) {
-  return std::make_unique<XcbCaptureStream>(filter, configuration, queue, std::move(onFrame), std::move(onStop));
+  return std::make_unique<XcbCaptureStream>(filter, configuration, queue, std::move(onFrame), std::move(onStop),
+                                            stock_);
+}
+
+void XcbScreenCaptureService::prepareFrames(int width, int height) {
+  stock_->prepare(width, height, XcbCaptureStream::extraBuffers);
 }
 
 PixelBufferRef XcbScreenCaptureService::captureImage(const CaptureFilter& filter,

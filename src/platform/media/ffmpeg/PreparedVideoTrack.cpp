@@ -1,0 +1,14 @@
+#include "platform/media/ffmpeg/PreparedVideoTrack.h"
+
+#include "platform/media/ffmpeg/FfmpegMediaFileWriter.h"
+
+std::unique_ptr<PreparedVideoTrack> PreparedVideoTrack::open(const VideoTrackSettings& settings, QString& error) {
+  auto track = std::make_unique<PreparedVideoTrack>();
+  track->settings = settings;
+  track->encoder = VideoEncoder::open(settings, error);
+  if (!track->encoder) return nullptr;
+  track->converter = std::make_unique<PictureConverter>(*track->encoder->context(),
+                                                        FfmpegMediaFileWriter::convertedPictures,
+                                                        FfmpegMediaFileWriter::steadyPictures);
+  return track;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/media/MediaFileWriter.h"
+#include "platform/media/ffmpeg/PictureConverter.h"
+#include "platform/media/ffmpeg/VideoEncoder.h"
+
+#include <QString>
+
+#include <memory>
+
+// What a video track needs before its first picture: the open encoder and
+// the converted pictures a steady recording cycles through, their memory
+// touched. Opening x264 with its frame threads and faulting in the pictures
+// takes a quarter of a second on a quiet machine and far longer on a busy
+// one, which is why a writer can be given one made ahead.
+struct PreparedVideoTrack {
+  // Null, with the reason in `error`, when the encoder refuses the settings.
+  static std::unique_ptr<PreparedVideoTrack> open(const VideoTrackSettings& settings, QString& error);
+
+  VideoTrackSettings settings;
+  std::unique_ptr<VideoEncoder> encoder;
+  std::unique_ptr<PictureConverter> converter;
+};
