@@ -19,7 +19,7 @@ struct pa_stream;
 // recording. Streams of this program's own routing are left out.
 //
 // The output's monitor sets the pace: each block it delivers (about 10 ms)
-// is replaced by the applications' mix of as many frames, which is 50 ms
+// is replaced by the applications' mix of as many frames, which is 100 ms
 // older (ApplicationStreamMix) and stamped so. A monitor block that the
 // server reports as a hole still takes its length of the mix. Times come
 // from a CaptureSampleClock.
