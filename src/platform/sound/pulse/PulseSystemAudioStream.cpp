@@ -161,16 +161,16 @@ void PulseSystemAudioStream::readAvailable() {
     const MediaTime start = newestSample - MediaTime(static_cast<int64_t>(queued / frameBytes), sampleRate);
     plane.resize(bytes / frameBytes * frameBytes);
     mix_.mixInto({reinterpret_cast<float*>(plane.data()), plane.size() / sizeof(float)});
-    deliver(start);
+    deliver(start, arrival);
     pa_stream_drop(stream_);
     queued -= std::min(bytes, queued);
   }
 }
 
-void PulseSystemAudioStream::deliver(MediaTime estimatedStart) {
+void PulseSystemAudioStream::deliver(MediaTime estimatedStart, MediaTime readAt) {
   std::vector<uint8_t>& plane = block_.planes.front();
   const int frameCount = static_cast<int>(plane.size() / frameBytes);
-  const CaptureSampleClock::Placement placement = clock_.place(estimatedStart, frameCount);
+  const CaptureSampleClock::Placement placement = clock_.place(estimatedStart, frameCount, readAt);
   const int kept = frameCount - placement.skippedFrames;
   if (kept <= 0) return;
   if (placement.skippedFrames > 0) {

@@ -52,8 +52,9 @@ class PulseSystemAudioStream : public SystemAudioStream, private PulseRecordStre
   bool openStream();
   void closeStream();
   void readAvailable();
-  // Hands block_, which holds the fragment just mixed, to the handler.
-  void deliver(MediaTime estimatedStart);
+  // Hands block_, which holds the fragment just mixed and read at `readAt`,
+  // to the handler.
+  void deliver(MediaTime estimatedStart, MediaTime readAt);
   void streamStateChanged();
   void checkDefaultOutput();
   void follow(const QString& sinkName);
