@@ -196,6 +196,10 @@ TEST_F(IsolatedRecordingUnderLoad, isolatingDuringALoadedRecordingLeavesOneBreak
   std::cout << "load " << load << "; in the file: " << describe(inTheFile) << "; at the private output: "
             << describe(delivered) << "\n";
   RecordProperty("loadAverage", std::to_string(load));
-  EXPECT_LE(inTheFile.breaks(), delivered.breaks() + 1)
+  // One break: a jump of the isolated tone's phase, and a dropout there.
+  ASSERT_EQ(inTheFile.tones.size(), 2u);
+  EXPECT_LE(inTheFile.tones[0].phaseJumps, delivered.breaks() + 1)
       << "in the file: " << describe(inTheFile) << "; at the private output: " << describe(delivered);
+  EXPECT_LE(inTheFile.dropouts, delivered.breaks() + 1);
+  EXPECT_EQ(inTheFile.tones[1].phaseJumps, 0);
 }
