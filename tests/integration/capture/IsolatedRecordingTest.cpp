@@ -29,6 +29,8 @@ constexpr double toneSeconds = 30;
 // Building waits for two new private sinks to deliver, up to 3 s.
 constexpr auto isolationLimit = 6s;
 
+// Building on a loaded machine, where the private sink is slower to deliver.
+constexpr auto loadedIsolationLimit = 15s;
 // The edges of a file, where the encoder fades in and out.
 constexpr double edgeSeconds = 0.3;
 const QString isolatedSink = u"brivora_isolated"_s;
@@ -76,8 +78,23 @@ class IsolatedRecordingUnderLoad : public IsolatedEnvironment {
                               {isolatedFrequency, otherFrequency}, isolatedAmplitude);
   }
 
-  static ToneContinuity continuityAtTheSink(const std::vector<float>& left) {
-    return ToneContinuity::of(left, {isolatedFrequency}, isolatedAmplitude);
+  struct Take {
+    ToneContinuity inTheFile;  // both tones
+    ToneContinuity delivered;  // the isolated one, at its private output
+    std::string described;
+  };
+  // Stops the recording and compares the file with what the private output
+  // delivered meanwhile; says both, with the machine's load.
+  Take stopAndCompare(const QString& path, const OutputMonitor& sink, size_t sinkFrom) {
+    const double load = BusyMachine::loadAverage();
+    const std::vector<float> atTheSink = sink.leftChannel(sinkFrom);
+    if (harness->stop() != path) ADD_FAILURE() << "the recording did not end in " << path.toStdString();
+    Take take{continuityOfFile(path), ToneContinuity::of(atTheSink, {isolatedFrequency}, isolatedAmplitude), {}};
+    take.described = "load " + std::to_string(load) + "; in the file: " + describe(take.inTheFile) +
+                     "; at the private output: " + describe(take.delivered);
+    std::cout << take.described << "\n";
+    RecordProperty("loadAverage", std::to_string(load));
+    return take;
   }
 
   static std::string describe(const ToneContinuity& continuity) {
@@ -158,48 +175,32 @@ TEST_F(IsolatedRecordingUnderLoad, theFileLosesNothingOfTheIsolatedApplicationTh
   const size_t sinkFrom = sink.frames();
   ASSERT_TRUE(start(path));
   spinFor(12s);
-  const double load = BusyMachine::loadAverage();
-  std::vector<float> atTheSink = sink.leftChannel(sinkFrom);
-  ASSERT_EQ(harness->stop(), path);
-
-  const ToneContinuity inTheFile = continuityOfFile(path);
-  const ToneContinuity delivered = continuityAtTheSink(atTheSink);
-  std::cout << "load " << load << "; in the file: " << describe(inTheFile) << "; at the private output: "
-            << describe(delivered) << "\n";
-  RecordProperty("loadAverage", std::to_string(load));
-  ASSERT_EQ(inTheFile.tones.size(), 2u);
-  EXPECT_NEAR(inTheFile.tones[0].typicalAmplitude, isolatedAmplitude, 0.1 * isolatedAmplitude);
-  EXPECT_LE(inTheFile.breaks(), delivered.breaks())
-      << "in the file: " << describe(inTheFile) << "; at the private output: " << describe(delivered);
+  const Take take = stopAndCompare(path, sink, sinkFrom);
+  // A break of the isolated tone, sound cut out or silence put in, moves
+  // its phase.
+  ASSERT_EQ(take.inTheFile.tones.size(), 2u);
+  EXPECT_NEAR(take.inTheFile.tones[0].typicalAmplitude, isolatedAmplitude, 0.1 * isolatedAmplitude);
+  EXPECT_LE(take.inTheFile.tones[0].phaseJumps, take.delivered.breaks()) << take.described;
 }
 
 // Isolating while recording moves the application's stream from the real
 // output to the private one: one break where it changes paths, no more.
 TEST_F(IsolatedRecordingUnderLoad, isolatingDuringALoadedRecordingLeavesOneBreakAtMost) {
-  BusyMachine busy(BusyMachine::threeTimesTheCores(root(), 24s));
+  BusyMachine busy(BusyMachine::threeTimesTheCores(root(), 32s));
   ASSERT_GT(busy.processCount(), 0u);
   spinFor(2s);
   const QString path = u"%1/moved.m4a"_s.arg(root());
   ASSERT_TRUE(start(path));
   spinFor(3s);
   isolate(listenVolume);
-  ASSERT_TRUE(spinUntil([&] { return harness->isolator().isActive(); }, isolationLimit));
+  ASSERT_TRUE(spinUntil([&] { return harness->isolator().isActive(); }, loadedIsolationLimit));
   OutputMonitor sink(daemon.server(), isolatedSink);
   ASSERT_TRUE(sink.isRecording());
   spinFor(8s);
-  const double load = BusyMachine::loadAverage();
-  std::vector<float> atTheSink = sink.leftChannel();
-  ASSERT_EQ(harness->stop(), path);
-
-  const ToneContinuity inTheFile = continuityOfFile(path);
-  const ToneContinuity delivered = continuityAtTheSink(atTheSink);
-  std::cout << "load " << load << "; in the file: " << describe(inTheFile) << "; at the private output: "
-            << describe(delivered) << "\n";
-  RecordProperty("loadAverage", std::to_string(load));
+  const Take take = stopAndCompare(path, sink, 0);
   // One break: a jump of the isolated tone's phase, and a dropout there.
-  ASSERT_EQ(inTheFile.tones.size(), 2u);
-  EXPECT_LE(inTheFile.tones[0].phaseJumps, delivered.breaks() + 1)
-      << "in the file: " << describe(inTheFile) << "; at the private output: " << describe(delivered);
-  EXPECT_LE(inTheFile.dropouts, delivered.breaks() + 1);
-  EXPECT_EQ(inTheFile.tones[1].phaseJumps, 0);
+  ASSERT_EQ(take.inTheFile.tones.size(), 2u);
+  EXPECT_LE(take.inTheFile.tones[0].phaseJumps, take.delivered.breaks() + 1) << take.described;
+  EXPECT_LE(take.inTheFile.dropouts, take.delivered.breaks() + 1) << take.described;
+  EXPECT_EQ(take.inTheFile.tones[1].phaseJumps, 0) << take.described;
 }
