@@ -101,12 +101,14 @@ class AppAudioIsolator : public AudioIsolation {
 
   // Reserves for a busy machine, which can hold up a server connection's
   // thread for 20 ms and more. The recording's reader and the tap are on two
-  // connections: it starts at 50 ms, as late as the system audio's other
-  // applications are held back (PulseSystemAudioStream). The listening
-  // copy's reader and the tap share one: 40 ms, so that the user hears the
-  // application little later than its picture.
+  // connections, which a machine loaded three times over its cores holds up
+  // by 60 ms and more, each at other times: it starts at 100 ms, as late as
+  // the system audio's other applications are held back
+  // (PulseSystemAudioStream). The listening copy's reader and the tap share
+  // one: 40 ms, so that the user hears the application little later than its
+  // picture.
   ClockBridge recordingBridge_{
-      ClockBridge::Timing{.primeFrames = 2'400, .lowWaterFrames = 960, .highWaterFrames = 4'800}};
+      ClockBridge::Timing{.primeFrames = 4'800, .lowWaterFrames = 2'400, .highWaterFrames = 9'600}};
   ClockBridge listeningBridge_{
       ClockBridge::Timing{.primeFrames = 1'920, .lowWaterFrames = 480, .highWaterFrames = 3'840}};
 

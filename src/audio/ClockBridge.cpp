@@ -43,6 +43,7 @@ void ClockBridge::write(std::span<const float> interleaved) {
   writtenSinceRead_ = std::min(writtenSinceRead_ + frames, INT_MAX / 2);
   if (writtenSinceRead_ > timing_.absentFrames) {
     // Nobody reads: keep only what a returning reader starts with.
+    hasRunDry_ = false;
     started_ = false;
     if (count_ > timing_.primeFrames) drop(count_ - timing_.primeFrames);
   }
@@ -53,8 +54,10 @@ void ClockBridge::read(std::span<float> interleaved) {
   std::lock_guard lock(lock_);
   writtenSinceRead_ = 0;
   if (!started_ && count_ >= std::max(timing_.primeFrames, framesAhead)) {
-    // A fresh start is never later than the priming asks.
-    drop(count_ - timing_.primeFrames);
+    // A fresh start is never later than the priming asks; after running dry
+    // what came late is all read, in order.
+    if (!hasRunDry_) drop(count_ - timing_.primeFrames);
+    hasRunDry_ = false;
     started_ = true;
     position_ = 0;
     ratio_ = 1;
@@ -65,6 +68,7 @@ void ClockBridge::read(std::span<float> interleaved) {
   for (; started_ && k < frames; ++k) {
     if (count_ < framesAhead) {
       started_ = false;
+      hasRunDry_ = true;
       ++underruns_;
       break;
     }
@@ -91,6 +95,7 @@ void ClockBridge::reset() {
   count_ = 0;
   previous_[0] = previous_[1] = 0;
   started_ = false;
+  hasRunDry_ = false;
   writtenSinceRead_ = 0;
 }
 

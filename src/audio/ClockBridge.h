@@ -19,10 +19,12 @@
 // that agree never change the sound, however unevenly either side comes or
 // a hiccup shifts the reserve within the bounds, and two that differ are
 // followed smoothly. Only a writer that runs dry for longer than the reserve
-// leaves silence (and the reader starts over once `primeFrames` wait again);
-// a reader that stops reading for `absentFrames` of writing finds only the
-// newest `primeFrames` when it comes back, so that it is never late by more
-// than that.
+// leaves silence (and the reader starts over once `primeFrames` wait
+// again); what it then writes late, a held-up writer's frames all at once,
+// is read whole after the silence, and the reserve is that much larger
+// from then on. A reader that stops reading for `absentFrames` of writing
+// finds only the newest `primeFrames` when it comes back, so that it is
+// never late by more than that.
 //
 // Safe from any thread: each call holds a lock for the time of one copy, and
 // nothing is allocated after construction.
@@ -69,6 +71,7 @@ class ClockBridge {
   double position_ = 0;         // of the next frame read, past the oldest waiting one
   double ratio_ = 1;
   bool started_ = false;
+  bool hasRunDry_ = false;  // since it last started
   int writtenSinceRead_ = 0;
   int leastWaiting_ = 0;  // in the current quarter second
   int readInWindow_ = 0;

@@ -1,13 +1,18 @@
 #include "AnimatedWindow.h"
+#include "BusyMachine.h"
 #include "EngineHarness.h"
 #include "EventLoopWait.h"
 #include "IsolatedEnvironment.h"
 #include "media/MediaProbe.h"
+#include "sound/OutputMonitor.h"
 #include "sound/PrivatePulseDaemon.h"
+#include "sound/ToneContinuity.h"
 #include "sound/ToneLevel.h"
 #include "sound/TonePlayer.h"
 
 #include "audio/AudioIsolation.h"
+
+#include <iostream>
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
@@ -24,9 +29,88 @@ constexpr double toneSeconds = 30;
 // Building waits for two new private sinks to deliver, up to 3 s.
 constexpr auto isolationLimit = 6s;
 
+// Building on a loaded machine, where the private sink is slower to deliver.
+constexpr auto loadedIsolationLimit = 15s;
+// The edges of a file, where the encoder fades in and out.
+constexpr double edgeSeconds = 0.3;
+const QString isolatedSink = u"brivora_isolated"_s;
+
 // A sound server of its own: isolating changes the default output, which
 // other tests must not see.
 class IsolatedRecording : public IsolatedEnvironment {};
+
+// The two tones playing, a window to record and the engine with its idle
+// monitor running, on a server of the test's own.
+class IsolatedRecordingUnderLoad : public IsolatedEnvironment {
+ protected:
+  void SetUp() override {
+    IsolatedEnvironment::SetUp();
+    REQUIRE_TEST_SERVICE("xvfb");
+    REQUIRE_TEST_SERVICE("pulseaudio");
+    ASSERT_TRUE(daemon.isRunning());
+    harness = std::make_unique<EngineHarness>(daemon.server());
+    ASSERT_TRUE(harness->startIdleMonitor());
+    ASSERT_TRUE(isolatedTone.play(daemon.server()));
+    ASSERT_TRUE(otherTone.play(daemon.server()));
+    harness->engine().configureAudio(true, false, std::nullopt);
+  }
+
+  void isolate(float volume) {
+    harness->engine().configureVolumesAndIsolation(1.0f, 1.0f, static_cast<int32_t>(isolatedTone.processID()),
+                                                   std::nullopt, volume);
+  }
+
+  bool start(const QString& path) {
+    RecordingSessionRequest request;
+    request.mode = CaptureTargetMode::window;
+    request.selectedWindowID = window.id();
+    request.outputPath = path;
+    request.videoFormat = VideoFileFormat::m4a;
+    return !harness->start(request);
+  }
+
+  // Both tones in the file, but for its edges.
+  static ToneContinuity continuityOfFile(const QString& path) {
+    const std::vector<float> left = decodeAudioChannel(path, 0);
+    const auto edge = static_cast<size_t>(edgeSeconds * sampleRate);
+    if (left.size() <= 2 * edge) return {};
+    return ToneContinuity::of(std::span(left).subspan(edge, left.size() - 2 * edge),
+                              {isolatedFrequency, otherFrequency}, isolatedAmplitude);
+  }
+
+  struct Take {
+    ToneContinuity inTheFile;  // both tones
+    ToneContinuity delivered;  // the isolated one, at its private output
+    std::string described;
+  };
+  // Stops the recording and compares the file with what the private output
+  // delivered meanwhile; says both, with the machine's load.
+  Take stopAndCompare(const QString& path, const OutputMonitor& sink, size_t sinkFrom) {
+    const double load = BusyMachine::loadAverage();
+    const std::vector<float> atTheSink = sink.leftChannel(sinkFrom);
+    if (harness->stop() != path) ADD_FAILURE() << "the recording did not end in " << path.toStdString();
+    Take take{continuityOfFile(path), ToneContinuity::of(atTheSink, {isolatedFrequency}, isolatedAmplitude), {}};
+    take.described = "load " + std::to_string(load) + "; in the file: " + describe(take.inTheFile) +
+                     "; at the private output: " + describe(take.delivered);
+    std::cout << take.described << "\n";
+    RecordProperty("loadAverage", std::to_string(load));
+    return take;
+  }
+
+  static std::string describe(const ToneContinuity& continuity) {
+    std::string text;
+    for (const auto& tone : continuity.tones)
+      text += std::to_string(int(tone.frequency)) + " Hz: " + std::to_string(tone.phaseJumps) + " jumps; ";
+    return text + std::to_string(continuity.dropouts) + " dropouts, first break at " +
+           std::to_string(continuity.firstBreakSeconds) + " s";
+  }
+
+  PrivatePulseDaemon daemon;
+  TonePlayer isolatedTone{isolatedFrequency, isolatedAmplitude, 60};
+  TonePlayer otherTone{otherFrequency, otherAmplitude, 60};
+  AnimatedWindow window{{260, 190, 320, 240}};
+  std::unique_ptr<EngineHarness> harness;
+};
 
 }  // namespace
 
@@ -71,4 +155,52 @@ TEST_F(IsolatedRecording, theIsolatedApplicationIsInTheFileOnceAtFullLevelAndThe
     EXPECT_NEAR(typicalAmplitude(sound, isolatedFrequency, sampleRate, 0.4, 1.9), isolatedAmplitude, 0.1 * isolatedAmplitude);
     EXPECT_NEAR(typicalAmplitude(sound, otherFrequency, sampleRate, 0.4, 1.9), otherAmplitude, 0.1 * otherAmplitude);
   }
+}
+
+// The private output's monitor is recorded beside the engine, on a
+// connection of its own: whatever the sound server itself fails to deliver
+// while the machine is loaded shows there too, and only that may be missing
+// in the file.
+TEST_F(IsolatedRecordingUnderLoad, theFileLosesNothingOfTheIsolatedApplicationThatItsPrivateOutputDelivered) {
+  isolate(listenVolume);
+  ASSERT_TRUE(spinUntil([&] { return harness->isolator().isActive(); }, isolationLimit));
+  spinFor(500ms);
+  OutputMonitor sink(daemon.server(), isolatedSink);
+  ASSERT_TRUE(sink.isRecording());
+  BusyMachine busy(BusyMachine::threeTimesTheCores(root(), 20s));
+  ASSERT_GT(busy.processCount(), 0u);
+  spinFor(2s);
+
+  const QString path = u"%1/loaded.m4a"_s.arg(root());
+  const size_t sinkFrom = sink.frames();
+  ASSERT_TRUE(start(path));
+  spinFor(12s);
+  const Take take = stopAndCompare(path, sink, sinkFrom);
+  // A break of the isolated tone, sound cut out or silence put in, moves
+  // its phase.
+  ASSERT_EQ(take.inTheFile.tones.size(), 2u);
+  EXPECT_NEAR(take.inTheFile.tones[0].typicalAmplitude, isolatedAmplitude, 0.1 * isolatedAmplitude);
+  EXPECT_LE(take.inTheFile.tones[0].phaseJumps, take.delivered.breaks()) << take.described;
+}
+
+// Isolating while recording moves the application's stream from the real
+// output to the private one: one break where it changes paths, no more.
+TEST_F(IsolatedRecordingUnderLoad, isolatingDuringALoadedRecordingLeavesOneBreakAtMost) {
+  BusyMachine busy(BusyMachine::threeTimesTheCores(root(), 32s));
+  ASSERT_GT(busy.processCount(), 0u);
+  spinFor(2s);
+  const QString path = u"%1/moved.m4a"_s.arg(root());
+  ASSERT_TRUE(start(path));
+  spinFor(3s);
+  isolate(listenVolume);
+  ASSERT_TRUE(spinUntil([&] { return harness->isolator().isActive(); }, loadedIsolationLimit));
+  OutputMonitor sink(daemon.server(), isolatedSink);
+  ASSERT_TRUE(sink.isRecording());
+  spinFor(8s);
+  const Take take = stopAndCompare(path, sink, 0);
+  // One break: a jump of the isolated tone's phase, and a dropout there.
+  ASSERT_EQ(take.inTheFile.tones.size(), 2u);
+  EXPECT_LE(take.inTheFile.tones[0].phaseJumps, take.delivered.breaks() + 1) << take.described;
+  EXPECT_LE(take.inTheFile.dropouts, take.delivered.breaks() + 1) << take.described;
+  EXPECT_EQ(take.inTheFile.tones[1].phaseJumps, 0) << take.described;
 }

@@ -12,7 +12,7 @@ MediaTime at(double milliseconds) { return MediaTime::fromSeconds(1000 + millise
 TEST(CaptureSampleClock, anchorsTheFirstBlockAtItsEstimate) {
   CaptureSampleClock clock(rate);
 
-  const auto placement = clock.place(at(0), 480);
+  const auto placement = clock.place(at(0), 480, at(0));
 
   EXPECT_EQ(placement.presentationTime, at(0));
   EXPECT_EQ(placement.presentationTime.timescale(), rate);
@@ -21,11 +21,11 @@ TEST(CaptureSampleClock, anchorsTheFirstBlockAtItsEstimate) {
 
 TEST(CaptureSampleClock, stampsByCountingSamplesThroughJitter) {
   CaptureSampleClock clock(rate);
-  clock.place(at(0), 480);
+  clock.place(at(0), 480, at(0));
 
   // 10 ms blocks whose estimates wander by up to 40 ms.
-  const auto second = clock.place(at(10 + 40), 480);
-  const auto third = clock.place(at(20 - 40), 480);
+  const auto second = clock.place(at(10 + 40), 480, at(10 + 40));
+  const auto third = clock.place(at(20 - 40), 480, at(20 - 40));
 
   EXPECT_EQ(second.presentationTime, at(10));
   EXPECT_EQ(third.presentationTime, at(20));
@@ -34,53 +34,72 @@ TEST(CaptureSampleClock, stampsByCountingSamplesThroughJitter) {
 
 TEST(CaptureSampleClock, reanchorsOnceTheWallClockStaysAheadOfTheCount) {
   CaptureSampleClock clock(rate);
-  clock.place(at(0), 480);
+  clock.place(at(0), 480, at(0));
 
-  // 100 ms of samples never came: the count goes on until 200 ms of blocks
-  // have all said so, the least of them by 95 ms.
-  for (int block = 0; block < 19; ++block) {
-    const double jitter = block == 7 ? -5 : 0;
-    ASSERT_EQ(clock.place(at(110 + 10 * block + jitter), 480).presentationTime, at(10 + 10 * block)) << block;
+  // 100 ms of samples never came: the count goes on until blocks read over
+  // 200 ms have all said so, the least of them by 95 ms.
+  for (int block = 0; block < 20; ++block) {
+    const MediaTime estimate = at(110 + 10 * block + (block == 7 ? -5 : 0));
+    ASSERT_EQ(clock.place(estimate, 480, estimate).presentationTime, at(10 + 10 * block)) << block;
   }
-  const auto reanchored = clock.place(at(300), 480);
-  const auto next = clock.place(at(310), 480);
+  const auto reanchored = clock.place(at(310), 480, at(310));
+  const auto next = clock.place(at(320), 480, at(320));
 
-  EXPECT_EQ(reanchored.presentationTime, at(295));
+  EXPECT_EQ(reanchored.presentationTime, at(305));
   EXPECT_EQ(reanchored.skippedFrames, 0);
-  EXPECT_EQ(next.presentationTime, at(305));
+  EXPECT_EQ(next.presentationTime, at(315));
 }
 
 TEST(CaptureSampleClock, aBlockReadLateLeavesTheCountWhereItWas) {
   CaptureSampleClock clock(rate);
-  clock.place(at(0), 480);
+  clock.place(at(0), 480, at(0));
 
   // The reading thread was held up: one block's estimate is 60 ms late,
   // while no sample is missing.
-  const auto late = clock.place(at(10 + 60), 480);
-  const auto next = clock.place(at(20), 480);
+  const auto late = clock.place(at(10 + 60), 480, at(10 + 60));
+  const auto next = clock.place(at(20), 480, at(20));
   // Nor do late blocks now and then add up to a lasting lead.
-  const auto laterStill = clock.place(at(30 + 60), 480);
+  const auto laterStill = clock.place(at(30 + 60), 480, at(30 + 60));
 
   EXPECT_EQ(late.presentationTime, at(10));
   EXPECT_EQ(next.presentationTime, at(20));
   EXPECT_EQ(laterStill.presentationTime, at(30));
 }
 
+TEST(CaptureSampleClock, theBlocksOfAThreadHeldUpForLongAndReadAtOnceLeaveTheCountWhereItWas) {
+  CaptureSampleClock clock(rate);
+  clock.place(at(0), 480, at(0));
+
+  // Held up for 400 ms: the 40 blocks that came meanwhile are read over the
+  // next 150 ms, as a thread held up again and again reads them, each
+  // estimated 400 ms late; and then the next ones on time.
+  for (int block = 1; block <= 40; ++block) {
+    const auto placement = clock.place(at(400 + 10 * block), 480, at(410 + 150 * block / 40));
+    ASSERT_EQ(placement.presentationTime, at(10 * block)) << block;
+    ASSERT_EQ(placement.skippedFrames, 0) << block;
+  }
+  for (int block = 41; block <= 60; ++block) {
+    const auto placement = clock.place(at(10 * block), 480, at(10 * block + 10));
+    ASSERT_EQ(placement.presentationTime, at(10 * block)) << block;
+    ASSERT_EQ(placement.skippedFrames, 0) << block;
+  }
+}
+
 TEST(CaptureSampleClock, skipsSamplesTheCountAlreadyCoveredWhenItRunsAhead) {
   CaptureSampleClock clock(rate);
-  clock.place(at(0), 4800);  // the count is now at 100 ms
+  clock.place(at(0), 4800, at(0));  // the count is now at 100 ms
 
   // The wall clock says this block began at 40 ms: 60 ms of it, 2880
   // frames, lie before where the count stands.
-  const auto overlapping = clock.place(at(40), 4800);
+  const auto overlapping = clock.place(at(40), 4800, at(40));
   // One that lies wholly before the count is left out.
-  const auto behind = clock.place(at(-100), 480);
+  const auto behind = clock.place(at(-100), 480, at(-100));
 
   EXPECT_EQ(overlapping.presentationTime, at(100));
   EXPECT_EQ(overlapping.skippedFrames, 2880);
   EXPECT_EQ(behind.skippedFrames, 480);
   // The kept 1920 frames carried the count on to 140 ms.
-  EXPECT_EQ(clock.place(at(140), 480).presentationTime, at(140));
+  EXPECT_EQ(clock.place(at(140), 480, at(140)).presentationTime, at(140));
 }
 
 }  // namespace

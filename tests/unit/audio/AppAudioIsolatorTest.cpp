@@ -20,7 +20,7 @@ const QString speakers = QStringLiteral("speakers");
 const QString headphones = QStringLiteral("headphones");
 const QString isolatedSink = QStringLiteral("brivora_isolated");
 // More than a bridge waits for before it starts.
-constexpr size_t tapFrames = 3000;
+constexpr size_t tapFrames = 6000;
 
 // Long enough for any step of the isolator on a loaded machine.
 constexpr auto settleLimit = 3s;

@@ -157,6 +157,34 @@ TEST(ClockBridge, aWriterThatStopsLeavesSilenceAndTheReaderStartsOverWhenItIsBac
   EXPECT_NE(small.front(), 0.0f);
 }
 
+TEST(ClockBridge, whatAHeldUpWriterWritesLateIsReadWholeAfterTheSilence) {
+  // Bounds wide enough for the larger reserve left afterwards: the frames
+  // pass unchanged.
+  ClockBridge bridge(ClockBridge::Timing{.highWaterFrames = 9'600});
+  Source source = countingSource();
+  const Result steady = run(bridge, source, rate, 480, 480, 1);
+  const float lastRead = steady.read[steady.read.size() - 2];
+  // The writer is held up for 100 ms, while the reader goes on: it runs dry.
+  std::vector<float> dry(2 * 4'800);
+  bridge.read(dry);
+  ASSERT_EQ(bridge.underruns(), 1);
+  // Then it writes all it owes at once, and goes on as before.
+  bridge.write(source(4'800));
+  const Result after = run(bridge, source, rate, 480, 480, 0.5);
+
+  // Every frame comes, in order, from the first read after the held-up one
+  // to the last.
+  std::vector<float> read = dry;
+  read.insert(read.end(), after.read.begin(), after.read.end());
+  std::vector<float> left;
+  for (size_t k = 0; k < read.size(); k += 2)
+    if (read[k] != 0.0f) left.push_back(read[k]);
+  ASSERT_FALSE(left.empty());
+  EXPECT_EQ(left.front(), lastRead + 1);
+  for (size_t k = 1; k < left.size(); ++k) ASSERT_EQ(left[k], left[k - 1] + 1) << k;
+  EXPECT_EQ(bridge.underruns(), 1);
+}
+
 TEST(ClockBridge, resetForgetsWhatWaits) {
   ClockBridge bridge;
   Tone tone;

@@ -8,15 +8,17 @@ CaptureSampleClock::CaptureSampleClock(int32_t sampleRate, std::chrono::millisec
       toleranceFrames_(tolerance.count() * sampleRate / 1000),
       confirmationFrames_(confirmation.count() * sampleRate / 1000) {}
 
-CaptureSampleClock::Placement CaptureSampleClock::place(MediaTime estimatedStart, int frameCount) {
+CaptureSampleClock::Placement CaptureSampleClock::place(MediaTime estimatedStart, int frameCount, MediaTime readAt) {
   const int64_t estimate = estimatedStart.convertedTo(sampleRate_).value();
   if (!anchored_) {
     nextFrame_ = estimate;
     anchored_ = true;
   } else if (const int64_t wallAhead = estimate - nextFrame_; wallAhead > toleranceFrames_) {
+    if (aheadForFrames_ == 0) aheadSince_ = readAt;
     leastAhead_ = aheadForFrames_ == 0 ? wallAhead : std::min(leastAhead_, wallAhead);
     aheadForFrames_ += frameCount;
-    if (aheadForFrames_ >= confirmationFrames_) {
+    const int64_t readOverFrames = (readAt - aheadSince_).convertedTo(sampleRate_).value();
+    if (aheadForFrames_ >= confirmationFrames_ && readOverFrames >= confirmationFrames_) {
       nextFrame_ += leastAhead_;
       aheadForFrames_ = 0;
     }

@@ -16,11 +16,14 @@
 // than `tolerance`:
 //  - the wall clock is ahead: samples were lost (a dropout, a suspended or
 //    moved source), but only when it stays ahead for `confirmation` of
-//    audio. A block read late (the reading thread was held up, the server's
-//    timing was stale) comes with an estimate tens of milliseconds late
-//    while no sample is missing; re-anchoring there would stamp all the
-//    audio after it that much late. Once lasting, the count moves on by the
-//    least that the estimates were ahead meanwhile, leaving a gap;
+//    audio, read over that time too. A block read late (the reading thread
+//    was held up, the server's timing was stale) comes with an estimate
+//    tens of milliseconds late while no sample is missing; so do all the
+//    blocks that a thread held up for longer reads in a rush when it runs
+//    again, however many they are. Re-anchoring there would stamp all the
+//    audio after them that much late, and then skip as much of it to catch
+//    up. Once lasting, the count moves on by the least that the estimates
+//    were ahead meanwhile, leaving a gap;
 //  - the count is ahead: more samples came than time passed (a device clock
 //    faster than the system's). The block's samples that the count has
 //    already covered are skipped, so times never go back.
@@ -36,7 +39,8 @@ class CaptureSampleClock {
     MediaTime presentationTime;  // of the first sample kept, in 1/sampleRate
     int skippedFrames = 0;       // leading frames of the block to leave out
   };
-  Placement place(MediaTime estimatedStart, int frameCount);
+  // `readAt`: when the block was read, on the monotonic clock.
+  Placement place(MediaTime estimatedStart, int frameCount, MediaTime readAt);
 
  private:
   const int32_t sampleRate_;
@@ -48,4 +52,5 @@ class CaptureSampleClock {
   // least they were ahead.
   int64_t aheadForFrames_ = 0;
   int64_t leastAhead_ = 0;
+  MediaTime aheadSince_;  // when the first block ahead was read
 };

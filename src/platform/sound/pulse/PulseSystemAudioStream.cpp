@@ -22,10 +22,10 @@ constexpr size_t frameBytes = channelCount * sizeof(float);
 constexpr pa_usec_t fragmentUsec = 10'000;
 constexpr std::chrono::milliseconds startLimit(2000);
 // How long each application stream is held back, so that its frames are
-// there when the monitor's block of the same instant is, even on a busy
-// machine: five of the server's fragments, as long as an isolated
-// application is held back on its way into the recording.
-constexpr int mixMarginFrames = sampleRate * 50 / 1000;
+// there when the monitor's block of the same instant is, even on a machine
+// loaded three times over its cores: ten of the server's fragments, as long
+// as an isolated application is held back on its way into the recording.
+constexpr int mixMarginFrames = sampleRate * 100 / 1000;
 
 // The server reads this as the monitor of whatever its default sink is now.
 constexpr const char* defaultMonitor = "@DEFAULT_MONITOR@";
@@ -161,16 +161,16 @@ void PulseSystemAudioStream::readAvailable() {
     const MediaTime start = newestSample - MediaTime(static_cast<int64_t>(queued / frameBytes), sampleRate);
     plane.resize(bytes / frameBytes * frameBytes);
     mix_.mixInto({reinterpret_cast<float*>(plane.data()), plane.size() / sizeof(float)});
-    deliver(start);
+    deliver(start, arrival);
     pa_stream_drop(stream_);
     queued -= std::min(bytes, queued);
   }
 }
 
-void PulseSystemAudioStream::deliver(MediaTime estimatedStart) {
+void PulseSystemAudioStream::deliver(MediaTime estimatedStart, MediaTime readAt) {
   std::vector<uint8_t>& plane = block_.planes.front();
   const int frameCount = static_cast<int>(plane.size() / frameBytes);
-  const CaptureSampleClock::Placement placement = clock_.place(estimatedStart, frameCount);
+  const CaptureSampleClock::Placement placement = clock_.place(estimatedStart, frameCount, readAt);
   const int kept = frameCount - placement.skippedFrames;
   if (kept <= 0) return;
   if (placement.skippedFrames > 0) {

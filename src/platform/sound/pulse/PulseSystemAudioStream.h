@@ -19,7 +19,7 @@ struct pa_stream;
 // recording. Streams of this program's own routing are left out.
 //
 // The output's monitor sets the pace: each block it delivers (about 10 ms)
-// is replaced by the applications' mix of as many frames, which is 50 ms
+// is replaced by the applications' mix of as many frames, which is 100 ms
 // older (ApplicationStreamMix) and stamped so. A monitor block that the
 // server reports as a hole still takes its length of the mix. Times come
 // from a CaptureSampleClock.
@@ -52,8 +52,9 @@ class PulseSystemAudioStream : public SystemAudioStream, private PulseRecordStre
   bool openStream();
   void closeStream();
   void readAvailable();
-  // Hands block_, which holds the fragment just mixed, to the handler.
-  void deliver(MediaTime estimatedStart);
+  // Hands block_, which holds the fragment just mixed and read at `readAt`,
+  // to the handler.
+  void deliver(MediaTime estimatedStart, MediaTime readAt);
   void streamStateChanged();
   void checkDefaultOutput();
   void follow(const QString& sinkName);
