@@ -19,7 +19,7 @@ LibraryCard {
         Layout.fillWidth: true
         spacing: 6
         SymbolImage { name: "brain.head.profile"; size: 14; color: card.teal; Layout.alignment: Qt.AlignTop }
-        Text {
+        ReadableText {
             objectName: "title"
             Layout.fillWidth: true
             wrapMode: Text.WordWrap
@@ -29,7 +29,7 @@ LibraryCard {
             color: card.teal
         }
     }
-    Text {
+    ReadableText {
         objectName: "description"
         Layout.fillWidth: true
         text: card.summary.description
@@ -44,7 +44,7 @@ LibraryCard {
         implicitHeight: noticeText.implicitHeight + 16
         radius: 8
         color: Qt.rgba(1.0, 0.62, 0.04, 0.14)
-        Text {
+        ReadableText {
             id: noticeText
             objectName: "text"
             anchors.fill: parent
@@ -56,7 +56,7 @@ LibraryCard {
             color: card.orange
         }
     }
-    Text {
+    ReadableText {
         objectName: "summaryHint"
         visible: card.summary.showsHint
         Layout.fillWidth: true
@@ -93,8 +93,9 @@ LibraryCard {
         ProgressBar {
             Layout.fillWidth: true
             value: card.summary.progress
+            Accessible.name: card.summary.title
         }
-        Text {
+        ReadableText {
             objectName: "status"
             text: card.summary.status
             font.pixelSize: 11
