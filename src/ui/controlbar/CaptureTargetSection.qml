@@ -26,6 +26,7 @@ Row {
 
             objectName: "modeChip_" + mode.mode
             enabled: target.chipsEnabled
+            text: mode.title
             helpText: mode.help
             implicitWidth: Math.max(58, chipLabel.implicitWidth + 12)
             implicitHeight: 44

@@ -166,7 +166,7 @@ RowLayout {
                              : live.signalState === "failed" ? BarPalette.systemRed
                              : live.signalState === "idle" ? BarPalette.systemGray : BarPalette.systemYellow
                     }
-                    Text {
+                    ReadableText {
                         objectName: "statusText"
                         anchors.verticalCenter: parent.verticalCenter
                         text: live.statusText
@@ -176,7 +176,7 @@ RowLayout {
                         color: "white"
                     }
                 }
-                Text {
+                ReadableText {
                     objectName: "destinationText"
                     text: live.destinationText
                     font.family: "monospace"
