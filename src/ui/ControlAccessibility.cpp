@@ -57,7 +57,10 @@ class ControlAccessible : public QAccessibleInterface, public QAccessibleValueIn
     const char* shown = shownRole == QAccessible::EditableText ? "placeholderText"
                         : shownRole == QAccessible::ComboBox   ? "displayText"
                                                                : "text";
-    return control_->property(shown).toString();
+    const QString words = control_->property(shown).toString();
+    // A field that is part of another control (a picker's) goes by its name.
+    QAccessibleInterface* owner = words.isEmpty() && shownRole == QAccessible::EditableText ? parent() : nullptr;
+    return owner ? owner->text(QAccessible::Name) : words;
   }
   void setText(QAccessible::Text kind, const QString& text) override { stock_->setText(kind, text); }
   QRect rect() const override { return stock_->rect(); }
@@ -95,12 +98,14 @@ class ControlAccessible : public QAccessibleInterface, public QAccessibleValueIn
 };
 
 // Asked for each class of the object, most derived first: answers at the
-// first, before Qt Quick's factory is asked for QQuickItem, for a control or
-// an item of ours that holds a value within a range.
+// first, before Qt Quick's factory is asked for QQuickItem, for a control (a
+// text field or area too) or an item of ours that holds a value within a range.
 QAccessibleInterface* controlFactory(const QString& className, QObject* object) {
   if (makingStockInterface || className != QLatin1String(object->metaObject()->className())) return nullptr;
   auto* item = qobject_cast<QQuickItem*>(object);
-  if (!item || !(item->inherits("QQuickControl") || hasRange(item))) return nullptr;
+  const bool isControl = item && (item->inherits("QQuickControl") || item->inherits("QQuickTextField") ||
+                                  item->inherits("QQuickTextArea"));
+  if (!item || !(isControl || hasRange(item))) return nullptr;
   makingStockInterface = true;
   QAccessibleInterface* stock = QAccessible::queryAccessibleInterface(item);
   makingStockInterface = false;
