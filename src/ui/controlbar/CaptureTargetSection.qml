@@ -65,6 +65,7 @@ Row {
         id: displayButton
         objectName: "displayMenuButton"
         visible: target.accessory === "displayMenu"
+        text: target.displayBadge
         helpText: target.displayHelp
         implicitWidth: 60
         implicitHeight: 44
@@ -105,6 +106,7 @@ Row {
         id: presetButton
         objectName: "presetMenuButton"
         visible: target.accessory === "presetMenu"
+        text: target.presetRatio
         helpText: target.presetHelp
         implicitWidth: 54
         implicitHeight: 44

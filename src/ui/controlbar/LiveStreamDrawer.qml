@@ -166,7 +166,7 @@ RowLayout {
                              : live.signalState === "failed" ? BarPalette.systemRed
                              : live.signalState === "idle" ? BarPalette.systemGray : BarPalette.systemYellow
                     }
-                    ReadableText {
+                    Text {
                         objectName: "statusText"
                         anchors.verticalCenter: parent.verticalCenter
                         text: live.statusText
@@ -194,6 +194,7 @@ RowLayout {
 
         objectName: "privacyShieldButton"
         text: live.shieldTitle
+        Accessible.description: live.shieldSubtitle
         implicitWidth: shieldRow.implicitWidth + 24
         implicitHeight: 50
         background: Rectangle {
