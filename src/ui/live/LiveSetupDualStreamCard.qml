@@ -94,7 +94,7 @@ LiveSetupCard {
         text: card.live.secondaryStreamKey
         onTextEdited: card.live.secondaryStreamKey = text
         eyeName: "secondaryEyeButton"
-        eyeHelpText: card.live.texts.showHideKey
+        eyeAccessibleName: card.live.texts.showHideKey
         pasteName: "secondaryPasteButton"
         pasteText: card.live.texts.paste
         onPasteClicked: card.live.pasteSecondaryStreamKey()
