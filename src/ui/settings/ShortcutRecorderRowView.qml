@@ -115,6 +115,7 @@ Rectangle {
                 anchors.fill: parent
                 hoverEnabled: true
                 onClicked: rowView.row.pressClearButton()
+                Accessible.name: rowView.texts.clear
                 ToolTip.visible: hovered
                 ToolTip.text: rowView.texts.clear
                 contentItem: SymbolImage {
