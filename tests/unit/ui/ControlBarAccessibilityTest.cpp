@@ -19,7 +19,7 @@ class ControlBarAccessibilityTest : public ViewFixture, public ::testing::WithPa
     model->session().setStatusToastMessage(std::nullopt);
     ASSERT_NO_FATAL_FAILURE(load(u"ControlBar.qml"_s));
   }
-  QString faults() { return AccessibilityAudit::faults(view.get()).join(u'\n'); }
+  std::string faults() { return AccessibilityAudit::faults(view.get()).join(u'\n').toStdString(); }
 };
 
 TEST_P(ControlBarAccessibilityTest, TheBarWithEachDrawer) {
@@ -28,7 +28,7 @@ TEST_P(ControlBarAccessibilityTest, TheBarWithEachDrawer) {
                                    ControlDrawerMode::presentation}) {
     model->session().setActiveDrawer(drawer);
     settle();
-    EXPECT_EQ(faults(), QString()) << "drawer " << static_cast<int>(drawer);
+    EXPECT_EQ(faults(), "") << "drawer " << static_cast<int>(drawer);
   }
 }
 
@@ -55,13 +55,13 @@ TEST_P(ControlBarAccessibilityTest, TheModeChipsReportThemselvesDisabledWhileRec
     ASSERT_NE(accessible, nullptr);
     EXPECT_TRUE(accessible->state().disabled) << chip->objectName().toStdString();
   }
-  EXPECT_EQ(faults(), QString());
+  EXPECT_EQ(faults(), "");
 }
 
 TEST_P(ControlBarAccessibilityTest, TheCollapsedBar) {
   model->session().setIsRecordingBarCollapsed(true);
   settle();
-  EXPECT_EQ(faults(), QString());
+  EXPECT_EQ(faults(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, ControlBarAccessibilityTest,

@@ -417,7 +417,7 @@ TEST_F(LibraryWindowTest, EveryControlAndTextIsInTheAccessibleTreeInBothLanguage
   for (AppLanguage language : {AppLanguage::en, AppLanguage::ko}) {
     model->preferences().setLanguage(language);
     ModelHarness::spin();
-    EXPECT_EQ(AccessibilityAudit::faults(window).join(u'\n'), QString());
+    EXPECT_EQ(AccessibilityAudit::faults(window).join(u'\n').toStdString(), "");
   }
   // While subtitles are made: the run button disabled, the progress with its value.
   clickInInspector("subtitleRunButton");
@@ -425,7 +425,7 @@ TEST_F(LibraryWindowTest, EveryControlAndTextIsInTheAccessibleTreeInBothLanguage
   subtitleJob.calls[0].onProgress(0.4, u"Recognizing speech…"_s);
   ModelHarness::spin();
   ASSERT_FALSE(item("subtitleRunButton")->isEnabled());
-  EXPECT_EQ(AccessibilityAudit::faults(window).join(u'\n'), QString());
+  EXPECT_EQ(AccessibilityAudit::faults(window).join(u'\n').toStdString(), "");
   const QList<QAccessibleInterface*> bars = AccessibilityAudit::withRole(window, QAccessible::ProgressBar);
   ASSERT_EQ(bars.size(), 1);
   ASSERT_NE(bars[0]->valueInterface(), nullptr);

@@ -15,6 +15,13 @@ class WindowAccessibilityTest : public ShellFixture, public ::testing::WithParam
     ShellFixture::SetUp();
     model->preferences().setLanguage(GetParam());
   }
+  void TearDown() override {
+    windows.reset();
+    // A Repeater's items go later: let them go before any animation of
+    // theirs runs again, and before the model they read.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ShellFixture::TearDown();
+  }
   void unlock() {
     acceptTerms();
     model->startupGate().setIsWorkspaceUnlocked(true);
@@ -23,18 +30,20 @@ class WindowAccessibilityTest : public ShellFixture, public ::testing::WithParam
   SecondaryWindow* shownWindow(SecondaryWindowKind kind) {
     SecondaryWindow* window = windows->window(kind);
     EXPECT_NE(window, nullptr);
-    if (window) EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    if (window) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
     ModelHarness::spin(20);
     return window;
   }
-  static QString faults(SecondaryWindow* window) {
-    return window ? AccessibilityAudit::faults(window).join(u'\n') : u"no window"_s;
+  static std::string faults(SecondaryWindow* window) {
+    return window ? AccessibilityAudit::faults(window).join(u'\n').toStdString() : "no window";
   }
 };
 
 TEST_P(WindowAccessibilityTest, TheTermsWindow) {
   windows->openLegalTermsWindow();
-  EXPECT_EQ(faults(shownWindow(SecondaryWindowKind::legalTerms)), QString());
+  EXPECT_EQ(faults(shownWindow(SecondaryWindowKind::legalTerms)), "");
 }
 
 TEST_P(WindowAccessibilityTest, ThePermissionGuideLockedAndReady) {
@@ -43,25 +52,25 @@ TEST_P(WindowAccessibilityTest, ThePermissionGuideLockedAndReady) {
   acceptTerms();
   model->startupGate().setShowPermissionGuide(true);
   ModelHarness::spin();
-  EXPECT_EQ(faults(shownWindow(SecondaryWindowKind::permissionGuide)), QString());
+  EXPECT_EQ(faults(shownWindow(SecondaryWindowKind::permissionGuide)), "");
 }
 
 TEST_P(WindowAccessibilityTest, TheSchedulerWindow) {
   unlock();
   windows->toggleScheduleWindow();
-  EXPECT_EQ(faults(shownWindow(SecondaryWindowKind::scheduler)), QString());
+  EXPECT_EQ(faults(shownWindow(SecondaryWindowKind::scheduler)), "");
 }
 
 TEST_P(WindowAccessibilityTest, TheLiveSetupWindow) {
   unlock();
   windows->openLiveSetupWindow();
-  EXPECT_EQ(faults(shownWindow(SecondaryWindowKind::liveSetup)), QString());
+  EXPECT_EQ(faults(shownWindow(SecondaryWindowKind::liveSetup)), "");
 }
 
 TEST_P(WindowAccessibilityTest, TheMixerWindow) {
   unlock();
   windows->toggleAudioMixerWindow();
-  EXPECT_EQ(faults(shownWindow(SecondaryWindowKind::audioMixer)), QString());
+  EXPECT_EQ(faults(shownWindow(SecondaryWindowKind::audioMixer)), "");
 }
 
 TEST_P(WindowAccessibilityTest, EachTabOfTheSettingsWindow) {
@@ -71,13 +80,13 @@ TEST_P(WindowAccessibilityTest, EachTabOfTheSettingsWindow) {
   for (const char* tab : {"tabButton0", "tabButton1", "tabButton2", "tabButton3"}) {
     click(settings, tab);
     ModelHarness::spin(20);
-    EXPECT_EQ(faults(settings), QString()) << tab;
+    EXPECT_EQ(faults(settings), "") << tab;
   }
 }
 
 TEST_P(WindowAccessibilityTest, TheEmptyLibraryWindow) {
   windows->openLibraryWindow();
-  EXPECT_EQ(faults(shownWindow(SecondaryWindowKind::library)), QString());
+  EXPECT_EQ(faults(shownWindow(SecondaryWindowKind::library)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, WindowAccessibilityTest, ::testing::Values(AppLanguage::ko, AppLanguage::en),
