@@ -55,22 +55,14 @@ TEST_P(WindowAccessibilityTest, ThePermissionGuideLockedAndReady) {
   EXPECT_EQ(faults(shownWindow(SecondaryWindowKind::permissionGuide)), "");
 }
 
-TEST_P(WindowAccessibilityTest, TheSchedulerWindow) {
+TEST_P(WindowAccessibilityTest, TheSchedulerLiveSetupAndMixerWindows) {
   unlock();
   windows->toggleScheduleWindow();
-  EXPECT_EQ(faults(shownWindow(SecondaryWindowKind::scheduler)), "");
-}
-
-TEST_P(WindowAccessibilityTest, TheLiveSetupWindow) {
-  unlock();
   windows->openLiveSetupWindow();
-  EXPECT_EQ(faults(shownWindow(SecondaryWindowKind::liveSetup)), "");
-}
-
-TEST_P(WindowAccessibilityTest, TheMixerWindow) {
-  unlock();
   windows->toggleAudioMixerWindow();
-  EXPECT_EQ(faults(shownWindow(SecondaryWindowKind::audioMixer)), "");
+  for (SecondaryWindowKind kind :
+       {SecondaryWindowKind::scheduler, SecondaryWindowKind::liveSetup, SecondaryWindowKind::audioMixer})
+    EXPECT_EQ(faults(shownWindow(kind)), "") << static_cast<int>(kind);
 }
 
 TEST_P(WindowAccessibilityTest, EachTabOfTheSettingsWindow) {
