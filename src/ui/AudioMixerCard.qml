@@ -37,7 +37,7 @@ Rectangle {
                 size: card.titleSize
                 color: card.titleColour
             }
-            Text {
+            ReadableText {
                 objectName: "title"
                 Layout.fillWidth: true
                 text: card.title
@@ -46,7 +46,7 @@ Rectangle {
                 font.bold: true
                 color: card.titleColour
             }
-            Text {
+            ReadableText {
                 objectName: "status"
                 visible: card.showsStatus
                 text: card.status

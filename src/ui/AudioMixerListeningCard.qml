@@ -34,14 +34,14 @@ AudioMixerCard {
             size: 13
             color: Qt.rgba(0.25, 0.92, 0.46, 1)
         }
-        Text {
+        ReadableText {
             objectName: "targetApp"
             text: card.mixer.targetAppText
             font.pixelSize: 13
             font.bold: true
             color: "white"
         }
-        Text {
+        ReadableText {
             Layout.fillWidth: true
             text: card.mixer.otherAppsNote
             elide: Text.ElideRight
@@ -73,6 +73,7 @@ AudioMixerCard {
     TintedSlider {
         Layout.fillWidth: true
         objectName: "listeningSlider"
+        Accessible.name: card.title
         visible: card.mixer.listensToWindow
         from: 0
         to: card.mixer.listening.maximum
@@ -95,14 +96,14 @@ AudioMixerCard {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 4
-                Text {
+                ReadableText {
                     objectName: "noticeTitle"
                     text: card.mixer.noticeTitle
                     font.pixelSize: 13
                     font.bold: true
                     color: BarPalette.systemOrange
                 }
-                Text {
+                ReadableText {
                     objectName: "noticeText"
                     Layout.fillWidth: true
                     text: card.mixer.noticeText

@@ -33,6 +33,7 @@ AudioMixerCard {
         TintedSlider {
             Layout.fillWidth: true
             objectName: "recordingSlider"
+            Accessible.name: card.title
             from: 0
             to: card.mixer.recording.maximum
             stepSize: 0.05
@@ -49,7 +50,7 @@ AudioMixerCard {
     }
     Row {
         spacing: 6
-        Text {
+        ReadableText {
             anchors.verticalCenter: parent.verticalCenter
             text: card.mixer.presetsCaption
             font.pixelSize: 12

@@ -25,6 +25,7 @@ AudioMixerCard {
         TintedSlider {
             Layout.fillWidth: true
             objectName: "speakerSlider"
+            Accessible.name: card.title
             from: 0
             to: card.mixer.speaker.maximum
             value: card.mixer.speaker.level

@@ -67,7 +67,7 @@ Rectangle {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
-                Text {
+                ReadableText {
                     objectName: "title"
                     Layout.fillWidth: true
                     text: mixerState.title
@@ -76,7 +76,7 @@ Rectangle {
                     font.bold: true
                     color: "white"
                 }
-                Text {
+                ReadableText {
                     objectName: "subtitle"
                     Layout.fillWidth: true
                     text: mixerState.subtitle
@@ -95,7 +95,7 @@ Rectangle {
                     id: meterBox
                     anchors.centerIn: parent
                     spacing: 3
-                    Text {
+                    ReadableText {
                         objectName: "meterCaption"
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: mixerState.meterCaption

@@ -27,14 +27,14 @@ Pane {
         property string body
         spacing: 5
         Layout.fillWidth: true
-        Text {
+        ReadableText {
             text: parent.title
             font.bold: true
             color: "#8cc8ff"
             Layout.fillWidth: true
             wrapMode: Text.Wrap
         }
-        Text {
+        ReadableText {
             text: parent.body
             font.pixelSize: 12
             color: Qt.rgba(1, 1, 1, 0.86)
@@ -87,7 +87,7 @@ Pane {
             ColumnLayout {
                 spacing: 3
                 Layout.fillWidth: true
-                Text {
+                ReadableText {
                     objectName: "titleText"
                     text: view.vm.fullName + view.tr(" — 이용약관 및 저작권 준수 안내", " — Terms of Use & Copyright Notice")
                     font.bold: true
@@ -96,7 +96,7 @@ Pane {
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
                 }
-                Text {
+                ReadableText {
                     text: view.tr("안전하고 적법한 프로그램 사용을 위해 최초 1회 아래 필수 사항을 확인하고 동의해 주세요.",
                                   "Please review and accept the legal compliance notice once before using " + view.vm.fullName + ".")
                     font.pixelSize: 11

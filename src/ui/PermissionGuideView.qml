@@ -46,7 +46,7 @@ Pane {
         implicitHeight: grantedText.implicitHeight + 12
         radius: height / 2
         color: Qt.rgba(0.2, 0.78, 0.35, 0.15)
-        Text {
+        ReadableText {
             id: grantedText
             anchors.centerIn: parent
             text: view.tr("✓ 허용됨", "✓ Granted")

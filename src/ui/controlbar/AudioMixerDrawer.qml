@@ -55,7 +55,7 @@ RowLayout {
                 size: 11
                 color: drawer.listenCyan
             }
-            Text {
+            ReadableText {
                 objectName: "cardTitle"
                 text: mixer.isolationTitle
                 font.pixelSize: 11
@@ -89,7 +89,7 @@ RowLayout {
                 onClicked: mixer.pickWindow()
             }
         }
-        Text {
+        ReadableText {
             objectName: "isolationHint"
             // One line cut to the card's width; it never widens the card.
             Layout.fillWidth: true

@@ -26,6 +26,7 @@ Row {
 
             objectName: "modeChip_" + mode.mode
             enabled: target.chipsEnabled
+            text: mode.title
             helpText: mode.help
             implicitWidth: Math.max(58, chipLabel.implicitWidth + 12)
             implicitHeight: 44
@@ -64,6 +65,7 @@ Row {
         id: displayButton
         objectName: "displayMenuButton"
         visible: target.accessory === "displayMenu"
+        text: target.displayBadge
         helpText: target.displayHelp
         implicitWidth: 60
         implicitHeight: 44
@@ -104,6 +106,7 @@ Row {
         id: presetButton
         objectName: "presetMenuButton"
         visible: target.accessory === "presetMenu"
+        text: target.presetRatio
         helpText: target.presetHelp
         implicitWidth: 54
         implicitHeight: 44

@@ -10,6 +10,7 @@ PlainButton {
     objectName: "collapsedMenuButton"
     implicitWidth: label.implicitWidth + 28
     implicitHeight: 36
+    text: frame.menuText
     helpText: frame.expandHelp
     background: GlassCapsule {
         fillOpacity: 0.42

@@ -32,7 +32,7 @@ Item {
             size: 13
             color: BarPalette.systemYellow
         }
-        Text {
+        ReadableText {
             objectName: "blackScreenText"
             anchors.verticalCenter: parent.verticalCenter
             text: banner.frame.blackScreenText
@@ -45,6 +45,9 @@ Item {
     Text {
         id: toast
         objectName: "toastText"
+        // Announced by screen readers as it appears and changes.
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
         anchors.centerIn: parent
         visible: banner.frame.bannerKind === "toast"
         text: banner.frame.toastText

@@ -176,7 +176,7 @@ RowLayout {
                         color: "white"
                     }
                 }
-                Text {
+                ReadableText {
                     objectName: "destinationText"
                     text: live.destinationText
                     font.family: "monospace"
@@ -194,6 +194,7 @@ RowLayout {
 
         objectName: "privacyShieldButton"
         text: live.shieldTitle
+        Accessible.description: live.shieldSubtitle
         implicitWidth: shieldRow.implicitWidth + 24
         implicitHeight: 50
         background: Rectangle {

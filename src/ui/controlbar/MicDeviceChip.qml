@@ -9,6 +9,7 @@ PlainButton {
     property bool isSelected
     readonly property color foreground: isSelected ? "black" : BarPalette.white(0.86)
 
+    text: title
     implicitWidth: label.implicitWidth + 16
     implicitHeight: label.implicitHeight + 7
     background: Rectangle {

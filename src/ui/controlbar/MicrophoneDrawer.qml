@@ -92,7 +92,7 @@ RowLayout {
                 size: 10.5
                 color: drawer.micTeal
             }
-            Text {
+            ReadableText {
                 objectName: "cardTitle"
                 text: microphone.deviceTitle
                 font.pixelSize: 11

@@ -33,6 +33,7 @@ RowLayout {
         property color fill
         property color outline: "transparent"
 
+        text: label
         implicitWidth: content.implicitWidth + 2 * sidePadding
         implicitHeight: 44
         background: Rectangle {

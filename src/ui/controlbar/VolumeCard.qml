@@ -23,7 +23,7 @@ DrawerCard {
             size: 10.5
             color: card.accent
         }
-        Text {
+        ReadableText {
             objectName: "cardTitle"
             text: card.control.title
             font.pixelSize: 11
@@ -37,7 +37,7 @@ DrawerCard {
             implicitHeight: badgeText.implicitHeight + 3
             radius: height / 2
             color: BarPalette.faded(card.accent, 0.16)
-            Text {
+            ReadableText {
                 id: badgeText
                 objectName: "badgeText"
                 anchors.centerIn: parent
@@ -64,7 +64,7 @@ DrawerCard {
                 onClicked: card.control.choosePreset(index)
             }
         }
-        Text {
+        ReadableText {
             objectName: "valueText"
             Layout.preferredWidth: card.valueWidth
             horizontalAlignment: Text.AlignRight
@@ -79,6 +79,7 @@ DrawerCard {
     TintedSlider {
         id: slider
         objectName: "slider"
+        Accessible.name: card.control.title
         Layout.fillWidth: true
         implicitWidth: 100
         implicitHeight: 14

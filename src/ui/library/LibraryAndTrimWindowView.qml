@@ -59,7 +59,7 @@ Rectangle {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 3
-                    Text {
+                    ReadableText {
                         objectName: "title"
                         Layout.fillWidth: true
                         text: view.library.title
@@ -71,7 +71,7 @@ Rectangle {
                     RowLayout {
                         Layout.fillWidth: true
                         spacing: 6
-                        Text {
+                        ReadableText {
                             objectName: "folder"
                             Layout.fillWidth: true
                             Layout.maximumWidth: implicitWidth
@@ -91,7 +91,7 @@ Rectangle {
                                 size: 12
                                 color: parent.tint
                             }
-                            Text {
+                            ReadableText {
                                 objectName: "text"
                                 text: view.library.freeSpaceText
                                 font.pixelSize: 11
@@ -131,7 +131,7 @@ Rectangle {
                     anchors.fill: parent
                     anchors.margins: 10
                     spacing: 8
-                    Text {
+                    ReadableText {
                         objectName: "listTitle"
                         text: view.library.listTitle
                         font.bold: true
@@ -151,7 +151,7 @@ Rectangle {
                             size: 36
                             color: view.secondary
                         }
-                        Text {
+                        ReadableText {
                             objectName: "text"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignHCenter
@@ -179,6 +179,9 @@ Rectangle {
                             objectName: "mediaRow"
                             width: ListView.view.width
                             implicitHeight: 46
+                            // Read as one line: the name, size, date and the subtitle badge.
+                            Accessible.name: [modelData.filename, modelData.sizeText, modelData.dateText,
+                                              modelData.hasSrt ? "SRT" : ""].filter(part => part !== "").join(", ")
                             onClicked: view.library.selectEntry(entryId)
                             background: Rectangle {
                                 radius: 8
@@ -273,7 +276,7 @@ Rectangle {
                             size: 36
                             color: view.secondary
                         }
-                        Text {
+                        ReadableText {
                             objectName: "text"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignHCenter
@@ -319,9 +322,12 @@ Rectangle {
                             color: Qt.rgba(tint.r, tint.g, tint.b, isWarning ? 0.16 : 0.12)
                             border.width: isWarning ? 1 : 0
                             border.color: Qt.rgba(tint.r, tint.g, tint.b, 0.5)
+                            // Announced by screen readers as it appears and changes.
                             Text {
                                 id: feedbackText
                                 objectName: "text"
+                                Accessible.role: Accessible.AlertMessage
+                                Accessible.name: text
                                 anchors.fill: parent
                                 anchors.margins: 8
                                 text: view.library.feedback.text

@@ -13,6 +13,7 @@ Button {
     font.pixelSize: 12
     font.bold: prominent
     opacity: enabled ? 1 : 0.45
+    Accessible.name: text
     leftPadding: 10
     rightPadding: 10
     topPadding: 5

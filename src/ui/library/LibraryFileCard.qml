@@ -14,10 +14,10 @@ LibraryCard {
         property string text
         spacing: 4
         SymbolImage { name: parent.symbol; size: 12; color: card.secondary }
-        Text { text: parent.text; font.pixelSize: 12; color: card.secondary }
+        ReadableText { text: parent.text; font.pixelSize: 12; color: card.secondary }
     }
 
-    Text {
+    ReadableText {
         objectName: "filename"
         Layout.fillWidth: true
         text: card.library.shownFilename

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Brivora.Ui
 
 // A card's preview: its title and Copy All over a scrolling box of
 // monospaced, selectable text. Shown only while there is text.
@@ -17,7 +18,7 @@ ColumnLayout {
     spacing: 6
     RowLayout {
         Layout.fillWidth: true
-        Text {
+        ReadableText {
             text: preview.title
             font.bold: true
             font.pixelSize: 12
@@ -45,6 +46,7 @@ ColumnLayout {
                 width: preview.width - 30
                 text: preview.text
                 readOnly: true
+                Accessible.name: preview.title
                 selectByMouse: true
                 wrapMode: TextEdit.Wrap
                 font.family: "monospace"

@@ -18,7 +18,7 @@ LibraryCard {
     RowLayout {
         Layout.fillWidth: true
         SymbolImage { name: "captions.bubble.fill"; size: 14; color: card.purple }
-        Text {
+        ReadableText {
             objectName: "title"
             Layout.fillWidth: true
             text: card.subtitles.title
@@ -32,10 +32,11 @@ LibraryCard {
             Layout.preferredWidth: 165
             model: card.subtitles.languageTitles
             currentIndex: card.subtitles.languageIndex
+            Accessible.name: displayText
             onActivated: (index) => card.subtitles.languageIndex = index
         }
     }
-    Text {
+    ReadableText {
         objectName: "description"
         Layout.fillWidth: true
         text: card.subtitles.description
@@ -77,8 +78,9 @@ LibraryCard {
             Layout.fillWidth: true
             tint: card.purpleTint
             value: card.subtitles.progress
+            Accessible.name: card.subtitles.title
         }
-        Text {
+        ReadableText {
             objectName: "status"
             text: card.subtitles.status
             font.pixelSize: 11

@@ -21,7 +21,7 @@ LibraryCard {
         Layout.fillWidth: true
         spacing: 6
         SymbolImage { name: "brain.head.profile"; size: 14; color: card.teal; Layout.alignment: Qt.AlignTop }
-        Text {
+        ReadableText {
             objectName: "title"
             Layout.fillWidth: true
             wrapMode: Text.WordWrap
@@ -31,7 +31,7 @@ LibraryCard {
             color: card.teal
         }
     }
-    Text {
+    ReadableText {
         objectName: "description"
         Layout.fillWidth: true
         text: card.summary.description
@@ -46,7 +46,7 @@ LibraryCard {
         implicitHeight: noticeText.implicitHeight + 16
         radius: 8
         color: Qt.rgba(1.0, 0.62, 0.04, 0.14)
-        Text {
+        ReadableText {
             id: noticeText
             objectName: "text"
             anchors.fill: parent
@@ -58,7 +58,7 @@ LibraryCard {
             color: card.orange
         }
     }
-    Text {
+    ReadableText {
         objectName: "summaryHint"
         visible: card.summary.showsHint
         Layout.fillWidth: true
@@ -97,8 +97,9 @@ LibraryCard {
             Layout.fillWidth: true
             tint: card.tealTint
             value: card.summary.progress
+            Accessible.name: card.summary.title
         }
-        Text {
+        ReadableText {
             objectName: "status"
             text: card.summary.status
             font.pixelSize: 11

@@ -22,7 +22,7 @@ LibraryCard {
         property real value
         signal moved(real value)
         Layout.fillWidth: true
-        Text {
+        ReadableText {
             id: label
             Layout.preferredWidth: 135
             font.family: "monospace"
@@ -35,7 +35,14 @@ LibraryCard {
             from: rangeRow.from
             to: rangeRow.to
             value: rangeRow.value
+            Accessible.name: rangeRow.label
             onMoved: rangeRow.moved(value)
+            // Set otherwise (by keys or an assistive tool): once the card's
+            // own updates have settled, a value it does not hold is the user's.
+            onValueChanged: Qt.callLater(follow)
+            function follow() {
+                if (value !== rangeRow.value) rangeRow.moved(value)
+            }
         }
     }
 
@@ -43,7 +50,7 @@ LibraryCard {
         Layout.fillWidth: true
         spacing: 6
         SymbolImage { name: "scissors"; size: 14; color: card.cyan; Layout.alignment: Qt.AlignTop }
-        Text {
+        ReadableText {
             objectName: "title"
             Layout.fillWidth: true
             wrapMode: Text.WordWrap
@@ -53,7 +60,7 @@ LibraryCard {
             color: card.cyan
         }
     }
-    Text {
+    ReadableText {
         objectName: "trimNote"
         visible: !card.trim.hasRange
         Layout.fillWidth: true
@@ -83,7 +90,7 @@ LibraryCard {
     RowLayout {
         visible: card.trim.hasRange
         Layout.fillWidth: true
-        Text {
+        ReadableText {
             objectName: "lengthText"
             Layout.fillWidth: true
             text: card.trim.lengthText

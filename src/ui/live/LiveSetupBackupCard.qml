@@ -22,7 +22,7 @@ LiveSetupCard {
     }
     RowLayout {
         Layout.fillWidth: true
-        Text {
+        ReadableText {
             text: card.live.texts.bitrateLabel
             font.pixelSize: 12
             color: "white"
@@ -30,6 +30,7 @@ LiveSetupCard {
         Item { Layout.fillWidth: true }
         ComboBox {
             objectName: "bitratePicker"
+            Accessible.name: card.live.texts.bitrateLabel
             Layout.preferredWidth: 300
             font.pixelSize: 12
             model: card.live.bitrateChoices

@@ -37,7 +37,7 @@ Rectangle {
                 size: 15
                 color: card.titleColour
             }
-            Text {
+            ReadableText {
                 objectName: "cardTitle"
                 Layout.fillWidth: true
                 text: card.title

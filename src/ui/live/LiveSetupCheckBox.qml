@@ -8,6 +8,7 @@ CheckBox {
     id: check
     Layout.fillWidth: true
     spacing: 8
+    Accessible.name: text
     indicator: Rectangle {
         x: check.leftPadding
         y: (check.height - height) / 2

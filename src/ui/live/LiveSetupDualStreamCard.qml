@@ -37,6 +37,7 @@ LiveSetupCard {
                 color: "white"
             }
         }
+        Accessible.name: text
         contentItem: Text {
             objectName: "label"
             rightPadding: dualSwitch.indicator.width + dualSwitch.spacing
@@ -48,7 +49,7 @@ LiveSetupCard {
         }
     }
 
-    Text {
+    ReadableText {
         objectName: "dualHint"
         visible: !card.live.dualStream
         Layout.fillWidth: true
@@ -93,6 +94,7 @@ LiveSetupCard {
         text: card.live.secondaryStreamKey
         onTextEdited: card.live.secondaryStreamKey = text
         eyeName: "secondaryEyeButton"
+        eyeAccessibleName: card.live.texts.showHideKey
         pasteName: "secondaryPasteButton"
         pasteText: card.live.texts.paste
         onPasteClicked: card.live.pasteSecondaryStreamKey()

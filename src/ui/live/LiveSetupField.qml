@@ -15,6 +15,7 @@ TextField {
     selectionColor: Qt.rgba(0.04, 0.52, 1.0, 1)
     selectedTextColor: "white"
     selectByMouse: true
+    Accessible.name: placeholderText
     background: Rectangle {
         implicitHeight: 28
         radius: 6

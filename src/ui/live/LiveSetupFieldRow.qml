@@ -26,6 +26,7 @@ RowLayout {
     }
     LiveSetupField {
         id: field
+        Accessible.name: label.text
         onTextEdited: row.textEdited()
     }
 }

@@ -10,6 +10,8 @@ LiveSetupFieldRow {
     property bool keyShown: false
     property alias eyeName: eye.objectName
     property alias eyeHelpText: eye.helpText
+    // What screen readers call the eye button when it has no help text.
+    property string eyeAccessibleName
     property alias pasteName: paste.objectName
     property alias pasteText: paste.text
     signal pasteClicked()
@@ -22,6 +24,7 @@ LiveSetupFieldRow {
     LiveSetupButton {
         id: eye
         symbol: keyRow.keyShown ? "eye.slash.fill" : "eye.fill"
+        Accessible.name: helpText !== "" ? helpText : keyRow.eyeAccessibleName
         onClicked: keyRow.keyShown = !keyRow.keyShown
     }
     LiveSetupButton {

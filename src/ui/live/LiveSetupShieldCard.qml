@@ -41,7 +41,7 @@ LiveSetupCard {
     RowLayout {
         Layout.fillWidth: true
         spacing: 6
-        Text {
+        ReadableText {
             Layout.fillWidth: true
             text: card.live.texts.cornerLabel
             wrapMode: Text.WordWrap

@@ -66,7 +66,7 @@ Rectangle {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 3
-                    Text {
+                    ReadableText {
                         objectName: "title"
                         Layout.fillWidth: true
                         text: liveState.texts.title
@@ -75,7 +75,7 @@ Rectangle {
                         font.bold: true
                         color: "white"
                     }
-                    Text {
+                    ReadableText {
                         objectName: "subtitle"
                         Layout.fillWidth: true
                         text: liveState.texts.subtitle
@@ -158,7 +158,7 @@ Rectangle {
                 anchors.leftMargin: 20
                 anchors.rightMargin: 20
                 spacing: 12
-                Text {
+                ReadableText {
                     objectName: "shortcutTip"
                     Layout.fillWidth: true
                     text: liveState.shortcutTip

@@ -16,7 +16,7 @@ Rectangle {
     border.width: 1
     border.color: BarPalette.white(0.1)
 
-    component Caption: Text {
+    component Caption: ReadableText {
         font.pixelSize: 12
         color: BarPalette.white(0.55)
     }
@@ -36,7 +36,7 @@ Rectangle {
                 size: 12.5
                 color: Qt.rgba(0.98, 0.8, 0.28, 1)
             }
-            Text {
+            ReadableText {
                 objectName: "generatorHeading"
                 text: box.schedule.generatorHeading
                 font.pixelSize: 13
@@ -47,6 +47,7 @@ Rectangle {
             CheckBox {
                 id: lunch
                 objectName: "skipLunch"
+                Accessible.name: text
                 checked: box.schedule.skipLunch
                 text: box.schedule.skipLunchText
                 padding: 0

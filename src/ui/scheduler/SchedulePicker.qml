@@ -14,6 +14,7 @@ ComboBox {
     model: texts.length
     displayText: currentIndex >= 0 && currentIndex < texts.length ? texts[currentIndex] : ""
     implicitHeight: 24
+    Accessible.name: displayText
     font.pixelSize: Math.round(pixelSize)
     leftPadding: 7
     rightPadding: 18

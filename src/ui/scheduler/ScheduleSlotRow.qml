@@ -95,6 +95,7 @@ Rectangle {
             verticalAlignment: TextInput.AlignVCenter
             text: row.title
             placeholderText: row.schedule.titlePlaceholder
+            Accessible.name: text !== "" ? text : placeholderText
             placeholderTextColor: BarPalette.white(0.35)
             font.pixelSize: 12
             font.weight: Font.DemiBold
@@ -165,7 +166,7 @@ Rectangle {
                 height: implicitHeight
                 radius: height / 2
                 color: row.badgeFill
-                Text {
+                ReadableText {
                     id: badgeLabel
                     objectName: "badgeText"
                     anchors.centerIn: parent
@@ -178,6 +179,7 @@ Rectangle {
         }
         ScheduleSwitch {
             objectName: "enableSwitch"
+            Accessible.name: row.badgeText
             Layout.minimumWidth: implicitWidth
             small: true
             checked: row.isEnabled

@@ -14,6 +14,11 @@ Row {
     signal stepped(int value)
 
     spacing: 4
+    // One control for screen readers: its value steps by their actions.
+    Accessible.role: Accessible.SpinBox
+    Accessible.name: text
+    Accessible.onIncreaseAction: step(1)
+    Accessible.onDecreaseAction: step(-1)
 
     function step(direction) {
         const next = Math.max(from, Math.min(to, value + direction * stepSize))
@@ -48,6 +53,7 @@ Row {
                     width: 16
                     height: 11
                     enabled: modelData > 0 ? stepper.value < stepper.to : stepper.value > stepper.from
+                    Accessible.ignored: true
                     contentItem: SymbolImage {
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter

@@ -48,7 +48,7 @@ Rectangle {
                         font.bold: true
                         color: Qt.rgba(0.24, 0.9, 0.44, 1)
                     }
-                    Text {
+                    ReadableText {
                         objectName: "title"
                         text: scheduler.title
                         font.pixelSize: 17
@@ -61,7 +61,7 @@ Rectangle {
                         implicitHeight: clockText.implicitHeight + 6
                         radius: height / 2
                         color: BarPalette.white(0.1)
-                        Text {
+                        ReadableText {
                             id: clockText
                             objectName: "clockText"
                             anchors.centerIn: parent
@@ -73,7 +73,7 @@ Rectangle {
                         }
                     }
                 }
-                Text {
+                ReadableText {
                     objectName: "subtitle"
                     Layout.fillWidth: true
                     text: scheduler.subtitle
@@ -135,7 +135,7 @@ Rectangle {
                     size: 14
                     color: BarPalette.systemOrange
                 }
-                Text {
+                ReadableText {
                     objectName: "offWarningText"
                     Layout.fillWidth: true
                     text: scheduler.offWarningText
@@ -171,7 +171,7 @@ Rectangle {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 8
-                Text {
+                ReadableText {
                     objectName: "countHeading"
                     text: scheduler.countHeading
                     font.pixelSize: 13
@@ -229,7 +229,7 @@ Rectangle {
                 size: 13
                 color: scheduler.isArmed ? view.armedGreen : view.secondary
             }
-            Text {
+            ReadableText {
                 objectName: "footerStatus"
                 text: scheduler.footerStatus
                 elide: Text.ElideRight
@@ -238,7 +238,7 @@ Rectangle {
                 font.weight: scheduler.isArmed ? Font.DemiBold : Font.Normal
                 color: "white"
             }
-            Text {
+            ReadableText {
                 objectName: "sleepNote"
                 visible: scheduler.isArmed
                 text: scheduler.sleepNote

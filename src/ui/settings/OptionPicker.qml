@@ -12,6 +12,7 @@ ComboBox {
 
     font.pixelSize: 12
     implicitHeight: 28
+    Accessible.name: displayText
     model: options.length
     displayText: currentIndex >= 0 && currentIndex < options.length ? options[currentIndex] : ""
     delegate: ItemDelegate {

@@ -28,7 +28,7 @@ ColumnLayout {
         font.pixelSize: 12
     }
 
-    Text {
+    ReadableText {
         objectName: "heading"
         text: guide.heading
         font.pixelSize: 18
@@ -68,7 +68,7 @@ ColumnLayout {
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
                     spacing: 5
-                    Text {
+                    ReadableText {
                         objectName: "title"
                         Layout.fillWidth: true
                         text: guide.cardTitles[card.index] || ""
@@ -77,7 +77,7 @@ ColumnLayout {
                         color: "white"
                         wrapMode: Text.WordWrap
                     }
-                    Text {
+                    ReadableText {
                         objectName: "body"
                         Layout.fillWidth: true
                         text: guide.cardBodies[card.index] || ""

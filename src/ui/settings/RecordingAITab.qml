@@ -26,6 +26,7 @@ SettingsTabPane {
     component FpsButton: AbstractButton {
         id: fpsButton
         property bool selected
+        Accessible.name: text
         font.pixelSize: 12
         font.bold: true
         leftPadding: 12
@@ -45,7 +46,7 @@ SettingsTabPane {
         }
     }
 
-    component Caption: Text {
+    component Caption: ReadableText {
         font.pixelSize: 13
         font.weight: Font.DemiBold
         color: "white"
@@ -64,7 +65,7 @@ SettingsTabPane {
             RowLayout {
                 Layout.fillWidth: true
                 SymbolImage { name: "sparkles"; size: 15; color: tab.lightPurple }
-                Text {
+                ReadableText {
                     text: recording.texts.triggerTitle
                     font.pixelSize: 15
                     font.bold: true
@@ -79,7 +80,7 @@ SettingsTabPane {
                     onToggled: recording.setArmed(checked)
                 }
             }
-            Text {
+            ReadableText {
                 text: recording.texts.triggerDescription
                 font.pixelSize: 12
                 color: tab.secondary
@@ -104,7 +105,7 @@ SettingsTabPane {
                     spacing: 2
                     Layout.fillWidth: true
                     Caption { text: recording.texts.holdCaption }
-                    Text {
+                    ReadableText {
                         text: recording.texts.holdDescription
                         font.pixelSize: 11
                         color: tab.secondary
@@ -124,9 +125,10 @@ SettingsTabPane {
                 Layout.fillWidth: true
                 spacing: 10
                 Caption { text: recording.texts.sensitivityCaption; Layout.fillWidth: true }
-                Text { text: recording.texts.sensitive; font.pixelSize: 12; color: tab.secondary }
+                ReadableText { text: recording.texts.sensitive; font.pixelSize: 12; color: tab.secondary }
                 TintedSlider {
                     objectName: "sensitivitySlider"
+                    Accessible.name: recording.texts.sensitivityCaption
                     Layout.preferredWidth: 160
                     tint: tab.purple
                     from: recording.lowestThreshold
@@ -134,7 +136,7 @@ SettingsTabPane {
                     value: recording.threshold
                     onMoved: recording.setThreshold(value)
                 }
-                Text { text: recording.texts.insensitive; font.pixelSize: 12; color: tab.secondary }
+                ReadableText { text: recording.texts.insensitive; font.pixelSize: 12; color: tab.secondary }
             }
         }
 
@@ -146,7 +148,7 @@ SettingsTabPane {
 
             RowLayout {
                 SymbolImage { name: "film.stack"; size: 15; color: "white" }
-                Text { text: recording.texts.videoTitle; font.pixelSize: 15; font.bold: true; color: "white" }
+                ReadableText { text: recording.texts.videoTitle; font.pixelSize: 15; font.bold: true; color: "white" }
             }
             RowLayout {
                 Layout.fillWidth: true
@@ -174,6 +176,7 @@ SettingsTabPane {
                 CheckBox {
                     id: hevcBox
                     objectName: "hevcCheckBox"
+                    Accessible.name: text
                     text: recording.texts.hevc
                     font.pixelSize: 13
                     font.weight: Font.Medium
@@ -189,7 +192,7 @@ SettingsTabPane {
                         verticalAlignment: Text.AlignVCenter
                     }
                 }
-                Text {
+                ReadableText {
                     objectName: "hevcHint"
                     text: recording.texts.hevcHint
                     font.pixelSize: 11

@@ -32,7 +32,7 @@ ColumnLayout {
             size: 14
             color: "white"
         }
-        Text {
+        ReadableText {
             objectName: "title"
             Layout.fillWidth: true
             text: cardTitle.text
@@ -48,7 +48,7 @@ ColumnLayout {
         property alias label: labelText.text
         Layout.fillWidth: true
         spacing: 10
-        Text {
+        ReadableText {
             id: labelText
             objectName: "label"
             Layout.fillWidth: true
@@ -62,6 +62,8 @@ ColumnLayout {
     // model's value is none of them.
     component Picker: ComboBox {
         id: picker
+        // Named by the row's label.
+        Accessible.name: parent.label ?? displayText
         Layout.preferredWidth: 360
         font.pixelSize: 12
         background: Rectangle {
@@ -83,7 +85,7 @@ ColumnLayout {
                 text: naming.languageTitle
             }
             Item { Layout.fillWidth: true }
-            Text {
+            ReadableText {
                 objectName: "hint"
                 text: naming.languageHint
                 font.pixelSize: 11
@@ -105,13 +107,13 @@ ColumnLayout {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 3
-                Text {
+                ReadableText {
                     objectName: "folderCaption"
                     text: naming.folderCaption
                     font.pixelSize: 11
                     color: tab.secondary
                 }
-                Text {
+                ReadableText {
                     objectName: "folderPath"
                     Layout.fillWidth: true
                     text: naming.folderPath
@@ -138,6 +140,7 @@ ColumnLayout {
         CheckBox {
             id: dateSubfolders
             objectName: "dateSubfolderToggle"
+            Accessible.name: text
             Layout.fillWidth: true
             text: naming.dateSubfolderText
             checked: naming.useDateSubfolder
@@ -208,6 +211,7 @@ ColumnLayout {
             label: naming.prefixLabel
             TextField {
                 objectName: "prefixField"
+                Accessible.name: naming.prefixLabel
                 Layout.preferredWidth: 260
                 text: naming.prefix
                 placeholderText: naming.prefixPlaceholder
@@ -236,7 +240,7 @@ ColumnLayout {
             Layout.fillWidth: true
             visible: naming.showsSequenceRow
             spacing: 10
-            Text {
+            ReadableText {
                 objectName: "sequenceText"
                 Layout.fillWidth: true
                 text: naming.sequenceText
@@ -268,7 +272,7 @@ ColumnLayout {
                 y: 10
                 width: parent.width - 20
                 spacing: 5
-                Text {
+                ReadableText {
                     objectName: "previewCaption"
                     text: naming.previewCaption
                     font.pixelSize: 11
@@ -282,7 +286,7 @@ ColumnLayout {
                         size: 12
                         color: tab.systemGreen
                     }
-                    Text {
+                    ReadableText {
                         objectName: "videoPreview"
                         Layout.fillWidth: true
                         text: naming.videoPreview
@@ -301,7 +305,7 @@ ColumnLayout {
                         size: 12
                         color: tab.cyan
                     }
-                    Text {
+                    ReadableText {
                         objectName: "screenshotPreview"
                         Layout.fillWidth: true
                         text: naming.screenshotPreview

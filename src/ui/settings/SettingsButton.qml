@@ -10,6 +10,7 @@ Button {
     property bool prominent: false
     property color tint: Qt.rgba(0.18, 0.74, 0.38, 1)
     property real textSize: 12
+    Accessible.name: text
 
     leftPadding: 11
     rightPadding: 11

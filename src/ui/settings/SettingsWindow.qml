@@ -147,6 +147,7 @@ Rectangle {
                         id: badge
                         anchors.verticalCenter: parent.verticalCenter
                         objectName: "permissionBadge"
+                        Accessible.name: text
                         readonly property color tint: frame.permissionsReady ? view.badgeGreen : view.orange
                         text: frame.badgeText
                         leftPadding: 9

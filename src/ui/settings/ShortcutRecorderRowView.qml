@@ -29,7 +29,7 @@ Rectangle {
         ColumnLayout {
             spacing: 3
             Layout.fillWidth: true
-            Text {
+            ReadableText {
                 objectName: "title"
                 text: rowView.row.title
                 font.pixelSize: 14
@@ -38,7 +38,7 @@ Rectangle {
                 Layout.fillWidth: true
                 elide: Text.ElideRight
             }
-            Text {
+            ReadableText {
                 objectName: "description"
                 text: rowView.row.descriptionText
                 font.pixelSize: 12
@@ -51,6 +51,8 @@ Rectangle {
         AbstractButton {
             id: keyButton
             objectName: "keyButton"
+            Accessible.name: rowView.row.title + ": " + keyText.text
+            Accessible.description: editText.text
             readonly property bool listening: rowView.row.isListening
             Layout.minimumWidth: 155
             implicitWidth: Math.max(155, keyLabel.implicitWidth + 28)
@@ -70,6 +72,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Text {
+                        id: keyText
                         objectName: "keyText"
                         text: keyButton.listening ? rowView.texts.listening
                               : rowView.row.hasShortcut ? rowView.row.shortcutText : rowView.texts.unset
@@ -81,6 +84,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Text {
+                        id: editText
                         objectName: "editText"
                         visible: !keyButton.listening && rowView.row.hasShortcut
                         text: rowView.texts.edit
@@ -111,6 +115,7 @@ Rectangle {
                 anchors.fill: parent
                 hoverEnabled: true
                 onClicked: rowView.row.pressClearButton()
+                Accessible.name: rowView.texts.clear
                 ToolTip.visible: hovered
                 ToolTip.text: rowView.texts.clear
                 contentItem: SymbolImage {

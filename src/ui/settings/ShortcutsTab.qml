@@ -34,14 +34,14 @@ SettingsTabPane {
             ColumnLayout {
                 spacing: 3
                 Layout.fillWidth: true
-                Text {
+                ReadableText {
                     objectName: "title"
                     text: shortcuts.texts.title
                     font.pixelSize: 20
                     font.bold: true
                     color: "white"
                 }
-                Text {
+                ReadableText {
                     objectName: "instruction"
                     text: shortcuts.texts.instruction
                     font.pixelSize: 12
@@ -75,7 +75,7 @@ SettingsTabPane {
                     size: 13
                     color: Qt.rgba(0.25, 0.92, 0.48, 1)
                 }
-                Text {
+                ReadableText {
                     objectName: "notice"
                     text: shortcuts.notice
                     font.pixelSize: 12
@@ -96,7 +96,7 @@ SettingsTabPane {
             }
         }
 
-        Text {
+        ReadableText {
             objectName: "tip"
             text: shortcuts.texts.tip
             font.pixelSize: 12

@@ -9,6 +9,7 @@ Switch {
     font.pixelSize: 12
     font.weight: Font.DemiBold
     spacing: 8
+    Accessible.name: text
     indicator: Rectangle {
         x: toggle.width - width - toggle.rightPadding
         y: toggle.topPadding + (toggle.availableHeight - height) / 2

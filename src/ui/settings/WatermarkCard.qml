@@ -26,7 +26,7 @@ SettingsCard {
     }
 
     // Captions share one width unless their text needs more.
-    component Caption: Text {
+    component Caption: ReadableText {
         Layout.preferredWidth: Math.max(90, implicitWidth)
         font.pixelSize: 13
         font.weight: Font.DemiBold
@@ -36,7 +36,7 @@ SettingsCard {
     RowLayout {
         Layout.fillWidth: true
         SymbolImage { name: "seal.fill"; size: 15; color: card.yellow }
-        Text {
+        ReadableText {
             text: watermark.texts.title
             font.pixelSize: 15
             font.bold: true
@@ -51,7 +51,7 @@ SettingsCard {
             onToggled: watermark.setEnabled(checked)
         }
     }
-    Text {
+    ReadableText {
         text: watermark.texts.description
         font.pixelSize: 12
         color: card.secondary
@@ -64,6 +64,7 @@ SettingsCard {
         Caption { text: watermark.texts.textCaption }
         TextField {
             objectName: "watermarkText"
+            Accessible.name: watermark.texts.textCaption
             Layout.fillWidth: true
             font.pixelSize: 13
             placeholderText: watermark.texts.textPlaceholder
@@ -75,7 +76,7 @@ SettingsCard {
         Layout.fillWidth: true
         spacing: 10
         Caption { text: watermark.texts.logoCaption }
-        Text {
+        ReadableText {
             objectName: "logoName"
             text: watermark.logoText
             font.pixelSize: 12
@@ -101,7 +102,7 @@ SettingsCard {
         Layout.fillWidth: true
         spacing: 6
         SymbolImage { name: "exclamationmark.triangle.fill"; size: 12; color: "#ff9f0a" }
-        Text {
+        ReadableText {
             objectName: "logoProblem"
             text: watermark.logoProblem
             font.pixelSize: 12
@@ -122,7 +123,7 @@ SettingsCard {
             onActivated: index => watermark.chooseCorner(index)
         }
         Item { Layout.fillWidth: true }
-        Text {
+        ReadableText {
             objectName: "opacityText"
             text: watermark.opacityText
             font.pixelSize: 12
@@ -130,6 +131,7 @@ SettingsCard {
         }
         TintedSlider {
             objectName: "opacitySlider"
+            Accessible.name: watermark.opacityText
             Layout.preferredWidth: 120
             tint: card.yellow
             from: watermark.lowestOpacity

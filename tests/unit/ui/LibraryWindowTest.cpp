@@ -1,3 +1,4 @@
+#include "AccessibilityAudit.h"
 #include "ShellFixture.h"
 
 #include "FakeModelServer.h"
@@ -529,6 +530,65 @@ TEST_F(LibraryWindowTest, TheTrimCardSavesTheChosenRangeOfTheShownFileAsANewFile
   ModelHarness::spin();
   EXPECT_EQ(library->trim()->saveText(), u"선택 구간 잘라서 저장"_s);
   EXPECT_EQ(library->trim()->title(), u"✂️ 1초 무손실 앞뒤 자르기 (원본 화질 100% 보존 · 새 파일로 저장)"_s);
+}
+
+TEST_F(LibraryWindowTest, EveryControlAndTextIsInTheAccessibleTreeInBothLanguages) {
+  for (AppLanguage language : {AppLanguage::en, AppLanguage::ko}) {
+    model->preferences().setLanguage(language);
+    ModelHarness::spin();
+    EXPECT_EQ(AccessibilityAudit::faults(window).join(u'\n').toStdString(), "");
+  }
+  // While subtitles are made: the run button disabled, the progress with its value.
+  clickInInspector("subtitleRunButton");
+  ASSERT_EQ(subtitleJob.calls.size(), 1u);
+  subtitleJob.calls[0].onProgress(0.4, u"Recognizing speech…"_s);
+  ModelHarness::spin();
+  ASSERT_FALSE(item("subtitleRunButton")->isEnabled());
+  EXPECT_EQ(AccessibilityAudit::faults(window).join(u'\n').toStdString(), "");
+  const QList<QAccessibleInterface*> bars = AccessibilityAudit::withRole(window, QAccessible::ProgressBar);
+  ASSERT_EQ(bars.size(), 1);
+  ASSERT_NE(bars[0]->valueInterface(), nullptr);
+  EXPECT_DOUBLE_EQ(bars[0]->valueInterface()->currentValue().toDouble(), 0.4);
+  QAccessibleInterface* run = QAccessible::queryAccessibleInterface(item("subtitleRunButton"));
+  EXPECT_EQ(run->text(QAccessible::Name), library->subtitles()->runText());
+  EXPECT_TRUE(run->state().disabled);
+}
+
+TEST_F(LibraryWindowTest, TheFeedbackLineIsAnAlertThatCarriesItsText) {
+  library->subtitles()->copyAll();
+  ModelHarness::spin();
+  ASSERT_EQ(library->feedback()->text(), u"Full transcript copied to clipboard!"_s);
+  const QList<QAccessibleInterface*> alerts = AccessibilityAudit::withRole(window, QAccessible::AlertMessage);
+  ASSERT_EQ(alerts.size(), 1);
+  EXPECT_EQ(alerts[0]->text(QAccessible::Name), library->feedback()->text());
+}
+
+TEST_F(LibraryWindowTest, TrimSlidersSetByAnAssistiveToolSetTheRangeThatIsSaved) {
+  QAccessible::setActive(true);
+  const std::pair<const char*, double> choices[] = {{"endSlider", 3.0}, {"startSlider", 1.0}};
+  for (const auto& [slider, seconds] : choices) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item(slider));
+    ASSERT_NE(accessible, nullptr) << slider;
+    ASSERT_NE(accessible->valueInterface(), nullptr) << slider;
+    accessible->valueInterface()->setCurrentValue(seconds);
+    ModelHarness::spin();
+  }
+  EXPECT_DOUBLE_EQ(library->trim()->start(), 1.0);
+  EXPECT_DOUBLE_EQ(library->trim()->end(), 3.0);
+  EXPECT_EQ(library->trim()->lengthText(), u"Selected length: 00:02 (Original file is preserved)"_s);
+
+  clickInInspector("trimSaveButton");
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return library->rows().size() == 5; }));
+  const QStringList copies = QDir(folder).entryList({u"lecture_Trim_*"_s});
+  ASSERT_EQ(copies.size(), 1);
+  QProcess probe;
+  probe.start(u"ffprobe"_s, {u"-v"_s, u"error"_s, u"-show_entries"_s, u"format=duration"_s, u"-of"_s,
+                             u"default=noprint_wrappers=1:nokey=1"_s, path(copies.first())});
+  ASSERT_TRUE(probe.waitForFinished(60'000));
+  const double length = probe.readAllStandardOutput().trimmed().toDouble();
+  // A lossless cut starts at a key frame: a little longer than chosen, never the whole file.
+  EXPECT_GE(length, 1.9);
+  EXPECT_LT(length, 3.5);
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+#include "ui/ControlAccessibility.h"
+
+#include "ui/ValueChangeReporter.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QPointer>
+#include <QQuickItem>
+#include <QVariant>
+
+namespace {
+
+// While set, the factory stands aside so that Qt Quick's own interface is made.
+bool makingStockInterface = false;
+
+bool hasRange(const QObject* control) {
+  const QMetaObject* type = control->metaObject();
+  return type->indexOfProperty("value") >= 0 && type->indexOfProperty("from") >= 0 &&
+         type->indexOfProperty("to") >= 0;
+}
+
+// Qt Quick's interface of the control with the state and value it leaves out.
+// The stock interface stays registered beside this one and goes with it.
+class ControlAccessible : public QAccessibleInterface, public QAccessibleValueInterface {
+ public:
+  ControlAccessible(QQuickItem* control, QAccessibleInterface* stock)
+      : control_(control), stock_(stock), stockId_(QAccessible::uniqueId(stock)) {
+    QObject::connect(control, &QQuickItem::enabledChanged, control, [control] {
+      QAccessible::State changed;
+      changed.disabled = true;
+      QAccessibleStateChangeEvent event(control, changed);
+      QAccessible::updateAccessibility(&event);
+    });
+    if (hasRange(control)) new ValueChangeReporter(control);
+  }
+  ~ControlAccessible() override { QAccessible::deleteAccessibleInterface(stockId_); }
+
+  bool isValid() const override { return !control_.isNull() && stock_->isValid(); }
+  QObject* object() const override { return control_; }
+  QWindow* window() const override { return stock_->window(); }
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match) const override {
+    return stock_->relations(match);
+  }
+  QAccessibleInterface* focusChild() const override { return stock_->focusChild(); }
+  QAccessibleInterface* childAt(int x, int y) const override { return stock_->childAt(x, y); }
+  QAccessibleInterface* parent() const override { return stock_->parent(); }
+  QAccessibleInterface* child(int index) const override { return stock_->child(index); }
+  int childCount() const override { return stock_->childCount(); }
+  int indexOfChild(const QAccessibleInterface* child) const override { return stock_->indexOfChild(child); }
+  QString text(QAccessible::Text kind) const override {
+    const QString text = stock_->text(kind);
+    if (kind != QAccessible::Name || !text.isEmpty() || !control_) return text;
+    // Unnamed: the words it shows, as Qt Quick names a control that was made
+    // while assistive tools were already running.
+    const QAccessible::Role shownRole = role();
+    const char* shown = shownRole == QAccessible::EditableText ? "placeholderText"
+                        : shownRole == QAccessible::ComboBox   ? "displayText"
+                                                               : "text";
+    const QString words = control_->property(shown).toString();
+    // A field that is part of another control (a picker's) goes by its name.
+    QAccessibleInterface* owner = words.isEmpty() && shownRole == QAccessible::EditableText ? parent() : nullptr;
+    return owner ? owner->text(QAccessible::Name) : words;
+  }
+  void setText(QAccessible::Text kind, const QString& text) override { stock_->setText(kind, text); }
+  QRect rect() const override { return stock_->rect(); }
+  QAccessible::Role role() const override { return stock_->role(); }
+  QAccessible::State state() const override {
+    QAccessible::State state = stock_->state();
+    if (control_ && !control_->isEnabled()) {
+      state.disabled = true;
+      state.focusable = false;
+    }
+    return state;
+  }
+  QColor foregroundColor() const override { return stock_->foregroundColor(); }
+  QColor backgroundColor() const override { return stock_->backgroundColor(); }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ValueInterface && control_ && hasRange(control_))
+      return static_cast<QAccessibleValueInterface*>(this);
+    return stock_->interface_cast(type);
+  }
+
+  QVariant currentValue() const override { return control_ ? control_->property("value") : QVariant(); }
+  void setCurrentValue(const QVariant& value) override {
+    if (control_) control_->setProperty("value", value);
+  }
+  QVariant maximumValue() const override { return control_ ? control_->property("to") : QVariant(); }
+  QVariant minimumValue() const override { return control_ ? control_->property("from") : QVariant(); }
+  QVariant minimumStepSize() const override {
+    return control_ ? control_->property("stepSize") : QVariant();
+  }
+
+ private:
+  QPointer<QQuickItem> control_;
+  QAccessibleInterface* stock_;
+  QAccessible::Id stockId_;
+};
+
+// Asked for each class of the object, most derived first: answers at the
+// first, before Qt Quick's factory is asked for QQuickItem, for a control (a
+// text field or area too) or an item of ours that holds a value within a range.
+QAccessibleInterface* controlFactory(const QString& className, QObject* object) {
+  if (makingStockInterface || className != QLatin1String(object->metaObject()->className())) return nullptr;
+  auto* item = qobject_cast<QQuickItem*>(object);
+  const bool isControl = item && (item->inherits("QQuickControl") || item->inherits("QQuickTextField") ||
+                                  item->inherits("QQuickTextArea"));
+  if (!item || !(isControl || hasRange(item))) return nullptr;
+  makingStockInterface = true;
+  QAccessibleInterface* stock = QAccessible::queryAccessibleInterface(item);
+  makingStockInterface = false;
+  return stock ? new ControlAccessible(item, stock) : nullptr;
+}
+
+}  // namespace
+
+void installControlAccessibility() {
+  static const bool installed = [] {
+    QAccessible::installFactory(controlFactory);
+    return true;
+  }();
+  (void)installed;
+}
