@@ -60,7 +60,9 @@ TEST_F(AudioInputsPart, systemAudioSwitchReachesTheEngineAndOnlyTheSwitchOffIsAn
   int switchedOff = 0;
   QObject::connect(&inputs, &AudioInputsModel::systemAudioSwitchedOff, [&] {
     ++switchedOff;
-    EXPECT_TRUE(lastIsolation()->systemAudioEnabled) << "announced before the engine hears of it";
+    // Announced before the engine hears of it: the isolator was told nothing yet, or the sound still on.
+    const auto told = lastIsolation();
+    EXPECT_TRUE(!told || told->systemAudioEnabled);
   });
 
   inputs.toggleSystemAudio();
