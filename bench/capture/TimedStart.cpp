@@ -76,6 +76,7 @@ class TimedWriter : public MediaFileWriter {
     return appended;
   }
   bool appendUnchangedVideo(MediaTime pts) override { return real_->appendUnchangedVideo(pts); }
+  bool appendLastPictureUntil(MediaTime pts) override { return real_->appendLastPictureUntil(pts); }
   bool isAudioReadyForMoreData() const override { return real_->isAudioReadyForMoreData(); }
   bool appendAudio(const AudioSampleBuffer& buffer) override { return real_->appendAudio(buffer); }
   void markVideoFinished() override { real_->markVideoFinished(); }

@@ -322,7 +322,7 @@ void RecordingEngine::holdLastPictureToTheEnd() {
       !w.writer->isVideoReadyForMoreData()) {
     return;
   }
-  if (w.writer->appendVideo(w.lastVideoFrame, end)) w.lastVideoAdjustedPTS = end;
+  if (w.writer->appendLastPictureUntil(end)) w.lastVideoAdjustedPTS = end;
 }
 
 void RecordingEngine::cancelAndDropWriter() {

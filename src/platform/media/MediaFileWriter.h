@@ -64,6 +64,9 @@ class MediaFileWriter {
   // killed during a still stretch keeps its picture to within a few seconds.
   // True when it wrote something.
   virtual bool appendUnchangedVideo(MediaTime pts) = 0;
+  // The last appended picture shows until `pts`, where the recording ends:
+  // the video track lasts to there. True when it was taken.
+  virtual bool appendLastPictureUntil(MediaTime pts) = 0;
   virtual bool isAudioReadyForMoreData() const = 0;
   // Signed 16-bit interleaved stereo at the track's rate.
   virtual bool appendAudio(const AudioSampleBuffer& buffer) = 0;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,41 @@ TEST_F(MediaFileWriterFile, aStillStretchIsWrittenWithoutEncodingAndMotionAfterI
   const DecodedVideo video = decodeVideo(path);
   EXPECT_EQ(video.frames, 30 + stillWrites + 30);
   EXPECT_NEAR(video.lastFrameTime, 179.0 / frameRate, 0.01);
+}
+
+// A screen that stood still from the start, its picture written once more
+// where the recording ended, as the engine does: the track lasts to that
+// end, although the repeats that pushed the first picture out of the
+// encoder were still held for reordering.
+TEST_F(MediaFileWriterFile, aPictureHeldStillToTheEndLastsToTheEnd) {
+  constexpr int frameRate = 30;
+  const QString path = root() + QStringLiteral("/held.mp4");
+  auto writer = create(QStringLiteral("held.mp4"));
+  ASSERT_TRUE(writer);
+  writer->setMovieFragmentInterval(1);
+  ASSERT_TRUE(writer->addVideoInput(videoSettingsFor(RecordingPlan{})));
+  ASSERT_TRUE(writer->startWriting());
+  const MediaTime origin = MediaTime::hostTimeNow();
+  writer->startSession(origin);
+  auto picture = std::make_shared<PixelBuffer>(320, 240);
+  paintPattern(*picture, 0);
+  ASSERT_TRUE(writer->appendVideo(picture, origin));
+  for (int tick = 1; tick < 2 * frameRate; ++tick) {
+    ASSERT_TRUE(waitFor([&] { return writer->isVideoReadyForMoreData(); }));
+    writer->appendUnchangedVideo(origin + MediaTime(tick, frameRate));
+    QThread::msleep(5);
+  }
+  ASSERT_TRUE(waitFor([&] { return writer->isVideoReadyForMoreData(); }));
+  ASSERT_TRUE(writer->appendLastPictureUntil(origin + MediaTime(2 * frameRate, frameRate)));
+  ASSERT_TRUE(finishWriting(*writer));
+  ASSERT_EQ(writer->status(), Status::completed) << writer->errorDescription().value_or(QString()).toStdString();
+
+  const std::optional<ProbedMovie> movie = probeMovie(path);
+  ASSERT_TRUE(movie);
+  ASSERT_TRUE(movie->first(AVMEDIA_TYPE_VIDEO));
+  // Its decode time may come a frame or two before it shows.
+  EXPECT_NEAR(movie->first(AVMEDIA_TYPE_VIDEO)->duration, 2, 2.0 / frameRate);
+  EXPECT_NEAR(decodeVideo(path).lastFrameTime, 2.0, 0.01);
 }
 
 // A screen that changes only once a second, as under a ticking clock: its

@@ -128,6 +128,13 @@ struct FakeWriter : MediaFileWriter {
     log->unchangedVideoTimes.push_back(pts);
     return false;
   }
+  // The last picture again, where the recording ends.
+  bool appendLastPictureUntil(MediaTime pts) override {
+    if (failsNow() || log->pictures.empty()) return false;
+    log->videoTimes.push_back(pts);
+    log->pictures.push_back(log->pictures.back());
+    return true;
+  }
   bool isAudioReadyForMoreData() const override { return state == Status::writing; }
   bool appendAudio(const AudioSampleBuffer& buffer) override {
     if (failsNow()) return false;

@@ -129,7 +129,7 @@ bool FfmpegMediaFileWriter::appendVideo(const PixelBufferRef& frame, MediaTime p
   // I420 at a third of the size, and the screen's picture goes back to the
   // capture at once.
   EncoderPicture picture = converter_->convert(*frame);
-  if (!picture || !queuePicture(picture, ticks, false)) return false;
+  if (!picture || !queuePicture(picture, ticks, PictureRole::changed)) return false;
   lastChangedPts_ = ticks;
   lastPicture_ = std::move(picture);
   file_->keep();
@@ -146,16 +146,27 @@ bool FfmpegMediaFileWriter::appendUnchangedVideo(MediaTime pts) {
   // empty meanwhile and a killed recording losing them. So the picture goes
   // in again at each unchanged tick until the encoder has let it out; such a
   // repeat costs the encoder little.
-  if (videoOutputUntil_.load() < lastChangedPts_) return queuePicture(lastPicture_, ticks, false);
+  if (videoOutputUntil_.load() < lastChangedPts_) return queuePicture(lastPicture_, ticks, PictureRole::changed);
   if (ticks - lastVideoPts_ < stillRepeatTicks) return false;
-  return queuePicture(lastPicture_, ticks, true);
+  return queuePicture(lastPicture_, ticks, PictureRole::still);
 }
 
-bool FfmpegMediaFileWriter::queuePicture(const EncoderPicture& picture, int64_t ticks, bool still) {
-  const bool queued = videoQueue_->tryAsync(1, [this, picture, ticks, still] {
+bool FfmpegMediaFileWriter::appendLastPictureUntil(MediaTime pts) {
+  if (!lastPicture_ || !isVideoReadyForMoreData() || !pts.isValid()) return false;
+  const int64_t ticks = (pts - sessionStart_).convertedTo(VideoEncoder::timeBase.den).value();
+  return ticks > lastVideoPts_ && queuePicture(lastPicture_, ticks, PictureRole::last);
+}
+
+bool FfmpegMediaFileWriter::queuePicture(const EncoderPicture& picture, int64_t ticks, PictureRole role) {
+  const bool queued = videoQueue_->tryAsync(1, [this, picture, ticks, role] {
     if (stop_) return;
-    checkEncoding(still ? video_->encodeStill(*picture, ticks, videoSink_) : video_->encode(*picture, ticks, videoSink_),
-                  MediaTexts::videoEncodingFailed);
+    int result = 0;
+    switch (role) {
+      case PictureRole::changed: result = video_->encode(*picture, ticks, videoSink_); break;
+      case PictureRole::still: result = video_->encodeStill(*picture, ticks, videoSink_); break;
+      case PictureRole::last: result = video_->encodeLast(*picture, ticks, videoSink_); break;
+    }
+    checkEncoding(result, MediaTexts::videoEncodingFailed);
   });
   if (queued) lastVideoPts_ = ticks;
   return queued;

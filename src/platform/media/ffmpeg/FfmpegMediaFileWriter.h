@@ -58,6 +58,7 @@ class FfmpegMediaFileWriter final : public MediaFileWriter {
   bool isVideoReadyForMoreData() const override;
   bool appendVideo(const PixelBufferRef& frame, MediaTime pts) override;
   bool appendUnchangedVideo(MediaTime pts) override;
+  bool appendLastPictureUntil(MediaTime pts) override;
   bool isAudioReadyForMoreData() const override;
   bool appendAudio(const AudioSampleBuffer& buffer) override;
 
@@ -84,9 +85,11 @@ class FfmpegMediaFileWriter final : public MediaFileWriter {
   // A failed encoder step (`result` below zero) fails the file with `reason`.
   void checkEncoding(int result, QString (*reason)(int code));
   int writePacket(AVPacket* packet, int stream, AVRational timeBase);
-  // Hands a picture to the encoder's queue for the time `ticks`; a still one
-  // ends the encoder's stream with it (VideoEncoder::encodeStill).
-  bool queuePicture(const EncoderPicture& picture, int64_t ticks, bool still);
+  // How a picture goes to the encoder: as it is, as a still one that ends the
+  // encoder's stream (VideoEncoder::encodeStill), or as the recording's last.
+  enum class PictureRole { changed, still, last };
+  // Hands a picture to the encoder's queue for the time `ticks`.
+  bool queuePicture(const EncoderPicture& picture, int64_t ticks, PictureRole role);
   // Sound to be written back to back after its placement's silence.
   struct AudioBatch {
     AudioTimeline::Placement placement;

@@ -174,6 +174,16 @@ int VideoEncoder::encodeStill(AVFrame& picture, int64_t pts, const PacketSink& s
   return 0;
 }
 
+int VideoEncoder::encodeLast(AVFrame& picture, int64_t pts, const PacketSink& sink) {
+  if (stillSealed_) return repeatStill(pts, sink);
+  if (const int drained = flush(sink); drained < 0) return drained;
+  context_.reset();
+  QString error;
+  context_ = openContext(settings_, error);
+  if (!context_) return AVERROR(ENOMEM);
+  return encode(picture, pts, sink, true);
+}
+
 int VideoEncoder::repeatStill(int64_t pts, const PacketSink& sink) {
   const PacketPtr copy(av_packet_clone(stillPacket_.get()));
   if (!copy) return AVERROR(ENOMEM);

@@ -43,6 +43,12 @@ class VideoEncoder {
   // opens a fresh one for the pictures to come; later calls only write that
   // key frame's packet again. A still screen costs no encoding that way.
   int encodeStill(AVFrame& picture, int64_t pts, const PacketSink& sink);
+  // `picture`, the last one encoded, shows until `pts`, where the recording
+  // ends. Its last frame must be decoded at about the time it shows, so that
+  // the track lasts to it: frames held back for reordering would give it the
+  // decode time of a frame before it, seconds earlier after a still stretch.
+  // So the stream held is drained first and the picture ends a fresh one.
+  int encodeLast(AVFrame& picture, int64_t pts, const PacketSink& sink);
   // Drains the frames the encoder still holds; no encode() after it.
   int flush(const PacketSink& sink);
 
