@@ -37,7 +37,7 @@ Rectangle {
             }
             SymbolImage { anchors.centerIn: parent; name: "record.circle.fill"; size: 36; color: "white" }
         }
-        Text {
+        ReadableText {
             objectName: "name"
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 4
@@ -46,14 +46,14 @@ Rectangle {
             font.bold: true
             color: "white"
         }
-        Text {
+        ReadableText {
             objectName: "version"
             Layout.alignment: Qt.AlignHCenter
             text: about.versionText
             font.pixelSize: 12
             color: view.secondary
         }
-        Text {
+        ReadableText {
             objectName: "copyright"
             Layout.alignment: Qt.AlignHCenter
             text: about.copyright
@@ -69,7 +69,7 @@ Rectangle {
             color: Qt.rgba(1, 1, 1, 0.12)
         }
 
-        Text {
+        ReadableText {
             objectName: "librariesHeading"
             text: about.librariesHeading
             font.pixelSize: 13
@@ -84,7 +84,7 @@ Rectangle {
                 required property var modelData
                 Layout.fillWidth: true
                 spacing: 12
-                Text {
+                ReadableText {
                     objectName: "libraryName"
                     Layout.alignment: Qt.AlignTop
                     text: row.modelData.name
@@ -92,7 +92,7 @@ Rectangle {
                     font.weight: Font.DemiBold
                     color: "white"
                 }
-                Text {
+                ReadableText {
                     objectName: "libraryLicence"
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
@@ -104,7 +104,7 @@ Rectangle {
                 }
             }
         }
-        Text {
+        ReadableText {
             objectName: "licenceFilesNote"
             Layout.fillWidth: true
             Layout.topMargin: 8

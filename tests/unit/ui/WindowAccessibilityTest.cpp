@@ -81,6 +81,11 @@ TEST_P(WindowAccessibilityTest, TheEmptyLibraryWindow) {
   EXPECT_EQ(faults(shownWindow(SecondaryWindowKind::library)), "");
 }
 
+TEST_P(WindowAccessibilityTest, TheAboutWindow) {
+  windows->openAboutWindow();
+  EXPECT_EQ(faults(shownWindow(SecondaryWindowKind::about)), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, WindowAccessibilityTest, ::testing::Values(AppLanguage::ko, AppLanguage::en),
                          [](const auto& info) { return info.param == AppLanguage::ko ? "Korean" : "English"; });
 
