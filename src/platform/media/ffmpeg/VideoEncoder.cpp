@@ -149,26 +149,22 @@ int VideoEncoder::encode(const PixelBuffer& picture, int64_t pts, const PacketSi
   return encode(*converted, pts, sink, forceKeyFrame);
 }
 
+// The still picture is the first of a fresh stream, drained at once: held
+// behind the frames before it, it would be given the decode time of one of
+// them, seconds before it shows, and the track would seem that much longer.
 int VideoEncoder::encodeStill(AVFrame& picture, int64_t pts, const PacketSink& sink) {
   if (stillSealed_) return repeatStill(pts, sink);
-  if (!context_) return AVERROR(EINVAL);
+  if (const int restarted = restartStream(sink); restarted < 0) return restarted;
   stillPacket_.reset();
-  const PacketSink track = onTrack(sink);
-  const PacketSink keepKeyFrame = [this, pts, &track](AVPacket* packet) {
+  const PacketSink keepKeyFrame = [this, pts, &sink](AVPacket* packet) {
     if (packet->pts == pts && (packet->flags & AV_PKT_FLAG_KEY)) stillPacket_.reset(av_packet_clone(packet));
-    return track(packet);
+    return sink(packet);
   };
   picture.pts = pts;
   picture.pict_type = AV_PICTURE_TYPE_I;
-  int result = encodeFrame(context_.get(), &picture, packet_.get(), keepKeyFrame);
-  if (result >= 0) result = encodeFrame(context_.get(), nullptr, packet_.get(), keepKeyFrame);
+  int result = encodeFrame(context_.get(), &picture, packet_.get(), onTrack(keepKeyFrame));
+  if (result >= 0) result = restartStream(keepKeyFrame);
   if (result < 0) return result;
-  // The drained stream goes before the fresh one opens: both at once would
-  // hold all of the encoder's frames twice.
-  context_.reset();
-  QString error;
-  context_ = openContext(settings_, error);
-  if (!context_) return AVERROR(ENOMEM);
   // Without a key frame to repeat, the next still call ends a stream again.
   stillSealed_ = stillPacket_ != nullptr;
   return 0;
@@ -176,12 +172,21 @@ int VideoEncoder::encodeStill(AVFrame& picture, int64_t pts, const PacketSink& s
 
 int VideoEncoder::encodeLast(AVFrame& picture, int64_t pts, const PacketSink& sink) {
   if (stillSealed_) return repeatStill(pts, sink);
-  if (const int drained = flush(sink); drained < 0) return drained;
+  if (const int restarted = restartStream(sink); restarted < 0) return restarted;
+  return encode(picture, pts, sink, true);
+}
+
+int VideoEncoder::restartStream(const PacketSink& sink) {
+  if (!context_) return AVERROR(EINVAL);
+  if (const int drained = encodeFrame(context_.get(), nullptr, packet_.get(), onTrack(sink)); drained < 0) {
+    return drained;
+  }
+  // The drained stream goes before the fresh one opens: both at once would
+  // hold all of the encoder's frames twice.
   context_.reset();
   QString error;
   context_ = openContext(settings_, error);
-  if (!context_) return AVERROR(ENOMEM);
-  return encode(picture, pts, sink, true);
+  return context_ ? 0 : AVERROR(ENOMEM);
 }
 
 int VideoEncoder::repeatStill(int64_t pts, const PacketSink& sink) {

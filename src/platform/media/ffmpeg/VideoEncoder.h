@@ -55,6 +55,8 @@ class VideoEncoder {
  private:
   VideoEncoder(const VideoTrackSettings& settings, CodecContextPtr context, PacketPtr packet, int64_t frameDuration);
   int repeatStill(int64_t pts, const PacketSink& sink);
+  // Drains the frames held (to `sink`, as they are) and opens a fresh stream.
+  int restartStream(const PacketSink& sink);
   PacketSink onTrack(const PacketSink& sink);
 
   const VideoTrackSettings settings_;
