@@ -37,6 +37,18 @@ class MediaFileWriterFile : public IsolatedEnvironment {
     return error;
   }
 
+  // A writer of pictures alone, in fragments of a second, whose session
+  // began at `origin`; none when it did not start.
+  std::unique_ptr<MediaFileWriter> startPicturesOnly(const QString& name, MediaTime& origin) {
+    auto writer = create(name);
+    if (!writer || !writer->addVideoInput(videoSettingsFor(RecordingPlan{}))) return nullptr;
+    writer->setMovieFragmentInterval(1);
+    if (!writer->startWriting()) return nullptr;
+    origin = MediaTime::hostTimeNow();
+    writer->startSession(origin);
+    return writer;
+  }
+
   static bool contains(const std::vector<std::string>& boxes, const char* type) {
     return std::find(boxes.begin(), boxes.end(), type) != boxes.end();
   }
@@ -202,13 +214,9 @@ TEST_F(MediaFileWriterFile, aStillStretchIsWrittenWithoutEncodingAndMotionAfterI
 TEST_F(MediaFileWriterFile, aPictureHeldStillToTheEndLastsToTheEnd) {
   constexpr int frameRate = 30;
   const QString path = root() + QStringLiteral("/held.mp4");
-  auto writer = create(QStringLiteral("held.mp4"));
+  MediaTime origin;
+  auto writer = startPicturesOnly(QStringLiteral("held.mp4"), origin);
   ASSERT_TRUE(writer);
-  writer->setMovieFragmentInterval(1);
-  ASSERT_TRUE(writer->addVideoInput(videoSettingsFor(RecordingPlan{})));
-  ASSERT_TRUE(writer->startWriting());
-  const MediaTime origin = MediaTime::hostTimeNow();
-  writer->startSession(origin);
   auto picture = std::make_shared<PixelBuffer>(320, 240);
   paintPattern(*picture, 0);
   ASSERT_TRUE(writer->appendVideo(picture, origin));
@@ -236,13 +244,9 @@ TEST_F(MediaFileWriterFile, aPictureHeldStillToTheEndLastsToTheEnd) {
 TEST_F(MediaFileWriterFile, aScreenChangingOnceASecondIsInTheFileWhileItIsWritten) {
   constexpr int frameRate = 30;
   const QString path = root() + QStringLiteral("/ticking.mp4");
-  auto writer = create(QStringLiteral("ticking.mp4"));
+  MediaTime origin;
+  auto writer = startPicturesOnly(QStringLiteral("ticking.mp4"), origin);
   ASSERT_TRUE(writer);
-  writer->setMovieFragmentInterval(1);
-  ASSERT_TRUE(writer->addVideoInput(videoSettingsFor(RecordingPlan{})));
-  ASSERT_TRUE(writer->startWriting());
-  const MediaTime origin = MediaTime::hostTimeNow();
-  writer->startSession(origin);
   for (int tick = 0; tick < 3 * frameRate; ++tick) {
     ASSERT_TRUE(waitFor([&] { return writer->isVideoReadyForMoreData(); }));
     const MediaTime time = origin + MediaTime(tick, frameRate);
