@@ -168,13 +168,9 @@ TEST_F(MediaFileWriterFile, aStillPictureLastsToItsRepeatAndALonePictureStillPla
 // it come from a fresh stream. Every picture decodes.
 TEST_F(MediaFileWriterFile, aStillStretchIsWrittenWithoutEncodingAndMotionAfterItPlays) {
   constexpr int frameRate = 30;
-  auto writer = create(QStringLiteral("still-between.mp4"));
+  MediaTime origin;
+  auto writer = startPicturesOnly(QStringLiteral("still-between.mp4"), origin);
   ASSERT_TRUE(writer);
-  writer->setMovieFragmentInterval(1);
-  ASSERT_TRUE(writer->addVideoInput(videoSettingsFor(RecordingPlan{})));
-  ASSERT_TRUE(writer->startWriting());
-  const MediaTime origin = MediaTime::hostTimeNow();
-  writer->startSession(origin);
   const auto at = [&](int tick) { return origin + MediaTime(tick, frameRate); };
   const auto appendMoving = [&](int tick) {
     auto picture = std::make_shared<PixelBuffer>(320, 240);
@@ -223,6 +219,8 @@ TEST_F(MediaFileWriterFile, aPictureHeldStillToTheEndLastsToTheEnd) {
   for (int tick = 1; tick < 2 * frameRate; ++tick) {
     ASSERT_TRUE(waitFor([&] { return writer->isVideoReadyForMoreData(); }));
     writer->appendUnchangedVideo(origin + MediaTime(tick, frameRate));
+    // Ticks a few milliseconds apart, so the encoder works through some of
+    // the repeats meanwhile, as it does between a capture's ticks.
     QThread::msleep(5);
   }
   ASSERT_TRUE(waitFor([&] { return writer->isVideoReadyForMoreData(); }));
