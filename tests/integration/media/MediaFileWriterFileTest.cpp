@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -47,6 +49,21 @@ class MediaFileWriterFile : public IsolatedEnvironment {
     origin = MediaTime::hostTimeNow();
     writer->startSession(origin);
     return writer;
+  }
+
+  // Whether a picture shows at each of `times`, to within a millisecond.
+  static ::testing::AssertionResult showsPicturesAt(const DecodedVideo& video, const std::vector<double>& times) {
+    for (const double time : times) {
+      const bool shown = std::any_of(video.times.begin(), video.times.end(),
+                                     [time](double shownAt) { return std::abs(shownAt - time) < 0.001; });
+      if (!shown) {
+        ::testing::AssertionResult missing = ::testing::AssertionFailure();
+        missing << "no picture at " << time << " s; pictures at";
+        for (const double shownAt : video.times) missing << ' ' << shownAt;
+        return missing;
+      }
+    }
+    return ::testing::AssertionSuccess();
   }
 
   static bool contains(const std::vector<std::string>& boxes, const char* type) {
@@ -261,6 +278,72 @@ TEST_F(MediaFileWriterFile, aScreenChangingOnceASecondIsInTheFileWhileItIsWritte
   EXPECT_TRUE(waitFor([&] { return decodeVideo(path).lastFrameTime >= 1.0; })) << decodeVideo(path).lastFrameTime;
   ASSERT_TRUE(finishWriting(*writer));
   EXPECT_EQ(writer->status(), Status::completed);
+}
+
+// A still screen with sound running ahead of it, as the capture delivers
+// them: the sound cuts the fragments, so a still picture can be the first
+// of its track in a fragment, after a stretch with no picture at all. It
+// must still show at its own time, in the file as it is written (what a
+// killed recording leaves) and once finished, not a frame after the
+// picture before it.
+TEST_F(MediaFileWriterFile, aStillPictureAfterAGapShowsAtItsTimeWhileWrittenAndFinished) {
+  constexpr int frameRate = 30;
+  constexpr double seconds = 7;
+  // How far the sound runs ahead of the pictures.
+  constexpr double soundAhead = 0.4;
+  const QString path = root() + QStringLiteral("/still-with-sound.mp4");
+  auto writer = create(QStringLiteral("still-with-sound.mp4"));
+  ASSERT_TRUE(writer);
+  ASSERT_TRUE(writer->addVideoInput(videoSettingsFor(RecordingPlan{})));
+  ASSERT_TRUE(writer->addAudioInput(AudioTrackSettings{}));
+  writer->setMovieFragmentInterval(1);
+  ASSERT_TRUE(writer->startWriting());
+  const MediaTime origin = MediaTime::hostTimeNow();
+  writer->startSession(origin);
+  auto picture = std::make_shared<PixelBuffer>(320, 240);
+  paintPattern(*picture, 0);
+  ASSERT_TRUE(writer->appendVideo(picture, origin));
+  int64_t soundFrames = 0;
+  const auto appendSoundUntil = [&](double until) {
+    for (; soundFrames < until * toneSampleRate; soundFrames += 480) {
+      const auto block = AudioSampleBuffer::pcm16Stereo(std::vector<int16_t>(2 * 480), toneSampleRate,
+                                                        origin + MediaTime(soundFrames, toneSampleRate));
+      ASSERT_TRUE(waitFor([&] { return writer->isAudioReadyForMoreData(); }));
+      ASSERT_TRUE(writer->appendAudio(block));
+    }
+  };
+  std::vector<double> written;
+  for (int tick = 1; tick < seconds * frameRate; ++tick) {
+    appendSoundUntil(static_cast<double>(tick) / frameRate + soundAhead);
+    ASSERT_TRUE(waitFor([&] { return writer->isVideoReadyForMoreData(); }));
+    if (writer->appendUnchangedVideo(origin + MediaTime(tick, frameRate))) {
+      written.push_back(static_cast<double>(tick) / frameRate);
+    }
+    // Paced a little, so the encoder and the muxer work alongside.
+    QThread::msleep(2);
+  }
+  // The repeats that push the picture out of the encoder come one tick
+  // apart; the still pictures after them seconds apart.
+  std::vector<double> stills;
+  std::copy_if(written.begin(), written.end(), std::back_inserter(stills),
+               [&](double time) { return time > written.front() + 1; });
+  ASSERT_GE(stills.size(), 2u);
+
+  // Once the sound reaches well beyond the second still picture, the
+  // fragment holding that picture is in the file.
+  ASSERT_TRUE(waitFor([&] {
+    return static_cast<double>(decodeAudioChannel(path, 0).size()) / toneSampleRate >= stills[1] + 1.5;
+  }));
+  EXPECT_TRUE(showsPicturesAt(decodeVideo(path), {stills[0], stills[1]})) << "while written";
+
+  ASSERT_TRUE(writer->appendLastPictureUntil(origin + MediaTime::fromSeconds(seconds, 90'000)));
+  ASSERT_TRUE(finishWriting(*writer));
+  ASSERT_EQ(writer->status(), Status::completed) << writer->errorDescription().value_or(QString()).toStdString();
+  const std::optional<ProbedMovie> movie = probeMovie(path);
+  ASSERT_TRUE(movie && movie->first(AVMEDIA_TYPE_VIDEO));
+  EXPECT_NEAR(movie->first(AVMEDIA_TYPE_VIDEO)->duration, seconds, 0.1) << "finished";
+  stills.push_back(seconds);
+  EXPECT_TRUE(showsPicturesAt(decodeVideo(path), stills)) << "finished";
 }
 
 TEST_F(MediaFileWriterFile, finishingWithoutSamplesGivesAnEmptyMovie) {

@@ -143,7 +143,9 @@ DecodedVideo decodeVideo(const QString& path) {
   decodeStream(input.get(), stream, [&](const AVFrame* frame, AVRational timeBase) {
     ++decoded.frames;
     if (frame->best_effort_timestamp != AV_NOPTS_VALUE) {
-      decoded.lastFrameTime = std::max(decoded.lastFrameTime, frame->best_effort_timestamp * av_q2d(timeBase));
+      const double time = frame->best_effort_timestamp * av_q2d(timeBase);
+      decoded.times.push_back(time);
+      decoded.lastFrameTime = std::max(decoded.lastFrameTime, time);
     }
   });
   return decoded;

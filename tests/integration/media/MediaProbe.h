@@ -46,6 +46,7 @@ std::vector<float> decodeAudioChannel(const QString& path, int channel);
 struct DecodedVideo {
   int frames = 0;
   double lastFrameTime = 0;
+  std::vector<double> times;  // of each picture, in the order decoded
 };
 DecodedVideo decodeVideo(const QString& path);
 

@@ -2,6 +2,10 @@
 
 #include "platform/media/ffmpeg/MediaTexts.h"
 
+extern "C" {
+#include <libavutil/opt.h>
+}
+
 #include <QDebug>
 #include <QFile>
 
@@ -70,6 +74,14 @@ int MovieMuxer::write(AVPacket* packet, int streamIndex, AVRational timeBase) {
   if (!open_) return AVERROR(EINVAL);
   packet->stream_index = streamIndex;
   av_packet_rescale_ts(packet, timeBase, format_->streams[streamIndex]->time_base);
+  // Left to itself the muxer starts each track's part of a fragment where
+  // that track's last sample ended by its packet's duration. A picture's
+  // real duration is unknown until the next one comes: before a still
+  // picture, seconds later, the sound has often cut the fragment already,
+  // and the still picture would show a frame after the one before it, two
+  // seconds early. Marked discontinuous, every fragment starts each track
+  // at its first packet's own time.
+  if (fragmented_) av_opt_set(format_->priv_data, "movflags", "+frag_discont", 0);
   const int written = av_interleaved_write_frame(format_, packet);
   const int result = written < 0 ? written : format_->pb->error;
   if (result < 0) {
