@@ -85,21 +85,43 @@ TEST(CaptureSampleClock, theBlocksOfAThreadHeldUpForLongAndReadAtOnceLeaveTheCou
   }
 }
 
-TEST(CaptureSampleClock, skipsSamplesTheCountAlreadyCoveredWhenItRunsAhead) {
+TEST(CaptureSampleClock, aBlockEstimatedEarlyLosesNothing) {
   CaptureSampleClock clock(rate);
-  clock.place(at(0), 4800, at(0));  // the count is now at 100 ms
+  clock.place(at(0), 480, at(0));
 
-  // The wall clock says this block began at 40 ms: 60 ms of it, 2880
-  // frames, lie before where the count stands.
-  const auto overlapping = clock.place(at(40), 4800, at(40));
-  // One that lies wholly before the count is left out.
-  const auto behind = clock.place(at(-100), 480, at(-100));
+  // The server's timing was stale: one block's estimate is 60 ms early,
+  // while every sample came. Its samples are all kept, in order.
+  const auto early = clock.place(at(10 - 60), 480, at(10));
+  const auto next = clock.place(at(20), 480, at(20));
 
-  EXPECT_EQ(overlapping.presentationTime, at(100));
-  EXPECT_EQ(overlapping.skippedFrames, 2880);
-  EXPECT_EQ(behind.skippedFrames, 480);
-  // The kept 1920 frames carried the count on to 140 ms.
-  EXPECT_EQ(clock.place(at(140), 480, at(140)).presentationTime, at(140));
+  EXPECT_EQ(early.presentationTime, at(10));
+  EXPECT_EQ(early.skippedFrames, 0);
+  EXPECT_EQ(next.presentationTime, at(20));
+  EXPECT_EQ(next.skippedFrames, 0);
+}
+
+TEST(CaptureSampleClock, skipsWhatTheCountCoveredTooOnceItStaysAhead) {
+  CaptureSampleClock clock(rate);
+  clock.place(at(0), 480, at(0));
+
+  // More samples came than time passed: every block now says it began 60
+  // ms before where the count stands, 65 ms for one of them. The count
+  // goes on until blocks read over 200 ms have all said so...
+  int block = 1;
+  for (; block <= 20; ++block) {
+    const MediaTime estimate = at(10 * block - 60 - (block == 7 ? 5 : 0));
+    const auto placement = clock.place(estimate, 480, at(10 * block));
+    ASSERT_EQ(placement.presentationTime, at(10 * block)) << block;
+    ASSERT_EQ(placement.skippedFrames, 0) << block;
+  }
+  // ...then leaves out the least of it, 60 ms (2880 frames), from the next
+  // blocks, and the count is with the wall clock again.
+  int skipped = 0;
+  for (; block <= 30; ++block) skipped += clock.place(at(10 * block - 60), 480, at(10 * block)).skippedFrames;
+  EXPECT_EQ(skipped, 2880);
+  const auto after = clock.place(at(10 * block - 60), 480, at(10 * block));
+  EXPECT_EQ(after.presentationTime, at(10 * block - 60));
+  EXPECT_EQ(after.skippedFrames, 0);
 }
 
 }  // namespace

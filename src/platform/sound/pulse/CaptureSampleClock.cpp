@@ -14,20 +14,31 @@ CaptureSampleClock::Placement CaptureSampleClock::place(MediaTime estimatedStart
     nextFrame_ = estimate;
     anchored_ = true;
   } else if (const int64_t wallAhead = estimate - nextFrame_; wallAhead > toleranceFrames_) {
-    if (aheadForFrames_ == 0) aheadSince_ = readAt;
-    leastAhead_ = aheadForFrames_ == 0 ? wallAhead : std::min(leastAhead_, wallAhead);
-    aheadForFrames_ += frameCount;
-    const int64_t readOverFrames = (readAt - aheadSince_).convertedTo(sampleRate_).value();
-    if (aheadForFrames_ >= confirmationFrames_ && readOverFrames >= confirmationFrames_) {
-      nextFrame_ += leastAhead_;
-      aheadForFrames_ = 0;
+    countAhead_.clear();
+    if (wallAhead_.lasts(wallAhead, frameCount, readAt, confirmationFrames_, sampleRate_)) nextFrame_ += wallAhead_.least;
+  } else if (wallAhead < -toleranceFrames_) {
+    wallAhead_.clear();
+    if (countAhead_.lasts(-wallAhead, frameCount, readAt, confirmationFrames_, sampleRate_)) {
+      framesToSkip_ += countAhead_.least;
     }
   } else {
-    aheadForFrames_ = 0;
+    wallAhead_.clear();
+    countAhead_.clear();
   }
-  const int64_t ahead = nextFrame_ - estimate;
-  const int skipped = ahead > toleranceFrames_ ? static_cast<int>(std::min<int64_t>(ahead, frameCount)) : 0;
+  const int skipped = static_cast<int>(std::min<int64_t>(framesToSkip_, frameCount));
+  framesToSkip_ -= skipped;
   const Placement placement{MediaTime(nextFrame_, sampleRate_), skipped};
   nextFrame_ += frameCount - skipped;
   return placement;
+}
+
+bool CaptureSampleClock::Disagreement::lasts(int64_t by, int frameCount, MediaTime readAt, int64_t confirmationFrames,
+                                             int32_t sampleRate) {
+  if (forFrames == 0) since = readAt;
+  least = forFrames == 0 ? by : std::min(least, by);
+  forFrames += frameCount;
+  const int64_t readOverFrames = (readAt - since).convertedTo(sampleRate).value();
+  if (forFrames < confirmationFrames || readOverFrames < confirmationFrames) return false;
+  forFrames = 0;
+  return true;
 }

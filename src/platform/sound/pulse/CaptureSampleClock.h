@@ -25,8 +25,12 @@
 //    up. Once lasting, the count moves on by the least that the estimates
 //    were ahead meanwhile, leaving a gap;
 //  - the count is ahead: more samples came than time passed (a device clock
-//    faster than the system's). The block's samples that the count has
-//    already covered are skipped, so times never go back.
+//    faster than the system's). A clock that runs fast drifts slowly, while
+//    a single early estimate (stale timing from a held-up server) says the
+//    same of a block that lost nothing: so here too only once the count
+//    stays ahead for `confirmation`, read over that time, the least it was
+//    ahead meanwhile is skipped from the blocks that come next, so times
+//    never go back.
 // Jitter in the estimates (a few milliseconds) stays well under the
 // tolerance and never moves the count.
 class CaptureSampleClock {
@@ -43,14 +47,24 @@ class CaptureSampleClock {
   Placement place(MediaTime estimatedStart, int frameCount, MediaTime readAt);
 
  private:
+  // How long the estimates have disagreed with the count one way, and by how
+  // little at least.
+  struct Disagreement {
+    int64_t forFrames = 0;
+    int64_t least = 0;
+    MediaTime since;  // when the first block that disagreed was read
+
+    // Notes a block that disagrees by `by` frames; true once that has lasted.
+    bool lasts(int64_t by, int frameCount, MediaTime readAt, int64_t confirmationFrames, int32_t sampleRate);
+    void clear() { forFrames = 0; }
+  };
+
   const int32_t sampleRate_;
   const int64_t toleranceFrames_;
   const int64_t confirmationFrames_;
   bool anchored_ = false;
   int64_t nextFrame_ = 0;  // the count's time of the next sample, in 1/sampleRate
-  // Since the estimates ran ahead of the count: the frames since, and the
-  // least they were ahead.
-  int64_t aheadForFrames_ = 0;
-  int64_t leastAhead_ = 0;
-  MediaTime aheadSince_;  // when the first block ahead was read
+  Disagreement wallAhead_;
+  Disagreement countAhead_;
+  int64_t framesToSkip_ = 0;  // of the blocks to come
 };
