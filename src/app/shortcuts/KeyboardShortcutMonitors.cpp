@@ -21,7 +21,7 @@ KeyboardShortcutMonitors::~KeyboardShortcutMonitors() { remove(); }
 bool KeyboardShortcutMonitors::install() {
   if (installed_) return true;
   installed_ = true;
-  qApp->installEventFilter(this);
+  QCoreApplication::instance()->installEventFilter(this);
   connect(&model_->shortcutManager(), &ShortcutManager::alertSoundRequested, this, [] { QApplication::beep(); });
   const bool global = globalMonitor_.start([self = QPointer<KeyboardShortcutMonitors>(this)](const KeyDownEvent& event) {
     if (self) self->handleGlobalKeyDown(event);
@@ -34,7 +34,7 @@ void KeyboardShortcutMonitors::remove() {
   if (!installed_) return;
   installed_ = false;
   globalMonitor_.stop();
-  qApp->removeEventFilter(this);
+  QCoreApplication::instance()->removeEventFilter(this);
   if (model_) disconnect(&model_->shortcutManager(), nullptr, this, nullptr);
 }
 
