@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -28,4 +29,12 @@ bool QtApplicationQuit::confirm(const Question& question) {
 
 void QtApplicationQuit::terminate() { QCoreApplication::quit(); }
 
-void QtApplicationQuit::exitProcess(int status) { std::exit(status); }
+// The emergency exit comes while other threads still run (the engine's
+// queues, the sound server's): std::exit would destroy the program's static
+// objects under them. What the user needs is saved by now (the recording
+// finished, settings written through), so only the standard streams are
+// flushed before the process ends.
+void QtApplicationQuit::exitProcess(int status) {
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
