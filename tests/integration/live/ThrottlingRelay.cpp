@@ -103,7 +103,9 @@ void ThrottlingRelay::run() {
         close(client);
       }
     }
-    for (size_t i = 0; i < pairs.size(); ++i) {
+    // A pair accepted just now was not polled: it waits for the next round.
+    const size_t polledPairs = (waiting.size() - 1) / 2;
+    for (size_t i = 0; i < polledPairs; ++i) {
       Pair& pair = pairs[i];
       const short fromClient = waiting[1 + 2 * i].revents;
       const short fromServer = waiting[2 + 2 * i].revents;
