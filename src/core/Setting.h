@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SettingsStore.h"
+#include "core/StringEnum.h"
 
 #include <QByteArray>
 #include <QString>
@@ -74,3 +75,10 @@ struct Setting {
     return taken;
   }
 };
+
+// A string enumeration kept as its raw value: text that is none of the raw
+// values is refused.
+template <typename E>
+Setting<E, QString> enumerationSetting(const char* name, E fallback) {
+  return {name, fallback, fromRawValue<E>, [](const E& value) { return rawValue(value); }};
+}

@@ -19,7 +19,7 @@
 
 AppViewModel::AppViewModel(Services services, QObject* parent)
     : QObject(parent),
-      preferences_(std::make_unique<PreferencesModel>(services.fileChooser)),
+      preferences_(std::make_unique<PreferencesModel>(services.fileChooser, services.settings)),
       session_(std::make_unique<SessionModel>()),
       engine_(services.engine),
       permissionManager_(std::move(services.permissionManager)),

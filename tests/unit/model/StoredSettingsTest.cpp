@@ -56,7 +56,7 @@ class StoredSettings : public IsolatedEnvironment {
   }
 
   void build() {
-    preferences = std::make_unique<PreferencesModel>(fileChooser);
+    preferences = std::make_unique<PreferencesModel>(fileChooser, SettingsStore::shared());
     automation = std::make_unique<AutomationModel>(
         power, AutomationModel::Queries{[] { return RecordingState::idle; }, [] { return false; }, [] { return 0.0f; },
                                         [] { return false; }, [] { return QDateTime(QDate(2025, 3, 4), QTime(6, 0)); }});
