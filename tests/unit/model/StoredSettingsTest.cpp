@@ -52,13 +52,13 @@ class StoredSettings : public IsolatedEnvironment {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(expectedFile);
     file.close();
-    SettingsStore::shared().useFile(path);
+    store = std::make_unique<SettingsStore>(path);
   }
 
   void build() {
-    preferences = std::make_unique<PreferencesModel>(fileChooser, SettingsStore::shared());
+    preferences = std::make_unique<PreferencesModel>(fileChooser, *store);
     automation = std::make_unique<AutomationModel>(
-        power, AutomationModel::Queries{[] { return RecordingState::idle; }, [] { return false; }, [] { return 0.0f; },
+        power, *store, AutomationModel::Queries{[] { return RecordingState::idle; }, [] { return false; }, [] { return 0.0f; },
                                         [] { return false; }, [] { return QDateTime(QDate(2025, 3, 4), QTime(6, 0)); }});
     automation->findChild<QTimer*>(u"soundWatcher"_s)->stop();
     automation->restoreStoredState();
@@ -74,6 +74,7 @@ class StoredSettings : public IsolatedEnvironment {
   QString saveFolder;
   QString path;
   QByteArray expectedFile;
+  std::unique_ptr<SettingsStore> store;
   std::unique_ptr<PreferencesModel> preferences;
   std::unique_ptr<AutomationModel> automation;
 };
