@@ -21,7 +21,9 @@ inline long long read<long long>(const SettingsStore& store, const QString& key)
 template <>
 inline double read<double>(const SettingsStore& store, const QString& key) { return store.doubleValue(key); }
 template <>
-inline QString read<QString>(const SettingsStore& store, const QString& key) { return store.string(key).value_or(QString()); }
+inline QString read<QString>(const SettingsStore& store, const QString& key) {
+  return store.string(key).value_or(QString());
+}
 template <>
 inline QByteArray read<QByteArray>(const SettingsStore& store, const QString& key) {
   return store.data(key).value_or(QByteArray());

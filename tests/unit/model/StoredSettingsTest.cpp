@@ -57,9 +57,10 @@ class StoredSettings : public IsolatedEnvironment {
 
   void build() {
     preferences = std::make_unique<PreferencesModel>(fileChooser, *store);
-    automation = std::make_unique<AutomationModel>(
-        power, *store, AutomationModel::Queries{[] { return RecordingState::idle; }, [] { return false; }, [] { return 0.0f; },
-                                        [] { return false; }, [] { return QDateTime(QDate(2025, 3, 4), QTime(6, 0)); }});
+    const AutomationModel::Queries idleAtDawn{[] { return RecordingState::idle; }, [] { return false; },
+                                              [] { return 0.0f; }, [] { return false; },
+                                              [] { return QDateTime(QDate(2025, 3, 4), QTime(6, 0)); }};
+    automation = std::make_unique<AutomationModel>(power, *store, idleAtDawn);
     automation->findChild<QTimer*>(u"soundWatcher"_s)->stop();
     automation->restoreStoredState();
   }

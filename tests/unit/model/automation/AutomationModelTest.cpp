@@ -273,8 +273,9 @@ TEST_F(Automation, aSoundTriggerSettingIsTakenOnlyAsLoadingWouldTakeIt) {
     row.write(automation);
     EXPECT_EQ(row.read(automation), row.expected) << row.what;
     EXPECT_EQ(settings().doubleValue(QString::fromLatin1(row.key)), row.expected) << row.what;
-    AutomationModel reloaded(power, settings(), AutomationModel::Queries{[] { return RecordingState::idle; }, [] { return false; },
-                                                             [] { return 0.0f; }, [] { return false; }});
+    const AutomationModel::Queries idle{[] { return RecordingState::idle; }, [] { return false; },
+                                        [] { return 0.0f; }, [] { return false; }};
+    AutomationModel reloaded(power, settings(), idle);
     EXPECT_EQ(row.read(reloaded), row.expected) << row.what << ": loads back as it was taken";
   }
 }
