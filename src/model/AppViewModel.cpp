@@ -19,7 +19,7 @@
 
 AppViewModel::AppViewModel(Services services, QObject* parent)
     : QObject(parent),
-      preferences_(std::make_unique<PreferencesModel>(services.fileChooser)),
+      preferences_(std::make_unique<PreferencesModel>(services.fileChooser, services.settings)),
       session_(std::make_unique<SessionModel>()),
       engine_(services.engine),
       permissionManager_(std::move(services.permissionManager)),
@@ -33,7 +33,7 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
       audio_(std::make_unique<AudioInputsModel>(services.engine, services.speaker, services.microphones,
                                                 *permissionManager_, [this] { return windowToIsolate(); })),
       automation_(std::make_unique<AutomationModel>(
-          services.power,
+          services.power, services.settings,
           AutomationModel::Queries{[this] { return session_->recordingState(); }, [this] { return isStartInFlight_; },
                                    [this] { return audio_->systemAudioLevel(); }, [this] { return live_->isLiveStreaming(); },
                                    std::move(services.clock)})),

@@ -34,6 +34,7 @@ class RecordingEngine;
 class ScreenCaptureService;
 class ScreenList;
 class SessionModel;
+class SettingsStore;
 class ShortcutManager;
 class SpeakerVolume;
 class StartupGateModel;
@@ -76,6 +77,8 @@ class AppViewModel : public QObject {
     SpeakerVolume& speaker;
     MicrophoneDevices& microphones;
     PasswordStore& passwords;
+    // The user's stored settings, read and written by the parts that keep them.
+    SettingsStore& settings;
     PowerManagement& power;
     ScreenList& screens;
     std::unique_ptr<PermissionManager> permissionManager;

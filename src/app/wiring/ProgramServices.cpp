@@ -38,8 +38,8 @@ ProgramServices::~ProgramServices() = default;
 
 AppViewModel::Services ProgramServices::modelServices(std::unique_ptr<PermissionManager> permissions,
                                                       ApplicationQuit& quit) {
-  return {*engine_,   speaker_,      microphones_,   passwords_, power_, screens_, std::move(permissions),
-          workspace_, fileChooser_, screenCapture_, pointer_,   quit,
+  return {*engine_,   speaker_,      microphones_,   passwords_, SettingsStore::shared(), power_, screens_,
+          std::move(permissions), workspace_, fileChooser_, screenCapture_, pointer_, quit,
           std::make_shared<PresentationOverlayController>(systemPresentationOverlayServices()),
           std::make_unique<FloatingWebcamBubbleController>()};
 }

@@ -4,7 +4,6 @@
 #include "model/automation/AutomationModel.h"
 
 #include "core/MainQueue.h"
-#include "core/SettingsStore.h"
 #include "model/automation/SoundTrigger.h"
 #include "model/services/SleepGuard.h"
 
@@ -12,8 +11,15 @@
 
 using namespace Qt::StringLiterals;
 
-AutomationModel::AutomationModel(PowerManagement& power, Queries queries, QObject* parent)
-    : QObject(parent), queries_(std::move(queries)), sleepGuard_(std::make_unique<SleepGuard>(power)) {
+namespace {
+namespace Stored = AutomationSettings;
+}  // namespace
+
+AutomationModel::AutomationModel(PowerManagement& power, SettingsStore& settings, Queries queries, QObject* parent)
+    : QObject(parent),
+      settings_(settings),
+      queries_(std::move(queries)),
+      sleepGuard_(std::make_unique<SleepGuard>(power)) {
   loadStoredSettings();
   soundWatcherTimer_ = new QTimer(this);
   soundWatcherTimer_->setObjectName(u"soundWatcher"_s);
@@ -26,23 +32,11 @@ AutomationModel::AutomationModel(PowerManagement& power, Queries queries, QObjec
 
 AutomationModel::~AutomationModel() = default;
 
+// Only what is stored and taken is written back, through its setter.
 void AutomationModel::loadStoredSettings() {
-  auto& settings = SettingsStore::shared();
-  const auto present = [&](const char* key) { return settings.contains(QString::fromLatin1(key)); };
-  const auto real = [&](const char* key) { return settings.doubleValue(QString::fromLatin1(key)); };
-
-  if (present("Brivora.aiSilenceTimeoutSeconds")) {
-    const auto stored = settings.integerValue(u"Brivora.aiSilenceTimeoutSeconds"_s);
-    if (stored >= 15 && stored <= INT32_MAX) setAiSilenceTimeoutSeconds(static_cast<int>(stored));
-  }
-  if (present("Brivora.aiTriggerHoldSeconds")) {
-    const double stored = real("Brivora.aiTriggerHoldSeconds");
-    if (stored >= 0.3) setAiTriggerHoldSeconds(stored);
-  }
-  if (present("Brivora.aiSoundThreshold")) {
-    const double stored = real("Brivora.aiSoundThreshold");
-    if (stored >= 0.01 && stored <= 0.25) setAiSoundThreshold(stored);
-  }
+  if (auto stored = Stored::aiSilenceTimeoutSeconds.load(settings_)) setAiSilenceTimeoutSeconds(*stored);
+  if (auto stored = Stored::aiTriggerHoldSeconds.load(settings_)) setAiTriggerHoldSeconds(*stored);
+  if (auto stored = Stored::aiSoundThreshold.load(settings_)) setAiSoundThreshold(*stored);
 }
 
 void AutomationModel::restoreStoredState() {
@@ -51,11 +45,10 @@ void AutomationModel::restoreStoredState() {
 }
 
 void AutomationModel::restoreArmedSwitches() {
-  auto& settings = SettingsStore::shared();
-  setIsScheduleArmed(settings.boolValue(u"Brivora.isScheduleArmed"_s));
+  setIsScheduleArmed(Stored::isScheduleArmed.loadOrFallback(settings_));
   // With both stored on, the schedule wins for this run and the trigger's
   // stored flag is left as it is.
-  if (!isScheduleArmed_ && settings.boolValue(u"Brivora.isAISoundAutoArmed"_s)) setIsAISoundAutoArmed(true);
+  if (!isScheduleArmed_ && Stored::isAISoundAutoArmed.loadOrFallback(settings_)) setIsAISoundAutoArmed(true);
 }
 
 void AutomationModel::updateSleepGuardState() {

@@ -4,6 +4,7 @@
 #include "core/ScheduleSlot.h"
 #include "model/Publish.h"
 #include "model/automation/AutomaticStartRetry.h"
+#include "model/automation/AutomationSettings.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -18,6 +19,7 @@
 
 class PowerManagement;
 class QTimer;
+class SettingsStore;
 class SleepGuard;
 
 // A recording the automation asks the start path for. Handed back to
@@ -38,7 +40,9 @@ struct AutomaticStart {
 // recording are flows of the whole model: the part asks for them with
 // `startRequested` and `stopRequested`, and reads the session through the
 // queries it is given. Every write notifies, also of an equal value, and
-// then runs its effect (storing the value, re-evaluating the timetable).
+// then runs its effect (storing the value, re-evaluating the timetable); a
+// stored setting loading would refuse (AutomationSettings.h) is refused by
+// the write too.
 // What the user is to be told goes out as `notice`. Main thread only.
 class AutomationModel : public QObject {
   Q_OBJECT
@@ -77,7 +81,7 @@ class AutomationModel : public QObject {
 
   // Reads the sound trigger's stored settings and starts the sound watcher,
   // which looks at the level four times a second.
-  AutomationModel(PowerManagement& power, Queries queries, QObject* parent = nullptr);
+  AutomationModel(PowerManagement& power, SettingsStore& settings, Queries queries, QObject* parent = nullptr);
   ~AutomationModel() override;
 
   // Reads the stored timetable and switches; once, at launch, when its
@@ -197,12 +201,13 @@ class AutomationModel : public QObject {
   void tell(const QString& message, double seconds = noticeSeconds) { emit notice(message, seconds); }
   static constexpr double noticeSeconds = 3.4;
 
+  SettingsStore& settings_;
   Queries queries_;
   std::unique_ptr<SleepGuard> sleepGuard_;
   QTimer* soundWatcherTimer_ = nullptr;
 
   std::vector<ScheduleSlot> scheduleSlots_;
-  bool isScheduleArmed_{false};
+  bool isScheduleArmed_{AutomationSettings::isScheduleArmed.fallback};
   std::optional<QUuid> activeScheduledSlotID_;
   std::optional<QString> nextScheduleStatusText_;
   QString currentClockText_;
@@ -212,10 +217,10 @@ class AutomationModel : public QObject {
   int autoFillBreakMinutes_{10};
   int autoFillSlotCount_{10};
   bool autoFillSkipLunch_{true};
-  bool isAISoundAutoArmed_{false};
-  int aiSilenceTimeoutSeconds_{60};
-  double aiTriggerHoldSeconds_{1.5};
-  double aiSoundThreshold_{0.042};
+  bool isAISoundAutoArmed_{AutomationSettings::isAISoundAutoArmed.fallback};
+  int aiSilenceTimeoutSeconds_{AutomationSettings::aiSilenceTimeoutSeconds.fallback};
+  double aiTriggerHoldSeconds_{AutomationSettings::aiTriggerHoldSeconds.fallback};
+  double aiSoundThreshold_{AutomationSettings::aiSoundThreshold.fallback};
   bool isCurrentRecordingAITriggered_{false};
   int aiSilentSeconds_{0};
   int aiClipSequenceNumber_{1};

@@ -3,20 +3,18 @@
 #include "model/automation/AutomationModel.h"
 
 #include "core/Localization.h"
-#include "core/SettingsStore.h"
 #include "model/automation/ClassTimetable.h"
 #include "model/automation/ScheduleEvaluation.h"
 
 #include <algorithm>
 
 namespace {
-SettingsStore& settings() { return SettingsStore::shared(); }
-const QString schedulesStorageKey = QStringLiteral("Brivora.scheduleSlots.v1");
+namespace Stored = AutomationSettings;
 }  // namespace
 
 void AutomationModel::restoreScheduleSlots() {
-  const auto stored = settings().data(schedulesStorageKey);
-  const auto decoded = stored ? decodeScheduleSlots(*stored) : std::nullopt;
+  const bool stored = settings_.contains(Stored::scheduleSlots.key());
+  const auto decoded = Stored::scheduleSlots.load(settings_);
   if (stored && !decoded) {
     keepsUnreadableStoredTimetable_ = true;
     applyAutoFillClassSchedule(false);
@@ -44,8 +42,8 @@ void AutomationModel::setScheduleSlots(const std::vector<ScheduleSlot>& value) {
 }
 
 void AutomationModel::setIsScheduleArmed(bool value) {
-  publish(this, isScheduleArmed_, value, &AutomationModel::isScheduleArmedChanged);
-  settings().setBool(QStringLiteral("Brivora.isScheduleArmed"), value);
+  publishStored(this, isScheduleArmed_, value, &AutomationModel::isScheduleArmedChanged, Stored::isScheduleArmed,
+                settings_);
   if (value && isAISoundAutoArmed_) setIsAISoundAutoArmed(false);
   // Switched on anew, a due slot is tried at once and a failure told again.
   scheduleStartRetry_.clear();
@@ -70,7 +68,7 @@ void AutomationModel::saveSchedules(const std::optional<std::set<QUuid>>& previo
                 QStringLiteral("⏰ Auto-Schedule enabled! (Sleep & Lock Screen prevented while waiting)")));
     }
   }
-  if (!keepsUnreadableStoredTimetable_) settings().setData(schedulesStorageKey, encodeScheduleSlots(scheduleSlots_));
+  if (!keepsUnreadableStoredTimetable_) Stored::scheduleSlots.save(settings_, scheduleSlots_);
   evaluateSchedulesTick(currentTime());
 }
 

@@ -2,33 +2,32 @@
 // tick that starts a clip on lecture sound and saves it after silence.
 #include "model/automation/AutomationModel.h"
 
-#include "core/SettingsStore.h"
 #include "model/automation/SoundTrigger.h"
 
 #include <cmath>
 
 namespace {
-SettingsStore& settings() { return SettingsStore::shared(); }
+namespace Stored = AutomationSettings;
 }  // namespace
 
 void AutomationModel::setAiSilenceTimeoutSeconds(int value) {
-  publish(this, aiSilenceTimeoutSeconds_, value, &AutomationModel::aiSilenceTimeoutSecondsChanged);
-  settings().setInteger(QStringLiteral("Brivora.aiSilenceTimeoutSeconds"), value);
+  publishStored(this, aiSilenceTimeoutSeconds_, value, &AutomationModel::aiSilenceTimeoutSecondsChanged,
+                Stored::aiSilenceTimeoutSeconds, settings_);
 }
 
 void AutomationModel::setAiTriggerHoldSeconds(double value) {
-  publish(this, aiTriggerHoldSeconds_, value, &AutomationModel::aiTriggerHoldSecondsChanged);
-  settings().setDouble(QStringLiteral("Brivora.aiTriggerHoldSeconds"), value);
+  publishStored(this, aiTriggerHoldSeconds_, value, &AutomationModel::aiTriggerHoldSecondsChanged,
+                Stored::aiTriggerHoldSeconds, settings_);
 }
 
 void AutomationModel::setAiSoundThreshold(double value) {
-  publish(this, aiSoundThreshold_, value, &AutomationModel::aiSoundThresholdChanged);
-  settings().setDouble(QStringLiteral("Brivora.aiSoundThreshold"), value);
+  publishStored(this, aiSoundThreshold_, value, &AutomationModel::aiSoundThresholdChanged, Stored::aiSoundThreshold,
+                settings_);
 }
 
 void AutomationModel::setIsAISoundAutoArmed(bool value) {
-  publish(this, isAISoundAutoArmed_, value, &AutomationModel::isAISoundAutoArmedChanged);
-  settings().setBool(QStringLiteral("Brivora.isAISoundAutoArmed"), value);
+  publishStored(this, isAISoundAutoArmed_, value, &AutomationModel::isAISoundAutoArmedChanged,
+                Stored::isAISoundAutoArmed, settings_);
   if (value) {
     if (isScheduleArmed_) setIsScheduleArmed(false);
     emit listeningNeeded();

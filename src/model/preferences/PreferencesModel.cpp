@@ -7,114 +7,91 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 namespace {
 
-SettingsStore& settings() { return SettingsStore::shared(); }
+namespace Stored = PreferencesSettings;
 
-const QString saveDirStorageKey = u"Brivora.saveDirPath.v1"_s;
-const QString watermarkStorageKey = u"Brivora.watermarkConfig.v1"_s;
 const QString& koreanDefaultPrefix = OutputFileNaming::defaultPrefix;
 const QString englishDefaultPrefix = u"Recording"_s;
 constexpr double choiceNoticeSeconds = 3.4;
 
 }  // namespace
 
-PreferencesModel::PreferencesModel(FileChooser& fileChooser, QObject* parent)
-    : QObject(parent), fileChooser_(fileChooser), appLanguage_(L10n::current()) {
-  saveDirectoryPath_ = ModelDefaults::saveFolder(settings().string(saveDirStorageKey));
+PreferencesModel::PreferencesModel(FileChooser& fileChooser, SettingsStore& settings, QObject* parent)
+    : QObject(parent), fileChooser_(fileChooser), settings_(settings), appLanguage_(L10n::current()) {
+  saveDirectoryPath_ = ModelDefaults::saveFolder(Stored::saveDirectoryPath.load(settings_));
   // A folder that cannot be made is reported by the first write into it.
   QDir().mkpath(saveDirectoryPath_);
   loadStoredSettings();
   restoreWatermark();
 }
 
+// Only what is stored and taken is written back, through its setter.
 void PreferencesModel::loadStoredSettings() {
-  auto& store = settings();
-  const auto present = [&](const char* key) { return store.contains(QString::fromLatin1(key)); };
-  const auto text = [&](const char* key) { return store.string(QString::fromLatin1(key)); };
-
-  if (present("Brivora.useDateSubfolder")) setUseDateSubfolder(store.boolValue(u"Brivora.useDateSubfolder"_s));
-  if (auto prefix = text("Brivora.fileNamePrefix"); prefix && !prefix->isEmpty()) setFileNamePrefix(*prefix);
-  if (auto raw = text("Brivora.videoFileFormat")) {
-    if (auto format = fromRawValue<VideoFileFormat>(*raw)) setVideoFileFormat(*format);
-  }
-  if (auto raw = text("Brivora.imageFileFormat")) {
-    if (auto format = fromRawValue<ImageFileFormat>(*raw)) setImageFileFormat(*format);
-  }
-  if (auto raw = text("Brivora.fileNamingPattern")) {
-    if (auto pattern = fromRawValue<FileNamingPattern>(*raw)) setFileNamingPattern(*pattern);
-  }
-  if (present("Brivora.nextSequenceNumber")) {
-    const long long stored = store.integerValue(u"Brivora.nextSequenceNumber"_s);
-    setNextSequenceNumber(static_cast<int>(std::clamp<long long>(stored, 1, INT32_MAX)));
-  }
-  if (present("Brivora.fps")) {
-    const auto stored = store.integerValue(u"Brivora.fps"_s);
-    if (stored == 30 || stored == 60) setFps(static_cast<int>(stored));
-  }
-  if (present("Brivora.useHEVC")) setUseHEVC(store.boolValue(u"Brivora.useHEVC"_s));
+  if (auto stored = Stored::useDateSubfolder.load(settings_)) setUseDateSubfolder(*stored);
+  if (auto stored = Stored::fileNamePrefix.load(settings_)) setFileNamePrefix(*stored);
+  if (auto stored = Stored::videoFileFormat.load(settings_)) setVideoFileFormat(*stored);
+  if (auto stored = Stored::imageFileFormat.load(settings_)) setImageFileFormat(*stored);
+  if (auto stored = Stored::fileNamingPattern.load(settings_)) setFileNamingPattern(*stored);
+  if (auto stored = Stored::nextSequenceNumber.load(settings_)) setNextSequenceNumber(*stored);
+  if (auto stored = Stored::fps.load(settings_)) setFps(*stored);
+  if (auto stored = Stored::useHEVC.load(settings_)) setUseHEVC(*stored);
 }
 
 void PreferencesModel::restoreWatermark() {
-  const auto stored = settings().data(watermarkStorageKey);
-  if (!stored) return;
-  if (auto decoded = WatermarkConfig::decode(*stored)) {
-    watermarkConfig_ = *decoded;
-    saveWatermarkConfig();
+  if (auto stored = Stored::watermarkConfig.load(settings_)) {
+    watermarkConfig_ = *stored;
+    Stored::watermarkConfig.save(settings_, watermarkConfig_);
   }
 }
 
 void PreferencesModel::setFps(int value) {
-  publish(this, fps_, value, &PreferencesModel::fpsChanged);
-  settings().setInteger(u"Brivora.fps"_s, value);
+  publishStored(this, fps_, value, &PreferencesModel::fpsChanged, Stored::fps, settings_);
 }
 
 void PreferencesModel::setUseHEVC(bool value) {
-  publish(this, useHEVC_, value, &PreferencesModel::useHEVCChanged);
-  settings().setBool(u"Brivora.useHEVC"_s, value);
+  publishStored(this, useHEVC_, value, &PreferencesModel::useHEVCChanged, Stored::useHEVC, settings_);
 }
 
 void PreferencesModel::setUseDateSubfolder(bool value) {
-  publish(this, useDateSubfolder_, value, &PreferencesModel::useDateSubfolderChanged);
-  settings().setBool(u"Brivora.useDateSubfolder"_s, value);
+  publishStored(this, useDateSubfolder_, value, &PreferencesModel::useDateSubfolderChanged, Stored::useDateSubfolder,
+                settings_);
 }
 
 void PreferencesModel::setFileNamePrefix(const QString& value) {
   publish(this, fileNamePrefix_, value, &PreferencesModel::fileNamePrefixChanged);
-  // Stored as typed; only file names use the cleaned form.
-  settings().setString(u"Brivora.fileNamePrefix"_s, value);
+  // Stored as typed, also empty: the settings field stores every keystroke.
+  // Only file names use the cleaned form, and an empty prefix names files as
+  // the default does, which is what loading reads it as.
+  settings_.setString(Stored::fileNamePrefix.key(), value);
 }
 
 void PreferencesModel::setVideoFileFormat(VideoFileFormat value) {
-  publish(this, videoFileFormat_, value, &PreferencesModel::videoFileFormatChanged);
-  settings().setString(u"Brivora.videoFileFormat"_s, rawValue(value));
+  publishStored(this, videoFileFormat_, value, &PreferencesModel::videoFileFormatChanged, Stored::videoFileFormat,
+                settings_);
 }
 
 void PreferencesModel::setImageFileFormat(ImageFileFormat value) {
-  publish(this, imageFileFormat_, value, &PreferencesModel::imageFileFormatChanged);
-  settings().setString(u"Brivora.imageFileFormat"_s, rawValue(value));
+  publishStored(this, imageFileFormat_, value, &PreferencesModel::imageFileFormatChanged, Stored::imageFileFormat,
+                settings_);
 }
 
 void PreferencesModel::setFileNamingPattern(FileNamingPattern value) {
-  publish(this, fileNamingPattern_, value, &PreferencesModel::fileNamingPatternChanged);
-  settings().setString(u"Brivora.fileNamingPattern"_s, rawValue(value));
+  publishStored(this, fileNamingPattern_, value, &PreferencesModel::fileNamingPatternChanged,
+                Stored::fileNamingPattern, settings_);
 }
 
 void PreferencesModel::setNextSequenceNumber(int value) {
-  publish(this, nextSequenceNumber_, value, &PreferencesModel::nextSequenceNumberChanged);
-  settings().setInteger(u"Brivora.nextSequenceNumber"_s, value);
+  publishStored(this, nextSequenceNumber_, value, &PreferencesModel::nextSequenceNumberChanged,
+                Stored::nextSequenceNumber, settings_);
 }
 
 void PreferencesModel::setWatermarkConfig(const WatermarkConfig& value) {
-  publish(this, watermarkConfig_, value, &PreferencesModel::watermarkConfigChanged);
-  saveWatermarkConfig();
+  publishStored(this, watermarkConfig_, value, &PreferencesModel::watermarkConfigChanged, Stored::watermarkConfig,
+                settings_);
 }
-
-void PreferencesModel::saveWatermarkConfig() { settings().setData(watermarkStorageKey, watermarkConfig_.encoded()); }
 
 void PreferencesModel::setLanguage(AppLanguage language) {
   if (language == appLanguage_) return;
@@ -137,7 +114,7 @@ void PreferencesModel::chooseSaveFolder() {
   if (!chosen) return;
   const QString folder = QDir::cleanPath(*chosen);
   setSaveDirectoryPath(folder);
-  settings().setString(saveDirStorageKey, folder);
+  Stored::saveDirectoryPath.save(settings_, folder);
   // A folder that cannot be made is reported by the first write into it.
   QDir().mkpath(folder);
   emit notice(::tr(u"저장 폴더 변경됨: "_s, u"Save folder changed: "_s) + QDir(folder).dirName(), choiceNoticeSeconds);

@@ -6,6 +6,7 @@
 #include "core/WatermarkConfig.h"
 #include "model/OutputFileNaming.h"
 #include "model/Publish.h"
+#include "model/preferences/PreferencesSettings.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -14,10 +15,13 @@
 #include <variant>
 
 class FileChooser;
+class SettingsStore;
 
 // The user's lasting choices: the interface language, the frame rate and
 // codec, where files are saved and what they are called, and the watermark.
-// Every write notifies, also of an equal value, and then stores the value.
+// Every write notifies, also of an equal value, and then stores the value;
+// a value loading would refuse or normalise (PreferencesSettings.h) is
+// refused or normalised by the write too.
 // What the user is to be told goes out as `notice`. Main thread only.
 class PreferencesModel : public QObject {
   Q_OBJECT
@@ -36,7 +40,7 @@ class PreferencesModel : public QObject {
 
  public:
   // Reads the stored choices; the save folder is made when it is missing.
-  explicit PreferencesModel(FileChooser& fileChooser, QObject* parent = nullptr);
+  PreferencesModel(FileChooser& fileChooser, SettingsStore& settings, QObject* parent = nullptr);
 
   AppLanguage appLanguage() const { return appLanguage_; }
   void setAppLanguage(AppLanguage value) { publish(this, appLanguage_, value, &PreferencesModel::appLanguageChanged); }
@@ -109,26 +113,24 @@ class PreferencesModel : public QObject {
  private:
   void loadStoredSettings();
   void restoreWatermark();
-  void saveWatermarkConfig();
   OutputFileNaming::NamingSettings namingSettings() const;
   std::variant<QString, AppError> takeDestination(
       const std::variant<OutputFileNaming::OutputDestination, AppError>& destination);
   QString pathOrNotice(const std::variant<QString, AppError>& taken);
 
   FileChooser& fileChooser_;
+  SettingsStore& settings_;
 
   AppLanguage appLanguage_;
-  int fps_{30};
-  // H.264 unless the user chose otherwise: HEVC here is x265 in software,
-  // which does not keep up with 1080p in real time on a small machine.
-  bool useHEVC_{false};
+  int fps_{PreferencesSettings::fps.fallback};
+  bool useHEVC_{PreferencesSettings::useHEVC.fallback};
   QString saveDirectoryPath_;
-  bool useDateSubfolder_{false};
-  QString fileNamePrefix_{QStringLiteral("수업녹화")};
-  VideoFileFormat videoFileFormat_{VideoFileFormat::mp4};
-  ImageFileFormat imageFileFormat_{ImageFileFormat::png};
-  FileNamingPattern fileNamingPattern_{FileNamingPattern::prefixDateTime};
-  int nextSequenceNumber_{1};
-  WatermarkConfig watermarkConfig_;
+  bool useDateSubfolder_{PreferencesSettings::useDateSubfolder.fallback};
+  QString fileNamePrefix_{PreferencesSettings::fileNamePrefix.fallback};
+  VideoFileFormat videoFileFormat_{PreferencesSettings::videoFileFormat.fallback};
+  ImageFileFormat imageFileFormat_{PreferencesSettings::imageFileFormat.fallback};
+  FileNamingPattern fileNamingPattern_{PreferencesSettings::fileNamingPattern.fallback};
+  int nextSequenceNumber_{PreferencesSettings::nextSequenceNumber.fallback};
+  WatermarkConfig watermarkConfig_{PreferencesSettings::watermarkConfig.fallback};
   int requestedSettingsTabIndex_{0};
 };

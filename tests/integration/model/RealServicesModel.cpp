@@ -33,7 +33,7 @@ RealServicesModel::RealServicesModel(const QString& saveFolder, ApplicationQuit&
   engine_ = std::make_unique<RecordingEngine>(RecordingEngine::Platform{screenCapture_, sound_, writers_},
                                               std::move(components));
   model_ = std::make_unique<AppViewModel>(AppViewModel::Services{
-      *engine_, speaker_, microphones_, passwords_, power_, screens_,
+      *engine_, speaker_, microphones_, passwords_, SettingsStore::shared(), power_, screens_,
       std::make_unique<PermissionManager>(systemPermissionServices()), workspace_, fileChooser_, screenCapture_,
       pointer_, quit, std::make_shared<PresentationOverlayController>(systemPresentationOverlayServices()),
       std::make_unique<FloatingWebcamBubbleController>(), std::move(clock)});

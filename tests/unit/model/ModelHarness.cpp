@@ -2,6 +2,7 @@
 
 #include "EventLoopWait.h"
 #include "capture/webcam/FloatingWebcamBubbleController.h"
+#include "core/SettingsStore.h"
 #include "model/services/PermissionManager.h"
 #include "overlay/presentation/PresentationOverlayController.h"
 
@@ -31,7 +32,7 @@ ModelHarness::~ModelHarness() {
 
 AppViewModel& ModelHarness::build() {
   model_ = std::make_unique<AppViewModel>(AppViewModel::Services{
-      *engine_, speaker, microphones, passwords, power, screens,
+      *engine_, speaker, microphones, passwords, SettingsStore::shared(), power, screens,
       std::make_unique<PermissionManager>(permissions.services()), workspace, fileChooser, screenCapture, pointer, quit,
       std::make_shared<PresentationOverlayController>(overlay.services()),
       std::make_unique<FloatingWebcamBubbleController>(),

@@ -42,21 +42,32 @@ class ModelSoundTrigger : public AutomationFixture {
   }
 };
 
-TEST_F(ModelSoundTrigger, settersStoreEveryWriteUnchecked) {
+TEST_F(ModelSoundTrigger, settersStoreEveryWriteThatLoadingWouldTake) {
   build();
+  int notifications = 0;
+  QObject::connect(&automation(), &AutomationModel::aiSoundThresholdChanged, [&] { ++notifications; });
   automation().setAiSilenceTimeoutSeconds(5);
   automation().setAiTriggerHoldSeconds(0.1);
   automation().setAiSoundThreshold(0.9);
-  EXPECT_EQ(settings().string(u"Brivora.aiSilenceTimeoutSeconds"_s), u"5"_s);
-  EXPECT_EQ(settings().string(u"Brivora.aiTriggerHoldSeconds"_s), u"0.1"_s);
-  EXPECT_EQ(settings().string(u"Brivora.aiSoundThreshold"_s), u"0.9"_s);
+  EXPECT_EQ(automation().aiSilenceTimeoutSeconds(), 60);
+  EXPECT_DOUBLE_EQ(automation().aiTriggerHoldSeconds(), 1.5);
+  EXPECT_DOUBLE_EQ(automation().aiSoundThreshold(), 0.042);
+  EXPECT_EQ(notifications, 1) << "a refused value is notified again as the one kept";
+  EXPECT_FALSE(settings().contains(u"Brivora.aiSilenceTimeoutSeconds"_s));
+  EXPECT_FALSE(settings().contains(u"Brivora.aiTriggerHoldSeconds"_s));
+  EXPECT_FALSE(settings().contains(u"Brivora.aiSoundThreshold"_s));
 
-  int notifications = 0;
-  QObject::connect(&automation(), &AutomationModel::aiSoundThresholdChanged, [&] { ++notifications; });
+  automation().setAiSilenceTimeoutSeconds(20);
+  automation().setAiTriggerHoldSeconds(0.4);
+  automation().setAiSoundThreshold(0.1);
+  EXPECT_EQ(settings().string(u"Brivora.aiSilenceTimeoutSeconds"_s), u"20"_s);
+  EXPECT_EQ(settings().string(u"Brivora.aiTriggerHoldSeconds"_s), u"0.4"_s);
+  EXPECT_EQ(settings().string(u"Brivora.aiSoundThreshold"_s), u"0.1"_s);
+
   settings().remove(u"Brivora.aiSoundThreshold"_s);
   automation().setAiSoundThreshold(automation().aiSoundThreshold());
-  EXPECT_EQ(notifications, 1);
-  EXPECT_EQ(settings().string(u"Brivora.aiSoundThreshold"_s), u"0.9"_s);
+  EXPECT_EQ(notifications, 3);
+  EXPECT_EQ(settings().string(u"Brivora.aiSoundThreshold"_s), u"0.1"_s);
 }
 
 TEST_F(ModelSoundTrigger, storedValuesWithinTheirBoundsAreLoaded) {

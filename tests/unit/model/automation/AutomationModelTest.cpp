@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -44,7 +46,7 @@ class Automation : public IsolatedEnvironment {
 
   AutomationModel& build() {
     part = std::make_unique<AutomationModel>(
-        power, AutomationModel::Queries{[this] { return state; }, [this] { return !pending.empty(); },
+        power, settings(), AutomationModel::Queries{[this] { return state; }, [this] { return !pending.empty(); },
                                         [this] { return level; }, [] { return false; }, [this] { return now; }});
     // The watcher looks only when the test says so.
     part->findChild<QTimer*>(u"soundWatcher"_s)->stop();
@@ -232,6 +234,50 @@ TEST_F(Automation, aStoredTimetableThatCannotBeReadIsKeptUntilTheUserEditsTheTim
 
   automation.removeScheduleSlot(automation.scheduleSlots().back().id);
   EXPECT_EQ(decodeScheduleSlots(*settings().data(timetableKey)), automation.scheduleSlots());
+}
+
+struct TakenWriteRow {
+  const char* what;
+  std::function<void(AutomationModel&)> write;
+  std::function<double(const AutomationModel&)> read;
+  const char* key;
+  double expected;
+};
+
+TEST_F(Automation, aSoundTriggerSettingIsTakenOnlyAsLoadingWouldTakeIt) {
+  auto& automation = build();
+  automation.setAiSilenceTimeoutSeconds(90);
+  automation.setAiTriggerHoldSeconds(0.8);
+  automation.setAiSoundThreshold(0.2);
+  const auto timeout = [](const AutomationModel& m) { return double(m.aiSilenceTimeoutSeconds()); };
+  const auto hold = [](const AutomationModel& m) { return m.aiTriggerHoldSeconds(); };
+  const auto threshold = [](const AutomationModel& m) { return m.aiSoundThreshold(); };
+  const double infinite = std::numeric_limits<double>::infinity();
+  const TakenWriteRow rows[] = {
+      {"a silence shorter than loading takes", [](AutomationModel& m) { m.setAiSilenceTimeoutSeconds(14); }, timeout,
+       "Brivora.aiSilenceTimeoutSeconds", 90},
+      {"the shortest silence", [](AutomationModel& m) { m.setAiSilenceTimeoutSeconds(15); }, timeout,
+       "Brivora.aiSilenceTimeoutSeconds", 15},
+      {"a hold shorter than loading takes", [](AutomationModel& m) { m.setAiTriggerHoldSeconds(0.2); }, hold,
+       "Brivora.aiTriggerHoldSeconds", 0.8},
+      {"an endless hold", [=](AutomationModel& m) { m.setAiTriggerHoldSeconds(infinite); }, hold,
+       "Brivora.aiTriggerHoldSeconds", 0.8},
+      {"a threshold above the range", [](AutomationModel& m) { m.setAiSoundThreshold(0.3); }, threshold,
+       "Brivora.aiSoundThreshold", 0.2},
+      {"a threshold below the range", [](AutomationModel& m) { m.setAiSoundThreshold(0.005); }, threshold,
+       "Brivora.aiSoundThreshold", 0.2},
+      {"the highest threshold", [](AutomationModel& m) { m.setAiSoundThreshold(0.25); }, threshold,
+       "Brivora.aiSoundThreshold", 0.25},
+  };
+  for (const auto& row : rows) {
+    row.write(automation);
+    EXPECT_EQ(row.read(automation), row.expected) << row.what;
+    EXPECT_EQ(settings().doubleValue(QString::fromLatin1(row.key)), row.expected) << row.what;
+    const AutomationModel::Queries idle{[] { return RecordingState::idle; }, [] { return false; },
+                                        [] { return 0.0f; }, [] { return false; }};
+    AutomationModel reloaded(power, settings(), idle);
+    EXPECT_EQ(row.read(reloaded), row.expected) << row.what << ": loads back as it was taken";
+  }
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class Library : public IsolatedEnvironment {
     IsolatedEnvironment::SetUp();
     saveFolder = root() + u"/Recordings"_s;
     SettingsStore::shared().setString(u"Brivora.saveDirPath.v1"_s, saveFolder);
-    preferences = std::make_unique<PreferencesModel>(fileChooser);
+    preferences = std::make_unique<PreferencesModel>(fileChooser, SettingsStore::shared());
     library = std::make_unique<LibraryModel>(*preferences);
     QObject::connect(library.get(), &LibraryModel::libraryEntriesChanged, [this] { ++publications; });
   }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -31,7 +32,7 @@ class Preferences : public IsolatedEnvironment {
   }
 
   PreferencesModel& build() {
-    preferences = std::make_unique<PreferencesModel>(fileChooser);
+    preferences = std::make_unique<PreferencesModel>(fileChooser, settings());
     QObject::connect(preferences.get(), &PreferencesModel::notice,
                      [this](const QString& message, double) { notices << message; });
     return *preferences;
@@ -216,6 +217,44 @@ TEST_F(Preferences, cancellingTheLogoChoiceChangesNothing) {
   EXPECT_EQ(p.watermarkConfig(), before);
   EXPECT_FALSE(settings().data(u"Brivora.watermarkConfig.v1"_s).has_value());
   EXPECT_EQ(notices, QStringList());
+}
+
+struct TakenWriteRow {
+  const char* what;
+  std::function<void(PreferencesModel&)> write;
+  std::function<QString(const PreferencesModel&)> read;
+  const char* key;
+  QString expected;
+};
+
+TEST_F(Preferences, aWriteTakesAValueOnlyAsLoadingWouldTakeIt) {
+  auto& p = build();
+  p.setFps(60);
+  p.setNextSequenceNumber(17);
+  const auto fps = [](const PreferencesModel& m) { return QString::number(m.fps()); };
+  const auto sequence = [](const PreferencesModel& m) { return QString::number(m.nextSequenceNumber()); };
+  const TakenWriteRow rows[] = {
+      {"a frame rate loading refuses", [](PreferencesModel& m) { m.setFps(45); }, fps, "Brivora.fps", u"60"_s},
+      {"no frame rate", [](PreferencesModel& m) { m.setFps(0); }, fps, "Brivora.fps", u"60"_s},
+      {"the other frame rate", [](PreferencesModel& m) { m.setFps(30); }, fps, "Brivora.fps", u"30"_s},
+      {"sequence number zero", [](PreferencesModel& m) { m.setNextSequenceNumber(0); }, sequence,
+       "Brivora.nextSequenceNumber", u"1"_s},
+      {"a negative sequence number", [](PreferencesModel& m) { m.setNextSequenceNumber(-5); }, sequence,
+       "Brivora.nextSequenceNumber", u"1"_s},
+  };
+  for (const auto& row : rows) {
+    row.write(p);
+    EXPECT_EQ(row.read(p), row.expected) << row.what;
+    EXPECT_EQ(settings().string(QString::fromLatin1(row.key)), row.expected) << row.what;
+    PreferencesModel reloaded(fileChooser, settings());
+    EXPECT_EQ(row.read(reloaded), row.expected) << row.what << ": loads back as it was taken";
+  }
+
+  WatermarkConfig unreadable = p.watermarkConfig();
+  unreadable.opacity = std::numeric_limits<double>::quiet_NaN();
+  p.setWatermarkConfig(unreadable);
+  EXPECT_EQ(p.watermarkConfig().opacity, WatermarkConfig().opacity);
+  EXPECT_FALSE(settings().contains(u"Brivora.watermarkConfig.v1"_s));
 }
 
 }  // namespace
