@@ -10,7 +10,10 @@
 #include "live/LiveBroadcast.h"
 
 #include <algorithm>
+#include <chrono>
 #include <future>
+#include <limits>
+#include <thread>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -25,6 +28,11 @@ constexpr std::chrono::milliseconds silenceFillInterval(100);
 // than this, no silence can be due, and the writer queue is left asleep.
 const MediaTime quietBeforeSilence(2, 5);
 constexpr std::chrono::milliseconds longestSilenceLook(400);
+// How long a stop waits for the system sound to reach the picture's end,
+// and how close is close enough (a block of sound).
+constexpr std::chrono::milliseconds soundCatchUpLimit(300);
+const MediaTime soundCatchUpTolerance(1, 50);
+constexpr std::chrono::milliseconds soundCatchUpPoll(5);
 
 }  // namespace
 
@@ -263,6 +271,8 @@ void RecordingEngine::prepareNextRecording() {
 
 std::optional<QString> RecordingEngine::finishSession() {
   if (components_.liveCoordinator) components_.liveCoordinator->stopBroadcast();
+  if (sessionVideo_) sessionVideo_->stop();
+  letSoundCatchUpWith(platform_.now());
   endSession();
   std::optional<QString> location;
   writerQueue_.sync([&] { location = finishFile(); });
@@ -278,6 +288,22 @@ void RecordingEngine::endSession() {
   if (sessionVideo_) sessionVideo_->stop();
   sessionVideo_.reset();
   sessionRunning_ = false;
+}
+
+// The system sound is stamped a margin behind the moment it is read (the
+// mix waits for every application's frames): at the stop the sound of the
+// picture's last tenth of a second is still to come. The stop waits for it,
+// a short while at most, so that both tracks end together.
+void RecordingEngine::letSoundCatchUpWith(MediaTime pictureEnd) {
+  if (audioRoute_ != AudioRoute::session) return;
+  const auto deadline = std::chrono::steady_clock::now() + soundCatchUpLimit;
+  const int64_t wantedNs = (pictureEnd - soundCatchUpTolerance).convertedTo(1'000'000'000).value();
+  while (std::chrono::steady_clock::now() < deadline) {
+    const int64_t heard = sessionSoundUntilNs_.load();
+    // Nothing heard at all: the silence filler ends the track.
+    if (heard == std::numeric_limits<int64_t>::min() || heard >= wantedNs) return;
+    std::this_thread::sleep_for(soundCatchUpPoll);
+  }
 }
 
 std::optional<QString> RecordingEngine::finishFile() {

@@ -262,6 +262,7 @@ class RecordingEngine : public QObject {
                                              int fps);
   void abandonStart(std::unique_ptr<VideoCaptureStream> video);
   void endSession();
+  void letSoundCatchUpWith(MediaTime pictureEnd);
 
   // Writer queue steps.
   // The system's sound that waits in soundHandOff_, handled before anything

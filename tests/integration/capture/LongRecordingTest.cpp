@@ -27,11 +27,8 @@ constexpr double stillDifference = 0.5;
 // Each start, pause, resume and stop lands within a frame or two of the
 // moment the test asked for it; a pause left in would exceed it.
 constexpr double lengthTolerance = 0.15;
-// The sound ends with its last AAC frame, the picture with the last capture;
-// the system sound's last tenth of a second, held back so that every
-// application's stream is in the mix on a busy machine, is not played out at
-// the stop.
-constexpr double trackTolerance = 0.15;
+// The sound ends with its last AAC frame, the picture with the last capture.
+constexpr double trackTolerance = 0.1;
 // Beyond where each flash fell between two captures: the server's word on
 // when the beeps were heard.
 constexpr double driftTolerance = 0.01;

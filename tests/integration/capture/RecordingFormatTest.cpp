@@ -20,6 +20,8 @@ namespace {
 constexpr double toneFrequency = 440;
 constexpr double toneAmplitude = 0.5;
 constexpr double toneRms = toneAmplitude / std::numbers::sqrt2;
+// Between the ends of the picture and the sound: about one block of sound.
+constexpr double trackTolerance = 0.05;
 constexpr int sampleRate = 48'000;
 
 struct FormatCase {
@@ -100,6 +102,8 @@ TEST_P(RecordingFormat, holdsTheWindowAndTheSystemSoundAsAsked) {
   EXPECT_EQ(audio.codec, "aac");
   EXPECT_EQ(audio.sampleRate, sampleRate);
   EXPECT_EQ(audio.channels, 2);
+  // The system sound comes a little behind the picture; the stop waits for it.
+  if (!isAudioOnly(c.format)) EXPECT_NEAR(audio.duration, movie->first(AVMEDIA_TYPE_VIDEO)->duration, trackTolerance);
   expectTone(*path);
 }
 
