@@ -12,6 +12,7 @@
 
 #include "audio/AudioIsolation.h"
 
+#include <algorithm>
 #include <iostream>
 
 using namespace std::chrono_literals;
@@ -69,12 +70,13 @@ class IsolatedRecordingUnderLoad : public IsolatedEnvironment {
     return !harness->start(request);
   }
 
-  // Both tones in the file, but for its edges.
-  static ToneContinuity continuityOfFile(const QString& path) {
+  // Both tones in the file from `fromSeconds` on, but for its edges.
+  static ToneContinuity continuityOfFile(const QString& path, double fromSeconds) {
     const std::vector<float> left = decodeAudioChannel(path, 0);
     const auto edge = static_cast<size_t>(edgeSeconds * sampleRate);
-    if (left.size() <= 2 * edge) return {};
-    return ToneContinuity::of(std::span(left).subspan(edge, left.size() - 2 * edge),
+    const auto from = std::max(edge, static_cast<size_t>(fromSeconds * sampleRate));
+    if (left.size() <= from + edge) return {};
+    return ToneContinuity::of(std::span(left).subspan(from, left.size() - from - edge),
                               {isolatedFrequency, otherFrequency}, isolatedAmplitude);
   }
 
@@ -85,11 +87,11 @@ class IsolatedRecordingUnderLoad : public IsolatedEnvironment {
   };
   // Stops the recording and compares the file with what the private output
   // delivered meanwhile; says both, with the machine's load.
-  Take stopAndCompare(const QString& path, const OutputMonitor& sink, size_t sinkFrom) {
+  Take stopAndCompare(const QString& path, const OutputMonitor& sink, size_t sinkFrom, double fileFromSeconds = 0) {
     const double load = BusyMachine::loadAverage();
     const std::vector<float> atTheSink = sink.leftChannel(sinkFrom);
     if (harness->stop() != path) ADD_FAILURE() << "the recording did not end in " << path.toStdString();
-    Take take{continuityOfFile(path), ToneContinuity::of(atTheSink, {isolatedFrequency}, isolatedAmplitude), {}};
+    Take take{continuityOfFile(path, fileFromSeconds), ToneContinuity::of(atTheSink, {isolatedFrequency}, isolatedAmplitude), {}};
     take.described = "load " + std::to_string(load) + "; in the file: " + describe(take.inTheFile) +
                      "; at the private output: " + describe(take.delivered);
     std::cout << take.described << "\n";
@@ -197,7 +199,8 @@ TEST_F(IsolatedRecordingUnderLoad, isolatingDuringALoadedRecordingLeavesOneBreak
   OutputMonitor sink(daemon.server(), isolatedSink);
   ASSERT_TRUE(sink.isRecording());
   spinFor(8s);
-  const Take take = stopAndCompare(path, sink, 0);
+  // From shortly before the isolation was asked for: what it changes.
+  const Take take = stopAndCompare(path, sink, 0, 2.5);
   // One break: a jump of the isolated tone's phase, and a dropout there.
   ASSERT_EQ(take.inTheFile.tones.size(), 2u);
   EXPECT_LE(take.inTheFile.tones[0].phaseJumps, take.delivered.breaks() + 1) << take.described;
