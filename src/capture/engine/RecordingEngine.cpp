@@ -272,10 +272,11 @@ void RecordingEngine::prepareNextRecording() {
 std::optional<QString> RecordingEngine::finishSession() {
   if (components_.liveCoordinator) components_.liveCoordinator->stopBroadcast();
   if (sessionVideo_) sessionVideo_->stop();
-  letSoundCatchUpWith(platform_.now());
+  const MediaTime recordingEnd = platform_.now();
+  letSoundCatchUpWith(recordingEnd);
   endSession();
   std::optional<QString> location;
-  writerQueue_.sync([&] { location = finishFile(); });
+  writerQueue_.sync([&] { location = finishFile(recordingEnd); });
   lastStoppedFile_ = location;
   return location;
 }
@@ -306,8 +307,8 @@ void RecordingEngine::letSoundCatchUpWith(MediaTime pictureEnd) {
   }
 }
 
-std::optional<QString> RecordingEngine::finishFile() {
-  takeWaitingSound();
+std::optional<QString> RecordingEngine::finishFile(MediaTime recordingEnd) {
+  fillSilence(writer_.generation, recordingEnd);
   writer_.isCaptureSessionActive = false;
   writer_.isWritingSessionActive = false;
   lastSessionDroppedFrames_ = writer_.droppedFrames;

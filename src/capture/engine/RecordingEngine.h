@@ -269,7 +269,7 @@ class RecordingEngine : public QObject {
   // that came after it; or left out, as sound of no session.
   void takeWaitingSound();
   void dropWaitingSound();
-  std::optional<QString> finishFile();
+  std::optional<QString> finishFile(MediaTime recordingEnd);
   void holdLastPictureToTheEnd();
   void cancelAndDropWriter();
   void handleRecordingFrame(const VideoFrame& frame, uint64_t generation);
@@ -286,7 +286,7 @@ class RecordingEngine : public QObject {
   void noteRecordedTime(MediaTime fileTime);
   void updateSystemMeterOnly(const AudioSampleBuffer& buffer);
   void postSystemMeterIfDue(float level, const std::vector<double>& bars);
-  void fillSilence(uint64_t generation);
+  void fillSilence(uint64_t generation, std::optional<MediaTime> recordingEnd = std::nullopt);
   // On the silence ticker's thread: asks the writer queue to fill silence
   // unless sound came too lately for any to be due; gives the time to the
   // next look.

@@ -61,12 +61,15 @@ void RecordingEngine::handleRecordingAudio(const AudioSampleBuffer& buffer, uint
 
 // While the sound server sends nothing, silence keeps the sound track
 // running and the microphone mixed in, so that the file has no hole and a
-// killed recording keeps its sound up to its last fragment.
-void RecordingEngine::fillSilence(uint64_t generation) {
+// killed recording keeps its sound up to its last fragment. At the end it
+// runs up to the recording's last moment, so that the track is as long as
+// the picture.
+void RecordingEngine::fillSilence(uint64_t generation, std::optional<MediaTime> recordingEnd) {
   takeWaitingSound();
   WriterState& w = writer_;
   if (!w.isCaptureSessionActive || generation != w.generation || !w.silence) return;
-  while (const std::optional<SilenceFill::Stretch> stretch = w.silence->due(platform_.now())) {
+  const auto next = [&] { return recordingEnd ? w.silence->dueAtEnd(*recordingEnd) : w.silence->due(platform_.now()); };
+  while (const std::optional<SilenceFill::Stretch> stretch = next()) {
     AudioSampleBuffer silence;
     silence.format = AudioStreamFormat{recordedSampleRate, 2, true, false};
     silence.frameCount = stretch->frames;

@@ -24,10 +24,21 @@ void SilenceFill::noteSound(MediaTime start, int frames) {
   filling_ = false;
 }
 
+bool SilenceFill::takesOverAt(MediaTime now) const { return filling_ || now - heardUntil_ >= takeOverAfter; }
+
 std::optional<SilenceFill::Stretch> SilenceFill::due(MediaTime now) {
-  if (!filling_ && now - heardUntil_ < takeOverAfter) return std::nullopt;
+  if (!takesOverAt(now)) return std::nullopt;
+  return stretchUntil(now - fillLag);
+}
+
+std::optional<SilenceFill::Stretch> SilenceFill::dueAtEnd(MediaTime end) {
+  if (!takesOverAt(end)) return std::nullopt;
+  return stretchUntil(end);
+}
+
+std::optional<SilenceFill::Stretch> SilenceFill::stretchUntil(MediaTime until) {
   filling_ = true;
-  const int64_t frames = (now - fillLag - heardUntil_).convertedTo(sampleRate_).value();
+  const int64_t frames = (until - heardUntil_).convertedTo(sampleRate_).value();
   if (frames <= 0) return std::nullopt;
   const int64_t longest = longestBlock.convertedTo(sampleRate_).value();
   const Stretch stretch{heardUntil_, static_cast<int>(std::min(frames, longest))};

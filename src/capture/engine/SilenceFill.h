@@ -22,8 +22,14 @@ class SilenceFill {
   void noteSound(MediaTime start, int frames);
   // What to write as silence now, if anything.
   std::optional<Stretch> due(MediaTime now);
+  // At the recording's end: what to write as silence to reach `end` itself,
+  // once silence has taken over; no late sound is waited for any more.
+  std::optional<Stretch> dueAtEnd(MediaTime end);
 
  private:
+  bool takesOverAt(MediaTime now) const;
+  std::optional<Stretch> stretchUntil(MediaTime until);
+
   int sampleRate_;
   MediaTime heardUntil_;
   bool filling_ = false;

@@ -827,6 +827,23 @@ TEST_F(RecordingEngineTest, silenceKeepsTheSoundTrackRunningWhileTheSoundServerS
   EXPECT_EQ(log.audioTimes.size(), afterRealSound);
 }
 
+TEST_F(RecordingEngineTest, aStopEndsTheSilenceAtTheMomentTheRecordingStopped) {
+  clockSeconds = 10.0;
+  ASSERT_FALSE(start(fileRequest()));
+  const auto& log = *writers.logs.front();
+  frameAt(10.0);
+  clockSeconds = 12.0;
+  spinUntil([&] {
+    settle();
+    return !log.audioTimes.empty();
+  });
+  clockSeconds = 12.25;
+  EXPECT_EQ(stop(), u"/videos/a.mp4"_s);
+  ASSERT_FALSE(log.audioTimes.empty());
+  const MediaTime soundEnd = log.audioTimes.back() + MediaTime(log.audioFrameCounts.back(), 48'000);
+  EXPECT_EQ(soundEnd, at(12.25)) << soundEnd.seconds();
+}
+
 TEST_F(RecordingEngineTest, losingTheSoundServerKeepsTheSessionAndSaysSoOnce) {
   ASSERT_FALSE(start(fileRequest()));
   auto* sound = audio();
