@@ -3,25 +3,34 @@
 // on, microphone off), the recording started by its shortcut while another
 // application has the focus, the sound server running. The file must play
 // picture and sound to within a few seconds of the kill, both for a moving
-// window with a tone and for a still screen while nothing plays at all.
+// window with a tone and for a still screen while nothing plays at all, in
+// each capture mode: the area, the full screen chosen on the control bar,
+// and a window picked there (whose application's sound alone is recorded).
 #include "KeyPressClient.h"
 #include "ProgramFixture.h"
 #include "ProgramKeys.h"
 #include "ProgramProcess.h"
 #include "WorkspaceWindows.h"
 #include "capture/AnimatedWindow.h"
+#include "display/TestDisplay.h"
 #include "media/MediaProbe.h"
+#include "sound/PrivatePulseDaemon.h"
 #include "sound/TonePlayer.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -29,15 +38,64 @@ namespace {
 constexpr double lostAtMostSeconds = 5;
 constexpr int recordedSampleRate = 48'000;
 
+enum class Mode { area, fullScreen, window };
+
 struct Scene {
   const char* name;
-  bool moving;  // a moving window inside the area and a tone, or a still screen in silence
+  Mode mode;
+  bool moving;  // a moving window inside the area and a tone, or a still window in silence
   int killedAfterMs;  // from the shortcut
 };
+
+// Inside the default area, the 1280×720 centred on the 1920×1080 screen.
+const QRect windowRect(640, 300, 640, 480);
+
+QSize pictureSizeIn(Mode mode) {
+  switch (mode) {
+    case Mode::area:
+      return {1280, 720};
+    case Mode::fullScreen:
+      return {1920, 1080};
+    case Mode::window:
+      return windowRect.size();
+  }
+  return {};
+}
+
+bool clickAt(const QPoint& point) {
+  return xdotool({u"mousemove"_s, QString::number(point.x()), QString::number(point.y()), u"click"_s, u"1"_s});
+}
+
+// The mode chips open the English control bar, at fixed places from its left.
+QPoint chipOf(Mode mode, const QRect& bar) {
+  const int fromLeft = mode == Mode::fullScreen ? 66 : 141;
+  return {bar.left() + fromLeft, bar.center().y()};
+}
 
 class KilledProgramRecording : public ProgramFixture, public ::testing::WithParamInterface<Scene> {
  protected:
   QString saveFolder() const { return root() + u"/recordings"_s; }
+
+  // As a user chooses it: a click on its chip, and for a window a click on
+  // the window while the program waits for one.
+  void chooseMode(Mode mode, const QRect& bar) {
+    if (mode == Mode::area) return;
+    ASSERT_TRUE(clickAt(chipOf(mode, bar)));
+    if (mode == Mode::fullScreen) return;
+    // While it waits for the pick, the screen is covered by a window that
+    // takes the pointer.
+    const QRect screen = windows.rootRectOf(windows.root());
+    const auto picking = [&] {
+      return std::ranges::any_of(windows.viewableTopLevels(), [&](xcb_window_t catcher) {
+        return windows.isInputOnly(catcher) && windows.rootRectOf(catcher) == screen;
+      });
+    };
+    ASSERT_TRUE(waitUntil(picking, startLimit)) << "the program does not wait for a pick";
+    ASSERT_TRUE(clickAt(windowRect.center()));
+    ASSERT_TRUE(waitUntil([&] { return !picking(); }, startLimit)) << "the window was not picked";
+  }
+
+  WorkspaceWindows workspace{windows};
 };
 
 }  // namespace
@@ -48,18 +106,42 @@ TEST_P(KilledProgramRecording, leavesAFileThatPlaysPictureAndSoundToWithinSecond
     settings.setBool(u"Brivora.eulaAccepted.v2"_s, true);
     settings.setString(u"Brivora.saveDirPath.v1"_s, saveFolder());
   });
-  std::unique_ptr<AnimatedWindow> window;
-  std::unique_ptr<TonePlayer> tone;
-  if (scene.moving) {
-    // Inside the default area, the 1280×720 centred on the 1920×1080 screen.
-    window = std::make_unique<AnimatedWindow>(QRect(640, 300, 640, 480));
-    tone = std::make_unique<TonePlayer>(440, 0.3, 30);
-    ASSERT_TRUE(tone->play());
+  // A picked window's application is isolated on the sound server; a kill
+  // leaves it so, which must not reach the server the other tests share.
+  std::unique_ptr<PrivatePulseDaemon> ownServer;
+  std::optional<QByteArray> sharedServer;
+  if (scene.mode == Mode::window) {
+    ownServer = std::make_unique<PrivatePulseDaemon>();
+    ASSERT_TRUE(ownServer->isRunning());
+    sharedServer = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", ownServer->server().toUtf8());
   }
+  const auto restoreServer = qScopeGuard([&] {
+    if (sharedServer) qputenv("PULSE_SERVER", *sharedServer);
+  });
+  TestDisplay display;
+  std::unique_ptr<AnimatedWindow> moving;
+  xcb_window_t window = 0;
+  std::unique_ptr<TonePlayer> tone;
+  auto soundingPID = static_cast<int32_t>(QCoreApplication::applicationPid());
+  if (scene.moving) {
+    moving = std::make_unique<AnimatedWindow>(windowRect);
+    window = moving->id();
+    tone = std::make_unique<TonePlayer>(440, 0.3, 30);
+    ASSERT_TRUE(tone->play(ownServer ? ownServer->server() : QString()));
+    soundingPID = static_cast<int32_t>(tone->processID());
+  } else {
+    window = display.createWindow(windowRect, 0x305070);
+  }
+  // The window belongs to the application that plays the tone, if any.
+  display.describe(window, u"Lecture"_s, u"Player"_s, u"player"_s, soundingPID);
+  display.sync();
   ProgramProcess program;
-  WorkspaceWindows workspace(windows);
-  ASSERT_TRUE(waitUntil([&] { return workspace.controlBar().has_value(); }, startLimit))
+  std::optional<xcb_window_t> bar;
+  ASSERT_TRUE(waitUntil([&] { return (bar = workspace.controlBar()).has_value(); }, startLimit))
       << program.output().toStdString();
+  chooseMode(scene.mode, windows.rootRectOf(*bar));
+  if (HasFatalFailure()) return;
   KeyPressClient focused;
   ASSERT_TRUE(focused.isReady());
 
@@ -88,6 +170,12 @@ TEST_P(KilledProgramRecording, leavesAFileThatPlaysPictureAndSoundToWithinSecond
                    .arg(firstWrittenAfter)
                    .arg(killedAfter)
                    .toStdString());
+  const std::optional<ProbedMovie> probed = probeMovie(movie);
+  ASSERT_TRUE(probed) << "the file cannot be read";
+  const ProbedStream* video = probed->first(AVMEDIA_TYPE_VIDEO);
+  ASSERT_NE(video, nullptr) << "no picture track";
+  EXPECT_EQ(video->width, pictureSizeIn(scene.mode).width()) << "not what the mode records";
+  EXPECT_EQ(video->height, pictureSizeIn(scene.mode).height()) << "not what the mode records";
   const DecodedVideo picture = decodeVideo(movie);
   EXPECT_GT(picture.frames, 0) << "no picture is readable";
   EXPECT_GE(picture.lastFrameTime, killedAfter - lostAtMostSeconds) << "the picture ends too early";
@@ -97,10 +185,14 @@ TEST_P(KilledProgramRecording, leavesAFileThatPlaysPictureAndSoundToWithinSecond
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, KilledProgramRecording,
-                         ::testing::Values(Scene{"stillAndSilentAt3s", false, 3'000},
-                                           Scene{"stillAndSilentAt6s", false, 6'000},
-                                           Scene{"stillAndSilentAt9s", false, 9'000},
-                                           Scene{"movingWithToneAt3s", true, 3'000},
-                                           Scene{"movingWithToneAt6s", true, 6'000},
-                                           Scene{"movingWithToneAt9s", true, 9'000}),
+                         ::testing::Values(Scene{"stillAndSilentAt3s", Mode::area, false, 3'000},
+                                           Scene{"stillAndSilentAt6s", Mode::area, false, 6'000},
+                                           Scene{"stillAndSilentAt9s", Mode::area, false, 9'000},
+                                           Scene{"movingWithToneAt3s", Mode::area, true, 3'000},
+                                           Scene{"movingWithToneAt6s", Mode::area, true, 6'000},
+                                           Scene{"movingWithToneAt9s", Mode::area, true, 9'000},
+                                           Scene{"fullScreenStillAndSilentAt6s", Mode::fullScreen, false, 6'000},
+                                           Scene{"fullScreenMovingWithToneAt6s", Mode::fullScreen, true, 6'000},
+                                           Scene{"windowStillAndSilentAt6s", Mode::window, false, 6'000},
+                                           Scene{"windowMovingWithToneAt6s", Mode::window, true, 6'000}),
                          [](const ::testing::TestParamInfo<Scene>& info) { return std::string(info.param.name); });

@@ -27,6 +27,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// About a frame: the last picture's length, and the sound encoder's last packet.
+constexpr double trackEndsApartAtMost = 0.05;
+
 bool clickAt(const QPoint& point) {
   return xdotool({u"mousemove"_s, QString::number(point.x()), QString::number(point.y()), u"click"_s, u"1"_s});
 }
@@ -136,6 +139,11 @@ TEST_F(WorkspaceProgramTest, theDefaultRecordShortcutTypedIntoAnotherClientStart
   ASSERT_NE(video, nullptr);
   EXPECT_GT(video->packets, 0);
   EXPECT_GT(probed->duration, 1.0);
+  // Nothing plays, yet the sound track runs to the picture's end: a player
+  // must not run out of one before the other.
+  const ProbedStream* sound = probed->first(AVMEDIA_TYPE_AUDIO);
+  ASSERT_NE(sound, nullptr);
+  EXPECT_NEAR(sound->start + sound->duration, video->start + video->duration, trackEndsApartAtMost);
   EXPECT_EQ(moviesIn(saveFolder()).size(), 1) << "the second press stopped the recording, it did not start another";
   EXPECT_TRUE(program.isRunning());
 }

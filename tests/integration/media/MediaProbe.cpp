@@ -108,6 +108,7 @@ std::optional<ProbedMovie> probeMovie(const QString& path) {
     probed.height = parameters->height;
     probed.frameRate = stream->avg_frame_rate.den ? av_q2d(stream->avg_frame_rate) : 0;
     probed.duration = stream->duration > 0 ? stream->duration * av_q2d(stream->time_base) : 0;
+    probed.start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time * av_q2d(stream->time_base) : 0;
     probed.sampleRate = parameters->sample_rate;
     probed.channels = parameters->ch_layout.nb_channels;
     movie.streams.push_back(probed);

@@ -21,6 +21,7 @@ struct ProbedStream {
   int height = 0;
   double frameRate = 0;  // average
   double duration = 0;   // seconds
+  double start = 0;      // seconds, of the first sample
   int sampleRate = 0;
   int channels = 0;
   int packets = 0;
