@@ -37,6 +37,11 @@ std::optional<int64_t> availableBytes(const QString& path) {
   return current(path);
 }
 
+bool isCriticallyFull(const QString& path) {
+  const auto available = availableBytes(path);
+  return available && *available < criticalStopThresholdBytes;
+}
+
 void setFreeSpaceSource(FreeSpaceSource newSource) {
   std::lock_guard lock(sourceLock);
   source() = newSource ? std::move(newSource) : fileSystemFreeSpace;

@@ -18,6 +18,8 @@ inline constexpr int64_t lowWarningThresholdBytes = 2LL * 1'073'741'824;
 
 // Free bytes an unprivileged user may write on the volume holding `path`.
 std::optional<int64_t> availableBytes(const QString& path);
+// The volume holding `path` has less than criticalStopThresholdBytes free.
+bool isCriticallyFull(const QString& path);
 // Where availableBytes gets its answer; by default the file system. Lets a
 // test stand in for a nearly full disk; an empty source restores the default.
 using FreeSpaceSource = std::function<std::optional<int64_t>(const QString& path)>;

@@ -49,8 +49,8 @@ class StartupGateModel;
 //
 // Its own methods are spread over several files by concern: construction
 // and the wiring of the parts, the workspace's sound, the control bar's
-// drawers, clock, window requests, session control, media actions, going
-// live, and the automation's requests and switch.
+// drawers, clock, window requests, the start of a session, session control,
+// media actions, going live, and the automation's requests and switch.
 class AppViewModel : public QObject {
   Q_OBJECT
   Q_MOC_INCLUDE("model/preferences/PreferencesModel.h")
@@ -229,8 +229,9 @@ class AppViewModel : public QObject {
   QTimer* clockTimer_ = nullptr;
   std::optional<bool> preScheduleMicBackup_;
 
-  // Recording session control (AppViewModelSession.cpp): the start flow's
-  // steps between its waits and the end of a stop.
+  // The one way a session starts (AppViewModelSessionStart.cpp), for a
+  // recording and for a broadcast with a recording of its own: the checks
+  // between its waits, once and in one order, and the engine's start.
   struct SessionStart {
     std::optional<ScheduleSlot> scheduledSlot;
     bool isAITriggered = false;
@@ -238,7 +239,25 @@ class AppViewModel : public QObject {
     // A repeated automatic attempt whose failure the user was told of
     // already: it fails without a word.
     bool quietFailure = false;
+    // A broadcast whose session lives only as long as it does; it writes a
+    // file only when the live settings ask for a local backup.
+    bool broadcastsLive = false;
   };
+  // Refused at once, with `done` run, while another start or a session holds
+  // the engine.
+  void startSession(SessionStart start);
+  // The start flow once the start-pending guard is held.
+  void runStartFlow(SessionStart start);
+  void continueStartAfterPermission(SessionStart start, bool screenCaptureAllowed);
+  void applyScheduledMicrophoneThen(SessionStart start);
+  void checkSpaceAndLaunchStart(SessionStart start);
+  void launchSession(const SessionStart& start, const std::optional<QString>& outputPath);
+  // Tells why (unless the start is quiet) and ends the start flow.
+  void refuseStart(const SessionStart& start, const QString& message, double seconds);
+  void endStartFlow(const SessionStart& start);
+
+  // Recording session control (AppViewModelSession.cpp): what a recording's
+  // start answer changes and the end of a stop.
   struct StoppedSession;
   // What a stop tells the user in place of the usual saved-file toast.
   struct StopNotice {
@@ -246,14 +265,8 @@ class AppViewModel : public QObject {
     QString failed;
     double seconds = 3.4;
   };
-  // The start flow once the start-pending guard is held.
-  void runStartFlow(SessionStart start);
-  void continueStartAfterPermission(SessionStart start);
-  void checkSpaceAndLaunchStart(SessionStart start);
   void finishStart(const SessionStart& start, const std::optional<AppError>& error);
   void revertFailedStart();
-  void endStartFlow(const SessionStart& start);
-  void tellStartFailure(const SessionStart& start, const QString& message, double seconds);
   void setMicrophoneForSession(bool enabled);
   // A stop that tells the user `notice` in place of the usual saved-file toast.
   void stopRecordingSession(bool markScheduleCompleted, const std::optional<StopNotice>& notice);
@@ -277,12 +290,11 @@ class AppViewModel : public QObject {
   // Master clock (AppViewModelClock.cpp).
   void onEverySecondTick();
 
-  // Live broadcast (AppViewModelLive.cpp): the steps of going live.
+  // Live broadcast (AppViewModelLive.cpp): joining a recording, and what a
+  // broadcast's own start answer changes.
   void attachLiveBroadcastToRecording();
-  void beginStandaloneLiveBroadcast();
-  void continueStandaloneLiveBroadcast(bool screenCaptureAllowed);
-  bool passesStandaloneLiveChecks(bool screenCaptureAllowed);
-  void finishStandaloneLiveBroadcast(const std::optional<AppError>& error, const std::optional<QString>& backupFile);
+  void finishStandaloneLiveBroadcast(const SessionStart& start, const std::optional<AppError>& error,
+                                     const std::optional<QString>& backupFile);
   void showLiveNotice(const QString& message);
 
   // The automation's requests (AppViewModelAutomation.cpp). A start it asks

@@ -41,8 +41,7 @@ void AppViewModel::onEverySecondTick() {
     // A session that writes no file (a broadcast alone) cannot fill the disk.
     if (sessionWritesFile_ && session_->elapsedSeconds() % diskCheckEverySeconds == 0) {
       library_->refreshDiskSpaceStatus();
-      const auto free = DiskSpaceGuard::availableBytes(preferences_->saveDirectoryPath());
-      if (free && *free < DiskSpaceGuard::criticalStopThresholdBytes) {
+      if (DiskSpaceGuard::isCriticallyFull(preferences_->saveDirectoryPath())) {
         // Told once the file is finished, so "saved" is never said too early.
         stopRecordingSession(
             true, StopNotice{::tr(u"🚨 디스크 여유 공간이 500MB 미만으로 떨어져 파일 손상을 막기 위해 지금까지 찍힌 영상을 안전하게 자동 저장했습니다!"_s,

@@ -3,19 +3,12 @@
 #include "model/AppViewModel.h"
 
 #include "capture/engine/RecordingEngine.h"
-#include "capture/engine/RecordingSessionRequest.h"
-#include "core/DiskSpaceGuard.h"
-#include "model/capture/CaptureTargetModel.h"
-#include "model/audio/AudioInputsModel.h"
+#include "core/Localization.h"
 #include "model/automation/AutomationModel.h"
 #include "model/live/LiveModel.h"
-#include "model/preferences/PreferencesModel.h"
-#include "model/services/PermissionManager.h"
 #include "model/session/SessionModel.h"
-#include "model/startup/StartupGateModel.h"
 
 #include <QFileInfo>
-#include <QPointer>
 
 #include <utility>
 
@@ -25,29 +18,12 @@ namespace {
 
 constexpr double liveToastSeconds = 3.4;
 constexpr double liveNoticeSeconds = 6.5;
-constexpr double lowDiskToastSeconds = 5.0;
-
-bool saveVolumeIsCriticallyFull(const QString& folder) {
-  const auto available = DiskSpaceGuard::availableBytes(folder);
-  return available && *available < DiskSpaceGuard::criticalStopThresholdBytes;
-}
 
 // Names the container the backup is really written in ("MP4", "MOV", "M4V").
 QString liveWithBackupStartedText(const QString& backupFile) {
   const QString format = QFileInfo(backupFile).suffix().toUpper();
   return ::tr(u"📡 라이브 송출 + 이 컴퓨터에 원본 "_s + format + u" 동시 자동 백업이 시작되었습니다!"_s,
               u"📡 Live Broadcast + Local "_s + format + u" Backup started!"_s);
-}
-
-RecordingSessionRequest standaloneLiveRequest(const AppViewModel& model, const std::optional<QString>& backupFile) {
-  RecordingSessionRequest request;
-  model.captureTarget().describeTarget(request);
-  request.outputPath = backupFile;
-  request.videoFormat = model.preferences().videoFileFormat();
-  request.fps = model.preferences().fps();
-  request.useHEVC = model.preferences().useHEVC();
-  request.liveStreamConfig = model.live().liveConfig();
-  return request;
 }
 
 }  // namespace
@@ -69,9 +45,12 @@ void AppViewModel::startLiveBroadcast() {
     case RecordingState::paused:
       attachLiveBroadcastToRecording();
       return;
-    case RecordingState::idle:
-      beginStandaloneLiveBroadcast();
+    case RecordingState::idle: {
+      SessionStart start;
+      start.broadcastsLive = true;
+      startSession(std::move(start));
       return;
+    }
     case RecordingState::starting:
     case RecordingState::stopping:
       return;
@@ -109,73 +88,9 @@ void AppViewModel::attachLiveBroadcastToRecording() {
                       liveToastSeconds);
 }
 
-void AppViewModel::beginStandaloneLiveBroadcast() {
-  // A recording start still waiting for its checks or the engine would
-  // otherwise meet this one at the engine.
-  if (isStartInFlight_) return;
-  isStartInFlight_ = true;
-  permissionManager_->verifyScreenPermissionDeep([model = QPointer<AppViewModel>(this)](bool allowed) {
-    if (model) model->continueStandaloneLiveBroadcast(allowed);
-  });
-}
-
-bool AppViewModel::passesStandaloneLiveChecks(bool screenCaptureAllowed) {
-  // Quitting may have moved the state on while the permission was checked.
-  if (session_->recordingState() != RecordingState::idle) return false;
-  if (!screenCaptureAllowed) {
-    startupGate_->setShowPermissionGuide(true);
-    return false;
-  }
-  if (captureTarget_->awaitsWindowPick()) {
-    captureTarget_->beginWindowPicking();
-    return false;
-  }
-  // Only a backup file needs room: a broadcast alone writes nothing here.
-  if (live_->liveConfig().recordLocalBackupWhileLive && saveVolumeIsCriticallyFull(preferences_->saveDirectoryPath())) {
-    session_->showToast(::tr(u"⚠️ 저장 디스크의 남은 용량이 500MB 미만입니다. 공간을 확보하거나 저장 폴더를 변경해 주세요!"_s,
-                             u"⚠️ Less than 500MB free disk space! Free up disk space or change your save folder."_s),
-                        lowDiskToastSeconds);
-    return false;
-  }
-  return true;
-}
-
-void AppViewModel::continueStandaloneLiveBroadcast(bool screenCaptureAllowed) {
-  if (!passesStandaloneLiveChecks(screenCaptureAllowed)) {
-    isStartInFlight_ = false;
-    return;
-  }
-  std::optional<QString> backupFile;
-  if (live_->liveConfig().recordLocalBackupWhileLive) {
-    // Named before anything changes: when no file can be made the user has
-    // been told why, and there is nothing to take back.
-    const QString path = preferences_->makeOutputVideoPath({std::nullopt, false, automation_->aiClipSequenceNumber()});
-    if (path.isEmpty()) {
-      isStartInFlight_ = false;
-      return;
-    }
-    backupFile = path;
-  }
-
-  live_->syncLiveVisualOptions();
-  session_->setRecordingState(RecordingState::starting);
-  session_->setElapsedSeconds(0);
-  live_->setLiveElapsedSeconds(0);
-  live_->setLiveBitrateKbps(0);
-  live_->setLiveSignalQuality(LiveSignalQuality{LiveSignalQuality::State::connecting});
-  live_->syncLiveVisualOptions();
-  automation_->updateSleepGuardState();
-
-  const RecordingSessionRequest request = standaloneLiveRequest(*this, backupFile);
-  audio_->configureEngineAudio();
-  engine_.startRecording(request, [model = QPointer<AppViewModel>(this), backupFile](std::optional<AppError> error) {
-    if (model) model->finishStandaloneLiveBroadcast(error, backupFile);
-  });
-}
-
-void AppViewModel::finishStandaloneLiveBroadcast(const std::optional<AppError>& error,
+void AppViewModel::finishStandaloneLiveBroadcast(const SessionStart& start, const std::optional<AppError>& error,
                                                  const std::optional<QString>& backupFile) {
-  isStartInFlight_ = false;
+  endStartFlow(start);
   const std::optional<QString> notice = std::exchange(pendingLiveNotice_, std::nullopt);
   if (error) {
     session_->setRecordingState(RecordingState::idle);

@@ -1,33 +1,28 @@
-// One recording from the model's side: the record toggle, the start flow with
-// its checks, pause and resume, the stop and the saved file it publishes.
+// One recording from the model's side: the record toggle, what its start's
+// answer changes, pause and resume, the stop and the saved file it publishes.
 #include "model/AppViewModel.h"
 
 #include "capture/engine/RecordingEngine.h"
 #include "capture/export/VideoThumbnail.h"
-#include "core/DiskSpaceGuard.h"
 #include "model/capture/CaptureTargetModel.h"
 #include "model/audio/AudioInputsModel.h"
 #include "model/automation/AutomationModel.h"
 #include "model/library/LibraryModel.h"
 #include "model/live/LiveModel.h"
 #include "model/preferences/PreferencesModel.h"
-#include "model/services/PermissionManager.h"
 #include "model/session/SessionModel.h"
-#include "model/startup/StartupGateModel.h"
 
 #include <QFileInfo>
 #include <QPointer>
 
 #include <algorithm>
 #include <utility>
-#include <variant>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr double sessionToastSeconds = 3.4;
-constexpr double lowSpaceRefusalSeconds = 5.0;
 constexpr double missingFileToastSeconds = 4.5;
 constexpr double failedFileToastSeconds = 6.5;
 
@@ -77,99 +72,7 @@ void AppViewModel::toggleStartStopRecording() {
 
 void AppViewModel::startRecordingFlow(const std::optional<ScheduleSlot>& scheduledSlot, bool isAITriggered,
                                       std::function<void()> done) {
-  SessionStart start{scheduledSlot, isAITriggered, std::move(done)};
-  // The state reads idle until the checks are through, so a start that is
-  // still waiting for an answer is what keeps a second one out.
-  if (session_->recordingState() != RecordingState::idle || isStartInFlight_) {
-    if (start.done) start.done();
-    return;
-  }
-  isStartInFlight_ = true;
-  runStartFlow(std::move(start));
-}
-
-void AppViewModel::runStartFlow(SessionStart start) {
-  captureTarget_->setIsPickingWindowActively(false);
-  permissionManager_->verifyScreenPermissionDeep([model = QPointer<AppViewModel>(this), start](bool verified) {
-    if (!model) return;
-    if (!verified) {
-      if (!start.quietFailure) model->startupGate_->setShowPermissionGuide(true);
-      // X11 asks no permission: the deep check found what stops the capture.
-      model->tellStartFailure(start, model->permissionManager_->screenUnavailableReason(), sessionToastSeconds);
-      model->endStartFlow(start);
-      return;
-    }
-    model->continueStartAfterPermission(start);
-  });
-}
-
-void AppViewModel::continueStartAfterPermission(SessionStart start) {
-  const bool manual = !start.scheduledSlot && !start.isAITriggered;
-  if (captureTarget_->awaitsWindowPick() && manual) {
-    captureTarget_->beginWindowPicking();
-    endStartFlow(start);
-    return;
-  }
-  if (!start.scheduledSlot) {
-    preScheduleMicBackup_.reset();
-    checkSpaceAndLaunchStart(std::move(start));
-    return;
-  }
-  preScheduleMicBackup_ = audio_->isMicEnabled();
-  switch (start.scheduledSlot->micMode) {
-    case ScheduleMicMode::followCurrent:
-      break;
-    case ScheduleMicMode::micOff:
-      if (audio_->isMicEnabled()) setMicrophoneForSession(false);
-      break;
-    case ScheduleMicMode::micOn:
-      // Refused access records without the microphone, silently.
-      permissionManager_->requestMicrophonePermission([model = QPointer<AppViewModel>(this), start](bool granted) {
-        if (!model) return;
-        if (granted && !model->audio_->isMicEnabled()) model->setMicrophoneForSession(true);
-        model->checkSpaceAndLaunchStart(start);
-      });
-      return;
-  }
-  checkSpaceAndLaunchStart(std::move(start));
-}
-
-void AppViewModel::checkSpaceAndLaunchStart(SessionStart start) {
-  const auto free = DiskSpaceGuard::availableBytes(preferences_->saveDirectoryPath());
-  if (free && *free < DiskSpaceGuard::criticalStopThresholdBytes) {
-    tellStartFailure(start,
-                     ::tr(u"⚠️ 저장 디스크의 남은 용량이 500MB 미만입니다. 공간을 확보하거나 저장 폴더를 변경해 주세요!"_s,
-                          u"⚠️ Less than 500MB free disk space! Free up disk space or change your save folder."_s),
-                     lowSpaceRefusalSeconds);
-    endStartFlow(start);
-    return;
-  }
-
-  live_->syncLiveVisualOptions();
-  session_->setRecordingState(RecordingState::starting);
-  session_->setElapsedSeconds(0);
-  automation_->beginSession(start.scheduledSlot, start.isAITriggered);
-
-  const auto destination =
-      preferences_->takeOutputVideoPath({start.scheduledSlot, start.isAITriggered, automation_->aiClipSequenceNumber()});
-  if (const auto* error = std::get_if<AppError>(&destination)) {
-    revertFailedStart();
-    tellStartFailure(start, error->message, sessionToastSeconds);
-    endStartFlow(start);
-    return;
-  }
-  const QString output = std::get<QString>(destination);
-
-  RecordingSessionRequest request;
-  captureTarget_->describeTarget(request);
-  request.outputPath = output;
-  request.videoFormat = preferences_->videoFileFormat();
-  request.fps = preferences_->fps();
-  request.useHEVC = preferences_->useHEVC();
-  audio_->configureEngineAudio();
-  engine_.startRecording(request, [model = QPointer<AppViewModel>(this), start](std::optional<AppError> error) {
-    if (model) model->finishStart(start, error);
-  });
+  startSession(SessionStart{scheduledSlot, isAITriggered, std::move(done)});
 }
 
 void AppViewModel::finishStart(const SessionStart& start, const std::optional<AppError>& error) {
@@ -178,9 +81,8 @@ void AppViewModel::finishStart(const SessionStart& start, const std::optional<Ap
     // The meters and the sound trigger must hear the system again.
     engine_.startIdleSystemAudioMonitorIfPossible(captureTarget_->targetMode(), captureTarget_->selectedWindowID(),
                                                   false);
-    tellStartFailure(start, ::tr(u"녹화 시작 실패: "_s, u"Recording failed to start: "_s) + error->message,
-                     sessionToastSeconds);
-    endStartFlow(start);
+    refuseStart(start, ::tr(u"녹화 시작 실패: "_s, u"Recording failed to start: "_s) + error->message,
+                sessionToastSeconds);
     return;
   }
   sessionWritesFile_ = true;
@@ -203,15 +105,6 @@ void AppViewModel::revertFailedStart() {
   automation_->setIsCurrentRecordingAITriggered(false);
   restoreMicBackupIfNeeded();
   automation_->updateSleepGuardState();
-}
-
-void AppViewModel::endStartFlow(const SessionStart& start) {
-  isStartInFlight_ = false;
-  if (start.done) start.done();
-}
-
-void AppViewModel::tellStartFailure(const SessionStart& start, const QString& message, double seconds) {
-  if (!start.quietFailure) session_->showToast(message, seconds);
 }
 
 // The microphone rule of a scheduled slot.

@@ -29,6 +29,16 @@ TEST_F(DiskSpaceGuardTest, labelsUseAFullStopInEveryLocale) {
   QLocale::setDefault(previous);
 }
 
+TEST_F(DiskSpaceGuardTest, criticallyFullIsStrictlyBelowTheStopThreshold) {
+  const std::pair<std::optional<int64_t>, bool> rows[] = {
+      {524'287'999, true}, {524'288'000, false}, {0, true}, {std::nullopt, false}};
+  for (const auto& [bytes, full] : rows) {
+    DiskSpaceGuard::setFreeSpaceSource([bytes](const QString&) { return bytes; });
+    EXPECT_EQ(DiskSpaceGuard::isCriticallyFull(root()), full) << bytes.value_or(-1);
+  }
+  DiskSpaceGuard::setFreeSpaceSource(nullptr);
+}
+
 TEST_F(DiskSpaceGuardTest, unknownSpaceReadsAsChecking) {
   const QString missing = root() + u"/removed-drive/Solvane"_s;
   EXPECT_FALSE(DiskSpaceGuard::availableBytes(missing));

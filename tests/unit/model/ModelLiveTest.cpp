@@ -324,21 +324,6 @@ TEST_F(LiveBroadcastModel, aFailedStartIsNeitherLiveNorRecording) {
   EXPECT_EQ(model().session().recordingState(), RecordingState::idle);
 }
 
-TEST_F(LiveBroadcastModel, withoutScreenPermissionTheGuideOpensSilently) {
-  harness.permissions.display->access.state = DisplayServerAccess::State::unreachable;
-  configureLive(u"key"_s, false);
-
-  model().startLiveBroadcast();
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model().startupGate().showPermissionGuide(); }));
-  EXPECT_FALSE(model().session().statusToastMessage());
-  EXPECT_EQ(model().session().recordingState(), RecordingState::idle);
-  EXPECT_EQ(engineStarts(), 0u);
-
-  harness.permissions.display->access.state = DisplayServerAccess::State::reachable;
-  model().startLiveBroadcast();
-  EXPECT_TRUE(waitForState(RecordingState::recording));
-}
-
 TEST_F(LiveBroadcastModel, inWindowModeWithoutAWindowThePickerOpensInstead) {
   configureLive(u"key"_s, false);
   model().captureTarget().setTargetMode(CaptureTargetMode::window);

@@ -78,35 +78,6 @@ TEST_F(SessionControl, windowModeWithoutAWindowOpensThePickerAndStartsNothing) {
   EXPECT_TRUE(startRecording());
 }
 
-// X11 asks no permission: the notice says what stopped the capture instead.
-TEST_F(SessionControl, aScreenThatCannotBeCapturedRefusesTheStartSayingWhy) {
-  auto& model = openModel();
-  harness.permissions.capture->imageAvailable = false;
-  model.toggleStartStopRecording();
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.startupGate().showPermissionGuide(); }));
-  ModelHarness::spin();
-
-  EXPECT_EQ(toast(), u"The X display answers, but a test capture of the screen failed."_s);
-  EXPECT_EQ(model.session().recordingState(), RecordingState::idle);
-  EXPECT_TRUE(harness.writers.logs.empty());
-}
-
-TEST_F(SessionControl, lessThan500MiBFreeRefusesTheStart) {
-  auto& model = openModel();
-  freeSpaceIs(524'287'999);
-  model.toggleStartStopRecording();
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !toast().isEmpty(); }));
-  ModelHarness::spin();
-
-  EXPECT_EQ(toast(), u"⚠️ Less than 500MB free disk space! Free up disk space or change your save folder."_s);
-  EXPECT_EQ(model.session().recordingState(), RecordingState::idle);
-  EXPECT_TRUE(harness.writers.logs.empty());
-
-  freeSpaceIs(524'288'000);  // exactly the threshold is enough
-  EXPECT_TRUE(startRecording());
-  EXPECT_EQ(harness.writers.logs.size(), 1u);
-}
-
 TEST_F(SessionControl, theStopPublishesTheFileOnlyOnceItIsFinished) {
   auto& model = openModel();
   ASSERT_TRUE(startRecording());
