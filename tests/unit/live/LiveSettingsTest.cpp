@@ -1,4 +1,5 @@
 #include "core/Localization.h"
+#include "live/LiveConfigFixtures.h"
 #include "live/LiveSettings.h"
 
 #include <QJsonDocument>
@@ -79,6 +80,29 @@ TEST(LiveSettings, decodesAStoredConfiguration) {
   EXPECT_EQ(config->videoBitrateKbps, 99999);  // no range check here
   EXPECT_EQ(config->webcamCorner, WebcamCorner::topLeft);
   EXPECT_EQ(config->webcamSizeFraction, 0.35);
+}
+
+TEST(LiveSettings, storedConfigurationsAreWrittenBackByteForByte) {
+  for (const char* name : {liveConfigDefaults, liveConfigEveryField, liveConfigKeysInside}) {
+    const QByteArray stored = liveConfigFixture(name);
+    ASSERT_FALSE(stored.isEmpty()) << name;
+    const auto config = LiveStreamConfig::decode(stored);
+    ASSERT_TRUE(config) << name;
+    EXPECT_EQ(config->encoded(), stored) << name;
+  }
+  EXPECT_EQ(LiveStreamConfig().encoded(), liveConfigFixture(liveConfigDefaults));
+}
+
+TEST(LiveSettings, eachDestinationIsReadFromItsOwnKeys) {
+  const auto config = LiveStreamConfig::decode(liveConfigFixture(liveConfigKeysInside));
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->primaryPlatform, StreamingPlatform::twitch);
+  EXPECT_EQ(config->primaryServerURL, u"rtmps://live.twitch.tv:443/app"_s);
+  EXPECT_EQ(config->primaryStreamKey, u"live_abc-123"_s);
+  EXPECT_TRUE(config->enableDualStream);
+  EXPECT_EQ(config->secondaryPlatform, StreamingPlatform::custom);
+  EXPECT_EQ(config->secondaryServerURL, u"rtmp://10.0.0.2:1935/live?token=a/b"_s);
+  EXPECT_EQ(config->secondaryStreamKey, u"second key 456"_s);
 }
 
 TEST(LiveSettings, anyMissingOrMistypedKeyFailsTheWholeConfiguration) {

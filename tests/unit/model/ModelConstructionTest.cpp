@@ -2,6 +2,7 @@
 // checks, live settings and keys, the watermark, and the engine wiring.
 #include "IsolatedEnvironment.h"
 #include "ModelHarness.h"
+#include "live/LiveConfigFixtures.h"
 
 #include "core/SettingsStore.h"
 #include "model/ModelDefaults.h"
@@ -226,6 +227,33 @@ TEST_F(ModelLaunch, aKeyInTheStoredJsonStaysThereWhileTheKeyringRefusesIt) {
   const auto written = LiveStreamConfig::decode(*settings().data(u"Brivora.liveConfig.v1"_s));
   ASSERT_TRUE(written);
   EXPECT_EQ(written->primaryStreamKey, u"live-old"_s);
+}
+
+TEST_F(ModelLaunch, storedLiveSettingsAreWrittenBackAsTheyWere) {
+  harness.passwords.items[primaryItem] = u"live-abc"_s;
+  harness.passwords.items[secondaryItem] = u"live-def"_s;
+  for (const char* name : {liveConfigDefaults, liveConfigEveryField}) {
+    const QByteArray stored = liveConfigFixture(name);
+    ASSERT_FALSE(stored.isEmpty()) << name;
+    settings().setData(u"Brivora.liveConfig.v1"_s, stored);
+    ModelHarness launch;
+    launch.passwords = harness.passwords;
+
+    launch.build();
+
+    EXPECT_EQ(settings().data(u"Brivora.liveConfig.v1"_s), stored) << name;
+  }
+}
+
+TEST_F(ModelLaunch, keysInTheStoredLiveSettingsMoveToTheirDestinationsAccounts) {
+  settings().setData(u"Brivora.liveConfig.v1"_s, liveConfigFixture(liveConfigKeysInside));
+
+  harness.build();
+
+  EXPECT_EQ(harness.passwords.items,
+            (std::map<FakePasswordStore::Item, QString>{{primaryItem, u"live_abc-123"_s},
+                                                       {secondaryItem, u"second key 456"_s}}));
+  EXPECT_EQ(settings().data(u"Brivora.liveConfig.v1"_s), liveConfigFixture(liveConfigEveryField));
 }
 
 TEST_F(ModelLaunch, anRtmpsAddressIsKeptAsTheUserStoredIt) {
