@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/StringEnum.h"
+#include "live/LivePlatforms.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -8,27 +9,6 @@
 
 #include <array>
 #include <optional>
-
-// Which service a live destination is.
-enum class StreamingPlatform { youtube, chzzk, soop, twitch, custom };
-constexpr std::array<StreamingPlatform, 5> allCases(StreamingPlatform) {
-  using enum StreamingPlatform;
-  return {youtube, chzzk, soop, twitch, custom};
-}
-QString rawValue(StreamingPlatform platform);
-QString displayName(StreamingPlatform platform);
-QString iconName(StreamingPlatform platform);
-// The platform's ingest URL without the stream key; "rtmp://" alone for custom.
-QString defaultServerURL(StreamingPlatform platform);
-
-// YouTube serves RTMPS on other hosts than RTMP: an rtmps URL that names a
-// plain host is sent to its TLS twin.
-struct IngestHostPair {
-  QString plain;
-  QString tls;
-};
-IngestHostPair youtubePrimaryIngestHosts();
-IngestHostPair youtubeBackupIngestHosts();
 
 // Where the circular webcam inset sits.
 enum class WebcamCorner { bottomRight, bottomLeft, topRight, topLeft };

@@ -3,36 +3,10 @@
 #include "live/LiveSettings.h"
 
 #include <QJsonDocument>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-
-TEST(LiveSettings, platformRawValuesAndUrls) {
-  EXPECT_EQ(fromRawValue<StreamingPlatform>(u"youtube"_s), StreamingPlatform::youtube);
-  EXPECT_FALSE(fromRawValue<StreamingPlatform>(u"YouTube"_s));
-  EXPECT_EQ(defaultServerURL(StreamingPlatform::custom), u"rtmp://"_s);
-  struct Row {
-    StreamingPlatform platform;
-    QString scheme;
-    int port;
-    QString path;
-  };
-  const Row rows[] = {
-      {StreamingPlatform::youtube, u"rtmp"_s, -1, u"/live2"_s},
-      {StreamingPlatform::chzzk, u"rtmp"_s, 8080, u"/relay"_s},
-      {StreamingPlatform::soop, u"rtmp"_s, 1935, u"/app"_s},
-      {StreamingPlatform::twitch, u"rtmps"_s, 443, u"/app"_s},
-  };
-  for (const Row& row : rows) {
-    const QUrl url(defaultServerURL(row.platform));
-    EXPECT_EQ(url.scheme(), row.scheme);
-    EXPECT_FALSE(url.host().isEmpty());
-    EXPECT_EQ(url.port(), row.port);
-    EXPECT_EQ(url.path(), row.path);
-  }
-}
 
 TEST(LiveSettings, textsFollowTheLanguage) {
   L10n::setCurrent(AppLanguage::ko);
