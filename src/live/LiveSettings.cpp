@@ -38,15 +38,13 @@ QString LiveSignalQuality::label() const {
   return {};
 }
 
+std::span<const LiveDestination> LiveStreamConfig::destinationsInUse() const {
+  return std::span(destinations).first(enableDualStream ? destinations.size() : 1);
+}
+
 QJsonObject LiveStreamConfig::toJson() const {
-  return {
-      {u"primaryPlatform"_s, rawValue(primaryPlatform)},
-      {u"primaryServerURL"_s, primaryServerURL},
-      {u"primaryStreamKey"_s, primaryStreamKey},
+  QJsonObject object{
       {u"enableDualStream"_s, enableDualStream},
-      {u"secondaryPlatform"_s, rawValue(secondaryPlatform)},
-      {u"secondaryServerURL"_s, secondaryServerURL},
-      {u"secondaryStreamKey"_s, secondaryStreamKey},
       {u"recordLocalBackupWhileLive"_s, recordLocalBackupWhileLive},
       {u"videoBitrateKbps"_s, videoBitrateKbps},
       {u"privacyShieldTitle"_s, privacyShieldTitle},
@@ -55,21 +53,14 @@ QJsonObject LiveStreamConfig::toJson() const {
       {u"webcamCorner"_s, rawValue(webcamCorner)},
       {u"webcamSizeFraction"_s, webcamSizeFraction},
   };
+  writeLiveDestinations(destinations, object);
+  return object;
 }
 
 std::optional<LiveStreamConfig> LiveStreamConfig::fromJson(const QJsonObject& object) {
   using namespace JsonDecoding;
-  const auto platform = [&](QStringView key) -> std::optional<StreamingPlatform> {
-    const auto text = string(object, key);
-    return text ? fromRawValue<StreamingPlatform>(*text) : std::nullopt;
-  };
-  const auto primaryPlatform = platform(u"primaryPlatform");
-  const auto primaryServerURL = string(object, u"primaryServerURL");
-  const auto primaryStreamKey = string(object, u"primaryStreamKey");
+  const auto destinations = readLiveDestinations(object);
   const auto enableDualStream = boolean(object, u"enableDualStream");
-  const auto secondaryPlatform = platform(u"secondaryPlatform");
-  const auto secondaryServerURL = string(object, u"secondaryServerURL");
-  const auto secondaryStreamKey = string(object, u"secondaryStreamKey");
   const auto recordLocalBackup = boolean(object, u"recordLocalBackupWhileLive");
   const auto bitrate = integer(object, u"videoBitrateKbps");
   const auto shieldTitle = string(object, u"privacyShieldTitle");
@@ -78,15 +69,19 @@ std::optional<LiveStreamConfig> LiveStreamConfig::fromJson(const QJsonObject& ob
   const auto cornerText = string(object, u"webcamCorner");
   const auto corner = cornerText ? fromRawValue<WebcamCorner>(*cornerText) : std::nullopt;
   const auto sizeFraction = number(object, u"webcamSizeFraction");
-  if (!primaryPlatform || !primaryServerURL || !primaryStreamKey || !enableDualStream || !secondaryPlatform ||
-      !secondaryServerURL || !secondaryStreamKey || !recordLocalBackup || !bitrate || *bitrate < INT_MIN ||
+  if (!destinations || !enableDualStream || !recordLocalBackup || !bitrate || *bitrate < INT_MIN ||
       *bitrate > INT_MAX || !shieldTitle || !shieldSubtitle || !muteDuringShield || !corner || !sizeFraction) {
     return std::nullopt;
   }
-  return LiveStreamConfig{*primaryPlatform,   *primaryServerURL,  *primaryStreamKey,  *enableDualStream,
-                          *secondaryPlatform, *secondaryServerURL, *secondaryStreamKey, *recordLocalBackup,
-                          static_cast<int>(*bitrate), *shieldTitle, *shieldSubtitle,  *muteDuringShield,
-                          *corner,            *sizeFraction};
+  return LiveStreamConfig{.destinations = *destinations,
+                          .enableDualStream = *enableDualStream,
+                          .recordLocalBackupWhileLive = *recordLocalBackup,
+                          .videoBitrateKbps = static_cast<int>(*bitrate),
+                          .privacyShieldTitle = *shieldTitle,
+                          .privacyShieldSubtitle = *shieldSubtitle,
+                          .muteAudioDuringShield = *muteDuringShield,
+                          .webcamCorner = *corner,
+                          .webcamSizeFraction = *sizeFraction};
 }
 
 QByteArray LiveStreamConfig::encoded() const { return QJsonDocument(toJson()).toJson(QJsonDocument::Compact); }
