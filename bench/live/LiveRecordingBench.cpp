@@ -80,13 +80,13 @@ int runEngine(double seconds, const QString& path, const std::vector<std::string
     return 1;
   }
   LiveStreamConfig config;
-  config.primaryPlatform = StreamingPlatform::custom;
-  config.primaryServerURL = QString::fromStdString(ingest("live"));
-  config.primaryStreamKey = QString::fromStdString(keys.front());
+  config.destinations[0].platform = StreamingPlatform::custom;
+  config.destinations[0].serverURL = QString::fromStdString(ingest("live"));
+  config.destinations[0].streamKey = QString::fromStdString(keys.front());
   config.enableDualStream = keys.size() > 1;
-  config.secondaryPlatform = StreamingPlatform::custom;
-  config.secondaryServerURL = QString::fromStdString(ingest("live2"));
-  config.secondaryStreamKey = keys.size() > 1 ? QString::fromStdString(keys[1]) : QString();
+  config.destinations[1].platform = StreamingPlatform::custom;
+  config.destinations[1].serverURL = QString::fromStdString(ingest("live2"));
+  config.destinations[1].streamKey = keys.size() > 1 ? QString::fromStdString(keys[1]) : QString();
   config.videoBitrateKbps = liveKbps;
   RecordingSessionRequest request;
   request.mode = CaptureTargetMode::fullScreen;

@@ -12,6 +12,12 @@
 
 namespace {
 
+// A destination that a broadcast can publish to.
+struct Destination {
+  RtmpEndpoint endpoint;
+  StreamingPlatform platform;
+};
+
 double secondsNow() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -43,12 +49,16 @@ void LiveBroadcastCoordinator::setNoticeHandler(NoticeHandler handler) { reporte
 std::optional<AppError> LiveBroadcastCoordinator::startBroadcast(const LiveStreamConfig& config, int width, int height,
                                                                  int fps) {
   stopBroadcast();
-  const std::optional<RtmpEndpoint> primary = RtmpEndpoint::parse(config.primaryServerURL, config.primaryStreamKey);
-  if (!primary) return LiveTexts::unusableEndpoint();
-  // An unusable second destination only leaves the broadcast with one.
-  std::optional<RtmpEndpoint> secondary;
-  if (config.enableDualStream && !config.secondaryStreamKey.trimmed().isEmpty()) {
-    secondary = RtmpEndpoint::parse(config.secondaryServerURL, config.secondaryStreamKey);
+  // The first destination must be usable; another one that is not only
+  // leaves the broadcast without it.
+  std::vector<Destination> destinations;
+  for (const LiveDestination& destination : config.destinationsInUse()) {
+    std::optional<RtmpEndpoint> endpoint = RtmpEndpoint::parse(destination.serverURL, destination.streamKey);
+    if (endpoint) {
+      destinations.push_back({*endpoint, destination.platform});
+    } else if (destinations.empty()) {
+      return LiveTexts::unusableEndpoint();
+    }
   }
 
   auto broadcast = std::make_unique<Broadcast>();
@@ -70,21 +80,22 @@ std::optional<AppError> LiveBroadcastCoordinator::startBroadcast(const LiveStrea
     postNotice(generation, LiveTexts::audioEncoderUnavailable());
   }
 
-  std::unique_ptr<RTMPPublisherClient> first = makeClient(*primary, config, width, height, fps, withAudio);
-  first->onStateChanged = [this, generation](const LiveSignalQuality& quality) {
-    reportStatus(generation, quality, 0);
-  };
-  broadcast->clients.push_back(std::move(first));
-  if (secondary) {
-    std::unique_ptr<RTMPPublisherClient> second = makeClient(*secondary, config, width, height, fps, withAudio);
-    // Its state never replaces the first destination's; only its failure is
-    // told, as a notice.
-    second->onStateChanged = [this, generation, platform = config.secondaryPlatform](const LiveSignalQuality& quality) {
-      if (quality.state == LiveSignalQuality::State::failed) {
-        postNotice(generation, LiveTexts::secondDestinationFailed(platform, quality.message));
-      }
-    };
-    broadcast->clients.push_back(std::move(second));
+  for (const Destination& destination : destinations) {
+    std::unique_ptr<RTMPPublisherClient> client = makeClient(destination.endpoint, config, width, height, fps, withAudio);
+    if (broadcast->clients.empty()) {
+      client->onStateChanged = [this, generation](const LiveSignalQuality& quality) {
+        reportStatus(generation, quality, 0);
+      };
+    } else {
+      // Its state never replaces the first destination's; only its failure
+      // is told, as a notice.
+      client->onStateChanged = [this, generation, platform = destination.platform](const LiveSignalQuality& quality) {
+        if (quality.state == LiveSignalQuality::State::failed) {
+          postNotice(generation, LiveTexts::secondDestinationFailed(platform, quality.message));
+        }
+      };
+    }
+    broadcast->clients.push_back(std::move(client));
   }
   broadcast->bitRate.reset(secondsNow());
 

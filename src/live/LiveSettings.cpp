@@ -8,71 +8,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Public ingest hosts of the named platforms.
-constexpr auto youtubeIngestHost = u"a.rtmp.youtube.com";
-constexpr auto youtubeTlsIngestHost = u"a.rtmps.youtube.com";
-constexpr auto youtubeBackupIngestHost = u"b.rtmp.youtube.com";
-constexpr auto youtubeTlsBackupIngestHost = u"b.rtmps.youtube.com";
-constexpr auto chzzkIngestHost = u"rtmp.chzzk.naver.com";
-constexpr auto soopIngestHost = u"stream.sooplive.co.kr";
-constexpr auto twitchIngestHost = u"live.twitch.tv";
-
-}  // namespace
-
-QString rawValue(StreamingPlatform platform) {
-  switch (platform) {
-    case StreamingPlatform::youtube: return u"youtube"_s;
-    case StreamingPlatform::chzzk: return u"chzzk"_s;
-    case StreamingPlatform::soop: return u"soop"_s;
-    case StreamingPlatform::twitch: return u"twitch"_s;
-    case StreamingPlatform::custom: return u"custom"_s;
-  }
-  return {};
-}
-
-QString displayName(StreamingPlatform platform) {
-  switch (platform) {
-    case StreamingPlatform::youtube: return u"YouTube"_s;
-    case StreamingPlatform::chzzk: return tr(u"치지직"_s, u"CHZZK"_s);
-    case StreamingPlatform::soop: return tr(u"SOOP(아프리카)"_s, u"SOOP"_s);
-    case StreamingPlatform::twitch: return u"Twitch"_s;
-    case StreamingPlatform::custom: return tr(u"직접입력(RTMP)"_s, u"Custom RTMP"_s);
-  }
-  return {};
-}
-
-QString iconName(StreamingPlatform platform) {
-  switch (platform) {
-    case StreamingPlatform::youtube: return u"play.rectangle.fill"_s;
-    case StreamingPlatform::chzzk: return u"bolt.horizontal.circle.fill"_s;
-    case StreamingPlatform::soop: return u"antenna.radiowaves.left.and.right"_s;
-    case StreamingPlatform::twitch: return u"gamecontroller.fill"_s;
-    case StreamingPlatform::custom: return u"link.circle.fill"_s;
-  }
-  return {};
-}
-
-QString defaultServerURL(StreamingPlatform platform) {
-  switch (platform) {
-    case StreamingPlatform::youtube: return u"rtmp://"_s + QString::fromUtf16(youtubeIngestHost) + u"/live2"_s;
-    case StreamingPlatform::chzzk: return u"rtmp://"_s + QString::fromUtf16(chzzkIngestHost) + u":8080/relay"_s;
-    case StreamingPlatform::soop: return u"rtmp://"_s + QString::fromUtf16(soopIngestHost) + u":1935/app"_s;
-    case StreamingPlatform::twitch: return u"rtmps://"_s + QString::fromUtf16(twitchIngestHost) + u":443/app"_s;
-    case StreamingPlatform::custom: return u"rtmp://"_s;
-  }
-  return {};
-}
-
-IngestHostPair youtubePrimaryIngestHosts() {
-  return {QString::fromUtf16(youtubeIngestHost), QString::fromUtf16(youtubeTlsIngestHost)};
-}
-
-IngestHostPair youtubeBackupIngestHosts() {
-  return {QString::fromUtf16(youtubeBackupIngestHost), QString::fromUtf16(youtubeTlsBackupIngestHost)};
-}
-
 // The webcam inset's corners are the watermark's, in the same order, with the
 // same raw values and titles.
 static WatermarkCorner sameCorner(WebcamCorner corner) { return static_cast<WatermarkCorner>(corner); }
@@ -103,15 +38,13 @@ QString LiveSignalQuality::label() const {
   return {};
 }
 
+std::span<const LiveDestination> LiveStreamConfig::destinationsInUse() const {
+  return std::span(destinations).first(enableDualStream ? destinations.size() : 1);
+}
+
 QJsonObject LiveStreamConfig::toJson() const {
-  return {
-      {u"primaryPlatform"_s, rawValue(primaryPlatform)},
-      {u"primaryServerURL"_s, primaryServerURL},
-      {u"primaryStreamKey"_s, primaryStreamKey},
+  QJsonObject object{
       {u"enableDualStream"_s, enableDualStream},
-      {u"secondaryPlatform"_s, rawValue(secondaryPlatform)},
-      {u"secondaryServerURL"_s, secondaryServerURL},
-      {u"secondaryStreamKey"_s, secondaryStreamKey},
       {u"recordLocalBackupWhileLive"_s, recordLocalBackupWhileLive},
       {u"videoBitrateKbps"_s, videoBitrateKbps},
       {u"privacyShieldTitle"_s, privacyShieldTitle},
@@ -120,21 +53,14 @@ QJsonObject LiveStreamConfig::toJson() const {
       {u"webcamCorner"_s, rawValue(webcamCorner)},
       {u"webcamSizeFraction"_s, webcamSizeFraction},
   };
+  writeLiveDestinations(destinations, object);
+  return object;
 }
 
 std::optional<LiveStreamConfig> LiveStreamConfig::fromJson(const QJsonObject& object) {
   using namespace JsonDecoding;
-  const auto platform = [&](QStringView key) -> std::optional<StreamingPlatform> {
-    const auto text = string(object, key);
-    return text ? fromRawValue<StreamingPlatform>(*text) : std::nullopt;
-  };
-  const auto primaryPlatform = platform(u"primaryPlatform");
-  const auto primaryServerURL = string(object, u"primaryServerURL");
-  const auto primaryStreamKey = string(object, u"primaryStreamKey");
+  const auto destinations = readLiveDestinations(object);
   const auto enableDualStream = boolean(object, u"enableDualStream");
-  const auto secondaryPlatform = platform(u"secondaryPlatform");
-  const auto secondaryServerURL = string(object, u"secondaryServerURL");
-  const auto secondaryStreamKey = string(object, u"secondaryStreamKey");
   const auto recordLocalBackup = boolean(object, u"recordLocalBackupWhileLive");
   const auto bitrate = integer(object, u"videoBitrateKbps");
   const auto shieldTitle = string(object, u"privacyShieldTitle");
@@ -143,15 +69,19 @@ std::optional<LiveStreamConfig> LiveStreamConfig::fromJson(const QJsonObject& ob
   const auto cornerText = string(object, u"webcamCorner");
   const auto corner = cornerText ? fromRawValue<WebcamCorner>(*cornerText) : std::nullopt;
   const auto sizeFraction = number(object, u"webcamSizeFraction");
-  if (!primaryPlatform || !primaryServerURL || !primaryStreamKey || !enableDualStream || !secondaryPlatform ||
-      !secondaryServerURL || !secondaryStreamKey || !recordLocalBackup || !bitrate || *bitrate < INT_MIN ||
+  if (!destinations || !enableDualStream || !recordLocalBackup || !bitrate || *bitrate < INT_MIN ||
       *bitrate > INT_MAX || !shieldTitle || !shieldSubtitle || !muteDuringShield || !corner || !sizeFraction) {
     return std::nullopt;
   }
-  return LiveStreamConfig{*primaryPlatform,   *primaryServerURL,  *primaryStreamKey,  *enableDualStream,
-                          *secondaryPlatform, *secondaryServerURL, *secondaryStreamKey, *recordLocalBackup,
-                          static_cast<int>(*bitrate), *shieldTitle, *shieldSubtitle,  *muteDuringShield,
-                          *corner,            *sizeFraction};
+  return LiveStreamConfig{.destinations = *destinations,
+                          .enableDualStream = *enableDualStream,
+                          .recordLocalBackupWhileLive = *recordLocalBackup,
+                          .videoBitrateKbps = static_cast<int>(*bitrate),
+                          .privacyShieldTitle = *shieldTitle,
+                          .privacyShieldSubtitle = *shieldSubtitle,
+                          .muteAudioDuringShield = *muteDuringShield,
+                          .webcamCorner = *corner,
+                          .webcamSizeFraction = *sizeFraction};
 }
 
 QByteArray LiveStreamConfig::encoded() const { return QJsonDocument(toJson()).toJson(QJsonDocument::Compact); }

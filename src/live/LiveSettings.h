@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/StringEnum.h"
+#include "live/LiveDestination.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -8,27 +9,7 @@
 
 #include <array>
 #include <optional>
-
-// Which service a live destination is.
-enum class StreamingPlatform { youtube, chzzk, soop, twitch, custom };
-constexpr std::array<StreamingPlatform, 5> allCases(StreamingPlatform) {
-  using enum StreamingPlatform;
-  return {youtube, chzzk, soop, twitch, custom};
-}
-QString rawValue(StreamingPlatform platform);
-QString displayName(StreamingPlatform platform);
-QString iconName(StreamingPlatform platform);
-// The platform's ingest URL without the stream key; "rtmp://" alone for custom.
-QString defaultServerURL(StreamingPlatform platform);
-
-// YouTube serves RTMPS on other hosts than RTMP: an rtmps URL that names a
-// plain host is sent to its TLS twin.
-struct IngestHostPair {
-  QString plain;
-  QString tls;
-};
-IngestHostPair youtubePrimaryIngestHosts();
-IngestHostPair youtubeBackupIngestHosts();
+#include <span>
 
 // Where the circular webcam inset sits.
 enum class WebcamCorner { bottomRight, bottomLeft, topRight, topLeft };
@@ -58,13 +39,8 @@ struct LiveSignalQuality {
 
 // The whole live setup. Stored as JSON with every field required.
 struct LiveStreamConfig {
-  StreamingPlatform primaryPlatform = StreamingPlatform::youtube;
-  QString primaryServerURL = defaultServerURL(StreamingPlatform::youtube);
-  QString primaryStreamKey;
+  LiveDestinations destinations = defaultLiveDestinations();
   bool enableDualStream = false;
-  StreamingPlatform secondaryPlatform = StreamingPlatform::chzzk;
-  QString secondaryServerURL = defaultServerURL(StreamingPlatform::chzzk);
-  QString secondaryStreamKey;
   bool recordLocalBackupWhileLive = true;
   int videoBitrateKbps = 4500;
   QString privacyShieldTitle = QStringLiteral("잠시만 기다려 주세요");
@@ -77,6 +53,10 @@ struct LiveStreamConfig {
   static std::optional<LiveStreamConfig> fromJson(const QJsonObject& object);
   QByteArray encoded() const;
   static std::optional<LiveStreamConfig> decode(const QByteArray& json);
+
+  // Where a broadcast goes: the first destination, and the others while
+  // dual stream is on.
+  std::span<const LiveDestination> destinationsInUse() const;
 
   bool operator==(const LiveStreamConfig&) const = default;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/AppError.h"
-#include "live/LiveSettings.h"
+#include "live/LivePlatforms.h"
 
 #include <QString>
 

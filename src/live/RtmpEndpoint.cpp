@@ -1,25 +1,10 @@
 #include "live/RtmpEndpoint.h"
 
-#include "live/LiveSettings.h"
+#include "live/LivePlatforms.h"
 
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString withTlsIngestHost(const QString& url) {
-  const QString lower = url.toLower();
-  for (const IngestHostPair& hosts : {youtubePrimaryIngestHosts(), youtubeBackupIngestHosts()}) {
-    if (lower.startsWith(u"rtmps://"_s + hosts.plain)) {
-      QString rewritten = url;
-      return rewritten.replace(hosts.plain, hosts.tls, Qt::CaseInsensitive);
-    }
-  }
-  return url;
-}
-
-}  // namespace
 
 std::optional<RtmpEndpoint> RtmpEndpoint::parse(const QString& serverURL, const QString& streamKey) {
   const QString text = withTlsIngestHost(serverURL.trimmed());

@@ -6,17 +6,19 @@
 #include <utility>
 
 StreamKeyring::StreamKeyring(SecureSecretsVault& vault, std::function<void()> storeRefused)
-    : vault_(vault),
-      storeRefused_(std::move(storeRefused)),
-      keys_{Key{QStringLiteral("primaryStreamKey"), &LiveStreamConfig::primaryStreamKey, {}, {}, 0},
-            Key{QStringLiteral("secondaryStreamKey"), &LiveStreamConfig::secondaryStreamKey, {}, {}, 0}} {}
+    : vault_(vault), storeRefused_(std::move(storeRefused)) {
+  for (size_t index = 0; index < keys_.size(); ++index) {
+    keys_[index].account = liveDestinationSlots[index].streamKeyField.toString();
+  }
+}
 
 bool StreamKeyring::restore(LiveStreamConfig& config) {
   bool allMoved = true;
-  for (Key& key : keys_) {
-    const QString& legacy = config.*key.field;
+  for (size_t index = 0; index < keys_.size(); ++index) {
+    Key& key = keys_[index];
+    const QString& legacy = config.destinations[index].streamKey;
     if (legacy.isEmpty()) {
-      read(key, config);
+      read(index, config);
     } else if (vault_.save(legacy, key.account)) {
       key.held = legacy;
     } else {
@@ -29,31 +31,34 @@ bool StreamKeyring::restore(LiveStreamConfig& config) {
 void StreamKeyring::keep(const LiveStreamConfig& before, const LiveStreamConfig& now) {
   for (size_t index = 0; index < keys_.size(); ++index) {
     const Key& key = keys_[index];
-    const QString& value = now.*key.field;
+    const QString& value = now.destinations[index].streamKey;
     const std::optional<QString>& expected = key.handed ? key.handed : key.held;
-    const bool changed = expected ? *expected != value : !value.isEmpty() || !(before.*key.field).isEmpty();
+    const bool changed =
+        expected ? *expected != value : !value.isEmpty() || !before.destinations[index].streamKey.isEmpty();
     if (changed) hand(index, value);
   }
 }
 
 bool StreamKeyring::readUnknownKeys(LiveStreamConfig& config) {
-  for (Key& key : keys_) {
+  for (size_t index = 0; index < keys_.size(); ++index) {
+    const Key& key = keys_[index];
     // A key being written is the user's: the keyring's older one must not
     // come back over it.
-    if (!key.held && !key.handed && (config.*key.field).isEmpty()) read(key, config);
+    if (!key.held && !key.handed && config.destinations[index].streamKey.isEmpty()) read(index, config);
   }
   return !isPrimaryKeyUnknown();
 }
 
 bool StreamKeyring::isPrimaryKeyUnknown() const { return !keys_[0].held && !keys_[0].handed; }
 
-void StreamKeyring::read(Key& key, LiveStreamConfig& config) {
+void StreamKeyring::read(size_t index, LiveStreamConfig& config) {
+  Key& key = keys_[index];
   const SecureSecretsVault::Reading reading = vault_.read(key.account);
   switch (reading.state) {
     case SecureSecretsVault::Reading::State::found:
     case SecureSecretsVault::Reading::State::absent:
       key.held = reading.secret;
-      config.*key.field = reading.secret;
+      config.destinations[index].streamKey = reading.secret;
       return;
     case SecureSecretsVault::Reading::State::unknown:
       key.held.reset();

@@ -13,7 +13,8 @@
 
 class SecureSecretsVault;
 
-// The live settings' two stream keys in the keyring. It remembers what the
+// The live destinations' stream keys in the keyring, each under the account
+// named as the key's field in the stored live settings. It remembers what the
 // keyring is known to hold for each key, so that a key is written only when
 // the user changed it, and a key the keyring could not be asked for (locked,
 // waiting on an unlock prompt, too slow) is never erased by the blank that
@@ -44,14 +45,15 @@ class StreamKeyring {
   void keep(const LiveStreamConfig& before, const LiveStreamConfig& now);
 
   // The keys not known yet, and not being written, are asked for again and
-  // filled into `config`. False while the primary key is still unknown.
+  // filled into `config`. False while the first destination's key is still
+  // unknown.
   bool readUnknownKeys(LiveStreamConfig& config);
   bool isPrimaryKeyUnknown() const;
 
  private:
+  // One per destination, in their order.
   struct Key {
     QString account;
-    QString LiveStreamConfig::*field;
     std::optional<QString> held;    // what the keyring holds; none while unknown
     std::optional<QString> handed;  // the newest value given to the queue, until it is written
     int handedNumber = 0;           // counts the values given to the queue
@@ -62,16 +64,16 @@ class StreamKeyring {
     int number = 0;
   };
 
-  void read(Key& key, LiveStreamConfig& config);
+  void read(size_t index, LiveStreamConfig& config);
   void hand(size_t index, const QString& value);
   void write(size_t index);
   void written(size_t index, const QString& value, int number, bool stored);
 
   SecureSecretsVault& vault_;
   std::function<void()> storeRefused_;
-  std::array<Key, 2> keys_;
+  std::array<Key, liveDestinationSlots.size()> keys_;
   std::mutex waitingMutex_;
-  std::array<std::optional<Waiting>, 2> waiting_;
+  std::array<std::optional<Waiting>, liveDestinationSlots.size()> waiting_;
   // Answers from the queue are dropped once this is gone.
   QObject answers_;
   // Last: going first, it makes the writes still waiting (the key typed

@@ -91,8 +91,7 @@ void LiveModel::reportStreamKeyNotStored() {
 // Stream keys live in the keyring only; the settings file gets blanks.
 void LiveModel::writeLiveSettingsValue() {
   LiveStreamConfig blanked = liveConfig_;
-  blanked.primaryStreamKey.clear();
-  blanked.secondaryStreamKey.clear();
+  for (LiveDestination& destination : blanked.destinations) destination.streamKey.clear();
   SettingsStore::shared().setData(liveConfigStorageKey, blanked.encoded());
 }
 
@@ -112,7 +111,7 @@ void LiveModel::syncLiveVisualOptions() {
 
 QString LiveModel::formattedLiveElapsed() const { return MasterClockRules::formattedDuration(liveElapsedSeconds_); }
 
-bool LiveModel::hasPrimaryStreamKey() const { return !liveConfig_.primaryStreamKey.trimmed().isEmpty(); }
+bool LiveModel::hasPrimaryStreamKey() const { return !liveConfig_.destinations.front().streamKey.trimmed().isEmpty(); }
 
 bool LiveModel::ensurePrimaryKeyRead() {
   if (hasPrimaryStreamKey() || !streamKeys_->isPrimaryKeyUnknown()) return true;
@@ -129,24 +128,15 @@ bool LiveModel::ensurePrimaryKeyRead() {
   return false;
 }
 
-// A chosen platform brings its own ingest address; a custom one keeps what was typed.
-void LiveModel::selectPlatform(StreamingPlatform LiveStreamConfig::*platformField,
-                               QString LiveStreamConfig::*serverURLField, StreamingPlatform platform) {
+void LiveModel::selectPlatform(size_t destination, StreamingPlatform platform) {
+  if (destination >= liveConfig_.destinations.size()) return;
   LiveStreamConfig config = liveConfig_;
-  config.*platformField = platform;
+  config.destinations[destination].platform = platform;
   setLiveConfig(config);
   if (platform == StreamingPlatform::custom) return;
   config = liveConfig_;
-  config.*serverURLField = defaultServerURL(platform);
+  config.destinations[destination].serverURL = defaultServerURL(platform);
   setLiveConfig(config);
-}
-
-void LiveModel::selectPrimaryPlatform(StreamingPlatform platform) {
-  selectPlatform(&LiveStreamConfig::primaryPlatform, &LiveStreamConfig::primaryServerURL, platform);
-}
-
-void LiveModel::selectSecondaryPlatform(StreamingPlatform platform) {
-  selectPlatform(&LiveStreamConfig::secondaryPlatform, &LiveStreamConfig::secondaryServerURL, platform);
 }
 
 void LiveModel::setWebcamCorner(WebcamCorner corner) {

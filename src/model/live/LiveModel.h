@@ -74,9 +74,10 @@ class LiveModel : public QObject {
   bool ensurePrimaryKeyRead();
   bool hasPrimaryStreamKey() const;
 
-  // The live settings' switches.
-  void selectPrimaryPlatform(StreamingPlatform platform);
-  void selectSecondaryPlatform(StreamingPlatform platform);
+  // The live settings' switches. A chosen platform brings its own ingest
+  // address to the destination at `destination`; a custom one keeps what
+  // was typed.
+  void selectPlatform(size_t destination, StreamingPlatform platform);
   void setWebcamCorner(WebcamCorner corner);
   void togglePrivacyShield();
   void toggleWebcamPIP();
@@ -114,8 +115,6 @@ class LiveModel : public QObject {
   void writeLiveSettingsValue();
   // Shows, moves or hides the webcam bubble at the corner of the settings.
   void setWebcamBubbleVisible(bool visible);
-  void selectPlatform(StreamingPlatform LiveStreamConfig::*platformField, QString LiveStreamConfig::*serverURLField,
-                      StreamingPlatform platform);
 
   RecordingEngine& engine_;
   std::unique_ptr<SecureSecretsVault> vault_;

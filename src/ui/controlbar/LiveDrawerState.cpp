@@ -6,6 +6,7 @@
 #include "model/live/LiveModel.h"
 #include "ui/controlbar/LiveQualityText.h"
 
+#include <QStringList>
 #include <QVariantMap>
 
 using namespace Qt::StringLiterals;
@@ -36,15 +37,16 @@ bool LiveDrawerState::streaming() const { return model() && model()->live().isLi
 QString LiveDrawerState::goLiveText() const { return ::tr(u"방송 시작"_s, u"Go Live"_s); }
 
 bool LiveDrawerState::hasStreamKey() const {
-  return model() && !model()->live().liveConfig().primaryStreamKey.trimmed().isEmpty();
+  return model() && !model()->live().liveConfig().destinations.front().streamKey.trimmed().isEmpty();
 }
 
 QString LiveDrawerState::streamKeySymbol() const { return hasStreamKey() ? u"checkmark.seal.fill"_s : u"key.fill"_s; }
 
 QString LiveDrawerState::streamKeyText() const {
   if (!hasStreamKey()) return ::tr(u"스트림 키 등록…"_s, u"Set Stream Key…"_s);
-  const LiveStreamConfig& config = model()->live().liveConfig();
-  return displayName(config.primaryPlatform) + (config.enableDualStream ? u" +1"_s : QString());
+  const auto destinations = model()->live().liveConfig().destinationsInUse();
+  const QString more = destinations.size() > 1 ? u" +"_s + QString::number(destinations.size() - 1) : QString();
+  return displayName(destinations.front().platform) + more;
 }
 
 bool LiveDrawerState::localCopyOn() const { return model() && model()->live().liveConfig().recordLocalBackupWhileLive; }
@@ -73,12 +75,12 @@ QString LiveDrawerState::statusText() const {
 
 QString LiveDrawerState::destinationText() const {
   if (!model()) return {};
-  const LiveStreamConfig& config = model()->live().liveConfig();
-  QString text = displayName(config.primaryPlatform);
+  const auto destinations = model()->live().liveConfig().destinationsInUse();
   const int bitrate = model()->live().liveBitrateKbps();
-  if (bitrate < lowestShownBitrateKbps) return text;
-  if (config.enableDualStream) text += u" + "_s + displayName(config.secondaryPlatform);
-  return text + u" • "_s + QString::number(bitrate) + u" kbps"_s;
+  if (bitrate < lowestShownBitrateKbps) return displayName(destinations.front().platform);
+  QStringList names;
+  for (const LiveDestination& destination : destinations) names.append(displayName(destination.platform));
+  return names.join(u" + "_s) + u" • "_s + QString::number(bitrate) + u" kbps"_s;
 }
 
 bool LiveDrawerState::shieldOn() const { return model() && model()->live().isPrivacyShieldActive(); }

@@ -42,7 +42,8 @@ class LiveDrawerState : public ModelViewState {
   // Only the primary key counts, and only with more than white space in it.
   bool hasStreamKey() const;
   QString streamKeySymbol() const;
-  // The destination, with " +1" for a second one; or the call to set a key.
+  // The first destination, with " +1" for a second one; or the call to set
+  // a key.
   QString streamKeyText() const;
   bool localCopyOn() const;
   QString localCopySymbol() const;
@@ -54,7 +55,8 @@ class LiveDrawerState : public ModelViewState {
   QString signalState() const;
   // "LIVE ", the broadcast's elapsed time, " • " and the link's label.
   QString statusText() const;
-  // The destinations, and the bitrate once one of at least 1 kbps is measured.
+  // The first destination; the destinations in use and the bitrate once one
+  // of at least 1 kbps is measured.
   QString destinationText() const;
   bool shieldOn() const;
   QString shieldSymbol() const;

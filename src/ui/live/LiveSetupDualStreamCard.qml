@@ -9,6 +9,8 @@ import Brivora.Ui
 LiveSetupCard {
     id: card
     required property LiveSetupWindowState live
+    readonly property int destination: 1
+    readonly property var fields: live.destinations[destination]
 
     symbol: "arrow.triangle.branch"
     title: live.texts.dualCard
@@ -63,7 +65,7 @@ LiveSetupCard {
         Layout.fillWidth: true
         spacing: 6
         Repeater {
-            model: card.live.secondaryPlatformChips
+            model: card.fields.platformChips
             LiveSetupChip {
                 required property int index
                 required property var modelData
@@ -73,7 +75,7 @@ LiveSetupCard {
                 selectedFill: BarPalette.systemOrange
                 idleLabelOpacity: 0.75
                 idleFillOpacity: 0.08
-                onClicked: card.live.selectSecondaryPlatform(index)
+                onClicked: card.live.selectPlatform(card.destination, index)
             }
         }
     }
@@ -83,20 +85,20 @@ LiveSetupCard {
         fieldName: "secondaryServerField"
         monospaced: true
         placeholderText: card.live.texts.secondServerPlaceholder
-        text: card.live.secondaryServerURL
-        onTextEdited: card.live.secondaryServerURL = text
+        text: card.fields.serverURL
+        onTextEdited: card.live.setServerURL(card.destination, text)
     }
     LiveSetupKeyRow {
         visible: card.live.dualStream
         label: card.live.texts.secondKeyLabel
         fieldName: "secondaryKeyField"
         placeholderText: card.live.texts.secondKeyPrompt
-        text: card.live.secondaryStreamKey
-        onTextEdited: card.live.secondaryStreamKey = text
+        text: card.fields.streamKey
+        onTextEdited: card.live.setStreamKey(card.destination, text)
         eyeName: "secondaryEyeButton"
         eyeAccessibleName: card.live.texts.showHideKey
         pasteName: "secondaryPasteButton"
         pasteText: card.live.texts.paste
-        onPasteClicked: card.live.pasteSecondaryStreamKey()
+        onPasteClicked: card.live.pasteStreamKey(card.destination)
     }
 }

@@ -7,6 +7,8 @@ import Brivora.Ui
 LiveSetupCard {
     id: card
     required property LiveSetupWindowState live
+    readonly property int destination: 0
+    readonly property var fields: live.destinations[destination]
 
     symbol: "antenna.radiowaves.left.and.right"
     title: live.texts.primaryCard
@@ -17,7 +19,7 @@ LiveSetupCard {
         Layout.fillWidth: true
         spacing: 6
         Repeater {
-            model: card.live.primaryPlatformChips
+            model: card.fields.platformChips
             LiveSetupChip {
                 required property int index
                 required property var modelData
@@ -30,7 +32,7 @@ LiveSetupCard {
                 selectedLabel: "white"
                 idleLabelOpacity: 0.7
                 idleFillOpacity: 0.07
-                onClicked: card.live.selectPrimaryPlatform(index)
+                onClicked: card.live.selectPlatform(card.destination, index)
             }
         }
     }
@@ -39,19 +41,19 @@ LiveSetupCard {
         fieldName: "primaryServerField"
         monospaced: true
         placeholderText: card.live.texts.serverPlaceholder
-        text: card.live.primaryServerURL
-        onTextEdited: card.live.primaryServerURL = text
+        text: card.fields.serverURL
+        onTextEdited: card.live.setServerURL(card.destination, text)
     }
     LiveSetupKeyRow {
         label: card.live.texts.keyLabel
         fieldName: "primaryKeyField"
         placeholderText: card.live.texts.keyPrompt
-        text: card.live.primaryStreamKey
-        onTextEdited: card.live.primaryStreamKey = text
+        text: card.fields.streamKey
+        onTextEdited: card.live.setStreamKey(card.destination, text)
         eyeName: "primaryEyeButton"
         eyeHelpText: card.live.texts.showHideKey
         pasteName: "primaryPasteButton"
         pasteText: card.live.texts.paste
-        onPasteClicked: card.live.pastePrimaryStreamKey()
+        onPasteClicked: card.live.pasteStreamKey(card.destination)
     }
 }

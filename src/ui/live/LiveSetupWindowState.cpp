@@ -130,12 +130,22 @@ LiveStreamConfig LiveSetupWindowState::config() const {
   return model_ ? model_->live().liveConfig() : LiveStreamConfig();
 }
 
-template <typename T>
-void LiveSetupWindowState::assign(T LiveStreamConfig::*field, const T& value) {
+template <typename Apply>
+void LiveSetupWindowState::change(const Apply& apply) {
   if (!model_) return;
   LiveStreamConfig changedConfig = model_->live().liveConfig();
-  changedConfig.*field = value;
+  apply(changedConfig);
   model_->live().setLiveConfig(changedConfig);
+}
+
+template <typename T>
+void LiveSetupWindowState::assign(T LiveStreamConfig::*field, const T& value) {
+  change([&](LiveStreamConfig& changedConfig) { changedConfig.*field = value; });
+}
+
+void LiveSetupWindowState::assign(int destination, QString LiveDestination::*field, const QString& value) {
+  if (destination < 0 || destination >= static_cast<int>(liveDestinationSlots.size())) return;
+  change([&](LiveStreamConfig& changedConfig) { changedConfig.destinations[destination].*field = value; });
 }
 
 QVariantMap LiveSetupWindowState::texts() const {
@@ -151,26 +161,28 @@ QString LiveSetupWindowState::shortcutTip() const {
 
 bool LiveSetupWindowState::isLive() const { return model_ && model_->live().isLiveStreaming(); }
 
-bool LiveSetupWindowState::canStart() const { return !config().primaryStreamKey.trimmed().isEmpty(); }
+bool LiveSetupWindowState::canStart() const { return !config().destinations.front().streamKey.trimmed().isEmpty(); }
 
-QVariantList LiveSetupWindowState::primaryPlatformChips() const { return platformChips(config().primaryPlatform); }
-QString LiveSetupWindowState::primaryServerURL() const { return config().primaryServerURL; }
-void LiveSetupWindowState::setPrimaryServerURL(const QString& value) { assign(&LiveStreamConfig::primaryServerURL, value); }
-QString LiveSetupWindowState::primaryStreamKey() const { return config().primaryStreamKey; }
-void LiveSetupWindowState::setPrimaryStreamKey(const QString& value) { assign(&LiveStreamConfig::primaryStreamKey, value); }
+QVariantList LiveSetupWindowState::destinations() const {
+  QVariantList list;
+  for (const LiveDestination& destination : config().destinations)
+    list.append(QVariantMap{{u"platformChips"_s, platformChips(destination.platform)},
+                            {u"serverURL"_s, destination.serverURL},
+                            {u"streamKey"_s, destination.streamKey}});
+  return list;
+}
+
+void LiveSetupWindowState::setServerURL(int destination, const QString& value) {
+  assign(destination, &LiveDestination::serverURL, value);
+}
+
+void LiveSetupWindowState::setStreamKey(int destination, const QString& value) {
+  assign(destination, &LiveDestination::streamKey, value);
+}
 
 bool LiveSetupWindowState::dualStream() const { return config().enableDualStream; }
 void LiveSetupWindowState::setDualStream(bool value) { assign(&LiveStreamConfig::enableDualStream, value); }
 QString LiveSetupWindowState::dualSwitchText() const { return fixedText(dualStream() ? u"dualOn"_s : u"dualOff"_s); }
-QVariantList LiveSetupWindowState::secondaryPlatformChips() const { return platformChips(config().secondaryPlatform); }
-QString LiveSetupWindowState::secondaryServerURL() const { return config().secondaryServerURL; }
-void LiveSetupWindowState::setSecondaryServerURL(const QString& value) {
-  assign(&LiveStreamConfig::secondaryServerURL, value);
-}
-QString LiveSetupWindowState::secondaryStreamKey() const { return config().secondaryStreamKey; }
-void LiveSetupWindowState::setSecondaryStreamKey(const QString& value) {
-  assign(&LiveStreamConfig::secondaryStreamKey, value);
-}
 
 bool LiveSetupWindowState::localBackup() const { return config().recordLocalBackupWhileLive; }
 void LiveSetupWindowState::setLocalBackup(bool value) { assign(&LiveStreamConfig::recordLocalBackupWhileLive, value); }
@@ -204,13 +216,9 @@ QVariantList LiveSetupWindowState::cornerChips() const {
   return chips;
 }
 
-void LiveSetupWindowState::selectPrimaryPlatform(int index) {
-  if (model_ && index >= 0 && index < static_cast<int>(platforms.size())) model_->live().selectPrimaryPlatform(platforms[index]);
-}
-
-void LiveSetupWindowState::selectSecondaryPlatform(int index) {
-  if (model_ && index >= 0 && index < static_cast<int>(platforms.size()))
-    model_->live().selectSecondaryPlatform(platforms[index]);
+void LiveSetupWindowState::selectPlatform(int destination, int index) {
+  if (model_ && destination >= 0 && index >= 0 && index < static_cast<int>(platforms.size()))
+    model_->live().selectPlatform(static_cast<size_t>(destination), platforms[index]);
 }
 
 void LiveSetupWindowState::chooseBitrate(int index) {
@@ -222,13 +230,10 @@ void LiveSetupWindowState::chooseCorner(int index) {
   if (model_ && index >= 0 && index < static_cast<int>(corners.size())) model_->live().setWebcamCorner(corners[index]);
 }
 
-void LiveSetupWindowState::pastePrimaryStreamKey() { paste(&LiveStreamConfig::primaryStreamKey); }
-void LiveSetupWindowState::pasteSecondaryStreamKey() { paste(&LiveStreamConfig::secondaryStreamKey); }
-
-void LiveSetupWindowState::paste(QString LiveStreamConfig::*field) {
+void LiveSetupWindowState::pasteStreamKey(int destination) {
   const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
   if (!clipboard || !clipboard->hasText()) return;
-  assign(field, clipboard->text().trimmed());
+  setStreamKey(destination, clipboard->text().trimmed());
 }
 
 void LiveSetupWindowState::startBroadcast() {

@@ -27,16 +27,12 @@ class LiveSetupWindowState : public QObject {
   Q_PROPERTY(bool isLive READ isLive NOTIFY changed)
   Q_PROPERTY(bool canStart READ canStart NOTIFY changed)
 
-  // One entry per platform in their fixed order: {title, symbol, selected}.
-  Q_PROPERTY(QVariantList primaryPlatformChips READ primaryPlatformChips NOTIFY changed)
-  Q_PROPERTY(QString primaryServerURL READ primaryServerURL WRITE setPrimaryServerURL NOTIFY changed)
-  Q_PROPERTY(QString primaryStreamKey READ primaryStreamKey WRITE setPrimaryStreamKey NOTIFY changed)
-
+  // One entry per destination in their order: {platformChips, serverURL,
+  // streamKey}, with one chip per platform in their fixed order: {title,
+  // symbol, selected}.
+  Q_PROPERTY(QVariantList destinations READ destinations NOTIFY changed)
   Q_PROPERTY(bool dualStream READ dualStream WRITE setDualStream NOTIFY changed)
   Q_PROPERTY(QString dualSwitchText READ dualSwitchText NOTIFY changed)
-  Q_PROPERTY(QVariantList secondaryPlatformChips READ secondaryPlatformChips NOTIFY changed)
-  Q_PROPERTY(QString secondaryServerURL READ secondaryServerURL WRITE setSecondaryServerURL NOTIFY changed)
-  Q_PROPERTY(QString secondaryStreamKey READ secondaryStreamKey WRITE setSecondaryStreamKey NOTIFY changed)
 
   Q_PROPERTY(bool localBackup READ localBackup WRITE setLocalBackup NOTIFY changed)
   Q_PROPERTY(QStringList bitrateChoices READ bitrateChoices NOTIFY changed)
@@ -63,20 +59,10 @@ class LiveSetupWindowState : public QObject {
   // space.
   bool canStart() const;
 
-  QVariantList primaryPlatformChips() const;
-  QString primaryServerURL() const;
-  void setPrimaryServerURL(const QString& value);
-  QString primaryStreamKey() const;
-  void setPrimaryStreamKey(const QString& value);
-
+  QVariantList destinations() const;
   bool dualStream() const;
   void setDualStream(bool value);
   QString dualSwitchText() const;
-  QVariantList secondaryPlatformChips() const;
-  QString secondaryServerURL() const;
-  void setSecondaryServerURL(const QString& value);
-  QString secondaryStreamKey() const;
-  void setSecondaryStreamKey(const QString& value);
 
   bool localBackup() const;
   void setLocalBackup(bool value);
@@ -91,16 +77,17 @@ class LiveSetupWindowState : public QObject {
   void setMuteDuringShield(bool value);
   QVariantList cornerChips() const;
 
-  // `index` into the chips, or the choices.
-  Q_INVOKABLE void selectPrimaryPlatform(int index);
-  Q_INVOKABLE void selectSecondaryPlatform(int index);
+  // `destination` into the destinations; `index` into the chips, or the
+  // choices.
+  Q_INVOKABLE void selectPlatform(int destination, int index);
+  Q_INVOKABLE void setServerURL(int destination, const QString& value);
+  Q_INVOKABLE void setStreamKey(int destination, const QString& value);
   Q_INVOKABLE void chooseBitrate(int index);
   Q_INVOKABLE void chooseCorner(int index);
   // The clipboard's text without white space at either end becomes the key,
   // also when nothing else is left; without text on the clipboard nothing
   // changes.
-  Q_INVOKABLE void pastePrimaryStreamKey();
-  Q_INVOKABLE void pasteSecondaryStreamKey();
+  Q_INVOKABLE void pasteStreamKey(int destination);
   Q_INVOKABLE void startBroadcast();
   Q_INVOKABLE void stopBroadcast();
 
@@ -109,9 +96,12 @@ class LiveSetupWindowState : public QObject {
 
  private:
   LiveStreamConfig config() const;
+  // Writes the model's configuration back with `apply` applied to it.
+  template <typename Apply>
+  void change(const Apply& apply);
   template <typename T>
   void assign(T LiveStreamConfig::*field, const T& value);
-  void paste(QString LiveStreamConfig::*field);
+  void assign(int destination, QString LiveDestination::*field, const QString& value);
 
   QPointer<AppViewModel> model_;
 };

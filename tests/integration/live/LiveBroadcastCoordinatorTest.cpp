@@ -69,9 +69,9 @@ class LiveBroadcastCoordinatorTest : public ::testing::Test {
 
   static LiveStreamConfig configFor(const QString& key) {
     LiveStreamConfig config;
-    config.primaryPlatform = StreamingPlatform::custom;
-    config.primaryServerURL = ingest("live");
-    config.primaryStreamKey = key;
+    config.destinations[0].platform = StreamingPlatform::custom;
+    config.destinations[0].serverURL = ingest("live");
+    config.destinations[0].streamKey = key;
     return config;
   }
 
@@ -103,9 +103,9 @@ TEST_F(LiveBroadcastCoordinatorTest, oneEncodeReachesTwoDestinationsAsH264MainWi
   const QString secondKey = uniqueKey(u"second"_s);
   LiveStreamConfig config = configFor(firstKey);
   config.enableDualStream = true;
-  config.secondaryPlatform = StreamingPlatform::custom;
-  config.secondaryServerURL = ingest("live2");
-  config.secondaryStreamKey = u"  "_s + secondKey + u"\n"_s;
+  config.destinations[1].platform = StreamingPlatform::custom;
+  config.destinations[1].serverURL = ingest("live2");
+  config.destinations[1].streamKey = u"  "_s + secondKey + u"\n"_s;
   config.videoBitrateKbps = 500;  // below the encoder's floor
   // Pictures twice the broadcast's size: scaled down on the way.
   LiveFeed feed(*live, {1280, 720});
@@ -258,9 +258,9 @@ TEST_F(LiveBroadcastCoordinatorTest, aSecondDestinationThatRefusesTheKeyIsToldWh
   const QString firstKey = uniqueKey(u"first"_s);
   LiveStreamConfig config = configFor(firstKey);
   config.enableDualStream = true;
-  config.secondaryPlatform = StreamingPlatform::twitch;
-  config.secondaryServerURL = ingest("live2");
-  config.secondaryStreamKey = uniqueKey(u"refused"_s);
+  config.destinations[1].platform = StreamingPlatform::twitch;
+  config.destinations[1].serverURL = ingest("live2");
+  config.destinations[1].streamKey = uniqueKey(u"refused"_s);
   LiveFeed feed(*live, {640, 360});
   ASSERT_FALSE(live->startBroadcast(config, 640, 360, 30));
   feed.start();

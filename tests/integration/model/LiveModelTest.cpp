@@ -93,13 +93,13 @@ class LiveModelTest : public IsolatedEnvironment {
   // The live settings for the ingest, as the setup window leaves them.
   void configure(const QString& key, bool localCopy, const std::optional<QString>& secondKey = std::nullopt) {
     LiveStreamConfig config = model().live().liveConfig();
-    config.primaryPlatform = StreamingPlatform::custom;
-    config.primaryServerURL = ingest("live");
-    config.primaryStreamKey = key;
+    config.destinations[0].platform = StreamingPlatform::custom;
+    config.destinations[0].serverURL = ingest("live");
+    config.destinations[0].streamKey = key;
     config.enableDualStream = secondKey.has_value();
-    config.secondaryPlatform = StreamingPlatform::chzzk;
-    config.secondaryServerURL = ingest("live2");
-    config.secondaryStreamKey = secondKey.value_or(QString());
+    config.destinations[1].platform = StreamingPlatform::chzzk;
+    config.destinations[1].serverURL = ingest("live2");
+    config.destinations[1].streamKey = secondKey.value_or(QString());
     model().live().setLiveConfig(config);
     if (drawer.localCopyOn() != localCopy) drawer.toggleLocalCopy();
     ASSERT_EQ(model().live().liveConfig().recordLocalBackupWhileLive, localCopy);

@@ -1,37 +1,12 @@
 #include "core/Localization.h"
+#include "live/LiveConfigFixtures.h"
 #include "live/LiveSettings.h"
 
 #include <QJsonDocument>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-
-TEST(LiveSettings, platformRawValuesAndUrls) {
-  EXPECT_EQ(fromRawValue<StreamingPlatform>(u"youtube"_s), StreamingPlatform::youtube);
-  EXPECT_FALSE(fromRawValue<StreamingPlatform>(u"YouTube"_s));
-  EXPECT_EQ(defaultServerURL(StreamingPlatform::custom), u"rtmp://"_s);
-  struct Row {
-    StreamingPlatform platform;
-    QString scheme;
-    int port;
-    QString path;
-  };
-  const Row rows[] = {
-      {StreamingPlatform::youtube, u"rtmp"_s, -1, u"/live2"_s},
-      {StreamingPlatform::chzzk, u"rtmp"_s, 8080, u"/relay"_s},
-      {StreamingPlatform::soop, u"rtmp"_s, 1935, u"/app"_s},
-      {StreamingPlatform::twitch, u"rtmps"_s, 443, u"/app"_s},
-  };
-  for (const Row& row : rows) {
-    const QUrl url(defaultServerURL(row.platform));
-    EXPECT_EQ(url.scheme(), row.scheme);
-    EXPECT_FALSE(url.host().isEmpty());
-    EXPECT_EQ(url.port(), row.port);
-    EXPECT_EQ(url.path(), row.path);
-  }
-}
 
 TEST(LiveSettings, textsFollowTheLanguage) {
   L10n::setCurrent(AppLanguage::ko);
@@ -55,14 +30,25 @@ TEST(LiveSettings, failedStatesAreEqualOnlyWithTheSameMessage) {
 
 TEST(LiveSettings, defaultsRoundTripThroughJson) {
   const LiveStreamConfig config;
-  EXPECT_EQ(config.primaryServerURL, defaultServerURL(StreamingPlatform::youtube));
-  EXPECT_EQ(config.secondaryServerURL, defaultServerURL(StreamingPlatform::chzzk));
+  EXPECT_EQ(config.destinations[0].serverURL, defaultServerURL(StreamingPlatform::youtube));
+  EXPECT_EQ(config.destinations[1].serverURL, defaultServerURL(StreamingPlatform::chzzk));
   EXPECT_EQ(config.videoBitrateKbps, 4500);
   EXPECT_EQ(config.privacyShieldSubtitle, u"곧 방송이 다시 이어집니다 • Please Stand By"_s);
   EXPECT_EQ(LiveStreamConfig::decode(config.encoded()), config);
   EXPECT_EQ(config.toJson().keys().size(), 14);
   // The bit rate is written as an integer.
   EXPECT_TRUE(config.encoded().contains(R"("videoBitrateKbps":4500,)")) << config.encoded().toStdString();
+}
+
+TEST(LiveSettings, theOtherDestinationsGoAlongOnlyWithDualStream) {
+  LiveStreamConfig config;
+  EXPECT_EQ(config.destinations[0].platform, StreamingPlatform::youtube);
+  EXPECT_EQ(config.destinations[1].platform, StreamingPlatform::chzzk);
+  ASSERT_EQ(config.destinationsInUse().size(), 1u);
+  EXPECT_EQ(&config.destinationsInUse().front(), &config.destinations[0]);
+  config.enableDualStream = true;
+  ASSERT_EQ(config.destinationsInUse().size(), 2u);
+  EXPECT_EQ(&config.destinationsInUse()[1], &config.destinations[1]);
 }
 
 TEST(LiveSettings, decodesAStoredConfiguration) {
@@ -73,12 +59,35 @@ TEST(LiveSettings, decodesAStoredConfiguration) {
     "privacyShieldTitle":"t","privacyShieldSubtitle":"s","muteAudioDuringShield":false,
     "webcamCorner":"topLeft","webcamSizeFraction":0.35,"extra":1})json");
   ASSERT_TRUE(config);
-  EXPECT_EQ(config->primaryPlatform, StreamingPlatform::twitch);
+  EXPECT_EQ(config->destinations[0].platform, StreamingPlatform::twitch);
   EXPECT_TRUE(config->enableDualStream);
-  EXPECT_EQ(config->secondaryServerURL, u"rtmp://10.0.0.2/live"_s);
+  EXPECT_EQ(config->destinations[1].serverURL, u"rtmp://10.0.0.2/live"_s);
   EXPECT_EQ(config->videoBitrateKbps, 99999);  // no range check here
   EXPECT_EQ(config->webcamCorner, WebcamCorner::topLeft);
   EXPECT_EQ(config->webcamSizeFraction, 0.35);
+}
+
+TEST(LiveSettings, storedConfigurationsAreWrittenBackByteForByte) {
+  for (const char* name : {liveConfigDefaults, liveConfigEveryField, liveConfigKeysInside}) {
+    const QByteArray stored = liveConfigFixture(name);
+    ASSERT_FALSE(stored.isEmpty()) << name;
+    const auto config = LiveStreamConfig::decode(stored);
+    ASSERT_TRUE(config) << name;
+    EXPECT_EQ(config->encoded(), stored) << name;
+  }
+  EXPECT_EQ(LiveStreamConfig().encoded(), liveConfigFixture(liveConfigDefaults));
+}
+
+TEST(LiveSettings, eachDestinationIsReadFromItsOwnKeys) {
+  const auto config = LiveStreamConfig::decode(liveConfigFixture(liveConfigKeysInside));
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->destinations[0].platform, StreamingPlatform::twitch);
+  EXPECT_EQ(config->destinations[0].serverURL, u"rtmps://live.twitch.tv:443/app"_s);
+  EXPECT_EQ(config->destinations[0].streamKey, u"live_abc-123"_s);
+  EXPECT_TRUE(config->enableDualStream);
+  EXPECT_EQ(config->destinations[1].platform, StreamingPlatform::custom);
+  EXPECT_EQ(config->destinations[1].serverURL, u"rtmp://10.0.0.2:1935/live?token=a/b"_s);
+  EXPECT_EQ(config->destinations[1].streamKey, u"second key 456"_s);
 }
 
 TEST(LiveSettings, anyMissingOrMistypedKeyFailsTheWholeConfiguration) {

@@ -97,23 +97,23 @@ TEST_F(AudioInputs, drawerTogglesSwitchOneDrawerAndAskForARefitAfterwards) {
 
 TEST_F(AudioInputs, choosingAPlatformSetsItsAddressUnlessCustomAndSavesTheSettings) {
   LiveStreamConfig typed = model().live().liveConfig();
-  typed.primaryServerURL = u"rtmp://my.server/app"_s;
-  typed.secondaryServerURL = u"rtmp://other.server/app"_s;
+  typed.destinations[0].serverURL = u"rtmp://my.server/app"_s;
+  typed.destinations[1].serverURL = u"rtmp://other.server/app"_s;
   model().live().setLiveConfig(typed);
 
-  model().live().selectPrimaryPlatform(StreamingPlatform::custom);
-  EXPECT_EQ(model().live().liveConfig().primaryPlatform, StreamingPlatform::custom);
-  EXPECT_EQ(model().live().liveConfig().primaryServerURL, u"rtmp://my.server/app"_s);
+  model().live().selectPlatform(0, StreamingPlatform::custom);
+  EXPECT_EQ(model().live().liveConfig().destinations[0].platform, StreamingPlatform::custom);
+  EXPECT_EQ(model().live().liveConfig().destinations[0].serverURL, u"rtmp://my.server/app"_s);
 
-  model().live().selectSecondaryPlatform(StreamingPlatform::twitch);
-  EXPECT_EQ(model().live().liveConfig().secondaryPlatform, StreamingPlatform::twitch);
-  EXPECT_EQ(model().live().liveConfig().secondaryServerURL, defaultServerURL(StreamingPlatform::twitch));
-  EXPECT_EQ(model().live().liveConfig().primaryServerURL, u"rtmp://my.server/app"_s);
+  model().live().selectPlatform(1, StreamingPlatform::twitch);
+  EXPECT_EQ(model().live().liveConfig().destinations[1].platform, StreamingPlatform::twitch);
+  EXPECT_EQ(model().live().liveConfig().destinations[1].serverURL, defaultServerURL(StreamingPlatform::twitch));
+  EXPECT_EQ(model().live().liveConfig().destinations[0].serverURL, u"rtmp://my.server/app"_s);
 
   const auto stored = LiveStreamConfig::decode(SettingsStore::shared().data(u"Brivora.liveConfig.v1"_s).value());
   ASSERT_TRUE(stored);
-  EXPECT_EQ(stored->primaryPlatform, StreamingPlatform::custom);
-  EXPECT_EQ(stored->secondaryServerURL, defaultServerURL(StreamingPlatform::twitch));
+  EXPECT_EQ(stored->destinations[0].platform, StreamingPlatform::custom);
+  EXPECT_EQ(stored->destinations[1].serverURL, defaultServerURL(StreamingPlatform::twitch));
 }
 
 TEST_F(AudioInputs, webcamCornerWithTheInsetOffIsOnlyStored) {

@@ -2,6 +2,7 @@
 // checks, live settings and keys, the watermark, and the engine wiring.
 #include "IsolatedEnvironment.h"
 #include "ModelHarness.h"
+#include "live/LiveConfigFixtures.h"
 
 #include "core/SettingsStore.h"
 #include "model/ModelDefaults.h"
@@ -134,17 +135,17 @@ TEST_F(ModelLaunch, anAcceptedGainIsSentToTheEngine) {
 
 TEST_F(ModelLaunch, aStreamKeyInTheStoredJsonMovesToTheKeyring) {
   LiveStreamConfig stored;
-  stored.primaryStreamKey = u"live-abc"_s;
+  stored.destinations[0].streamKey = u"live-abc"_s;
   settings().setData(u"Brivora.liveConfig.v1"_s, stored.encoded());
 
   const auto& model = harness.build();
 
-  EXPECT_EQ(model.live().liveConfig().primaryStreamKey, u"live-abc"_s);
+  EXPECT_EQ(model.live().liveConfig().destinations[0].streamKey, u"live-abc"_s);
   EXPECT_EQ(harness.passwords.items.at({u"com.brivora.secrets.v2"_s, u"primaryStreamKey"_s}), u"live-abc"_s);
   EXPECT_FALSE(harness.passwords.items.contains({u"com.brivora.secrets.v2"_s, u"secondaryStreamKey"_s}));
   const auto written = LiveStreamConfig::decode(*settings().data(u"Brivora.liveConfig.v1"_s));
   ASSERT_TRUE(written);
-  EXPECT_TRUE(written->primaryStreamKey.isEmpty());
+  EXPECT_TRUE(written->destinations[0].streamKey.isEmpty());
 }
 
 TEST_F(ModelLaunch, theKeyringWinsOverAKeyInTheJson) {
@@ -152,7 +153,7 @@ TEST_F(ModelLaunch, theKeyringWinsOverAKeyInTheJson) {
   LiveStreamConfig stored;
   settings().setData(u"Brivora.liveConfig.v1"_s, stored.encoded());
 
-  EXPECT_EQ(harness.build().live().liveConfig().primaryStreamKey, u"from-keyring"_s);
+  EXPECT_EQ(harness.build().live().liveConfig().destinations[0].streamKey, u"from-keyring"_s);
 }
 
 const std::pair primaryItem{u"com.brivora.secrets.v2"_s, u"primaryStreamKey"_s};
@@ -166,8 +167,8 @@ TEST_F(ModelLaunch, aLaunchOnlyReadsTheKeyring) {
 
   const auto& model = harness.build();
 
-  EXPECT_EQ(model.live().liveConfig().primaryStreamKey, u"live-abc"_s);
-  EXPECT_EQ(model.live().liveConfig().secondaryStreamKey, u"live-def"_s);
+  EXPECT_EQ(model.live().liveConfig().destinations[0].streamKey, u"live-abc"_s);
+  EXPECT_EQ(model.live().liveConfig().destinations[1].streamKey, u"live-def"_s);
   EXPECT_EQ(harness.passwords.stores, 0);
   EXPECT_EQ(harness.passwords.clears, 0);
 }
@@ -184,7 +185,7 @@ TEST_F(ModelLaunch, keysTheKeyringDidNotGiveAtLaunchAreNeverErased) {
     ModelHarness launch;
     launch.passwords = harness.passwords;
     auto& model = launch.build();
-    EXPECT_TRUE(model.live().liveConfig().primaryStreamKey.isEmpty());
+    EXPECT_TRUE(model.live().liveConfig().destinations[0].streamKey.isEmpty());
 
     LiveStreamConfig config = model.live().liveConfig();
     config.privacyShieldTitle = u"Back soon"_s;
@@ -204,10 +205,10 @@ TEST_F(ModelLaunch, aKeyTheUserGivesOrClearsAfterASilentLaunchIsWritten) {
   auto& model = harness.build();
 
   LiveStreamConfig config = model.live().liveConfig();
-  config.primaryStreamKey = u"live-new"_s;
+  config.destinations[0].streamKey = u"live-new"_s;
   model.live().setLiveConfig(config);
   EXPECT_TRUE(ModelHarness::spinUntil([&] { return harness.passwords.secret(primaryItem) == u"live-new"_s; }));
-  config.primaryStreamKey.clear();
+  config.destinations[0].streamKey.clear();
   model.live().setLiveConfig(config);
   EXPECT_TRUE(ModelHarness::spinUntil([&] { return !harness.passwords.secret(primaryItem); }));
   EXPECT_EQ(harness.passwords.secret(secondaryItem), u"live-def"_s);
@@ -216,27 +217,54 @@ TEST_F(ModelLaunch, aKeyTheUserGivesOrClearsAfterASilentLaunchIsWritten) {
 // Until the keyring holds it, the settings value is the key's only copy.
 TEST_F(ModelLaunch, aKeyInTheStoredJsonStaysThereWhileTheKeyringRefusesIt) {
   LiveStreamConfig stored;
-  stored.primaryStreamKey = u"live-old"_s;
+  stored.destinations[0].streamKey = u"live-old"_s;
   settings().setData(u"Brivora.liveConfig.v1"_s, stored.encoded());
   harness.passwords.available = false;
 
   const auto& model = harness.build();
 
-  EXPECT_EQ(model.live().liveConfig().primaryStreamKey, u"live-old"_s);
+  EXPECT_EQ(model.live().liveConfig().destinations[0].streamKey, u"live-old"_s);
   const auto written = LiveStreamConfig::decode(*settings().data(u"Brivora.liveConfig.v1"_s));
   ASSERT_TRUE(written);
-  EXPECT_EQ(written->primaryStreamKey, u"live-old"_s);
+  EXPECT_EQ(written->destinations[0].streamKey, u"live-old"_s);
+}
+
+TEST_F(ModelLaunch, storedLiveSettingsAreWrittenBackAsTheyWere) {
+  harness.passwords.items[primaryItem] = u"live-abc"_s;
+  harness.passwords.items[secondaryItem] = u"live-def"_s;
+  for (const char* name : {liveConfigDefaults, liveConfigEveryField}) {
+    const QByteArray stored = liveConfigFixture(name);
+    ASSERT_FALSE(stored.isEmpty()) << name;
+    settings().setData(u"Brivora.liveConfig.v1"_s, stored);
+    ModelHarness launch;
+    launch.passwords = harness.passwords;
+
+    launch.build();
+
+    EXPECT_EQ(settings().data(u"Brivora.liveConfig.v1"_s), stored) << name;
+  }
+}
+
+TEST_F(ModelLaunch, keysInTheStoredLiveSettingsMoveToTheirDestinationsAccounts) {
+  settings().setData(u"Brivora.liveConfig.v1"_s, liveConfigFixture(liveConfigKeysInside));
+
+  harness.build();
+
+  EXPECT_EQ(harness.passwords.items,
+            (std::map<FakePasswordStore::Item, QString>{{primaryItem, u"live_abc-123"_s},
+                                                       {secondaryItem, u"second key 456"_s}}));
+  EXPECT_EQ(settings().data(u"Brivora.liveConfig.v1"_s), liveConfigFixture(liveConfigEveryField));
 }
 
 TEST_F(ModelLaunch, anRtmpsAddressIsKeptAsTheUserStoredIt) {
   LiveStreamConfig stored;
   QString secure = defaultServerURL(StreamingPlatform::youtube);
   secure.replace(u"rtmp://"_s, u"rtmps://"_s).replace(u"/live2"_s, u":443/live2"_s);
-  stored.primaryServerURL = secure;
+  stored.destinations[0].serverURL = secure;
   settings().setData(u"Brivora.liveConfig.v1"_s, stored.encoded());
 
-  EXPECT_EQ(harness.build().live().liveConfig().primaryServerURL, secure);
-  EXPECT_EQ(LiveStreamConfig::decode(*settings().data(u"Brivora.liveConfig.v1"_s))->primaryServerURL, secure);
+  EXPECT_EQ(harness.build().live().liveConfig().destinations[0].serverURL, secure);
+  EXPECT_EQ(LiveStreamConfig::decode(*settings().data(u"Brivora.liveConfig.v1"_s))->destinations[0].serverURL, secure);
 }
 
 TEST_F(ModelLaunch, unreadableLiveSettingsStayStoredAndTheUserIsTold) {
@@ -247,8 +275,8 @@ TEST_F(ModelLaunch, unreadableLiveSettingsStayStoredAndTheUserIsTold) {
   const auto& model = harness.build();
 
   EXPECT_EQ(settings().data(u"Brivora.liveConfig.v1"_s), broken);
-  EXPECT_EQ(model.live().liveConfig().primaryServerURL, LiveStreamConfig().primaryServerURL);
-  EXPECT_EQ(model.live().liveConfig().primaryStreamKey, u"kept"_s);
+  EXPECT_EQ(model.live().liveConfig().destinations[0].serverURL, LiveStreamConfig().destinations[0].serverURL);
+  EXPECT_EQ(model.live().liveConfig().destinations[0].streamKey, u"kept"_s);
   EXPECT_TRUE(model.session().statusToastMessage().has_value());
 }
 
@@ -260,11 +288,11 @@ TEST_F(ModelLaunch, aKeyTheKeyringRefusesIsReported) {
         std::pair{AppLanguage::en, u"The stream key could not be saved in the keyring; enter it again after the next launch."_s}}) {
     model.preferences().setLanguage(language);
     LiveStreamConfig config = model.live().liveConfig();
-    config.primaryStreamKey = u"live-xyz"_s;
+    config.destinations[0].streamKey = u"live-xyz"_s;
 
     model.live().setLiveConfig(config);
 
-    EXPECT_EQ(model.live().liveConfig().primaryStreamKey, u"live-xyz"_s);
+    EXPECT_EQ(model.live().liveConfig().destinations[0].streamKey, u"live-xyz"_s);
     EXPECT_TRUE(ModelHarness::spinUntil([&] { return model.session().statusToastMessage() == notice; }))
         << model.session().statusToastMessage().value_or(QString()).toStdString();
   }

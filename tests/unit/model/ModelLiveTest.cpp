@@ -50,7 +50,7 @@ class LiveBroadcastModel : public IsolatedEnvironment {
 
   void configureLive(const QString& key, bool localBackup) {
     LiveStreamConfig config = model().live().liveConfig();
-    config.primaryStreamKey = key;
+    config.destinations[0].streamKey = key;
     config.recordLocalBackupWhileLive = localBackup;
     model().live().setLiveConfig(config);
   }
@@ -103,14 +103,14 @@ class LiveAfterASilentKeyring : public LiveBroadcastModel {
 }  // namespace
 
 TEST_F(LiveAfterASilentKeyring, goingLiveAsksTheKeyringAgainAndGoesLiveWithTheKey) {
-  ASSERT_TRUE(model().live().liveConfig().primaryStreamKey.isEmpty());
+  ASSERT_TRUE(model().live().liveConfig().destinations[0].streamKey.isEmpty());
   LiveStreamConfig config = model().live().liveConfig();
   config.recordLocalBackupWhileLive = false;
   model().live().setLiveConfig(config);
 
   model().startLiveBroadcast();
 
-  EXPECT_EQ(model().live().liveConfig().primaryStreamKey, u"live-abc"_s);
+  EXPECT_EQ(model().live().liveConfig().destinations[0].streamKey, u"live-abc"_s);
   EXPECT_EQ(setupWindowRequests, 0);
   ASSERT_TRUE(waitForState(RecordingState::recording));
   EXPECT_TRUE(model().live().isLiveStreaming());

@@ -25,20 +25,20 @@ class ModelPersistence : public IsolatedEnvironment {
 
 TEST_F(ModelPersistence, liveSettingsAreStoredWithBlankKeysAndTheKeysInTheKeyring) {
   LiveStreamConfig config = model().live().liveConfig();
-  config.primaryStreamKey = u"primary-key"_s;
+  config.destinations[0].streamKey = u"primary-key"_s;
   config.privacyShieldTitle = u"Back soon"_s;
   model().live().setLiveConfig(config);
 
   const auto stored = LiveStreamConfig::decode(*settings().data(u"Brivora.liveConfig.v1"_s));
   ASSERT_TRUE(stored);
-  EXPECT_TRUE(stored->primaryStreamKey.isEmpty());
+  EXPECT_TRUE(stored->destinations[0].streamKey.isEmpty());
   EXPECT_EQ(stored->privacyShieldTitle, u"Back soon"_s);
   const FakePasswordStore::Item primaryItem{u"com.brivora.secrets.v2"_s, u"primaryStreamKey"_s};
   EXPECT_TRUE(ModelHarness::spinUntil([&] { return harness.passwords.secret(primaryItem) == u"primary-key"_s; }));
   EXPECT_FALSE(harness.passwords.secret({u"com.brivora.secrets.v2"_s, u"secondaryStreamKey"_s}));
   EXPECT_EQ(harness.engine().visualOptions().shieldTitle, u"Back soon"_s);
 
-  config.primaryStreamKey.clear();
+  config.destinations[0].streamKey.clear();
   model().live().setLiveConfig(config);
   EXPECT_TRUE(ModelHarness::spinUntil([&] { return !harness.passwords.secret(primaryItem); }));
 }

@@ -255,8 +255,8 @@ TEST_F(LiveSetupWindowTest, TheFooterShowsOneButtonByTheKeyAndTheBroadcast) {
   };
   for (const Case& c : cases) {
     configure([&](LiveStreamConfig& config) {
-      config.primaryStreamKey = c.key;
-      config.secondaryStreamKey = u"second"_s;  // never makes up for a missing first key
+      config.destinations[0].streamKey = c.key;
+      config.destinations[1].streamKey = u"second"_s;  // never makes up for a missing first key
       config.enableDualStream = true;
     });
     model->live().setIsLiveStreaming(c.live);
@@ -271,7 +271,7 @@ TEST_F(LiveSetupWindowTest, TheFooterShowsOneButtonByTheKeyAndTheBroadcast) {
 
 TEST_F(LiveSetupWindowTest, StartAndEndGoThroughTheModel) {
   configure([](LiveStreamConfig& config) {
-    config.primaryStreamKey = u"live-abc"_s;
+    config.destinations[0].streamKey = u"live-abc"_s;
     config.recordLocalBackupWhileLive = false;
   });
   ASSERT_NO_FATAL_FAILURE(clickItem("startButton"));
@@ -306,7 +306,7 @@ TEST_F(LiveSetupWindowTest, APlatformChipPutsItsAddressInUnlessItIsCustom) {
       ASSERT_NO_FATAL_FAILURE(typeInto("primaryServerField", step.typedURL));
     }
     ASSERT_NO_FATAL_FAILURE(clickChip("primaryPlatformChip", step.chip));
-    EXPECT_EQ(model->live().liveConfig().primaryServerURL, step.url) << step.name;
+    EXPECT_EQ(model->live().liveConfig().destinations[0].serverURL, step.url) << step.name;
     EXPECT_EQ(text("primaryServerField"), step.url) << step.name;
     EXPECT_EQ(chipTitles("primaryPlatformChip", true), QStringList{step.chip}) << step.name;
   }
@@ -317,51 +317,51 @@ TEST_F(LiveSetupWindowTest, APlatformChipPutsItsAddressInUnlessItIsCustom) {
   EXPECT_EQ(chipTitles("secondaryPlatformChip", true), QStringList{u"CHZZK"_s});
   ASSERT_NO_FATAL_FAILURE(typeInto("secondaryServerField", u"rtmp://example.test/two"_s));
   ASSERT_NO_FATAL_FAILURE(clickChip("secondaryPlatformChip", u"Custom RTMP"_s));
-  EXPECT_EQ(model->live().liveConfig().secondaryServerURL, u"rtmp://example.test/two"_s);
+  EXPECT_EQ(model->live().liveConfig().destinations[1].serverURL, u"rtmp://example.test/two"_s);
   ASSERT_NO_FATAL_FAILURE(clickChip("secondaryPlatformChip", u"YouTube"_s));
-  EXPECT_EQ(model->live().liveConfig().secondaryServerURL, youtube);
-  EXPECT_EQ(model->live().liveConfig().secondaryPlatform, StreamingPlatform::youtube);
-  EXPECT_EQ(model->live().liveConfig().primaryPlatform, StreamingPlatform::twitch) << "each destination has its own";
+  EXPECT_EQ(model->live().liveConfig().destinations[1].serverURL, youtube);
+  EXPECT_EQ(model->live().liveConfig().destinations[1].platform, StreamingPlatform::youtube);
+  EXPECT_EQ(model->live().liveConfig().destinations[0].platform, StreamingPlatform::twitch) << "each destination has its own";
 }
 
 TEST_F(LiveSetupWindowTest, PastingTrimsTheClipboardTextAndIgnoresAClipboardWithoutText) {
   configure([](LiveStreamConfig& config) {
-    config.primaryStreamKey = u"old"_s;
+    config.destinations[0].streamKey = u"old"_s;
     config.enableDualStream = true;
   });
   setClipboardText(u" \t live-abc-123 \n"_s);
   ASSERT_NO_FATAL_FAILURE(clickItem("primaryPasteButton"));
-  EXPECT_EQ(model->live().liveConfig().primaryStreamKey, u"live-abc-123"_s);
+  EXPECT_EQ(model->live().liveConfig().destinations[0].streamKey, u"live-abc-123"_s);
   EXPECT_FALSE(keyShownInClear("primaryKeyField")) << "pasting leaves the key hidden";
   EXPECT_TRUE(item("startButton")->isEnabled());
 
   setClipboardText(u"\n second-key\r\n"_s);
   ASSERT_NO_FATAL_FAILURE(clickItem("secondaryPasteButton"));
-  EXPECT_EQ(model->live().liveConfig().secondaryStreamKey, u"second-key"_s);
-  EXPECT_EQ(model->live().liveConfig().primaryStreamKey, u"live-abc-123"_s);
+  EXPECT_EQ(model->live().liveConfig().destinations[1].streamKey, u"second-key"_s);
+  EXPECT_EQ(model->live().liveConfig().destinations[0].streamKey, u"live-abc-123"_s);
 
   auto* image = new QMimeData;
   image->setImageData(QImage(4, 4, QImage::Format_RGB32));
   setClipboard(image);
   ASSERT_NO_FATAL_FAILURE(clickItem("primaryPasteButton"));
-  EXPECT_EQ(model->live().liveConfig().primaryStreamKey, u"live-abc-123"_s);
+  EXPECT_EQ(model->live().liveConfig().destinations[0].streamKey, u"live-abc-123"_s);
 
   setClipboardText(u"   "_s);
   ASSERT_NO_FATAL_FAILURE(clickItem("primaryPasteButton"));
-  EXPECT_EQ(model->live().liveConfig().primaryStreamKey, QString());
+  EXPECT_EQ(model->live().liveConfig().destinations[0].streamKey, QString());
   EXPECT_FALSE(item("startButton")->isEnabled());
 }
 
 TEST_F(LiveSetupWindowTest, TypedKeysAreNotTrimmed) {
   ASSERT_NO_FATAL_FAILURE(typeInto("primaryKeyField", u" a b "_s));
-  EXPECT_EQ(model->live().liveConfig().primaryStreamKey, u" a b "_s);
+  EXPECT_EQ(model->live().liveConfig().destinations[0].streamKey, u" a b "_s);
 }
 
 TEST_F(LiveSetupWindowTest, KeysShownInClearAreHiddenAgainWhenTheWindowCloses) {
   configure([](LiveStreamConfig& config) {
-    config.primaryStreamKey = u"live-abc"_s;
+    config.destinations[0].streamKey = u"live-abc"_s;
     config.enableDualStream = true;
-    config.secondaryStreamKey = u"live-def"_s;
+    config.destinations[1].streamKey = u"live-def"_s;
   });
   EXPECT_FALSE(keyShownInClear("primaryKeyField"));
   EXPECT_EQ(eyeSymbol("primaryEyeButton"), u"eye.fill"_s);
@@ -387,9 +387,9 @@ TEST_F(LiveSetupWindowTest, KeysShownInClearAreHiddenAgainWhenTheWindowCloses) {
 TEST_F(LiveSetupWindowTest, AHiddenKeyIsExposedAsAPasswordFieldWithItsCharactersMasked) {
   const QString keys[] = {u"live_abc123"_s, u"live_def456"_s};
   configure([&](LiveStreamConfig& config) {
-    config.primaryStreamKey = keys[0];
+    config.destinations[0].streamKey = keys[0];
     config.enableDualStream = true;
-    config.secondaryStreamKey = keys[1];
+    config.destinations[1].streamKey = keys[1];
   });
   // Nothing turns accessibility on for the offscreen platform; the fields
   // take it up when told.
@@ -451,7 +451,7 @@ TEST_F(LiveSetupWindowTest, QuickTypingBehindASlowKeyringIsOneMoreWriteOfTheLast
   typeText(u"a"_s);
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return harness.passwords.heldStoreCount() == 1; }));
   typeText(u"bcdefgh"_s);
-  EXPECT_EQ(model->live().liveConfig().primaryStreamKey, u"abcdefgh"_s);
+  EXPECT_EQ(model->live().liveConfig().destinations[0].streamKey, u"abcdefgh"_s);
 
   harness.passwords.releaseStores();
   EXPECT_TRUE(ModelHarness::spinUntil([&] { return harness.passwords.secret(primaryItem) == u"abcdefgh"_s; }));

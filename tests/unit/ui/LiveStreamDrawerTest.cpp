@@ -65,10 +65,10 @@ TEST_F(LiveStreamDrawerTest, TheStreamKeyButtonCountsOnlyAPrimaryKeyWithMoreThan
   };
   for (const Case& c : cases) {
     configure([&](LiveStreamConfig& config) {
-      config.primaryPlatform = StreamingPlatform::chzzk;
-      config.primaryStreamKey = c.key;
+      config.destinations[0].platform = StreamingPlatform::chzzk;
+      config.destinations[0].streamKey = c.key;
       config.enableDualStream = c.dual;
-      config.secondaryStreamKey = u"second"_s;  // never makes up for a missing first key
+      config.destinations[1].streamKey = u"second"_s;  // never makes up for a missing first key
     });
     model->preferences().setLanguage(AppLanguage::en);
     settle();
@@ -84,7 +84,7 @@ TEST_F(LiveStreamDrawerTest, TheStreamKeyButtonCountsOnlyAPrimaryKeyWithMoreThan
 TEST_F(LiveStreamDrawerTest, GoingLiveWithABlankKeyOpensTheSetupInsteadOfStarting) {
   int setupRequests = 0;
   model->onRequestOpenLiveSetupWindow = [&] { ++setupRequests; };
-  configure([](LiveStreamConfig& config) { config.primaryStreamKey = u"   \n"_s; });
+  configure([](LiveStreamConfig& config) { config.destinations[0].streamKey = u"   \n"_s; });
   EXPECT_EQ(text("goLiveButton", "label"), u"Go Live"_s);
   click("goLiveButton");
   EXPECT_EQ(setupRequests, 1);
@@ -100,7 +100,7 @@ TEST_F(LiveStreamDrawerTest, GoingLiveWithABlankKeyOpensTheSetupInsteadOfStartin
 TEST_F(LiveStreamDrawerTest, TheLocalCopyToggleStoresTheWholeConfiguration) {
   configure([](LiveStreamConfig& config) {
     config.recordLocalBackupWhileLive = true;
-    config.primaryPlatform = StreamingPlatform::twitch;
+    config.destinations[0].platform = StreamingPlatform::twitch;
     config.videoBitrateKbps = 6000;
   });
   const LiveStreamConfig before = model->live().liveConfig();
@@ -207,11 +207,11 @@ TEST_F(LiveStreamDrawerTest, TheDestinationLineShowsTheBitrateFromTheFirstMeasur
   };
   for (const Case& c : cases) {
     configure([&](LiveStreamConfig& config) {
-      config.primaryPlatform = StreamingPlatform::youtube;
-      config.primaryStreamKey = u"key"_s;
+      config.destinations[0].platform = StreamingPlatform::youtube;
+      config.destinations[0].streamKey = u"key"_s;
       config.enableDualStream = c.dual;
-      config.secondaryPlatform = StreamingPlatform::chzzk;
-      config.secondaryStreamKey.clear();  // named even without its own key
+      config.destinations[1].platform = StreamingPlatform::chzzk;
+      config.destinations[1].streamKey.clear();  // named even without its own key
     });
     streaming(LiveSignalQuality(LiveSignalQuality::State::good), c.bitrate);
     EXPECT_EQ(text("statusBlock", "destinationText"), c.expected) << c.bitrate << " dual " << c.dual;
