@@ -23,7 +23,7 @@ class SessionStartRefusals : public RecordingSessionFixture {
   AppViewModel& openModelWithStreamKey() {
     auto& model = openModel();
     LiveStreamConfig config = model.live().liveConfig();
-    config.primaryStreamKey = u"key"_s;
+    config.destinations[0].streamKey = u"key"_s;
     config.recordLocalBackupWhileLive = true;
     model.live().setLiveConfig(config);
     return model;
