@@ -120,12 +120,13 @@ void AppViewModel::checkSpaceAndLaunchStart(SessionStart start) {
     launchSession(start, std::nullopt);
     return;
   }
+  // Named before anything changes, so a refusal from here on has nothing to
+  // take back but the microphone of a scheduled slot.
   if (DiskSpaceGuard::isCriticallyFull(preferences_->saveDirectoryPath())) {
+    restoreMicBackupIfNeeded();
     refuseStart(start, lowSpaceRefusalText(), lowSpaceRefusalSeconds);
     return;
   }
-  // Named before anything changes, so a refusal has nothing to take back
-  // but the microphone of a scheduled slot.
   const auto destination =
       preferences_->takeOutputVideoPath({start.scheduledSlot, start.isAITriggered, automation_->aiClipSequenceNumber()});
   if (const auto* error = std::get_if<AppError>(&destination)) {

@@ -122,3 +122,18 @@ TEST_F(SessionStartRefusals, lessThan500MiBFreeRefusesEveryStartAlike) {
     EXPECT_EQ(harness.writers.logs.size(), filesBefore + 1);
   }
 }
+
+TEST_F(SessionStartRefusals, aTimetableStartRefusedForAFullDiskGivesTheUsersMicrophoneBack) {
+  auto& model = openModel();
+  model.audio().setIsMicEnabled(true);
+  freeSpaceIs(524'287'999);
+  ScheduleSlot slot;
+  slot.title = u"1교시"_s;
+  slot.micMode = ScheduleMicMode::micOff;
+
+  model.startRecordingFlow(slot, false);
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.session().statusToastMessage().has_value(); }));
+  ModelHarness::spin();
+  EXPECT_EQ(model.session().recordingState(), RecordingState::idle);
+  EXPECT_TRUE(model.audio().isMicEnabled()) << "the slot's rule outlived the refused start";
+}
