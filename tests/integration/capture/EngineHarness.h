@@ -36,8 +36,9 @@ class EngineHarness {
   EngineHarness& operator=(const EngineHarness&) = delete;
 
   RecordingEngine& engine() { return *engine_; }
-  // The engine's isolator, to see when it has taken over an application.
-  const AudioIsolation& isolator() const { return *isolator_; }
+  // The engine's isolator, to see when it has taken over an application,
+  // and how its bridge to the recording fared.
+  AudioIsolation& isolator() { return *isolator_; }
 
   // Starts the idle monitor and waits for its first sound, as the app has it
   // running long before a session: a newly opened stream on an idle output
@@ -54,7 +55,7 @@ class EngineHarness {
   PulseSystemAudioCapture sound_;
   PulseMicrophoneDevices microphones_;
   FfmpegMediaFileWriterFactory writers_;
-  const AudioIsolation* isolator_ = nullptr;  // owned by the engine
+  AudioIsolation* isolator_ = nullptr;  // owned by the engine
   std::unique_ptr<RecordingEngine> engine_;
   bool recording_ = false;
 };

@@ -11,6 +11,7 @@
 #include "sound/TonePlayer.h"
 
 #include "audio/AudioIsolation.h"
+#include "audio/ClockBridge.h"
 
 #include <algorithm>
 #include <iostream>
@@ -93,7 +94,8 @@ class IsolatedRecordingUnderLoad : public IsolatedEnvironment {
     if (harness->stop() != path) ADD_FAILURE() << "the recording did not end in " << path.toStdString();
     Take take{continuityOfFile(path, fileFromSeconds), ToneContinuity::of(atTheSink, {isolatedFrequency}, isolatedAmplitude), {}};
     take.described = "load " + std::to_string(load) + "; in the file: " + describe(take.inTheFile) +
-                     "; at the private output: " + describe(take.delivered);
+                     "; at the private output: " + describe(take.delivered) + "; the bridge ran dry " +
+                     std::to_string(harness->isolator().recordingBridge().underruns()) + " times";
     std::cout << take.described << "\n";
     RecordProperty("loadAverage", std::to_string(load));
     return take;
