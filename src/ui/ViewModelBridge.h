@@ -1,19 +1,21 @@
 #pragma once
 
+#include "ui/ModelViewState.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
-class AppViewModel;
 class PermissionManager;
 
 // What the secondary windows' views read of the application model and what
-// they call, in types QML understands. It holds no state of its own: every
-// property reads the model or its permission manager and notifies when they
-// do. Main thread only.
-class ViewModelBridge : public QObject {
+// they call, in types QML understands; its `model` is the one the windows'
+// adaptors are given. It holds no state of its own: every property reads
+// the model or its permission manager and notifies when they do. Main
+// thread only.
+class ViewModelBridge : public ModelViewState {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by the shell for each window")
@@ -28,8 +30,6 @@ class ViewModelBridge : public QObject {
   Q_PROPERTY(QString guideFeedbackMessage READ guideFeedbackMessage NOTIFY guideFeedbackMessageChanged)
   Q_PROPERTY(QString screenUnavailableReason READ screenUnavailableReason NOTIFY screenUnavailableReasonChanged)
   Q_PROPERTY(QString microphoneUnavailableReason READ microphoneUnavailableReason NOTIFY microphoneUnavailableReasonChanged)
-  // The application model itself, for the views' adaptors of it.
-  Q_PROPERTY(QObject* model READ model CONSTANT)
  public:
   // `quit` is the program's one way to quit, which finishes a running
   // recording first.
@@ -48,7 +48,6 @@ class ViewModelBridge : public QObject {
   // Both in the current language.
   QString screenUnavailableReason() const;
   QString microphoneUnavailableReason() const;
-  QObject* model() const;
 
   // "ko" or "en".
   Q_INVOKABLE void setLanguage(const QString& languageCode);
@@ -75,9 +74,12 @@ class ViewModelBridge : public QObject {
   void screenUnavailableReasonChanged();
   void microphoneUnavailableReasonChanged();
 
- private:
-  PermissionManager& permissions() const;
+ protected:
+  void followModel(AppViewModel& model) override;
 
-  AppViewModel& model_;
+ private:
+  // Null without a model.
+  PermissionManager* permissions() const;
+
   std::function<void()> quit_;
 };

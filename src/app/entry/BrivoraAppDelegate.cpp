@@ -124,7 +124,7 @@ void BrivoraAppDelegate::setupSecondaryWindows() {
       [self] {
         if (self) self->requestQuit();
       },
-      std::move(panels), services_->libraryServices());
+      std::move(panels), services_->libraryJobs());
 }
 
 void BrivoraAppDelegate::setupTrayIcon() {

@@ -65,7 +65,7 @@ void centreOnScreen(QWindow& window) {
 }  // namespace
 
 SecondaryWindows::SecondaryWindows(AppViewModel& model, std::function<void()> quit, WorkspacePanelHooks panels,
-                                   LibraryJobServices library, QObject* parent)
+                                   LibraryJobs library, QObject* parent)
     : QObject(parent),
       model_(model),
       panels_(std::move(panels)),

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/menus/SecondaryWindowSpecs.h"
-#include "ui/library/LibraryJobServices.h"
+#include "model/library/LibraryJobs.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -36,7 +36,7 @@ class SecondaryWindows : public QObject {
   // `quit` is the program's one way to quit, used by the views' quit buttons;
   // the library window's AI cards run their jobs with `library`.
   SecondaryWindows(AppViewModel& model, std::function<void()> quit, WorkspacePanelHooks panels,
-                   LibraryJobServices library = {}, QObject* parent = nullptr);
+                   LibraryJobs library = LibraryJobs(), QObject* parent = nullptr);
   ~SecondaryWindows() override;
 
   void toggleScheduleWindow();
@@ -62,7 +62,7 @@ class SecondaryWindows : public QObject {
 
   AppViewModel& model_;
   WorkspacePanelHooks panels_;
-  LibraryJobServices library_;
+  LibraryJobs library_;
   QQmlEngine engine_;
   // Shared by the views of every window.
   std::unique_ptr<ViewModelBridge> bridge_;

@@ -44,15 +44,12 @@ AppViewModel::Services ProgramServices::modelServices(std::unique_ptr<Permission
           std::make_unique<FloatingWebcamBubbleController>()};
 }
 
-LibraryJobServices ProgramServices::libraryServices() {
-  LibraryJobServices services;
-  services.generateSubtitles = [speech = speech_](const QString& mediaPath, const QString& localeIdentifier,
-                                                  AISubtitleGenerator::ProgressHandler onProgress,
-                                                  std::function<void(AISubtitleGenerator::Result)> completion) {
+LibraryJobs ProgramServices::libraryJobs() {
+  auto generateSubtitles = [speech = speech_](const QString& mediaPath, const QString& localeIdentifier,
+                                              AISubtitleGenerator::ProgressHandler onProgress,
+                                              std::function<void(AISubtitleGenerator::Result)> completion) {
     return AISubtitleGenerator::generateSRTAndTranscript(mediaPath, localeIdentifier, speech, std::move(onProgress),
                                                          std::move(completion));
   };
-  services.subtitleLocales = speech_->availableLocales();
-  services.summarizer = &summarizer_;
-  return services;
+  return LibraryJobs(std::move(generateSubtitles), speech_->availableLocales(), &summarizer_);
 }

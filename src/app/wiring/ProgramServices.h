@@ -15,7 +15,7 @@
 #include "platform/system/libsecret/LibsecretPasswordStore.h"
 #include "platform/system/qt/WidgetsFileChooser.h"
 #include "platform/media/ffmpeg/FfmpegStreamEncoders.h"
-#include "ui/library/LibraryJobServices.h"
+#include "model/library/LibraryJobs.h"
 
 #include <memory>
 
@@ -35,7 +35,7 @@ class ProgramServices {
   AppViewModel::Services modelServices(std::unique_ptr<PermissionManager> permissions, ApplicationQuit& quit);
   // What the library window's subtitle and summary cards run on: speech
   // recognition and the local model server of this computer.
-  LibraryJobServices libraryServices();
+  LibraryJobs libraryJobs();
 
  private:
   XcbScreenCaptureService screenCapture_;

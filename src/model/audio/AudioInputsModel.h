@@ -25,6 +25,8 @@ class SpeakerVolume;
 // What the user is to be told goes out as `notice`. Main thread only.
 class AudioInputsModel : public QObject {
   Q_OBJECT
+  // The meters and the device list are fed by the engine and the sound
+  // server: read-only to the views.
   Q_PROPERTY(bool isSystemAudioEnabled READ isSystemAudioEnabled WRITE setIsSystemAudioEnabled NOTIFY isSystemAudioEnabledChanged)
   Q_PROPERTY(bool isMicEnabled READ isMicEnabled WRITE setIsMicEnabled NOTIFY isMicEnabledChanged)
   Q_PROPERTY(double recordingSystemVolume READ recordingSystemVolume WRITE setRecordingSystemVolume NOTIFY recordingSystemVolumeChanged)
@@ -32,11 +34,11 @@ class AudioInputsModel : public QObject {
   Q_PROPERTY(double lectureListenVolume READ lectureListenVolume WRITE setLectureListenVolume NOTIFY lectureListenVolumeChanged)
   // Written through setSpeakerVolume, which also sets the device.
   Q_PROPERTY(double speakerVolume READ speakerVolume NOTIFY speakerVolumeChanged)
-  Q_PROPERTY(float systemAudioLevel READ systemAudioLevel WRITE setSystemAudioLevel NOTIFY systemAudioLevelChanged)
-  Q_PROPERTY(std::vector<double> systemAudioBars READ systemAudioBars WRITE setSystemAudioBars NOTIFY systemAudioBarsChanged)
-  Q_PROPERTY(float micAudioLevel READ micAudioLevel WRITE setMicAudioLevel NOTIFY micAudioLevelChanged)
-  Q_PROPERTY(std::vector<double> micAudioBars READ micAudioBars WRITE setMicAudioBars NOTIFY micAudioBarsChanged)
-  Q_PROPERTY(std::vector<MicrophoneDevice> availableMics READ availableMics WRITE setAvailableMics NOTIFY availableMicsChanged)
+  Q_PROPERTY(float systemAudioLevel READ systemAudioLevel NOTIFY systemAudioLevelChanged)
+  Q_PROPERTY(std::vector<double> systemAudioBars READ systemAudioBars NOTIFY systemAudioBarsChanged)
+  Q_PROPERTY(float micAudioLevel READ micAudioLevel NOTIFY micAudioLevelChanged)
+  Q_PROPERTY(std::vector<double> micAudioBars READ micAudioBars NOTIFY micAudioBarsChanged)
+  Q_PROPERTY(std::vector<MicrophoneDevice> availableMics READ availableMics NOTIFY availableMicsChanged)
   Q_PROPERTY(std::optional<QString> selectedMicID READ selectedMicID WRITE setSelectedMicID NOTIFY selectedMicIDChanged)
 
  public:

@@ -46,11 +46,13 @@ struct AutomaticStart {
 // What the user is to be told goes out as `notice`. Main thread only.
 class AutomationModel : public QObject {
   Q_OBJECT
+  // The clock, the schedule's status and the sound trigger's counters are
+  // the model's own: read-only to the views.
   Q_PROPERTY(std::vector<ScheduleSlot> scheduleSlots READ scheduleSlots WRITE setScheduleSlots NOTIFY scheduleSlotsChanged)
   Q_PROPERTY(bool isScheduleArmed READ isScheduleArmed WRITE setIsScheduleArmed NOTIFY isScheduleArmedChanged)
-  Q_PROPERTY(std::optional<QUuid> activeScheduledSlotID READ activeScheduledSlotID WRITE setActiveScheduledSlotID NOTIFY activeScheduledSlotIDChanged)
-  Q_PROPERTY(std::optional<QString> nextScheduleStatusText READ nextScheduleStatusText WRITE setNextScheduleStatusText NOTIFY nextScheduleStatusTextChanged)
-  Q_PROPERTY(QString currentClockText READ currentClockText WRITE setCurrentClockText NOTIFY currentClockTextChanged)
+  Q_PROPERTY(std::optional<QUuid> activeScheduledSlotID READ activeScheduledSlotID NOTIFY activeScheduledSlotIDChanged)
+  Q_PROPERTY(std::optional<QString> nextScheduleStatusText READ nextScheduleStatusText NOTIFY nextScheduleStatusTextChanged)
+  Q_PROPERTY(QString currentClockText READ currentClockText NOTIFY currentClockTextChanged)
   Q_PROPERTY(int autoFillStartHour READ autoFillStartHour WRITE setAutoFillStartHour NOTIFY autoFillStartHourChanged)
   Q_PROPERTY(int autoFillStartMinute READ autoFillStartMinute WRITE setAutoFillStartMinute NOTIFY autoFillStartMinuteChanged)
   Q_PROPERTY(int autoFillClassMinutes READ autoFillClassMinutes WRITE setAutoFillClassMinutes NOTIFY autoFillClassMinutesChanged)
@@ -61,9 +63,9 @@ class AutomationModel : public QObject {
   Q_PROPERTY(int aiSilenceTimeoutSeconds READ aiSilenceTimeoutSeconds WRITE setAiSilenceTimeoutSeconds NOTIFY aiSilenceTimeoutSecondsChanged)
   Q_PROPERTY(double aiTriggerHoldSeconds READ aiTriggerHoldSeconds WRITE setAiTriggerHoldSeconds NOTIFY aiTriggerHoldSecondsChanged)
   Q_PROPERTY(double aiSoundThreshold READ aiSoundThreshold WRITE setAiSoundThreshold NOTIFY aiSoundThresholdChanged)
-  Q_PROPERTY(bool isCurrentRecordingAITriggered READ isCurrentRecordingAITriggered WRITE setIsCurrentRecordingAITriggered NOTIFY isCurrentRecordingAITriggeredChanged)
-  Q_PROPERTY(int aiSilentSeconds READ aiSilentSeconds WRITE setAiSilentSeconds NOTIFY aiSilentSecondsChanged)
-  Q_PROPERTY(int aiClipSequenceNumber READ aiClipSequenceNumber WRITE setAiClipSequenceNumber NOTIFY aiClipSequenceNumberChanged)
+  Q_PROPERTY(bool isCurrentRecordingAITriggered READ isCurrentRecordingAITriggered NOTIFY isCurrentRecordingAITriggeredChanged)
+  Q_PROPERTY(int aiSilentSeconds READ aiSilentSeconds NOTIFY aiSilentSecondsChanged)
+  Q_PROPERTY(int aiClipSequenceNumber READ aiClipSequenceNumber NOTIFY aiClipSequenceNumberChanged)
 
  public:
   // What the part reads of the rest of the model, asked each time it needs it.

@@ -28,6 +28,7 @@ class ScreenList;
 // engine to follow. Main thread only.
 class CaptureTargetModel : public QObject {
   Q_OBJECT
+  // The screens are fed by the screen list: read-only to the views.
   Q_PROPERTY(CaptureTargetMode targetMode READ targetMode WRITE setTargetMode NOTIFY targetModeChanged)
   Q_PROPERTY(QRectF areaRect READ areaRect WRITE setAreaRect NOTIFY areaRectChanged)
   Q_PROPERTY(AreaPreset selectedAreaPreset READ selectedAreaPreset WRITE setSelectedAreaPreset NOTIFY selectedAreaPresetChanged)
@@ -35,7 +36,7 @@ class CaptureTargetModel : public QObject {
   Q_PROPERTY(std::optional<WindowCandidate> hoveredWindow READ hoveredWindow WRITE setHoveredWindow NOTIFY hoveredWindowChanged)
   Q_PROPERTY(bool isPickingWindowActively READ isPickingWindowActively WRITE setIsPickingWindowActively NOTIFY isPickingWindowActivelyChanged)
   Q_PROPERTY(std::optional<uint32_t> selectedDisplayID READ selectedDisplayID WRITE setSelectedDisplayID NOTIFY selectedDisplayIDChanged)
-  Q_PROPERTY(std::vector<DisplayEntry> availableDisplays READ availableDisplays WRITE setAvailableDisplays NOTIFY availableDisplaysChanged)
+  Q_PROPERTY(std::vector<DisplayEntry> availableDisplays READ availableDisplays NOTIFY availableDisplaysChanged)
 
  public:
   // `isBusy` says whether a recording is under way, which keeps the mode

@@ -18,9 +18,10 @@ class PreferencesModel;
 // an equal value. Main thread only.
 class LibraryModel : public QObject {
   Q_OBJECT
-  Q_PROPERTY(std::vector<LibraryMediaEntry> libraryEntries READ libraryEntries WRITE setLibraryEntries NOTIFY libraryEntriesChanged)
-  Q_PROPERTY(QString freeDiskSpaceLabel READ freeDiskSpaceLabel WRITE setFreeDiskSpaceLabel NOTIFY freeDiskSpaceLabelChanged)
-  Q_PROPERTY(bool isDiskSpaceLow READ isDiskSpaceLow WRITE setIsDiskSpaceLow NOTIFY isDiskSpaceLowChanged)
+  // Fed by the scan alone: read-only to the views.
+  Q_PROPERTY(std::vector<LibraryMediaEntry> libraryEntries READ libraryEntries NOTIFY libraryEntriesChanged)
+  Q_PROPERTY(QString freeDiskSpaceLabel READ freeDiskSpaceLabel NOTIFY freeDiskSpaceLabelChanged)
+  Q_PROPERTY(bool isDiskSpaceLow READ isDiskSpaceLow NOTIFY isDiskSpaceLowChanged)
 
  public:
   explicit LibraryModel(const PreferencesModel& preferences, QObject* parent = nullptr);

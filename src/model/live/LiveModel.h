@@ -28,11 +28,13 @@ class StreamKeyring;
 // thread only.
 class LiveModel : public QObject {
   Q_OBJECT
+  // The broadcast's state, signal, bit rate and time are fed by the engine:
+  // read-only to the views.
   Q_PROPERTY(LiveStreamConfig liveConfig READ liveConfig WRITE setLiveConfig NOTIFY liveConfigChanged)
-  Q_PROPERTY(bool isLiveStreaming READ isLiveStreaming WRITE setIsLiveStreaming NOTIFY isLiveStreamingChanged)
-  Q_PROPERTY(LiveSignalQuality liveSignalQuality READ liveSignalQuality WRITE setLiveSignalQuality NOTIFY liveSignalQualityChanged)
-  Q_PROPERTY(int liveBitrateKbps READ liveBitrateKbps WRITE setLiveBitrateKbps NOTIFY liveBitrateKbpsChanged)
-  Q_PROPERTY(int liveElapsedSeconds READ liveElapsedSeconds WRITE setLiveElapsedSeconds NOTIFY liveElapsedSecondsChanged)
+  Q_PROPERTY(bool isLiveStreaming READ isLiveStreaming NOTIFY isLiveStreamingChanged)
+  Q_PROPERTY(LiveSignalQuality liveSignalQuality READ liveSignalQuality NOTIFY liveSignalQualityChanged)
+  Q_PROPERTY(int liveBitrateKbps READ liveBitrateKbps NOTIFY liveBitrateKbpsChanged)
+  Q_PROPERTY(int liveElapsedSeconds READ liveElapsedSeconds NOTIFY liveElapsedSecondsChanged)
   Q_PROPERTY(bool isPrivacyShieldActive READ isPrivacyShieldActive WRITE setIsPrivacyShieldActive NOTIFY isPrivacyShieldActiveChanged)
   Q_PROPERTY(bool isWebcamPIPEnabled READ isWebcamPIPEnabled WRITE setIsWebcamPIPEnabled NOTIFY isWebcamPIPEnabledChanged)
 

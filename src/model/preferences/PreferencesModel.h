@@ -25,6 +25,7 @@ class SettingsStore;
 // What the user is to be told goes out as `notice`. Main thread only.
 class PreferencesModel : public QObject {
   Q_OBJECT
+  // The requested tab is the model's request: read-only to the views.
   Q_PROPERTY(AppLanguage appLanguage READ appLanguage WRITE setAppLanguage NOTIFY appLanguageChanged)
   Q_PROPERTY(int fps READ fps WRITE setFps NOTIFY fpsChanged)
   Q_PROPERTY(bool useHEVC READ useHEVC WRITE setUseHEVC NOTIFY useHEVCChanged)
@@ -36,7 +37,7 @@ class PreferencesModel : public QObject {
   Q_PROPERTY(FileNamingPattern fileNamingPattern READ fileNamingPattern WRITE setFileNamingPattern NOTIFY fileNamingPatternChanged)
   Q_PROPERTY(int nextSequenceNumber READ nextSequenceNumber WRITE setNextSequenceNumber NOTIFY nextSequenceNumberChanged)
   Q_PROPERTY(WatermarkConfig watermarkConfig READ watermarkConfig WRITE setWatermarkConfig NOTIFY watermarkConfigChanged)
-  Q_PROPERTY(int requestedSettingsTabIndex READ requestedSettingsTabIndex WRITE setRequestedSettingsTabIndex NOTIFY requestedSettingsTabIndexChanged)
+  Q_PROPERTY(int requestedSettingsTabIndex READ requestedSettingsTabIndex NOTIFY requestedSettingsTabIndexChanged)
 
  public:
   // Reads the stored choices; the save folder is made when it is missing.

@@ -21,7 +21,8 @@
 // thread. Every write of a property notifies, also of an equal value.
 class PermissionManager : public QObject {
   Q_OBJECT
-  Q_PROPERTY(bool hasScreenPermission READ hasScreenPermission WRITE setHasScreenPermission NOTIFY hasScreenPermissionChanged)
+  // The permissions are what the probes answer: read-only to the views.
+  Q_PROPERTY(bool hasScreenPermission READ hasScreenPermission NOTIFY hasScreenPermissionChanged)
   Q_PROPERTY(MicrophoneAuthorization micStatus READ micStatus NOTIFY micStatusChanged)
   Q_PROPERTY(QString guideFeedbackMessage READ guideFeedbackMessage WRITE setGuideFeedbackMessage NOTIFY guideFeedbackMessageChanged)
   Q_PROPERTY(QString screenUnavailableReason READ screenUnavailableReason NOTIFY screenUnavailableReasonChanged)

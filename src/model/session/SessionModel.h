@@ -20,14 +20,16 @@ class QTimer;
 // value. Main thread only.
 class SessionModel : public QObject {
   Q_OBJECT
+  // What the recording feeds (its state and time, the black-screen warning,
+  // the toast, the saved item, the GIF conversion) is read-only to the views.
   Q_PROPERTY(ControlDrawerMode activeDrawer READ activeDrawer WRITE setActiveDrawer NOTIFY activeDrawerChanged)
-  Q_PROPERTY(RecordingState recordingState READ recordingState WRITE setRecordingState NOTIFY recordingStateChanged)
+  Q_PROPERTY(RecordingState recordingState READ recordingState NOTIFY recordingStateChanged)
   Q_PROPERTY(bool isRecordingBarCollapsed READ isRecordingBarCollapsed WRITE setIsRecordingBarCollapsed NOTIFY isRecordingBarCollapsedChanged)
-  Q_PROPERTY(int elapsedSeconds READ elapsedSeconds WRITE setElapsedSeconds NOTIFY elapsedSecondsChanged)
-  Q_PROPERTY(bool blackScreenWarning READ blackScreenWarning WRITE setBlackScreenWarning NOTIFY blackScreenWarningChanged)
-  Q_PROPERTY(std::optional<QString> statusToastMessage READ statusToastMessage WRITE setStatusToastMessage NOTIFY statusToastMessageChanged)
-  Q_PROPERTY(std::optional<SavedMediaItem> latestSavedItem READ latestSavedItem WRITE setLatestSavedItem NOTIFY latestSavedItemChanged)
-  Q_PROPERTY(bool isConvertingGIF READ isConvertingGIF WRITE setIsConvertingGIF NOTIFY isConvertingGIFChanged)
+  Q_PROPERTY(int elapsedSeconds READ elapsedSeconds NOTIFY elapsedSecondsChanged)
+  Q_PROPERTY(bool blackScreenWarning READ blackScreenWarning NOTIFY blackScreenWarningChanged)
+  Q_PROPERTY(std::optional<QString> statusToastMessage READ statusToastMessage NOTIFY statusToastMessageChanged)
+  Q_PROPERTY(std::optional<SavedMediaItem> latestSavedItem READ latestSavedItem NOTIFY latestSavedItemChanged)
+  Q_PROPERTY(bool isConvertingGIF READ isConvertingGIF NOTIFY isConvertingGIFChanged)
 
  public:
   // Whether the bar is collapsed is read from the settings at once.

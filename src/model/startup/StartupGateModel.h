@@ -19,8 +19,9 @@ class PermissionManager;
 // `notice`. Main thread only.
 class StartupGateModel : public QObject {
   Q_OBJECT
+  // The workspace opens by the gate's own flows: read-only to the views.
   Q_PROPERTY(bool showPermissionGuide READ showPermissionGuide WRITE setShowPermissionGuide NOTIFY showPermissionGuideChanged)
-  Q_PROPERTY(bool isWorkspaceUnlocked READ isWorkspaceUnlocked WRITE setIsWorkspaceUnlocked NOTIFY isWorkspaceUnlockedChanged)
+  Q_PROPERTY(bool isWorkspaceUnlocked READ isWorkspaceUnlocked NOTIFY isWorkspaceUnlockedChanged)
   Q_PROPERTY(bool showLegalConsentModal READ showLegalConsentModal WRITE setShowLegalConsentModal NOTIFY showLegalConsentModalChanged)
 
  public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/controlbar/ModelViewState.h"
+#include "ui/ModelViewState.h"
 
 #include <QString>
 

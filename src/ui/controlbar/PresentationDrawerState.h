@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "ui/controlbar/ModelViewState.h"
+#include "ui/ModelViewState.h"
 
 // What the presentation drawer shows of the model and its presentation
 // overlay: the drawing palette switch, the three effect switches, the

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "core/SavedMediaItem.h"
-#include "ui/controlbar/ModelViewState.h"
+#include "ui/ModelViewState.h"
 
 // What the quick-preview card shows of one saved file and of the model: the
 // title, picture and buttons for the file's kind, the GIF conversion under

@@ -3,7 +3,7 @@
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
 #include "model/audio/AudioInputsModel.h"
-#include "ui/controlbar/ModelViewState.h"
+#include "ui/ModelViewState.h"
 #include "ui/controlbar/VolumeLevel.h"
 
 using namespace Qt::StringLiterals;

@@ -47,7 +47,6 @@ target_sources(brivora_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LiveDrawerState.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveDrawerState.h
   ${CMAKE_CURRENT_LIST_DIR}/LiveQualityText.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveQualityText.h
   ${CMAKE_CURRENT_LIST_DIR}/MicrophoneDrawerState.cpp ${CMAKE_CURRENT_LIST_DIR}/MicrophoneDrawerState.h
-  ${CMAKE_CURRENT_LIST_DIR}/ModelViewState.cpp ${CMAKE_CURRENT_LIST_DIR}/ModelViewState.h
   ${CMAKE_CURRENT_LIST_DIR}/PresentationDrawerState.cpp ${CMAKE_CURRENT_LIST_DIR}/PresentationDrawerState.h
   ${CMAKE_CURRENT_LIST_DIR}/PullDownMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/PullDownMenu.h
   ${CMAKE_CURRENT_LIST_DIR}/QuickPreviewToastState.cpp ${CMAKE_CURRENT_LIST_DIR}/QuickPreviewToastState.h

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/LibraryMediaEntry.h"
+#include "model/library/LibraryJobs.h"
 #include "ui/library/LibraryFeedback.h"
 
 #include <QObject>
@@ -13,6 +14,8 @@
 // What every card of the library's inspector is given by the window.
 struct LibraryCardContext {
   LibraryFeedback& feedback;
+  // The only way to the trimmer and the AI jobs.
+  const LibraryJobs& jobs;
   // Rescans the save folder (the model's library refresh).
   std::function<void()> refreshLibrary;
   std::function<void(const QString& path)> openFile;
@@ -46,6 +49,7 @@ class LibraryCardState : public QObject {
   // Whether the entry shown now is the file at `path`.
   bool shows(const QString& path) const { return entry_ && entry_->id == path; }
   LibraryCardContext& context() { return context_; }
+  const LibraryJobs& jobs() const { return context_.jobs; }
 
  private:
   LibraryCardContext context_;

@@ -10,33 +10,37 @@
 
 using namespace Qt::StringLiterals;
 
-LibraryWindowState::LibraryWindowState(AppViewModel& model, LibraryJobServices services, QObject* parent)
-    : QObject(parent),
-      model_(&model),
+LibraryWindowState::LibraryWindowState(AppViewModel& model, LibraryJobs jobs, QObject* parent)
+    : ModelViewState(parent),
+      jobs_(std::move(jobs)),
       feedback_(new LibraryFeedback(this)),
       trim_(new TrimCardState(cardContext(), this)),
-      subtitles_(new SubtitleCardState(cardContext(), std::move(services.generateSubtitles),
-                                       services.subtitleLocales, this)),
-      summary_(new SummaryCardState(cardContext(), services.summarizer, *subtitles_, this)) {
+      subtitles_(new SubtitleCardState(cardContext(), this)),
+      summary_(new SummaryCardState(cardContext(), *subtitles_, this)) {
+  connect(this, &ModelViewState::changed, this, &LibraryWindowState::announceAll);
+  setModel(&model);
+}
+
+void LibraryWindowState::followModel(AppViewModel& model) {
   LibraryModel& library = model.library();
-  connect(&library, &LibraryModel::libraryEntriesChanged, this, &LibraryWindowState::entriesArrived);
-  connect(&model.preferences(), &PreferencesModel::saveDirectoryPathChanged, this, &LibraryWindowState::headerChanged);
-  connect(&library, &LibraryModel::freeDiskSpaceLabelChanged, this, &LibraryWindowState::headerChanged);
-  connect(&library, &LibraryModel::isDiskSpaceLowChanged, this, &LibraryWindowState::headerChanged);
-  // Every text is rebuilt in the new language; the choice and the jobs stay.
-  connect(&model.preferences(), &PreferencesModel::appLanguageChanged, this, [this] {
-    emit languageChanged();
-    emit headerChanged();
-    emit entriesChanged();
-    emit trim_->changed();
-    emit subtitles_->changed();
-    emit summary_->changed();
-  });
+  follow(library, {&LibraryModel::libraryEntriesChanged}, &LibraryWindowState::entriesArrived);
+  follow(library, {&LibraryModel::freeDiskSpaceLabelChanged, &LibraryModel::isDiskSpaceLowChanged},
+         &LibraryWindowState::headerChanged);
+  follow(model.preferences(), {&PreferencesModel::saveDirectoryPathChanged}, &LibraryWindowState::headerChanged);
   entriesArrived();
 }
 
+void LibraryWindowState::announceAll() {
+  emit languageChanged();
+  emit headerChanged();
+  emit entriesChanged();
+  emit trim_->changed();
+  emit subtitles_->changed();
+  emit summary_->changed();
+}
+
 LibraryCardContext LibraryWindowState::cardContext() {
-  return {*feedback_, [this] { refresh(); }, [this](const QString& path) { openPath(path); },
+  return {*feedback_, jobs_, [this] { refresh(); }, [this](const QString& path) { openPath(path); },
           [this](const QString& path) { revealPath(path); }};
 }
 
@@ -46,28 +50,28 @@ QString LibraryWindowState::title() const {
 }
 
 QString LibraryWindowState::folderText() const {
-  return ::tr(u"저장 폴더: "_s, u"Folder: "_s) + (model_ ? model_->preferences().saveDirectoryPath() : QString());
+  return ::tr(u"저장 폴더: "_s, u"Folder: "_s) + (model() ? model()->preferences().saveDirectoryPath() : QString());
 }
 
 QString LibraryWindowState::freeSpaceText() const {
-  return ::tr(u"디스크 여유 공간: "_s, u"Free Disk: "_s) + (model_ ? model_->library().freeDiskSpaceLabel() : QString());
+  return ::tr(u"디스크 여유 공간: "_s, u"Free Disk: "_s) + (model() ? model()->library().freeDiskSpaceLabel() : QString());
 }
 
-bool LibraryWindowState::isDiskSpaceLow() const { return model_ && model_->library().isDiskSpaceLow(); }
+bool LibraryWindowState::isDiskSpaceLow() const { return model() && model()->library().isDiskSpaceLow(); }
 
 QString LibraryWindowState::refreshText() const { return ::tr(u"새로고침"_s, u"Refresh"_s); }
 
 QString LibraryWindowState::openFolderText() const { return ::tr(u"폴더 열기"_s, u"Open Folder"_s); }
 
 QString LibraryWindowState::listTitle() const {
-  const QString count = QString::number(model_ ? model_->library().libraryEntries().size() : 0);
+  const QString count = QString::number(model() ? model()->library().libraryEntries().size() : 0);
   return ::tr(u"저장된 파일 ("_s + count + u"개)"_s, u"Saved Files ("_s + count + u")"_s);
 }
 
 QVariantList LibraryWindowState::rows() const {
   QVariantList rows;
-  if (!model_) return rows;
-  for (const LibraryMediaEntry& entry : model_->library().libraryEntries())
+  if (!model()) return rows;
+  for (const LibraryMediaEntry& entry : model()->library().libraryEntries())
     rows.append(QVariantMap{{u"id"_s, entry.id},
                             {u"filename"_s, entry.filename()},
                             {u"sizeText"_s, entry.formattedFileSize()},
@@ -106,8 +110,8 @@ QString LibraryWindowState::revealText() const { return ::tr(u"파일 관리자�
 QString LibraryWindowState::gifText() const { return ::tr(u"GIF 움짤 만들기"_s, u"Convert to GIF"_s); }
 
 std::optional<LibraryMediaEntry> LibraryWindowState::listed(const QString& id) const {
-  if (!model_) return std::nullopt;
-  for (const LibraryMediaEntry& entry : model_->library().libraryEntries())
+  if (!model()) return std::nullopt;
+  for (const LibraryMediaEntry& entry : model()->library().libraryEntries())
     if (entry.id == id) return entry;
   return std::nullopt;
 }
@@ -122,12 +126,12 @@ void LibraryWindowState::appeared() {
 }
 
 void LibraryWindowState::refresh() {
-  if (model_) model_->library().refreshMediaLibrary();
+  if (model()) model()->library().refreshMediaLibrary();
 }
 
 void LibraryWindowState::entriesArrived() {
   const std::vector<LibraryMediaEntry> empty;
-  const std::vector<LibraryMediaEntry>& entries = model_ ? model_->library().libraryEntries() : empty;
+  const std::vector<LibraryMediaEntry>& entries = model() ? model()->library().libraryEntries() : empty;
   const std::optional<LibraryMediaEntry> first =
       entries.empty() ? std::nullopt : std::optional<LibraryMediaEntry>(entries.front());
   if (choosesNewestOnNextList_) {
@@ -163,7 +167,7 @@ void LibraryWindowState::show(const std::optional<LibraryMediaEntry>& entry, boo
 }
 
 void LibraryWindowState::openFolder() {
-  if (model_) model_->openSaveFolder();
+  if (model()) model()->openSaveFolder();
 }
 
 void LibraryWindowState::openShown() {
@@ -175,16 +179,16 @@ void LibraryWindowState::revealShown() {
 }
 
 void LibraryWindowState::convertShownToGif() {
-  if (model_ && shownIsVideo()) model_->convertArbitraryVideoToGIF(shown_->id);
+  if (model() && shownIsVideo()) model()->convertArbitraryVideoToGIF(shown_->id);
 }
 
 // The model's actions on a saved file open and reveal any path; the kind
 // of item plays no part in them.
 void LibraryWindowState::openPath(const QString& path) {
-  if (model_) model_->openSavedMedia(SavedMediaItem(path, SavedMediaItem::Kind::video, std::nullopt, std::nullopt));
+  if (model()) model()->openSavedMedia(SavedMediaItem(path, SavedMediaItem::Kind::video, std::nullopt, std::nullopt));
 }
 
 void LibraryWindowState::revealPath(const QString& path) {
-  if (model_)
-    model_->revealInFileManager(SavedMediaItem(path, SavedMediaItem::Kind::video, std::nullopt, std::nullopt));
+  if (model())
+    model()->revealInFileManager(SavedMediaItem(path, SavedMediaItem::Kind::video, std::nullopt, std::nullopt));
 }

@@ -1,21 +1,19 @@
 #pragma once
 
 #include "library/LibraryMediaEntry.h"
+#include "ui/ModelViewState.h"
 #include "ui/library/LibraryFeedback.h"
-#include "ui/library/LibraryJobServices.h"
+#include "model/library/LibraryJobs.h"
 #include "ui/library/SubtitleCardState.h"
 #include "ui/library/SummaryCardState.h"
 #include "ui/library/TrimCardState.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
-
-class AppViewModel;
 
 // What the library window shows of the model and keeps of its own: the
 // header (save folder, free space), the list of saved media, the entry
@@ -26,7 +24,7 @@ class AppViewModel;
 // chosen and loaded, never shown with what was loaded for another. Main
 // thread only; reads the model's library, save folder, free space and
 // language, nothing else.
-class LibraryWindowState : public QObject {
+class LibraryWindowState : public ModelViewState {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by the shell with the library window")
@@ -56,7 +54,8 @@ class LibraryWindowState : public QObject {
   Q_PROPERTY(SummaryCardState* summary READ summary CONSTANT)
 
  public:
-  LibraryWindowState(AppViewModel& model, LibraryJobServices services, QObject* parent = nullptr);
+  // The cards run their jobs with `jobs`.
+  LibraryWindowState(AppViewModel& model, LibraryJobs jobs, QObject* parent = nullptr);
 
   QString title() const;
   QString folderText() const;
@@ -102,7 +101,13 @@ class LibraryWindowState : public QObject {
   void entriesChanged();
   void shownChanged();
 
+ protected:
+  void followModel(AppViewModel& model) override;
+
  private:
+  // Every text is rebuilt, in the new language or of another model; the
+  // choice and the jobs stay.
+  void announceAll();
   LibraryCardContext cardContext();
   void entriesArrived();
   void show(const std::optional<LibraryMediaEntry>& entry, bool clearFeedback);
@@ -110,7 +115,7 @@ class LibraryWindowState : public QObject {
   void openPath(const QString& path);
   void revealPath(const QString& path);
 
-  QPointer<AppViewModel> model_;
+  const LibraryJobs jobs_;
   LibraryFeedback* feedback_;
   TrimCardState* trim_;
   SubtitleCardState* subtitles_;

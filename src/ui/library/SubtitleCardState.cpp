@@ -27,9 +27,9 @@ TranscriptLanguageOption startingLanguage(const QStringList& recognisable) {
 
 }  // namespace
 
-SubtitleCardState::SubtitleCardState(LibraryCardContext context, LibraryJobServices::SubtitleJob job,
-                                     const QStringList& recognisable, QObject* parent)
-    : LibraryCardState(std::move(context), parent), job_(std::move(job)), language_(startingLanguage(recognisable)) {}
+SubtitleCardState::SubtitleCardState(LibraryCardContext context, QObject* parent)
+    : LibraryCardState(std::move(context), parent),
+      language_(startingLanguage(jobs().subtitleLocales())) {}
 
 QString SubtitleCardState::title() const {
   return ::tr(u"✨ AI 자동 자막(.srt) & 회의록(.txt) 원클릭 추출"_s,
@@ -102,14 +102,14 @@ void SubtitleCardState::run() {
   status_ = ::tr(u"음성 인식 엔진 준비 중…"_s, u"Preparing speech recognizer…"_s);
   context().feedback.clear();
   emit changed();
-  if (!job_) {
+  if (!jobs().canGenerateSubtitles()) {
     finish(mediaPath, AppError{u"SolvaneSpeech"_s, -2,
                                ::tr(u"이 컴퓨터에서 쓸 수 있는 음성 인식기가 없습니다."_s,
                                     u"No speech recognizer is available on this computer."_s)});
     return;
   }
   const QPointer<SubtitleCardState> self(this);
-  job_(
+  jobs().generateSubtitles(
       mediaPath, rawValue(language_),
       // On the job's thread: the report travels to the main thread.
       [self](double fraction, const QString& status) {

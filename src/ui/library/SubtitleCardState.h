@@ -2,7 +2,6 @@
 
 #include "ai/subtitles/SubtitleCue.h"
 #include "ui/library/LibraryCardState.h"
-#include "ui/library/LibraryJobServices.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,10 +31,9 @@ class SubtitleCardState : public LibraryCardState {
   Q_PROPERTY(QString copyText READ copyText NOTIFY changed)
 
  public:
-  // The language starts as the interface's when `recognisable` has it, else
-  // as the first language that can be recognised here.
-  SubtitleCardState(LibraryCardContext context, LibraryJobServices::SubtitleJob job, const QStringList& recognisable,
-                    QObject* parent = nullptr);
+  // The language starts as the interface's when the jobs can recognise it,
+  // else as the first language that can be recognised here.
+  explicit SubtitleCardState(LibraryCardContext context, QObject* parent = nullptr);
 
   QString title() const;
   QString description() const;
@@ -70,7 +68,6 @@ class SubtitleCardState : public LibraryCardState {
  private:
   void finish(const QString& mediaPath, const AISubtitleGenerator::Result& result);
 
-  LibraryJobServices::SubtitleJob job_;
   TranscriptLanguageOption language_;
   bool isRunning_ = false;
   double progress_ = 0;

@@ -1,6 +1,5 @@
 #include "ui/library/SummaryCardState.h"
 
-#include "ai/AILectureSummarizer.h"
 #include "core/Localization.h"
 #include "core/MainQueue.h"
 #include "ui/library/OffMainThread.h"
@@ -25,10 +24,8 @@ QString couldNotSummarize(const QString& reason) {
 
 }  // namespace
 
-SummaryCardState::SummaryCardState(LibraryCardContext context, AILectureSummarizer* summarizer,
-                                   SubtitleCardState& subtitles, QObject* parent)
+SummaryCardState::SummaryCardState(LibraryCardContext context, SubtitleCardState& subtitles, QObject* parent)
     : LibraryCardState(std::move(context), parent),
-      summarizer_(summarizer),
       subtitles_(subtitles),
       redraw_([self = QPointer<SummaryCardState>(this)] {
         if (self) emit self->changed();
@@ -57,11 +54,11 @@ QString SummaryCardState::description() const {
 QString SummaryCardState::localeIdentifier() const { return rawValue(subtitles_.language()); }
 
 LectureSummaryAvailability SummaryCardState::availability() const {
-  return summarizer_ ? summarizer_->availability(localeIdentifier(), redraw_) : LectureSummaryAvailability::unavailable;
+  return jobs().summaryAvailability(localeIdentifier(), redraw_);
 }
 
 QString SummaryCardState::notice() const {
-  if (summarizer_) return summarizer_->unavailableMessage(availability());
+  if (jobs().canSummarize()) return jobs().summaryUnavailableMessage(availability());
   return ::tr(u"지금은 이 컴퓨터의 AI를 쓸 수 없어요. 잠시 뒤 다시 시도해 주세요."_s,
               u"The on-device AI isn't available right now. Please try again later."_s);
 }
@@ -90,8 +87,7 @@ QString SummaryCardState::previewTitle() const { return ::tr(u"요약 미리보�
 QString SummaryCardState::copyText() const { return ::tr(u"전체 복사"_s, u"Copy All"_s); }
 
 void SummaryCardState::checkAvailability() {
-  if (!summarizer_) return;
-  summarizer_->checkAvailability(localeIdentifier(), this, [this](LectureSummaryAvailability) { emit changed(); });
+  jobs().checkSummaryAvailability(localeIdentifier(), this, [this](LectureSummaryAvailability) { emit changed(); });
 }
 
 void SummaryCardState::load() {
@@ -139,8 +135,8 @@ void SummaryCardState::run() {
 void SummaryCardState::summarize(const QString& mediaPath, const QString& filename, const QString& localeIdentifier,
                                  const QString& outputPath, const QString& srtText) {
   const QPointer<SummaryCardState> self(this);
-  summarizer_->summarize(
-      AILectureSummarizer::parseSRT(srtText), localeIdentifier,
+  jobs().summarize(
+      srtText, filename, localeIdentifier,
       // On the summary's thread: each report travels to the main thread.
       [self](double fraction, int part, int count) {
         MainQueue::post([self, fraction, part, count] {
@@ -155,13 +151,12 @@ void SummaryCardState::summarize(const QString& mediaPath, const QString& filena
         });
       },
       this,
-      [=, this](AILectureSummarizer::Outcome outcome) {
+      [=, this](LibraryJobs::SummaryOutcome outcome) {
         if (const auto* error = std::get_if<LectureSummaryError>(&outcome)) {
           fail(errorText(*error));
           return;
         }
-        const QString document = AILectureSummarizer::markdown(std::get<LectureSummaryResult>(outcome), filename,
-                                                                lectureSummaryLanguage(localeIdentifier));
+        const QString document = std::get<QString>(std::move(outcome));
         offMainThread<std::optional<QString>>(
             this, [outputPath, document] { return TextFiles::writeAtomically(outputPath, document); },
             [=, this](std::optional<QString> writeError) {
@@ -200,7 +195,7 @@ QString SummaryCardState::errorText(const LectureSummaryError& error) const {
       return ::tr(u"이 컴퓨터의 AI가 이 녹화를 요약하지 못했어요. 잠시 뒤 다시 시도해 주세요."_s,
                   u"The on-device AI couldn't summarize this recording. Please try again later."_s);
     case LectureSummaryError::Kind::unavailable:
-      return summarizer_ ? summarizer_->unavailableMessage(error.availability) : notice();
+      return jobs().canSummarize() ? jobs().summaryUnavailableMessage(error.availability) : notice();
   }
   return couldNotSummarize(error.errorDescription());
 }

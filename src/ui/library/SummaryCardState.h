@@ -7,7 +7,6 @@
 
 #include <functional>
 
-class AILectureSummarizer;
 class SubtitleCardState;
 
 // The AI lecture summary card: whether the local model can be used, the job
@@ -39,10 +38,8 @@ class SummaryCardState : public LibraryCardState {
   Q_PROPERTY(QString copyText READ copyText NOTIFY changed)
 
  public:
-  // `subtitles` gives the language and tells whether a subtitle job runs;
-  // `summarizer` may be null (the AI cannot be used).
-  SummaryCardState(LibraryCardContext context, AILectureSummarizer* summarizer, SubtitleCardState& subtitles,
-                   QObject* parent = nullptr);
+  // `subtitles` gives the language and tells whether a subtitle job runs.
+  SummaryCardState(LibraryCardContext context, SubtitleCardState& subtitles, QObject* parent = nullptr);
 
   QString title() const;
   QString description() const;
@@ -81,7 +78,6 @@ class SummaryCardState : public LibraryCardState {
   void fail(const QString& reason);
   QString errorText(const LectureSummaryError& error) const;
 
-  AILectureSummarizer* summarizer_;
   SubtitleCardState& subtitles_;
   // Handed to every availability read: the card redraws when the model's
   // background check learns something else than what was drawn.

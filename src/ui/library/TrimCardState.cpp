@@ -2,7 +2,6 @@
 
 #include "core/Localization.h"
 #include "library/LibraryTexts.h"
-#include "library/LosslessMediaTrimmer.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -65,7 +64,7 @@ void TrimCardState::load() {
   duration_ = start_ = end_ = 0;
   if (!entry() || !entry()->isTrimAndSubtitleCapable()) return;
   const QString path = entry()->id;
-  LosslessMediaTrimmer::loadDurationSeconds(path, [self = QPointer<TrimCardState>(this), path](double seconds) {
+  jobs().loadDurationSeconds(path, [self = QPointer<TrimCardState>(this), path](double seconds) {
     // A length that arrives after another entry was chosen is not that entry's.
     if (!self || !self->shows(path)) return;
     self->rangeFor_ = path;
@@ -80,7 +79,7 @@ void TrimCardState::save() {
   isTrimming_ = true;
   context().feedback.clear();
   emit changed();
-  LosslessMediaTrimmer::exportTrimmedCopy(
+  jobs().exportTrimmedCopy(
       entry()->id, start_, end_, [self = QPointer<TrimCardState>(this)](LosslessMediaTrimmer::Result result) {
         if (!self) return;
         self->isTrimming_ = false;

@@ -20,7 +20,6 @@ qt_target_qml_sources(brivora_ui QML_FILES ${library_views})
 target_sources(brivora_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LibraryCardState.cpp ${CMAKE_CURRENT_LIST_DIR}/LibraryCardState.h
   ${CMAKE_CURRENT_LIST_DIR}/LibraryFeedback.cpp ${CMAKE_CURRENT_LIST_DIR}/LibraryFeedback.h
-  ${CMAKE_CURRENT_LIST_DIR}/LibraryJobServices.h
   ${CMAKE_CURRENT_LIST_DIR}/LibraryWindowState.cpp ${CMAKE_CURRENT_LIST_DIR}/LibraryWindowState.h
   ${CMAKE_CURRENT_LIST_DIR}/OffMainThread.h
   ${CMAKE_CURRENT_LIST_DIR}/SubtitleCardState.cpp ${CMAKE_CURRENT_LIST_DIR}/SubtitleCardState.h
@@ -30,5 +29,3 @@ target_sources(brivora_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TrimCardState.cpp ${CMAKE_CURRENT_LIST_DIR}/TrimCardState.h
 )
 target_include_directories(brivora_ui PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-# The cards run the library's trimmer and the AI jobs.
-target_link_libraries(brivora_ui PUBLIC brivora_library brivora_ai brivora_ai_subtitles)

@@ -3,8 +3,6 @@
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
 #include "model/live/LiveModel.h"
-#include "model/preferences/PreferencesModel.h"
-#include "model/shortcuts/ShortcutManager.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -103,39 +101,22 @@ QVariantList platformChips(StreamingPlatform selected) {
 
 }  // namespace
 
-LiveSetupWindowState::LiveSetupWindowState(QObject* parent) : QObject(parent) {}
-
-QObject* LiveSetupWindowState::modelObject() const { return model_; }
-
-void LiveSetupWindowState::setModel(QObject* model) {
-  AppViewModel* viewModel = qobject_cast<AppViewModel*>(model);
-  if (viewModel == model_) return;
-  if (model_) {
-    disconnect(&model_->live(), nullptr, this, nullptr);
-    disconnect(&model_->preferences(), nullptr, this, nullptr);
-    disconnect(&model_->shortcutManager(), nullptr, this, nullptr);
-  }
-  model_ = viewModel;
-  if (model_) {
-    connect(&model_->live(), &LiveModel::liveConfigChanged, this, &LiveSetupWindowState::changed);
-    connect(&model_->live(), &LiveModel::isLiveStreamingChanged, this, &LiveSetupWindowState::changed);
-    connect(&model_->preferences(), &PreferencesModel::appLanguageChanged, this, &LiveSetupWindowState::changed);
-    // The tip names the shield's shortcut as it is bound now.
-    connect(&model_->shortcutManager(), &ShortcutManager::bindingsChanged, this, &LiveSetupWindowState::changed);
-  }
-  emit changed();
+void LiveSetupWindowState::followModel(AppViewModel& model) {
+  follow(model.live(), {&LiveModel::liveConfigChanged, &LiveModel::isLiveStreamingChanged});
+  // The tip names the shield's shortcut as it is bound now.
+  followShortcuts(model);
 }
 
 LiveStreamConfig LiveSetupWindowState::config() const {
-  return model_ ? model_->live().liveConfig() : LiveStreamConfig();
+  return model() ? model()->live().liveConfig() : LiveStreamConfig();
 }
 
 template <typename Apply>
 void LiveSetupWindowState::change(const Apply& apply) {
-  if (!model_) return;
-  LiveStreamConfig changedConfig = model_->live().liveConfig();
+  if (!model()) return;
+  LiveStreamConfig changedConfig = model()->live().liveConfig();
   apply(changedConfig);
-  model_->live().setLiveConfig(changedConfig);
+  model()->live().setLiveConfig(changedConfig);
 }
 
 template <typename T>
@@ -155,11 +136,11 @@ QVariantMap LiveSetupWindowState::texts() const {
 }
 
 QString LiveSetupWindowState::shortcutTip() const {
-  const QString label = model_ ? model_->shortcutManager().shortcutLabel(ShortcutAction::togglePrivacyShield) : QString();
+  const QString label = shortcutLabel(ShortcutAction::togglePrivacyShield);
   return fixedText(u"tipStart"_s) + label + fixedText(u"tipEnd"_s);
 }
 
-bool LiveSetupWindowState::isLive() const { return model_ && model_->live().isLiveStreaming(); }
+bool LiveSetupWindowState::isLive() const { return model() && model()->live().isLiveStreaming(); }
 
 bool LiveSetupWindowState::canStart() const { return !config().destinations.front().streamKey.trimmed().isEmpty(); }
 
@@ -217,8 +198,8 @@ QVariantList LiveSetupWindowState::cornerChips() const {
 }
 
 void LiveSetupWindowState::selectPlatform(int destination, int index) {
-  if (model_ && destination >= 0 && index >= 0 && index < static_cast<int>(platforms.size()))
-    model_->live().selectPlatform(static_cast<size_t>(destination), platforms[index]);
+  if (model() && destination >= 0 && index >= 0 && index < static_cast<int>(platforms.size()))
+    model()->live().selectPlatform(static_cast<size_t>(destination), platforms[index]);
 }
 
 void LiveSetupWindowState::chooseBitrate(int index) {
@@ -227,7 +208,7 @@ void LiveSetupWindowState::chooseBitrate(int index) {
 }
 
 void LiveSetupWindowState::chooseCorner(int index) {
-  if (model_ && index >= 0 && index < static_cast<int>(corners.size())) model_->live().setWebcamCorner(corners[index]);
+  if (model() && index >= 0 && index < static_cast<int>(corners.size())) model()->live().setWebcamCorner(corners[index]);
 }
 
 void LiveSetupWindowState::pasteStreamKey(int destination) {
@@ -237,9 +218,9 @@ void LiveSetupWindowState::pasteStreamKey(int destination) {
 }
 
 void LiveSetupWindowState::startBroadcast() {
-  if (model_) model_->startLiveBroadcast();
+  if (model()) model()->startLiveBroadcast();
 }
 
 void LiveSetupWindowState::stopBroadcast() {
-  if (model_) model_->stopLiveBroadcast();
+  if (model()) model()->stopLiveBroadcast();
 }

@@ -1,26 +1,23 @@
 #pragma once
 
 #include "live/LiveSettings.h"
+#include "ui/ModelViewState.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-class AppViewModel;
-
 // What the live setup window shows of the model and what it changes: the
 // live settings, whether a broadcast runs, the language and the privacy
 // shield's shortcut. Every field the window edits is written through the
 // model at once, as a whole configuration with that one field changed.
 // Holds no state of its own. Main thread only.
-class LiveSetupWindowState : public QObject {
+class LiveSetupWindowState : public ModelViewState {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QObject* model READ modelObject WRITE setModel NOTIFY changed)
   // The window's fixed texts in the current language, by name.
   Q_PROPERTY(QVariantMap texts READ texts NOTIFY changed)
   Q_PROPERTY(QString shortcutTip READ shortcutTip NOTIFY changed)
@@ -46,11 +43,7 @@ class LiveSetupWindowState : public QObject {
   Q_PROPERTY(QVariantList cornerChips READ cornerChips NOTIFY changed)
 
  public:
-  explicit LiveSetupWindowState(QObject* parent = nullptr);
-
-  QObject* modelObject() const;
-  // Anything but an application model counts as none.
-  void setModel(QObject* model);
+  using ModelViewState::ModelViewState;
 
   QVariantMap texts() const;
   QString shortcutTip() const;
@@ -91,8 +84,8 @@ class LiveSetupWindowState : public QObject {
   Q_INVOKABLE void startBroadcast();
   Q_INVOKABLE void stopBroadcast();
 
- signals:
-  void changed();
+ protected:
+  void followModel(AppViewModel& model) override;
 
  private:
   LiveStreamConfig config() const;
@@ -102,6 +95,4 @@ class LiveSetupWindowState : public QObject {
   template <typename T>
   void assign(T LiveStreamConfig::*field, const T& value);
   void assign(int destination, QString LiveDestination::*field, const QString& value);
-
-  QPointer<AppViewModel> model_;
 };

@@ -3,7 +3,6 @@
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
 #include "model/automation/AutomationModel.h"
-#include "model/preferences/PreferencesModel.h"
 
 #include <algorithm>
 #include <array>
@@ -26,39 +25,24 @@ QString minutesText(int minutes) {
 }  // namespace
 
 SchedulerWindowState::SchedulerWindowState(QObject* parent)
-    : QObject(parent), slotList_(new ScheduleSlotList(this)) {}
+    : ModelViewState(parent), slotList_(new ScheduleSlotList(this)) {
+  connect(this, &ModelViewState::changed, this, &SchedulerWindowState::ticked);
+}
 
-QObject* SchedulerWindowState::modelObject() const { return model_; }
-
-void SchedulerWindowState::setModel(QObject* model) {
-  AppViewModel* viewModel = qobject_cast<AppViewModel*>(model);
-  if (viewModel == model_) return;
-  if (model_) {
-    disconnect(&model_->automation(), nullptr, this, nullptr);
-    disconnect(&model_->preferences(), nullptr, this, nullptr);
-  }
-  model_ = viewModel;
-  slotList_->setModel(viewModel);
-  if (model_) {
-    AutomationModel& automation = model_->automation();
-    for (auto read : {&AutomationModel::isScheduleArmedChanged, &AutomationModel::scheduleSlotsChanged,
+void SchedulerWindowState::followModel(AppViewModel& model) {
+  slotList_->setModel(&model);
+  AutomationModel& automation = model.automation();
+  follow(automation, {&AutomationModel::isScheduleArmedChanged, &AutomationModel::scheduleSlotsChanged,
                       &AutomationModel::autoFillStartHourChanged, &AutomationModel::autoFillStartMinuteChanged,
                       &AutomationModel::autoFillClassMinutesChanged, &AutomationModel::autoFillBreakMinutesChanged,
-                      &AutomationModel::autoFillSlotCountChanged, &AutomationModel::autoFillSkipLunchChanged}) {
-      connect(&automation, read, this, &SchedulerWindowState::changed);
-    }
-    for (auto read : {&AutomationModel::isScheduleArmedChanged, &AutomationModel::currentClockTextChanged,
-                      &AutomationModel::nextScheduleStatusTextChanged}) {
-      connect(&automation, read, this, &SchedulerWindowState::ticked);
-    }
-    connect(&model_->preferences(), &PreferencesModel::appLanguageChanged, this, [this] {
-      emit changed();
-      emit ticked();
-    });
-  }
-  emit changed();
-  emit ticked();
+                      &AutomationModel::autoFillSlotCountChanged, &AutomationModel::autoFillSkipLunchChanged});
+  follow(automation,
+         {&AutomationModel::isScheduleArmedChanged, &AutomationModel::currentClockTextChanged,
+          &AutomationModel::nextScheduleStatusTextChanged},
+         &SchedulerWindowState::ticked);
 }
+
+void SchedulerWindowState::leaveModel(AppViewModel&) { slotList_->setModel(nullptr); }
 
 // Header and warning.
 
@@ -70,18 +54,18 @@ QString SchedulerWindowState::subtitle() const {
 }
 
 QString SchedulerWindowState::clockTag() const {
-  return ::tr(u"현재 시각 "_s, u"Now "_s) + (model_ ? model_->automation().currentClockText() : QString());
+  return ::tr(u"현재 시각 "_s, u"Now "_s) + (model() ? model()->automation().currentClockText() : QString());
 }
 
-bool SchedulerWindowState::isArmed() const { return model_ && model_->automation().isScheduleArmed(); }
+bool SchedulerWindowState::isArmed() const { return model() && model()->automation().isScheduleArmed(); }
 
 QString SchedulerWindowState::switchStateText() const {
   return isArmed() ? ::tr(u"예약 작동 중"_s, u"Schedule ON"_s) : ::tr(u"예약 꺼짐"_s, u"Schedule OFF"_s);
 }
 
 bool SchedulerWindowState::showsOffWarning() const {
-  if (!model_ || model_->automation().isScheduleArmed()) return false;
-  return std::ranges::any_of(model_->automation().scheduleSlots(), &ScheduleSlot::isEnabled);
+  if (!model() || model()->automation().isScheduleArmed()) return false;
+  return std::ranges::any_of(model()->automation().scheduleSlots(), &ScheduleSlot::isEnabled);
 }
 
 QString SchedulerWindowState::offWarningText() const {
@@ -101,10 +85,10 @@ QString SchedulerWindowState::skipLunchText() const {
   return ::tr(u"점심시간(12:00~13:00) 자동 건너뛰기"_s, u"Skip Lunch Hour (12:00–13:00)"_s);
 }
 
-bool SchedulerWindowState::skipLunch() const { return model_ && model_->automation().autoFillSkipLunch(); }
+bool SchedulerWindowState::skipLunch() const { return model() && model()->automation().autoFillSkipLunch(); }
 
 void SchedulerWindowState::setSkipLunch(bool value) {
-  if (model_) model_->automation().setAutoFillSkipLunch(value);
+  if (model()) model()->automation().setAutoFillSkipLunch(value);
 }
 
 QString SchedulerWindowState::startLabel() const { return ::tr(u"시작:"_s, u"Start:"_s); }
@@ -115,10 +99,10 @@ QStringList SchedulerWindowState::startHourTexts() const {
   return texts;
 }
 
-int SchedulerWindowState::startHour() const { return model_ ? model_->automation().autoFillStartHour() : 0; }
+int SchedulerWindowState::startHour() const { return model() ? model()->automation().autoFillStartHour() : 0; }
 
 void SchedulerWindowState::setStartHour(int value) {
-  if (model_) model_->automation().setAutoFillStartHour(value);
+  if (model()) model()->automation().setAutoFillStartHour(value);
 }
 
 QStringList SchedulerWindowState::startMinuteTexts() const {
@@ -128,42 +112,42 @@ QStringList SchedulerWindowState::startMinuteTexts() const {
 }
 
 int SchedulerWindowState::startMinuteIndex() const {
-  if (!model_) return -1;
-  const auto found = std::ranges::find(startMinuteChoices, model_->automation().autoFillStartMinute());
+  if (!model()) return -1;
+  const auto found = std::ranges::find(startMinuteChoices, model()->automation().autoFillStartMinute());
   return found == startMinuteChoices.end() ? -1 : static_cast<int>(found - startMinuteChoices.begin());
 }
 
 void SchedulerWindowState::setStartMinuteIndex(int index) {
-  if (model_ && index >= 0 && index < static_cast<int>(startMinuteChoices.size()))
-    model_->automation().setAutoFillStartMinute(startMinuteChoices[static_cast<size_t>(index)]);
+  if (model() && index >= 0 && index < static_cast<int>(startMinuteChoices.size()))
+    model()->automation().setAutoFillStartMinute(startMinuteChoices[static_cast<size_t>(index)]);
 }
 
 QString SchedulerWindowState::lengthLabel() const { return ::tr(u"녹화:"_s, u"Length:"_s); }
 
-int SchedulerWindowState::classMinutes() const { return model_ ? model_->automation().autoFillClassMinutes() : 0; }
+int SchedulerWindowState::classMinutes() const { return model() ? model()->automation().autoFillClassMinutes() : 0; }
 
 void SchedulerWindowState::setClassMinutes(int value) {
-  if (model_) model_->automation().setAutoFillClassMinutes(value);
+  if (model()) model()->automation().setAutoFillClassMinutes(value);
 }
 
 QString SchedulerWindowState::classMinutesText() const { return minutesText(classMinutes()); }
 
 QString SchedulerWindowState::breakLabel() const { return ::tr(u"휴식:"_s, u"Break:"_s); }
 
-int SchedulerWindowState::breakMinutes() const { return model_ ? model_->automation().autoFillBreakMinutes() : 0; }
+int SchedulerWindowState::breakMinutes() const { return model() ? model()->automation().autoFillBreakMinutes() : 0; }
 
 void SchedulerWindowState::setBreakMinutes(int value) {
-  if (model_) model_->automation().setAutoFillBreakMinutes(value);
+  if (model()) model()->automation().setAutoFillBreakMinutes(value);
 }
 
 QString SchedulerWindowState::breakMinutesText() const { return minutesText(breakMinutes()); }
 
 QString SchedulerWindowState::countLabel() const { return ::tr(u"개수:"_s, u"Slots:"_s); }
 
-int SchedulerWindowState::slotCount() const { return model_ ? model_->automation().autoFillSlotCount() : 0; }
+int SchedulerWindowState::slotCount() const { return model() ? model()->automation().autoFillSlotCount() : 0; }
 
 void SchedulerWindowState::setSlotCount(int value) {
-  if (model_) model_->automation().setAutoFillSlotCount(value);
+  if (model()) model()->automation().setAutoFillSlotCount(value);
 }
 
 QString SchedulerWindowState::slotCountText() const {
@@ -176,7 +160,7 @@ QString SchedulerWindowState::autoFillText() const { return ::tr(u"자동 채우
 // Slot list.
 
 QString SchedulerWindowState::countHeading() const {
-  const QString number = QString::number(model_ ? model_->automation().scheduleSlots().size() : 0);
+  const QString number = QString::number(model() ? model()->automation().scheduleSlots().size() : 0);
   return ::tr(u"등록된 예약 시간표 ("_s + number + u"개)"_s, u"Scheduled Sessions ("_s + number + u')');
 }
 
@@ -201,7 +185,7 @@ QString SchedulerWindowState::footerStatus() const {
     return ::tr(u"우측 상단의 스위치를 켜두시면 정해진 시간마다 자동으로 녹화가 실행됩니다."_s,
               u"Turn ON the switch at the top right to enable automatic scheduled recording."_s);
   }
-  return model_->automation().nextScheduleStatusText().value_or(
+  return model()->automation().nextScheduleStatusText().value_or(
       ::tr(u"예정 스케줄 확인 중…"_s, u"Checking upcoming slots…"_s));
 }
 
@@ -212,21 +196,21 @@ QString SchedulerWindowState::sleepNote() const {
 QString SchedulerWindowState::openFolderText() const { return ::tr(u"저장 폴더 열기"_s, u"Open Folder"_s); }
 
 void SchedulerWindowState::setArmed(bool armed) {
-  if (model_) model_->automation().setIsScheduleArmed(armed);
+  if (model()) model()->automation().setIsScheduleArmed(armed);
 }
 
 void SchedulerWindowState::autoFill() {
-  if (model_) model_->automation().applyAutoFillClassSchedule(true);
+  if (model()) model()->automation().applyAutoFillClassSchedule(true);
 }
 
 void SchedulerWindowState::addSlot() {
-  if (model_) model_->automation().addEmptyScheduleSlot();
+  if (model()) model()->automation().addEmptyScheduleSlot();
 }
 
 void SchedulerWindowState::resetTodaysMarks() {
-  if (model_) model_->automation().resetTodayCompletedFlags();
+  if (model()) model()->automation().resetTodayCompletedFlags();
 }
 
 void SchedulerWindowState::openSaveFolder() {
-  if (model_) model_->openSaveFolder();
+  if (model()) model()->openSaveFolder();
 }

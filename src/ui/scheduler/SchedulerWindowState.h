@@ -1,13 +1,11 @@
 #pragma once
 
+#include "ui/ModelViewState.h"
 #include "ui/scheduler/ScheduleSlotList.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
-
-class AppViewModel;
 
 // What the scheduler window shows of the model: the clock and the master
 // switch, the warning while the switch is off, the timetable generator's
@@ -15,10 +13,9 @@ class AppViewModel;
 // and the schedule's operations. Every text is in the interface language.
 // Holds no state of its own and listens only to what it shows. Main thread
 // only.
-class SchedulerWindowState : public QObject {
+class SchedulerWindowState : public ModelViewState {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QObject* model READ modelObject WRITE setModel NOTIFY changed)
   Q_PROPERTY(ScheduleSlotList* slotList READ slotList CONSTANT)
 
   // Header and warning.
@@ -67,9 +64,6 @@ class SchedulerWindowState : public QObject {
  public:
   explicit SchedulerWindowState(QObject* parent = nullptr);
 
-  QObject* modelObject() const;
-  // Anything but an application model counts as none.
-  void setModel(QObject* model);
   ScheduleSlotList* slotList() const { return slotList_; }
 
   QString title() const;
@@ -130,11 +124,13 @@ class SchedulerWindowState : public QObject {
   Q_INVOKABLE void openSaveFolder();
 
  signals:
-  void changed();
   // Every second: the clock and the status line.
   void ticked();
 
+ protected:
+  void followModel(AppViewModel& model) override;
+  void leaveModel(AppViewModel& model) override;
+
  private:
-  QPointer<AppViewModel> model_;
   ScheduleSlotList* slotList_;
 };

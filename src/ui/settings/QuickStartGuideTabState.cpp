@@ -2,7 +2,6 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
-#include "model/preferences/PreferencesModel.h"
 
 #include <array>
 
@@ -53,13 +52,8 @@ const std::array<Card, 3>& cards() {
 
 }  // namespace
 
-QuickStartGuideTabState::QuickStartGuideTabState(QObject* parent) : SettingsViewState(parent) {
-  connect(this, &SettingsViewState::modelChanged, this, &QuickStartGuideTabState::textsChanged);
-}
-
-void QuickStartGuideTabState::watch(AppViewModel& model, QObject& context) {
-  connect(&model.preferences(), &PreferencesModel::appLanguageChanged, &context, [this] { emit textsChanged(); });
-}
+// Its texts change with the language alone, which every adaptor follows.
+void QuickStartGuideTabState::followModel(AppViewModel&) {}
 
 QString QuickStartGuideTabState::heading() const {
   return ::tr(AppBrand::fullName + u" 1분 완성 가이드"_s, AppBrand::fullName + u" Quick Start Guide"_s);

@@ -1,23 +1,23 @@
 #pragma once
 
-#include "ui/settings/SettingsViewState.h"
+#include "ui/ModelViewState.h"
 
 #include <QString>
 #include <QStringList>
 
 // The texts of the quick-start guide tab in the interface language, its
 // three cards in order, and what its two buttons open.
-class QuickStartGuideTabState : public SettingsViewState {
+class QuickStartGuideTabState : public ModelViewState {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QString heading READ heading NOTIFY textsChanged)
-  Q_PROPERTY(QStringList cardTitles READ cardTitles NOTIFY textsChanged)
-  Q_PROPERTY(QStringList cardBodies READ cardBodies NOTIFY textsChanged)
-  Q_PROPERTY(QString permissionCheckText READ permissionCheckText NOTIFY textsChanged)
-  Q_PROPERTY(QString saveFolderText READ saveFolderText NOTIFY textsChanged)
+  Q_PROPERTY(QString heading READ heading NOTIFY changed)
+  Q_PROPERTY(QStringList cardTitles READ cardTitles NOTIFY changed)
+  Q_PROPERTY(QStringList cardBodies READ cardBodies NOTIFY changed)
+  Q_PROPERTY(QString permissionCheckText READ permissionCheckText NOTIFY changed)
+  Q_PROPERTY(QString saveFolderText READ saveFolderText NOTIFY changed)
 
  public:
-  explicit QuickStartGuideTabState(QObject* parent = nullptr);
+  using ModelViewState::ModelViewState;
 
   QString heading() const;
   QStringList cardTitles() const;
@@ -30,9 +30,6 @@ class QuickStartGuideTabState : public SettingsViewState {
   Q_INVOKABLE void openPermissionCheck();
   Q_INVOKABLE void openSaveFolder();
 
- signals:
-  void textsChanged();
-
  protected:
-  void watch(AppViewModel& model, QObject& context) override;
+  void followModel(AppViewModel& model) override;
 };

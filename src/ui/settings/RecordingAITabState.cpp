@@ -59,27 +59,24 @@ bool valid(const std::array<Option, N>& options, int index) {
 
 }  // namespace
 
-RecordingAITabState::RecordingAITabState(QObject* parent) : SettingsViewState(parent) {
-  connect(this, &SettingsViewState::modelChanged, this, &RecordingAITabState::languageChanged);
-  connect(this, &SettingsViewState::modelChanged, this, &RecordingAITabState::armedChanged);
-  connect(this, &SettingsViewState::modelChanged, this, &RecordingAITabState::silenceChanged);
-  connect(this, &SettingsViewState::modelChanged, this, &RecordingAITabState::holdChanged);
-  connect(this, &SettingsViewState::modelChanged, this, &RecordingAITabState::thresholdChanged);
-  connect(this, &SettingsViewState::modelChanged, this, &RecordingAITabState::fpsChanged);
-  connect(this, &SettingsViewState::modelChanged, this, &RecordingAITabState::useHEVCChanged);
+RecordingAITabState::RecordingAITabState(QObject* parent) : ModelViewState(parent) {
+  connect(this, &ModelViewState::changed, this, &RecordingAITabState::languageChanged);
+  connect(this, &ModelViewState::changed, this, &RecordingAITabState::armedChanged);
+  connect(this, &ModelViewState::changed, this, &RecordingAITabState::silenceChanged);
+  connect(this, &ModelViewState::changed, this, &RecordingAITabState::holdChanged);
+  connect(this, &ModelViewState::changed, this, &RecordingAITabState::thresholdChanged);
+  connect(this, &ModelViewState::changed, this, &RecordingAITabState::fpsChanged);
+  connect(this, &ModelViewState::changed, this, &RecordingAITabState::useHEVCChanged);
 }
 
-void RecordingAITabState::watch(AppViewModel& model, QObject& context) {
-  connect(&model.preferences(), &PreferencesModel::appLanguageChanged, &context, [this] { emit languageChanged(); });
-  // The switch's label is a text too.
-  connect(&model.preferences(), &PreferencesModel::appLanguageChanged, &context, [this] { emit armedChanged(); });
+void RecordingAITabState::followModel(AppViewModel& model) {
   AutomationModel& automation = model.automation();
-  connect(&automation, &AutomationModel::isAISoundAutoArmedChanged, &context, [this] { emit armedChanged(); });
-  connect(&automation, &AutomationModel::aiSilenceTimeoutSecondsChanged, &context, [this] { emit silenceChanged(); });
-  connect(&automation, &AutomationModel::aiTriggerHoldSecondsChanged, &context, [this] { emit holdChanged(); });
-  connect(&automation, &AutomationModel::aiSoundThresholdChanged, &context, [this] { emit thresholdChanged(); });
-  connect(&model.preferences(), &PreferencesModel::fpsChanged, &context, [this] { emit fpsChanged(); });
-  connect(&model.preferences(), &PreferencesModel::useHEVCChanged, &context, [this] { emit useHEVCChanged(); });
+  follow(automation, {&AutomationModel::isAISoundAutoArmedChanged}, &RecordingAITabState::armedChanged);
+  follow(automation, {&AutomationModel::aiSilenceTimeoutSecondsChanged}, &RecordingAITabState::silenceChanged);
+  follow(automation, {&AutomationModel::aiTriggerHoldSecondsChanged}, &RecordingAITabState::holdChanged);
+  follow(automation, {&AutomationModel::aiSoundThresholdChanged}, &RecordingAITabState::thresholdChanged);
+  follow(model.preferences(), {&PreferencesModel::fpsChanged}, &RecordingAITabState::fpsChanged);
+  follow(model.preferences(), {&PreferencesModel::useHEVCChanged}, &RecordingAITabState::useHEVCChanged);
 }
 
 QVariantMap RecordingAITabState::texts() const {

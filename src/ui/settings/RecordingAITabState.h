@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/settings/SettingsViewState.h"
+#include "ui/ModelViewState.h"
 
 #include <QObject>
 #include <QString>
@@ -15,7 +15,7 @@ class AppViewModel;
 // rate and codec of the next recording, and the terms. Values change only by
 // the user's hand: a stored value that no option matches is shown as no
 // choice and kept. Main thread only.
-class RecordingAITabState : public SettingsViewState {
+class RecordingAITabState : public ModelViewState {
   Q_OBJECT
   QML_ELEMENT
   // The tab's fixed texts in the current language, by name.
@@ -69,5 +69,5 @@ class RecordingAITabState : public SettingsViewState {
   void useHEVCChanged();
 
  protected:
-  void watch(AppViewModel& model, QObject& context) override;
+  void followModel(AppViewModel& model) override;
 };

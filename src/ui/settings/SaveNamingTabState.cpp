@@ -36,28 +36,22 @@ QStringList displayTitles() {
 
 }  // namespace
 
-SaveNamingTabState::SaveNamingTabState(QObject* parent) : SettingsViewState(parent) {
-  connect(this, &SettingsViewState::modelChanged, this, &SaveNamingTabState::textsChanged);
-  connect(this, &SettingsViewState::modelChanged, this, &SaveNamingTabState::settingsChanged);
-  connect(this, &SettingsViewState::modelChanged, this, &SaveNamingTabState::previewsChanged);
+SaveNamingTabState::SaveNamingTabState(QObject* parent) : ModelViewState(parent) {
+  connect(this, &ModelViewState::changed, this, &SaveNamingTabState::textsChanged);
+  connect(this, &ModelViewState::changed, this, &SaveNamingTabState::settingsChanged);
+  connect(this, &ModelViewState::changed, this, &SaveNamingTabState::previewsChanged);
 }
 
-void SaveNamingTabState::watch(AppViewModel& model, QObject& context) {
-  const auto settings = [this] {
-    emit settingsChanged();
-    emit previewsChanged();
-  };
-  connect(&model.preferences(), &PreferencesModel::appLanguageChanged, &context, [this] {
-    emit textsChanged();
-    emit settingsChanged();
-  });
-  for (auto signal : {&PreferencesModel::saveDirectoryPathChanged, &PreferencesModel::useDateSubfolderChanged,
-                      &PreferencesModel::videoFileFormatChanged, &PreferencesModel::imageFileFormatChanged,
-                      &PreferencesModel::fileNamePrefixChanged, &PreferencesModel::fileNamingPatternChanged,
-                      &PreferencesModel::nextSequenceNumberChanged})
-    connect(&model.preferences(), signal, &context, settings);
+void SaveNamingTabState::followModel(AppViewModel& model) {
+  for (auto announce : {&SaveNamingTabState::settingsChanged, &SaveNamingTabState::previewsChanged})
+    follow(model.preferences(),
+           {&PreferencesModel::saveDirectoryPathChanged, &PreferencesModel::useDateSubfolderChanged,
+            &PreferencesModel::videoFileFormatChanged, &PreferencesModel::imageFileFormatChanged,
+            &PreferencesModel::fileNamePrefixChanged, &PreferencesModel::fileNamingPatternChanged,
+            &PreferencesModel::nextSequenceNumberChanged},
+           announce);
   // The previews carry today's date and the time of day.
-  connect(&model.automation(), &AutomationModel::currentClockTextChanged, &context, [this] { emit previewsChanged(); });
+  follow(model.automation(), {&AutomationModel::currentClockTextChanged}, &SaveNamingTabState::previewsChanged);
 }
 
 QString SaveNamingTabState::languageTitle() const {

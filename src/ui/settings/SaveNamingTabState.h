@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/settings/SettingsViewState.h"
+#include "ui/ModelViewState.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,7 +10,7 @@
 // video and screenshot formats, the prefix, the naming pattern with its
 // sequence number, and the model's previews of the next file names. Showing
 // a value never writes it: only a choice of the user does.
-class SaveNamingTabState : public SettingsViewState {
+class SaveNamingTabState : public ModelViewState {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString languageTitle READ languageTitle NOTIFY textsChanged)
@@ -98,5 +98,5 @@ class SaveNamingTabState : public SettingsViewState {
   void previewsChanged();
 
  protected:
-  void watch(AppViewModel& model, QObject& context) override;
+  void followModel(AppViewModel& model) override;
 };

@@ -33,21 +33,16 @@ bool isTab(int index) { return index >= 0 && index < static_cast<int>(tabs().siz
 
 }  // namespace
 
-SettingsWindowState::SettingsWindowState(QObject* parent) : SettingsViewState(parent), selectedTab_(saveRulesTab) {
-  connect(this, &SettingsViewState::modelChanged, this, &SettingsWindowState::textsChanged);
-  connect(this, &SettingsViewState::modelChanged, this, &SettingsWindowState::badgeChanged);
+SettingsWindowState::SettingsWindowState(QObject* parent) : ModelViewState(parent), selectedTab_(saveRulesTab) {
+  connect(this, &ModelViewState::changed, this, &SettingsWindowState::textsChanged);
+  connect(this, &ModelViewState::changed, this, &SettingsWindowState::badgeChanged);
 }
 
-void SettingsWindowState::watch(AppViewModel& model, QObject& context) {
+void SettingsWindowState::followModel(AppViewModel& model) {
   // The first value is applied when the window comes on screen.
   seenRequest_ = model.preferences().requestedSettingsTabIndex();
-  connect(&model.preferences(), &PreferencesModel::requestedSettingsTabIndexChanged, &context, [this] { followRequest(); });
-  connect(&model.preferences(), &PreferencesModel::appLanguageChanged, &context, [this] {
-    emit textsChanged();
-    emit badgeChanged();
-  });
-  connect(&model.permissionManager(), &PermissionManager::hasScreenPermissionChanged, &context,
-          [this] { emit badgeChanged(); });
+  follow(model.preferences(), {&PreferencesModel::requestedSettingsTabIndexChanged}, &SettingsWindowState::followRequest);
+  follow(model.permissionManager(), {&PermissionManager::hasScreenPermissionChanged}, &SettingsWindowState::badgeChanged);
 }
 
 QStringList SettingsWindowState::tabTitles() const {

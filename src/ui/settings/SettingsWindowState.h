@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/settings/SettingsViewState.h"
+#include "ui/ModelViewState.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,7 +10,7 @@
 // shown, and the permission badge. The shown tab is the window's own state:
 // saveRules at first, then a click, a requested tab when the window comes on
 // screen, and every new request while it exists choose it.
-class SettingsWindowState : public SettingsViewState {
+class SettingsWindowState : public ModelViewState {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QStringList tabTitles READ tabTitles NOTIFY textsChanged)
@@ -44,7 +44,7 @@ class SettingsWindowState : public SettingsViewState {
   void badgeChanged();
 
  protected:
-  void watch(AppViewModel& model, QObject& context) override;
+  void followModel(AppViewModel& model) override;
 
  private:
   void select(int tab);

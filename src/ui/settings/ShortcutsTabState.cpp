@@ -2,7 +2,6 @@
 
 #include "core/Localization.h"
 #include "model/AppViewModel.h"
-#include "model/preferences/PreferencesModel.h"
 #include "model/shortcuts/ShortcutManager.h"
 #include "ui/settings/ShortcutRecorderRow.h"
 
@@ -10,7 +9,10 @@
 
 using namespace Qt::StringLiterals;
 
-ShortcutsTabState::ShortcutsTabState(QObject* parent) : QObject(parent) {}
+ShortcutsTabState::ShortcutsTabState(QObject* parent) : ModelViewState(parent) {
+  connect(this, &ModelViewState::changed, this, &ShortcutsTabState::languageChanged);
+  connect(this, &ModelViewState::changed, this, &ShortcutsTabState::noticeChanged);
+}
 
 ShortcutsTabState::~ShortcutsTabState() {
   QObject::disconnect(windowHook_);
@@ -18,32 +20,22 @@ ShortcutsTabState::~ShortcutsTabState() {
   endListening();
 }
 
-QObject* ShortcutsTabState::modelObject() const { return model_; }
-
-void ShortcutsTabState::setModel(QObject* model) {
-  AppViewModel* viewModel = qobject_cast<AppViewModel*>(model);
-  if (viewModel == model_) return;
-  if (model_) {
-    disconnect(model_, nullptr, this, nullptr);
-    disconnect(&model_->preferences(), nullptr, this, nullptr);
-    disconnect(&model_->shortcutManager(), nullptr, this, nullptr);
+// The rows are made for the model's shortcut manager and go with it.
+void ShortcutsTabState::followModel(AppViewModel& model) {
+  ShortcutManager& manager = model.shortcutManager();
+  follow(manager, {&ShortcutManager::validationNoticeChanged}, &ShortcutsTabState::noticeChanged);
+  for (ShortcutAction action : allCases(ShortcutAction{})) {
+    auto* row = new ShortcutRecorderRow(action, manager, this);
+    connect(this, &ModelViewState::changed, row, &ShortcutRecorderRow::textsChanged);
+    rows_.append(row);
   }
+  emit rowsChanged();
+}
+
+void ShortcutsTabState::leaveModel(AppViewModel&) {
   qDeleteAll(rows_);
   rows_.clear();
-  model_ = viewModel;
-  if (model_) {
-    ShortcutManager& manager = model_->shortcutManager();
-    connect(&model_->preferences(), &PreferencesModel::appLanguageChanged, this, &ShortcutsTabState::languageChanged);
-    connect(&manager, &ShortcutManager::validationNoticeChanged, this, &ShortcutsTabState::noticeChanged);
-    for (ShortcutAction action : allCases(ShortcutAction{})) {
-      auto* row = new ShortcutRecorderRow(action, manager, this);
-      connect(&model_->preferences(), &PreferencesModel::appLanguageChanged, row, &ShortcutRecorderRow::textsChanged);
-      rows_.append(row);
-    }
-  }
-  emit modelChanged();
-  emit languageChanged();
-  emit noticeChanged();
+  emit rowsChanged();
 }
 
 QVariantMap ShortcutsTabState::texts() const {
@@ -65,19 +57,19 @@ QVariantMap ShortcutsTabState::texts() const {
 }
 
 QString ShortcutsTabState::notice() const {
-  return model_ ? model_->shortcutManager().validationNotice().value_or(QString()) : QString();
+  return model() ? model()->shortcutManager().validationNotice().value_or(QString()) : QString();
 }
 
 void ShortcutsTabState::resetDefaults() {
-  if (model_) model_->shortcutManager().loadOrResetDefaults(true);
+  if (model()) model()->shortcutManager().loadOrResetDefaults(true);
 }
 
 void ShortcutsTabState::endListeningWhenHidden(QWindow* window) {
   QObject::disconnect(windowHook_);
   windowHook_ = {};
-  if (window && model_) windowHook_ = endShortcutListeningWhenHidden(*window, model_->shortcutManager());
+  if (window && model()) windowHook_ = endShortcutListeningWhenHidden(*window, model()->shortcutManager());
 }
 
 void ShortcutsTabState::endListening() {
-  if (model_ && model_->shortcutManager().recordingAction()) model_->shortcutManager().setRecordingAction(std::nullopt);
+  if (model() && model()->shortcutManager().recordingAction()) model()->shortcutManager().setRecordingAction(std::nullopt);
 }

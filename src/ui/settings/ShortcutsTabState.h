@@ -1,26 +1,24 @@
 #pragma once
 
+#include "ui/ModelViewState.h"
+
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 #include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
-class AppViewModel;
-
 // What the settings window's shortcuts tab shows of the model's shortcut
 // manager: one recorder row per action, the manager's last notice and the
 // reset to the defaults. A shortcut being recorded never outlives the tab,
 // nor the tab's window being closed. Main thread only.
-class ShortcutsTabState : public QObject {
+class ShortcutsTabState : public ModelViewState {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QObject* model READ modelObject WRITE setModel NOTIFY modelChanged)
   // ShortcutRecorderRow objects in the order of the actions.
-  Q_PROPERTY(QList<QObject*> rows READ rows NOTIFY modelChanged)
+  Q_PROPERTY(QList<QObject*> rows READ rows NOTIFY rowsChanged)
   // The tab's fixed texts in the current language, by name.
   Q_PROPERTY(QVariantMap texts READ texts NOTIFY languageChanged)
   // The manager's last notice; empty while there is none.
@@ -30,9 +28,6 @@ class ShortcutsTabState : public QObject {
   explicit ShortcutsTabState(QObject* parent = nullptr);
   ~ShortcutsTabState() override;
 
-  QObject* modelObject() const;
-  // Anything but an application model counts as none.
-  void setModel(QObject* model);
   QList<QObject*> rows() const { return rows_; }
   QVariantMap texts() const;
   QString notice() const;
@@ -46,12 +41,17 @@ class ShortcutsTabState : public QObject {
   Q_INVOKABLE void endListening();
 
  signals:
-  void modelChanged();
+  // Only when another model's rows replace them: a view keeps its rows
+  // across a language switch.
+  void rowsChanged();
   void languageChanged();
   void noticeChanged();
 
+ protected:
+  void followModel(AppViewModel& model) override;
+  void leaveModel(AppViewModel& model) override;
+
  private:
-  QPointer<AppViewModel> model_;
   QList<QObject*> rows_;
   QMetaObject::Connection windowHook_;
 };

@@ -29,16 +29,15 @@ void edit(AppViewModel* model, Edit change) {
 
 }  // namespace
 
-WatermarkCardState::WatermarkCardState(QObject* parent) : SettingsViewState(parent) {
-  connect(this, &SettingsViewState::modelChanged, this, &WatermarkCardState::languageChanged);
-  connect(this, &SettingsViewState::modelChanged, this, &WatermarkCardState::watermarkChanged);
+WatermarkCardState::WatermarkCardState(QObject* parent) : ModelViewState(parent) {
+  connect(this, &ModelViewState::changed, this, &WatermarkCardState::languageChanged);
+  connect(this, &ModelViewState::changed, this, &WatermarkCardState::watermarkChanged);
 }
 
-void WatermarkCardState::watch(AppViewModel& model, QObject& context) {
-  connect(&model.preferences(), &PreferencesModel::appLanguageChanged, &context, [this] { emit languageChanged(); });
-  // The switch, the logo line and its warning are texts too.
-  connect(&model.preferences(), &PreferencesModel::appLanguageChanged, &context, [this] { emit watermarkChanged(); });
-  connect(&model.preferences(), &PreferencesModel::watermarkConfigChanged, &context, [this] { emit watermarkChanged(); });
+void WatermarkCardState::followModel(AppViewModel& model) {
+  // The language switch reaches every property through `changed`: the
+  // switch, the logo line and its warning are texts too.
+  follow(model.preferences(), {&PreferencesModel::watermarkConfigChanged}, &WatermarkCardState::watermarkChanged);
 }
 
 QVariantMap WatermarkCardState::texts() const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/settings/SettingsViewState.h"
+#include "ui/ModelViewState.h"
 
 #include <QObject>
 #include <QString>
@@ -14,7 +14,7 @@ class AppViewModel;
 // text, the logo with a warning when its file cannot be drawn, the corner and
 // the opacity. Every edit writes the whole watermark through the model, which
 // stores it and hands it to the engine. Main thread only.
-class WatermarkCardState : public SettingsViewState {
+class WatermarkCardState : public ModelViewState {
   Q_OBJECT
   QML_ELEMENT
   // The card's fixed texts in the current language, by name.
@@ -65,5 +65,5 @@ class WatermarkCardState : public SettingsViewState {
   void watermarkChanged();
 
  protected:
-  void watch(AppViewModel& model, QObject& context) override;
+  void followModel(AppViewModel& model) override;
 };

@@ -26,7 +26,6 @@ target_sources(brivora_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/QuickStartGuideTabState.cpp ${CMAKE_CURRENT_LIST_DIR}/QuickStartGuideTabState.h
   ${CMAKE_CURRENT_LIST_DIR}/RecordingAITabState.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordingAITabState.h
   ${CMAKE_CURRENT_LIST_DIR}/SaveNamingTabState.cpp ${CMAKE_CURRENT_LIST_DIR}/SaveNamingTabState.h
-  ${CMAKE_CURRENT_LIST_DIR}/SettingsViewState.cpp ${CMAKE_CURRENT_LIST_DIR}/SettingsViewState.h
   ${CMAKE_CURRENT_LIST_DIR}/SettingsWindowState.cpp ${CMAKE_CURRENT_LIST_DIR}/SettingsWindowState.h
   ${CMAKE_CURRENT_LIST_DIR}/ShortcutRecorderRow.cpp ${CMAKE_CURRENT_LIST_DIR}/ShortcutRecorderRow.h
   ${CMAKE_CURRENT_LIST_DIR}/ShortcutsTabState.cpp ${CMAKE_CURRENT_LIST_DIR}/ShortcutsTabState.h

@@ -35,7 +35,7 @@ struct ControlledSubtitleJob {
   };
   std::vector<Call> calls;
 
-  LibraryJobServices::SubtitleJob job() {
+  LibraryJobs::SubtitleJob job() {
     return [this](const QString& mediaPath, const QString& locale, AISubtitleGenerator::ProgressHandler onProgress,
                   std::function<void(AISubtitleGenerator::Result)> completion) {
       calls.push_back({mediaPath, locale, std::move(onProgress), std::move(completion)});
@@ -109,12 +109,9 @@ class LibraryWindowTest : public ShellFixture {
   // The window opened anew with its summaries written by `ai`.
   void openLibrary(AILectureSummarizer& ai) {
     windows.reset();
-    LibraryJobServices services;
-    services.generateSubtitles = subtitleJob.job();
-    // What this build's recogniser offers.
-    services.subtitleLocales = {u"en-US"_s};
-    services.summarizer = &ai;
-    windows = std::make_unique<SecondaryWindows>(*model, [] {}, WorkspacePanelHooks{}, services);
+    // The locales are what this build's recogniser offers.
+    LibraryJobs jobs(subtitleJob.job(), {u"en-US"_s}, &ai);
+    windows = std::make_unique<SecondaryWindows>(*model, [] {}, WorkspacePanelHooks{}, jobs);
     windows->openLibraryWindow();
     window = windows->window(SecondaryWindowKind::library);
     ASSERT_NE(window, nullptr);

@@ -1,4 +1,4 @@
-#include "ui/controlbar/ModelViewState.h"
+#include "ui/ModelViewState.h"
 
 #include "model/AppViewModel.h"
 #include "model/preferences/PreferencesModel.h"
@@ -17,6 +17,7 @@ void ModelViewState::setModel(QObject* model) {
   if (viewModel == model_) return;
   for (const auto& connection : std::as_const(connections_)) disconnect(connection);
   connections_.clear();
+  if (model_) leaveModel(*model_);
   model_ = viewModel;
   if (model_) {
     follow(model_->preferences(), {&PreferencesModel::appLanguageChanged});
@@ -25,6 +26,8 @@ void ModelViewState::setModel(QObject* model) {
   emit changed();
   emit metersChanged();
 }
+
+void ModelViewState::leaveModel(AppViewModel&) {}
 
 void ModelViewState::followShortcuts(AppViewModel& model) {
   follow(model.shortcutManager(), {&ShortcutManager::bindingsChanged});
