@@ -5,6 +5,8 @@
 #include "model/session/SessionModel.h"
 #include "model/shortcuts/ShortcutManager.h"
 
+#include <QTimer>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -20,6 +22,8 @@ class LiveStreamDrawerTest : public ViewFixture {
  protected:
   void SetUp() override {
     ViewFixture::SetUp();
+    // The broadcast's time is what each case sets, not what the clock adds.
+    model->findChild<QTimer*>(u"masterClock"_s)->stop();
     model->preferences().setLanguage(AppLanguage::en);
     ASSERT_NO_FATAL_FAILURE(load(u"LiveStreamDrawer.qml"_s));
   }
