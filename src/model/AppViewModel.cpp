@@ -20,17 +20,17 @@
 AppViewModel::AppViewModel(Services services, QObject* parent)
     : QObject(parent),
       preferences_(std::make_unique<PreferencesModel>(services.fileChooser, services.settings)),
-      session_(std::make_unique<SessionModel>()),
+      session_(std::make_unique<SessionModel>(services.settings)),
       engine_(services.engine),
       permissionManager_(std::move(services.permissionManager)),
-      shortcutManager_(std::make_unique<ShortcutManager>()),
+      shortcutManager_(std::make_unique<ShortcutManager>(services.settings)),
       presentationOverlay_(std::move(services.presentationOverlay)),
-      live_(std::make_unique<LiveModel>(services.engine, services.passwords, *presentationOverlay_,
+      live_(std::make_unique<LiveModel>(services.engine, services.settings, services.passwords, *presentationOverlay_,
                                         std::move(services.webcamBubble), *preferences_)),
       captureTarget_(std::make_unique<CaptureTargetModel>(
           services.screens, services.screenCapture, services.pointer,
           [this] { return isBusyOrRecording(session_->recordingState()); })),
-      audio_(std::make_unique<AudioInputsModel>(services.engine, services.speaker, services.microphones,
+      audio_(std::make_unique<AudioInputsModel>(services.engine, services.settings, services.speaker, services.microphones,
                                                 *permissionManager_, [this] { return windowToIsolate(); })),
       automation_(std::make_unique<AutomationModel>(
           services.power, services.settings,
@@ -38,7 +38,7 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
                                    [this] { return audio_->systemAudioLevel(); }, [this] { return live_->isLiveStreaming(); },
                                    std::move(services.clock)})),
       library_(std::make_unique<LibraryModel>(*preferences_)),
-      startupGate_(std::make_unique<StartupGateModel>(*permissionManager_)),
+      startupGate_(std::make_unique<StartupGateModel>(*permissionManager_, services.settings)),
       quit_(services.quit),
       workspace_(services.workspace) {
   wireParts();

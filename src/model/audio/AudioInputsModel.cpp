@@ -3,7 +3,7 @@
 #include "audio/AudioIsolation.h"
 #include "capture/engine/RecordingEngine.h"
 #include "core/Localization.h"
-#include "core/SettingsStore.h"
+#include "core/Setting.h"
 #include "model/MasterClockRules.h"
 #include "model/services/PermissionManager.h"
 
@@ -16,18 +16,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-SettingsStore& settings() { return SettingsStore::shared(); }
-
-const QString systemVolumeKey = u"Brivora.recordingSystemVolume"_s;
-const QString micVolumeKey = u"Brivora.recordingMicVolume"_s;
+// A stored recording gain is taken from silence to twice the level. A write
+// is stored as it is: the engine owns the limits of what it is handed.
+std::optional<double> gain(const double& stored) {
+  if (!(stored >= 0 && stored <= 2)) return std::nullopt;
+  return stored;
+}
+const Setting<double> systemVolumeSetting{"Brivora.recordingSystemVolume", 1.0, gain};
+const Setting<double> micVolumeSetting{"Brivora.recordingMicVolume", 1.15, gain};
 constexpr double switchNoticeSeconds = 3.4;
 
 }  // namespace
 
-AudioInputsModel::AudioInputsModel(RecordingEngine& engine, SpeakerVolume& speaker, MicrophoneDevices& microphones,
-                                   PermissionManager& permissions, IsolatedWindow isolatedWindow, QObject* parent)
+AudioInputsModel::AudioInputsModel(RecordingEngine& engine, SettingsStore& settings, SpeakerVolume& speaker,
+                                   MicrophoneDevices& microphones, PermissionManager& permissions,
+                                   IsolatedWindow isolatedWindow, QObject* parent)
     : QObject(parent),
       engine_(engine),
+      settings_(settings),
       speakerControl_(speaker),
       microphones_(microphones),
       permissions_(permissions),
@@ -39,23 +45,19 @@ AudioInputsModel::AudioInputsModel(RecordingEngine& engine, SpeakerVolume& speak
 
 void AudioInputsModel::restoreStoredGains() {
   // Out of range, a stored gain is left where it is and the default holds.
-  for (const auto& [key, setter] : {std::pair{systemVolumeKey, &AudioInputsModel::setRecordingSystemVolume},
-                                    std::pair{micVolumeKey, &AudioInputsModel::setRecordingMicVolume}}) {
-    if (!settings().contains(key)) continue;
-    const double stored = settings().doubleValue(key);
-    if (stored >= 0 && stored <= 2) (this->*setter)(stored);
-  }
+  if (const auto stored = systemVolumeSetting.load(settings_)) setRecordingSystemVolume(*stored);
+  if (const auto stored = micVolumeSetting.load(settings_)) setRecordingMicVolume(*stored);
 }
 
 void AudioInputsModel::setRecordingSystemVolume(double value) {
   publish(this, recordingSystemVolume_, value, &AudioInputsModel::recordingSystemVolumeChanged);
-  settings().setDouble(systemVolumeKey, value);
+  settings_.setDouble(systemVolumeSetting.key(), value);
   syncAudioVolumesAndIsolation();
 }
 
 void AudioInputsModel::setRecordingMicVolume(double value) {
   publish(this, recordingMicVolume_, value, &AudioInputsModel::recordingMicVolumeChanged);
-  settings().setDouble(micVolumeKey, value);
+  settings_.setDouble(micVolumeSetting.key(), value);
   syncAudioVolumesAndIsolation();
 }
 

@@ -15,6 +15,7 @@
 class MicrophoneDevices;
 class PermissionManager;
 class RecordingEngine;
+class SettingsStore;
 class SpeakerVolume;
 
 // What is recorded of the sound and how loud: the system audio and the
@@ -50,8 +51,9 @@ class AudioInputsModel : public QObject {
   // Reads the stored gains and hands them to the engine, the speakers'
   // volume and the microphones. `isolatedWindow` is asked at every sync,
   // from the construction on.
-  AudioInputsModel(RecordingEngine& engine, SpeakerVolume& speaker, MicrophoneDevices& microphones,
-                   PermissionManager& permissions, IsolatedWindow isolatedWindow, QObject* parent = nullptr);
+  AudioInputsModel(RecordingEngine& engine, SettingsStore& settings, SpeakerVolume& speaker,
+                   MicrophoneDevices& microphones, PermissionManager& permissions, IsolatedWindow isolatedWindow,
+                   QObject* parent = nullptr);
 
   bool isSystemAudioEnabled() const { return isSystemAudioEnabled_; }
   void setIsSystemAudioEnabled(bool value) { publish(this, isSystemAudioEnabled_, value, &AudioInputsModel::isSystemAudioEnabledChanged); }
@@ -130,6 +132,7 @@ class AudioInputsModel : public QObject {
   static std::vector<double> idleMeterBars() { return std::vector<double>(16, 0.12); }
 
   RecordingEngine& engine_;
+  SettingsStore& settings_;
   SystemSpeakerVolumeController speakerControl_;
   MicrophoneDevices& microphones_;
   PermissionManager& permissions_;

@@ -22,11 +22,13 @@ constexpr double keyNoticeSeconds = 4.5;
 
 }  // namespace
 
-LiveModel::LiveModel(RecordingEngine& engine, PasswordStore& passwords, PresentationOverlayController& overlay,
+LiveModel::LiveModel(RecordingEngine& engine, SettingsStore& settings, PasswordStore& passwords,
+                     PresentationOverlayController& overlay,
                      std::unique_ptr<FloatingWebcamBubbleController> webcamBubble, const PreferencesModel& preferences,
                      QObject* parent)
     : QObject(parent),
       engine_(engine),
+      settings_(settings),
       vault_(std::make_unique<SecureSecretsVault>(passwords)),
       streamKeys_(std::make_unique<StreamKeyring>(*vault_, [this] { reportStreamKeyNotStored(); })),
       overlay_(overlay),
@@ -36,7 +38,7 @@ LiveModel::LiveModel(RecordingEngine& engine, PasswordStore& passwords, Presenta
 LiveModel::~LiveModel() = default;
 
 void LiveModel::restoreStoredConfig() {
-  const auto stored = SettingsStore::shared().data(liveConfigStorageKey);
+  const auto stored = settings_.data(liveConfigStorageKey);
   const auto decoded = stored ? LiveStreamConfig::decode(*stored) : std::nullopt;
   if (decoded) {
     // The user's address is kept as stored, RTMPS included: rewriting it to
@@ -92,7 +94,7 @@ void LiveModel::reportStreamKeyNotStored() {
 void LiveModel::writeLiveSettingsValue() {
   LiveStreamConfig blanked = liveConfig_;
   for (LiveDestination& destination : blanked.destinations) destination.streamKey.clear();
-  SettingsStore::shared().setData(liveConfigStorageKey, blanked.encoded());
+  settings_.setData(liveConfigStorageKey, blanked.encoded());
 }
 
 void LiveModel::syncLiveVisualOptions() {

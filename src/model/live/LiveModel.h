@@ -16,6 +16,7 @@ class PreferencesModel;
 class PresentationOverlayController;
 class RecordingEngine;
 class SecureSecretsVault;
+class SettingsStore;
 class StreamKeyring;
 
 // The live broadcast's settings and state, and what the picture carries on
@@ -39,11 +40,11 @@ class LiveModel : public QObject {
   Q_PROPERTY(bool isWebcamPIPEnabled READ isWebcamPIPEnabled WRITE setIsWebcamPIPEnabled NOTIFY isWebcamPIPEnabledChanged)
 
  public:
-  // The watermark comes from the preferences; the stream keys are kept in
-  // the keyring of `passwords`.
-  LiveModel(RecordingEngine& engine, PasswordStore& passwords, PresentationOverlayController& overlay,
-            std::unique_ptr<FloatingWebcamBubbleController> webcamBubble, const PreferencesModel& preferences,
-            QObject* parent = nullptr);
+  // The watermark comes from the preferences; the settings are kept in
+  // `settings`, the stream keys in the keyring of `passwords`.
+  LiveModel(RecordingEngine& engine, SettingsStore& settings, PasswordStore& passwords,
+            PresentationOverlayController& overlay, std::unique_ptr<FloatingWebcamBubbleController> webcamBubble,
+            const PreferencesModel& preferences, QObject* parent = nullptr);
   ~LiveModel() override;
 
   // Reads the stored settings and their keys; once, at launch, when its
@@ -119,6 +120,7 @@ class LiveModel : public QObject {
   void setWebcamBubbleVisible(bool visible);
 
   RecordingEngine& engine_;
+  SettingsStore& settings_;
   std::unique_ptr<SecureSecretsVault> vault_;
   std::unique_ptr<StreamKeyring> streamKeys_;
   PresentationOverlayController& overlay_;

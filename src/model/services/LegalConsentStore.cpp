@@ -6,8 +6,6 @@
 
 using namespace Qt::StringLiterals;
 
-LegalConsentStore::LegalConsentStore(QObject* parent) : LegalConsentStore(SettingsStore::shared(), parent) {}
-
 LegalConsentStore::LegalConsentStore(SettingsStore& settings, QObject* parent)
     : QObject(parent),
       settings_(settings),

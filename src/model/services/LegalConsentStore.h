@@ -18,8 +18,6 @@ class LegalConsentStore : public QObject {
   static constexpr auto acceptedKey = u"Brivora.eulaAccepted.v2";
   static constexpr auto acceptedDateKey = u"Brivora.eulaAcceptedDate.v2";
 
-  // Over the process-wide settings.
-  explicit LegalConsentStore(QObject* parent = nullptr);
   explicit LegalConsentStore(SettingsStore& settings, QObject* parent = nullptr);
 
   bool hasAcceptedLegalTerms() const { return hasAcceptedLegalTerms_; }

@@ -1,18 +1,18 @@
 #include "model/session/SessionModel.h"
 
-#include "core/SettingsStore.h"
+#include "core/Setting.h"
 #include "model/MasterClockRules.h"
 
 #include <QTimer>
 
 namespace {
 
-const QString collapsedKey = QStringLiteral("Brivora.controlBarCollapsed");
+const Setting<bool> collapsedSetting{"Brivora.controlBarCollapsed", false};
 
 }  // namespace
 
-SessionModel::SessionModel(QObject* parent)
-    : QObject(parent), isRecordingBarCollapsed_(SettingsStore::shared().boolValue(collapsedKey)) {}
+SessionModel::SessionModel(SettingsStore& settings, QObject* parent)
+    : QObject(parent), settings_(settings), isRecordingBarCollapsed_(collapsedSetting.loadOrFallback(settings)) {}
 
 void SessionModel::setAudioBarExpanded(bool expanded) {
   setActiveDrawer(expanded ? ControlDrawerMode::audioMixer : ControlDrawerMode::none);
@@ -37,7 +37,7 @@ void SessionModel::showToast(const QString& message, double duration) {
 void SessionModel::setRecordingBarCollapsed(bool collapsed) {
   if (collapsed != isRecordingBarCollapsed_) {
     setIsRecordingBarCollapsed(collapsed);
-    SettingsStore::shared().setBool(collapsedKey, collapsed);
+    collapsedSetting.save(settings_, collapsed);
   }
   if (collapsed && activeDrawer_ != ControlDrawerMode::none) setActiveDrawer(ControlDrawerMode::none);
 }

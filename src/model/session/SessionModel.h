@@ -10,6 +10,8 @@
 
 #include <optional>
 
+class SettingsStore;
+
 class QTimer;
 
 // What the control bar shows of the recording session: its state and
@@ -33,7 +35,7 @@ class SessionModel : public QObject {
 
  public:
   // Whether the bar is collapsed is read from the settings at once.
-  explicit SessionModel(QObject* parent = nullptr);
+  explicit SessionModel(SettingsStore& settings, QObject* parent = nullptr);
 
   ControlDrawerMode activeDrawer() const { return activeDrawer_; }
   void setActiveDrawer(ControlDrawerMode value) {
@@ -86,6 +88,7 @@ class SessionModel : public QObject {
   void isConvertingGIFChanged();
 
  private:
+  SettingsStore& settings_;
   ControlDrawerMode activeDrawer_{ControlDrawerMode::none};
   RecordingState recordingState_{RecordingState::idle};
   bool isRecordingBarCollapsed_{false};

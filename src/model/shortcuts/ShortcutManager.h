@@ -26,7 +26,7 @@ class ShortcutManager : public QObject {
 
  public:
   // Loads the stored shortcuts, completed by the defaults, without writing anything.
-  explicit ShortcutManager(SettingsStore& settings = SettingsStore::shared(), QObject* parent = nullptr);
+  explicit ShortcutManager(SettingsStore& settings, QObject* parent = nullptr);
 
   // Option with R, P, S, A, B, D.
   static ShortcutBindings defaultBindings();

@@ -12,8 +12,8 @@ constexpr double openedNoticeSeconds = 3.4;
 
 }  // namespace
 
-StartupGateModel::StartupGateModel(PermissionManager& permissions, QObject* parent)
-    : QObject(parent), permissions_(permissions) {}
+StartupGateModel::StartupGateModel(PermissionManager& permissions, SettingsStore& settings, QObject* parent)
+    : QObject(parent), permissions_(permissions), legalConsentStore_(settings) {}
 
 bool StartupGateModel::areAllPermissionsReady() const { return permissions_.hasScreenPermission(); }
 

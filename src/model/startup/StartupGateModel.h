@@ -9,6 +9,7 @@
 #include <functional>
 
 class PermissionManager;
+class SettingsStore;
 
 // The gate before the workspace: first the terms of use must have been
 // accepted, then the screen must be capturable. Until both hold, the terms
@@ -26,7 +27,7 @@ class StartupGateModel : public QObject {
 
  public:
   // The acceptance of the terms is read from the settings at once.
-  explicit StartupGateModel(PermissionManager& permissions, QObject* parent = nullptr);
+  StartupGateModel(PermissionManager& permissions, SettingsStore& settings, QObject* parent = nullptr);
 
   bool showPermissionGuide() const { return showPermissionGuide_; }
   void setShowPermissionGuide(bool value) { publish(this, showPermissionGuide_, value, &StartupGateModel::showPermissionGuideChanged); }

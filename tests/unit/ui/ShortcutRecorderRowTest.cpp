@@ -15,7 +15,7 @@ namespace {
 
 class RecorderRows : public IsolatedEnvironment {
  protected:
-  ShortcutManager manager;
+  ShortcutManager manager{SettingsStore::shared()};
   ShortcutRecorderRow record{ShortcutAction::toggleRecord, manager};
   ShortcutRecorderRow pause{ShortcutAction::togglePause, manager};
 };

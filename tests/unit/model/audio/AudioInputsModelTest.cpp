@@ -29,7 +29,7 @@ class AudioInputsPart : public IsolatedEnvironment {
   }
 
   AudioInputsModel& build() {
-    audio = std::make_unique<AudioInputsModel>(fakes.engine(), fakes.speaker, fakes.microphones, permissionManager,
+    audio = std::make_unique<AudioInputsModel>(fakes.engine(), SettingsStore::shared(), fakes.speaker, fakes.microphones, permissionManager,
                                                [this] { return isolatedWindow; });
     QObject::connect(audio.get(), &AudioInputsModel::notice,
                      [this](const QString& message, double) { notices << message; });

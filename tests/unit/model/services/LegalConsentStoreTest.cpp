@@ -49,7 +49,7 @@ TEST_F(LegalConsentStoreTest, creationReadsWhatIsStored) {
     SCOPED_TRACE(row.stored.toStdString());
     prepareSettingsFile(row.stored);
 
-    const LegalConsentStore store;
+    const LegalConsentStore store{settings()};
 
     EXPECT_EQ(store.hasAcceptedLegalTerms(), row.accepted);
     if (row.date) {
@@ -61,14 +61,14 @@ TEST_F(LegalConsentStoreTest, creationReadsWhatIsStored) {
 }
 
 TEST_F(LegalConsentStoreTest, creationWritesNothing) {
-  const LegalConsentStore store;
+  const LegalConsentStore store{settings()};
 
   EXPECT_FALSE(settings().contains(u"Brivora.eulaAccepted.v2"_s));
   EXPECT_FALSE(settings().contains(u"Brivora.eulaAcceptedDate.v2"_s));
 }
 
 TEST_F(LegalConsentStoreTest, acceptingStoresTheFlagAndTheLocalTime) {
-  LegalConsentStore store;
+  LegalConsentStore store{settings()};
   const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
 
   store.acceptLegalTermsNow();
@@ -84,14 +84,14 @@ TEST_F(LegalConsentStoreTest, acceptingStoresTheFlagAndTheLocalTime) {
   EXPECT_TRUE(store.hasAcceptedLegalTerms());
   EXPECT_EQ(store.acceptedTermsDateText(), *stored);
 
-  const LegalConsentStore nextLaunch;
+  const LegalConsentStore nextLaunch{settings()};
   EXPECT_TRUE(nextLaunch.hasAcceptedLegalTerms());
   EXPECT_EQ(nextLaunch.acceptedTermsDateText(), *stored);
 }
 
 TEST_F(LegalConsentStoreTest, acceptingAgainReplacesTheDate) {
   prepareSettingsFile("Brivora.eulaAccepted.v2=true\nBrivora.eulaAcceptedDate.v2=2020-01-02 03:04:05\n");
-  LegalConsentStore store;
+  LegalConsentStore store{settings()};
 
   store.acceptLegalTermsNow();
 
@@ -102,7 +102,7 @@ TEST_F(LegalConsentStoreTest, acceptingAgainReplacesTheDate) {
 }
 
 TEST_F(LegalConsentStoreTest, acceptingPublishesTheFlagThenTheDate) {
-  LegalConsentStore store;
+  LegalConsentStore store{settings()};
   QStringList published;
   QObject::connect(&store, &LegalConsentStore::hasAcceptedLegalTermsChanged, [&] {
     published << u"flag"_s;

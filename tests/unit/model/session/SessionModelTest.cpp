@@ -23,14 +23,14 @@ class Session : public IsolatedEnvironment {
 };
 
 TEST_F(Session, aToastClearsItselfAfterItsTime) {
-  SessionModel session;
+  SessionModel session{SettingsStore::shared()};
   session.showToast(u"A"_s, 0.05);
   EXPECT_EQ(session.statusToastMessage(), u"A"_s);
   EXPECT_TRUE(spinUntil([&] { return !session.statusToastMessage().has_value(); }));
 }
 
 TEST_F(Session, aNewerToastGetsItsFullTimeAndTheOlderClearingNeverRuns) {
-  SessionModel session;
+  SessionModel session{SettingsStore::shared()};
   session.showToast(u"A"_s, 0.05);
   session.showToast(u"B"_s, 0.3);
   spinFor(120ms);
@@ -39,7 +39,7 @@ TEST_F(Session, aNewerToastGetsItsFullTimeAndTheOlderClearingNeverRuns) {
 }
 
 TEST_F(Session, aTextSetByOtherMeansIsNotCleared) {
-  SessionModel session;
+  SessionModel session{SettingsStore::shared()};
   session.showToast(u"A"_s, 0.05);
   session.setStatusToastMessage(u"kept"_s);
   spinFor(150ms);
@@ -47,7 +47,7 @@ TEST_F(Session, aTextSetByOtherMeansIsNotCleared) {
 }
 
 TEST_F(Session, collapsingClosesTheDrawerAndStoresOnlyAChange) {
-  SessionModel session;
+  SessionModel session{SettingsStore::shared()};
   session.setActiveDrawer(ControlDrawerMode::presentation);
 
   session.setRecordingBarCollapsed(true);
@@ -67,11 +67,11 @@ TEST_F(Session, collapsingClosesTheDrawerAndStoresOnlyAChange) {
 
 TEST_F(Session, aCollapsedBarIsReadBackAtConstruction) {
   SettingsStore::shared().setBool(collapsedKey, true);
-  EXPECT_TRUE(SessionModel().isRecordingBarCollapsed());
+  EXPECT_TRUE(SessionModel(SettingsStore::shared()).isRecordingBarCollapsed());
 }
 
 TEST_F(Session, elapsedTimeReadsAsMinutesThenHours) {
-  SessionModel session;
+  SessionModel session{SettingsStore::shared()};
   const std::pair<int, const char*> rows[] = {{0, "00:00"},       {59, "00:59"},       {754, "12:34"},
                                               {3599, "59:59"},    {3600, "01:00:00"},  {3725, "01:02:05"},
                                               {36000, "10:00:00"}};

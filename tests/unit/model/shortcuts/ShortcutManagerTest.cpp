@@ -63,7 +63,7 @@ TEST(ShortcutManager, defaultsAreOptionWithSixLetters) {
 }
 
 TEST_F(ShortcutManagerTest, firstLaunchHoldsTheDefaultsAndWritesNothing) {
-  const ShortcutManager manager;
+  const ShortcutManager manager{store};
   EXPECT_EQ(manager.bindings(), ShortcutManager::defaultBindings());
   EXPECT_FALSE(manager.recordingAction());
   EXPECT_FALSE(manager.validationNotice());
@@ -75,7 +75,7 @@ TEST_F(ShortcutManagerTest, storedShortcutsAreCompletedByTheDefaultsAndForeignMe
   const QByteArray fixture = R"({"togglePause":{"keyCode":35,"modifierRawValue":1048576,"keyCharacter":"p"},)"
                              R"("startStream":{"keyCode":1,"modifierRawValue":524288,"keyCharacter":"s"}})";
   store.setData(storageKey, fixture);
-  ShortcutManager manager;
+  ShortcutManager manager{store};
   EXPECT_EQ(manager.bindings(), defaultsWith(ShortcutAction::togglePause, KeyCombo{35, command, u"p"_s}));
   EXPECT_FALSE(manager.storageProblem());
   EXPECT_EQ(stored(), fixture);  // loading writes nothing back
@@ -97,7 +97,7 @@ TEST_F(ShortcutManagerTest, unreadableStoredShortcutsStayStoredUntilTheUserChang
   };
   for (const QByteArray& fixture : unreadable) {
     store.setData(storageKey, fixture);
-    ShortcutManager manager;
+    ShortcutManager manager{store};
     EXPECT_EQ(manager.bindings(), ShortcutManager::defaultBindings()) << fixture.constData();
     EXPECT_EQ(manager.storageProblem(),
               u"The saved shortcut settings could not be read, so the default shortcuts are in use. "
@@ -115,14 +115,14 @@ TEST_F(ShortcutManagerTest, unreadableStoredShortcutsStayStoredUntilTheUserChang
 TEST_F(ShortcutManagerTest, unreadableStorageIsReportedInKorean) {
   L10n::setCurrent(AppLanguage::ko);
   store.setData(storageKey, "garbage");
-  const ShortcutManager manager;
+  const ShortcutManager manager{store};
   EXPECT_EQ(manager.storageProblem(),
             u"저장된 단축키 설정을 읽을 수 없어 기본 단축키를 사용합니다. 단축키를 바꾸면 새 설정으로 저장됩니다."_s);
 }
 
 TEST_F(ShortcutManagerTest, aClearedShortcutIsAbsentFromStorageAndTheDefaultAgainAtNextLaunch) {
   {
-    ShortcutManager manager;
+    ShortcutManager manager{store};
     manager.setValidationNotice(u"kept"_s);
     manager.clearBinding(ShortcutAction::togglePrivacyShield);
     EXPECT_EQ(manager.bindings(), defaultsWith(ShortcutAction::togglePrivacyShield, std::nullopt));
@@ -133,12 +133,12 @@ TEST_F(ShortcutManagerTest, aClearedShortcutIsAbsentFromStorageAndTheDefaultAgai
     EXPECT_FALSE(storedMap->contains(ShortcutAction::togglePrivacyShield));
     EXPECT_EQ(storedMap->size(), 5u);
   }
-  const ShortcutManager nextLaunch;
+  const ShortcutManager nextLaunch{store};
   EXPECT_EQ(nextLaunch.bindings(), ShortcutManager::defaultBindings());
 }
 
 TEST_F(ShortcutManagerTest, clearingTheRecordedActionEndsTheRecording) {
-  ShortcutManager manager;
+  ShortcutManager manager{store};
   manager.setRecordingAction(ShortcutAction::togglePause);
   manager.clearBinding(ShortcutAction::toggleRecord);
   EXPECT_EQ(manager.recordingAction(), ShortcutAction::togglePause);
@@ -147,7 +147,7 @@ TEST_F(ShortcutManagerTest, clearingTheRecordedActionEndsTheRecording) {
 }
 
 TEST_F(ShortcutManagerTest, resetStoresTheDefaultsAndAnnouncesIt) {
-  ShortcutManager manager;
+  ShortcutManager manager{store};
   manager.clearBinding(ShortcutAction::toggleRecord);
   manager.setRecordingAction(ShortcutAction::takeScreenshot);
   manager.loadOrResetDefaults(true);
@@ -162,7 +162,7 @@ TEST_F(ShortcutManagerTest, resetStoresTheDefaultsAndAnnouncesIt) {
 }
 
 TEST_F(ShortcutManagerTest, escapeEndsTheRecordingAndKeepsTheShortcut) {
-  ShortcutManager manager;
+  ShortcutManager manager{store};
   manager.setValidationNotice(u"earlier"_s);
   manager.setRecordingAction(ShortcutAction::toggleRecord);
   for (const uint64_t modifiers : {uint64_t{0}, command | shift}) {
@@ -175,7 +175,7 @@ TEST_F(ShortcutManagerTest, escapeEndsTheRecordingAndKeepsTheShortcut) {
 }
 
 TEST_F(ShortcutManagerTest, keysThatCouldBeTypingAreRefusedAndRecordingGoesOn) {
-  ShortcutManager manager;
+  ShortcutManager manager{store};
   int alerts = 0;
   QObject::connect(&manager, &ShortcutManager::alertSoundRequested, [&] { ++alerts; });
   manager.setRecordingAction(ShortcutAction::togglePause);
@@ -208,7 +208,7 @@ TEST_F(ShortcutManagerTest, acceptedKeysKeepOnlyTheFourModifiers) {
       {{18, ModifierFlag::control | shift, u"1"_s}, {18, ModifierFlag::control | shift, u"1"_s}, u"Ctrl+Shift+1"_s},
   };
   for (const Row& row : rows) {
-    ShortcutManager manager;
+    ShortcutManager manager{store};
     manager.setRecordingAction(ShortcutAction::takeScreenshot);
     EXPECT_TRUE(manager.tryAssign(row.press, ShortcutAction::takeScreenshot));
     EXPECT_EQ(manager.bindings(), defaultsWith(ShortcutAction::takeScreenshot, row.stored)) << row.shown.toStdString();
@@ -221,14 +221,14 @@ TEST_F(ShortcutManagerTest, acceptedKeysKeepOnlyTheFourModifiers) {
 
 TEST_F(ShortcutManagerTest, theAssignmentNoticeInKorean) {
   L10n::setCurrent(AppLanguage::ko);
-  ShortcutManager manager;
+  ShortcutManager manager{store};
   manager.tryAssign({122, option, u""_s}, ShortcutAction::toggleDrawingPalette);
   EXPECT_EQ(manager.validationNotice(), u"'✏️ 형광펜·레이저 화면 판서 바 열기/닫기' 단축키가 [ Alt+F1 ] 로 설정되었습니다!"_s);
 }
 
 TEST_F(ShortcutManagerTest, aCombinationAnotherActionHoldsIsRefusedAndRecordingGoesOn) {
   store.setData(storageKey, R"({"togglePause":{"keyCode":35,"modifierRawValue":1048576,"keyCharacter":"p"}})");
-  ShortcutManager manager;
+  ShortcutManager manager{store};
   const ShortcutBindings before = manager.bindings();
   int alerts = 0;
   QObject::connect(&manager, &ShortcutManager::alertSoundRequested, [&] { ++alerts; });
@@ -250,7 +250,7 @@ TEST_F(ShortcutManagerTest, aCombinationAnotherActionHoldsIsRefusedAndRecordingG
 }
 
 TEST_F(ShortcutManagerTest, theRecordedCharacterPlaysNoPartInAConflict) {
-  ShortcutManager manager;
+  ShortcutManager manager{store};
   manager.setRecordingAction(ShortcutAction::toggleRecord);
   // The default Alt+P of the pause action was stored with "P"; a recorded key gives "p".
   manager.tryAssign({35, option, u"p"_s}, ShortcutAction::toggleRecord);
@@ -261,7 +261,7 @@ TEST_F(ShortcutManagerTest, theRecordedCharacterPlaysNoPartInAConflict) {
 }
 
 TEST_F(ShortcutManagerTest, anActionMayTakeItsOwnCombinationAgain) {
-  ShortcutManager manager;
+  ShortcutManager manager{store};
   manager.setRecordingAction(ShortcutAction::togglePause);
   manager.tryAssign({35, option, u"p"_s}, ShortcutAction::togglePause);
   EXPECT_FALSE(manager.recordingAction());
@@ -269,7 +269,7 @@ TEST_F(ShortcutManagerTest, anActionMayTakeItsOwnCombinationAgain) {
 }
 
 TEST_F(ShortcutManagerTest, matchedActionByKeyAndModifiers) {
-  ShortcutManager manager;
+  ShortcutManager manager{store};
   struct Row {
     KeyDownEvent press;
     std::optional<ShortcutAction> action;
@@ -298,7 +298,7 @@ TEST_F(ShortcutManagerTest, matchedActionByKeyAndModifiers) {
 }
 
 TEST_F(ShortcutManagerTest, shortcutLabels) {
-  ShortcutManager manager;
+  ShortcutManager manager{store};
   EXPECT_EQ(manager.shortcutLabel(ShortcutAction::toggleRecord), u"Alt+R"_s);
   EXPECT_EQ(manager.shortcutLabel(ShortcutAction::toggleDrawingPalette), u"Alt+D"_s);
   manager.clearBinding(ShortcutAction::toggleRecord);
@@ -309,7 +309,7 @@ TEST_F(ShortcutManagerTest, shortcutLabels) {
 }
 
 TEST_F(ShortcutManagerTest, everyWriteNotifiesAlsoOfAnEqualValue) {
-  ShortcutManager manager;
+  ShortcutManager manager{store};
   int bindings = 0, recording = 0, notice = 0;
   QObject::connect(&manager, &ShortcutManager::bindingsChanged, [&] { ++bindings; });
   QObject::connect(&manager, &ShortcutManager::recordingActionChanged, [&] { ++recording; });
@@ -331,7 +331,7 @@ TEST_F(ShortcutManagerTest, everyWriteNotifiesAlsoOfAnEqualValue) {
 }
 
 TEST_F(ShortcutManagerTest, publishedValuesAreQtProperties) {
-  ShortcutManager manager;
+  ShortcutManager manager{store};
   manager.setRecordingAction(ShortcutAction::togglePause);
   EXPECT_EQ(manager.property("bindings").value<ShortcutBindings>(), ShortcutManager::defaultBindings());
   EXPECT_EQ(manager.property("recordingAction").value<std::optional<ShortcutAction>>(), ShortcutAction::togglePause);

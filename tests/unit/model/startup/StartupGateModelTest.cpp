@@ -35,7 +35,7 @@ class Gate : public IsolatedEnvironment {
 
   StartupGateModel& build() {
     permissions = std::make_unique<PermissionManager>(fakes.services());
-    gate = std::make_unique<StartupGateModel>(*permissions);
+    gate = std::make_unique<StartupGateModel>(*permissions, SettingsStore::shared());
     QObject::connect(gate.get(), &StartupGateModel::legalTermsRequested, [this] { ++legalRequests; });
     QObject::connect(gate.get(), &StartupGateModel::workspaceOpened,
                      [this](bool restartMonitor, const std::function<void()>& running) {
