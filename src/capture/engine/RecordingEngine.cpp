@@ -5,6 +5,7 @@
 #include "audio/RepeatingTimer.h"
 #include "capture/engine/CaptureTargetResolver.h"
 #include "capture/engine/RecordingFileSetup.h"
+#include "capture/engine/SessionBroadcast.h"
 #include "core/Localization.h"
 #include "core/MainQueue.h"
 #include "live/LiveBroadcast.h"
@@ -40,6 +41,7 @@ RecordingEngine::RecordingEngine(Platform platform, Components components, QObje
     : QObject(parent),
       platform_(platform),
       components_(std::move(components)),
+      broadcast_(std::make_unique<SessionBroadcast>(components_.liveCoordinator.get())),
       soundHandOff_(platform_.soundHandOffWait) {
   if (components_.microphone) {
     components_.microphone->setMeterHandler([this](float level, const std::vector<double>& bars) {
@@ -63,7 +65,7 @@ RecordingEngine::~RecordingEngine() {
     stopSystemAudio();
   });
   writerQueue_.sync([this] { cancelAndDropWriter(); });
-  if (components_.liveCoordinator) components_.liveCoordinator->stopBroadcast();
+  broadcast_->stop();
 }
 
 void RecordingEngine::setPresentationOverlay(std::weak_ptr<WindowAnnotationSource> overlay) {
@@ -78,10 +80,6 @@ void RecordingEngine::updateActiveWindowFrame(const QRectF& windowFrame) {
 RecordingEngine::Options RecordingEngine::optionsSnapshot() const {
   std::lock_guard lock(stateLock_);
   return options_;
-}
-
-bool RecordingEngine::liveRunning() const {
-  return components_.liveCoordinator && components_.liveCoordinator->isRunning();
 }
 
 // Starting.
@@ -133,7 +131,7 @@ std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest&
 
   if (request.liveStreamConfig) {
     if (const auto refused =
-            startLiveBroadcast(*request.liveStreamConfig, resolved.width, resolved.height, request.fps)) {
+            broadcast_->start(*request.liveStreamConfig, resolved.width, resolved.height, request.fps)) {
       if (opened.writer) opened.writer->cancelWriting();
       return refused;
     }
@@ -142,13 +140,7 @@ std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest&
   const uint64_t generation = ++sessionGeneration_;
   unexpectedStopReported_ = false;
   systemAudioLossReported_ = false;
-  {
-    std::lock_guard lock(stateLock_);
-    options_.sessionWidth = resolved.width;
-    options_.sessionHeight = resolved.height;
-    options_.sessionFPS = request.fps;
-    options_.sessionIsAudioOnly = audioOnlyMinimalVideo;
-  }
+  broadcast_->noteSession(resolved.width, resolved.height, request.fps, audioOnlyMinimalVideo);
   writerQueue_.sync([&] {
     WriterState fresh;
     fresh.writer = std::move(opened.writer);
@@ -220,7 +212,7 @@ std::chrono::milliseconds RecordingEngine::checkSilence(uint64_t generation) {
 
 void RecordingEngine::abandonStart(std::unique_ptr<VideoCaptureStream> video) {
   if (video) video->stop();
-  if (components_.liveCoordinator) components_.liveCoordinator->stopBroadcast();
+  broadcast_->stop();
   writerQueue_.sync([this] { cancelAndDropWriter(); });
 }
 
@@ -270,7 +262,7 @@ void RecordingEngine::prepareNextRecording() {
 }
 
 std::optional<QString> RecordingEngine::finishSession() {
-  if (components_.liveCoordinator) components_.liveCoordinator->stopBroadcast();
+  broadcast_->stop();
   if (sessionVideo_) sessionVideo_->stop();
   const MediaTime recordingEnd = platform_.now();
   letSoundCatchUpWith(recordingEnd);

@@ -37,6 +37,7 @@
 #include <vector>
 
 class RepeatingTimer;
+class SessionBroadcast;
 class WindowAnnotationSource;
 
 // Turns one session request into a running capture of the screen and the
@@ -150,9 +151,6 @@ class RecordingEngine : public QObject {
   std::optional<AppError> attachLiveBroadcastToRunningSession(const LiveStreamConfig& config);
   void detachLiveBroadcastOnly();
   bool isLiveBroadcastRunning() const;
-  // Broadcast size for a capture of width × height: at most 1920 wide, even,
-  // at least 320 × 180.
-  static QSize liveSize(int captureWidth, int captureHeight);
 
   WebcamFrameSource* webcamManager() const { return components_.webcam.get(); }
   void setPresentationOverlay(std::weak_ptr<WindowAnnotationSource> overlay);
@@ -188,13 +186,6 @@ class RecordingEngine : public QObject {
     std::optional<QString> selectedMicDeviceID;
     VisualOptions visual;
     QRectF activeWindowFrame;
-    // Copies of the session's capture size for the live attach, which must
-    // not wait for the writer queue.
-    int sessionWidth = 1280;
-    int sessionHeight = 720;
-    int sessionFPS = 30;
-    // An audio-only file has only a token picture that no broadcast may show.
-    bool sessionIsAudioOnly = false;
   };
 
   // The session as the writer queue sees it; touched only there.
@@ -256,10 +247,6 @@ class RecordingEngine : public QObject {
   // On the sound client's thread, for every block.
   void routeSystemAudio(const AudioSampleBuffer& buffer);
   void noteSessionSound(const AudioSampleBuffer& buffer);
-  // The broadcast of a session captured at width × height; the live
-  // coordinator's error, or code 2 when there is none to encode it.
-  std::optional<AppError> startLiveBroadcast(const LiveStreamConfig& config, int captureWidth, int captureHeight,
-                                             int fps);
   void abandonStart(std::unique_ptr<VideoCaptureStream> video);
   void endSession();
   void letSoundCatchUpWith(MediaTime pictureEnd);
@@ -298,10 +285,10 @@ class RecordingEngine : public QObject {
   void countCaptureDrops(const VideoFrame& frame, bool paused);
 
   Options optionsSnapshot() const;
-  bool liveRunning() const;
 
   Platform platform_;
   Components components_;
+  std::unique_ptr<SessionBroadcast> broadcast_;
   std::weak_ptr<WindowAnnotationSource> presentationOverlay_;
 
   mutable std::mutex stateLock_;

@@ -4,6 +4,7 @@
 #include "audio/AudioIsolation.h"
 #include "audio/MicrophoneSource.h"
 #include "audio/PCMAudioMixer.h"
+#include "capture/engine/SessionBroadcast.h"
 #include "core/MainQueue.h"
 #include "live/LiveBroadcast.h"
 #include "platform/display/ScreenCapture.h"
@@ -63,7 +64,7 @@ void RecordingEngine::shutdownAllAudio() {
   if (components_.microphone) components_.microphone->stop();
   if (components_.isolator) components_.isolator->stop();
   if (components_.webcam) components_.webcam->stop();
-  if (components_.liveCoordinator) components_.liveCoordinator->stopBroadcast();
+  broadcast_->stop();
 }
 
 void RecordingEngine::startIdleSystemAudioMonitorIfPossible(std::optional<CaptureTargetMode> mode,

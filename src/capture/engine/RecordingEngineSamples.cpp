@@ -6,6 +6,7 @@
 #include "audio/MicrophoneSource.h"
 #include "audio/PCMAudioMixer.h"
 #include "capture/compositor/WatermarkBadge.h"
+#include "capture/engine/SessionBroadcast.h"
 #include "capture/engine/WindowAnnotationSource.h"
 #include "core/MainQueue.h"
 #include "live/LiveBroadcast.h"
@@ -84,7 +85,7 @@ void RecordingEngine::fillSilence(uint64_t generation, std::optional<MediaTime> 
 // sample goes nowhere.
 bool RecordingEngine::passLiveGate(MediaTime pts, bool paused, const AudioSampleBuffer* audio) {
   WriterState& w = writer_;
-  if (paused && !liveRunning()) {
+  if (paused && !broadcast_->isRunning()) {
     if (!w.liveGapBeganPTS.isValid()) w.liveGapBeganPTS = pts;
     if (audio) updateSystemMeterOnly(*audio);
     return false;
@@ -106,7 +107,7 @@ void RecordingEngine::noteRecordedTime(MediaTime fileTime) {
 void RecordingEngine::handleVideoBuffer(const VideoFrame& frame, std::optional<MediaTime> fileTime,
                                         MediaTime liveTime) {
   WriterState& w = writer_;
-  const bool live = liveRunning();
+  const bool live = broadcast_->isRunning();
   if (w.isAudioOnlyRecording && !live) return;
   const bool unchanged = frame.status == VideoFrame::Status::idle;
   if ((frame.status != VideoFrame::Status::complete && !unchanged) || !frame.pixels) return;
@@ -213,7 +214,7 @@ void RecordingEngine::handleAudioBuffer(const AudioSampleBuffer& buffer, std::op
   const bool mayGoToFile = w.isWritingSessionActive && fileTime && w.hasStartedWriterSession &&
                            w.sessionStartPTS.isValid() && *fileTime >= w.sessionStartPTS &&
                            (!w.lastAudioAdjustedPTS.isValid() || *fileTime > w.lastAudioAdjustedPTS);
-  const bool live = liveRunning();
+  const bool live = broadcast_->isRunning();
 
   PCMAudioMixer::Inputs inputs;
   inputs.systemAudioEnabled = audioAllowed && options.systemAudioEnabled;
