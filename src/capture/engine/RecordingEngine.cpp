@@ -4,11 +4,15 @@
 #include "audio/MicrophoneSource.h"
 #include "audio/RepeatingTimer.h"
 #include "capture/engine/CaptureTargetResolver.h"
+#include "capture/engine/EngineOptions.h"
 #include "capture/engine/RecordingFileSetup.h"
+#include "capture/engine/ScreenshotTaker.h"
 #include "capture/engine/SessionBroadcast.h"
 #include "core/Localization.h"
 #include "core/MainQueue.h"
 #include "live/LiveBroadcast.h"
+
+#include <QImage>
 
 #include <algorithm>
 #include <chrono>
@@ -42,6 +46,8 @@ RecordingEngine::RecordingEngine(Platform platform, Components components, QObje
       platform_(platform),
       components_(std::move(components)),
       broadcast_(std::make_unique<SessionBroadcast>(components_.liveCoordinator.get())),
+      options_(std::make_unique<EngineOptions>()),
+      screenshots_(std::make_unique<ScreenshotTaker>(platform_.screenCapture, *options_)),
       soundHandOff_(platform_.soundHandOffWait) {
   if (components_.microphone) {
     components_.microphone->setMeterHandler([this](float level, const std::vector<double>& bars) {
@@ -73,13 +79,19 @@ void RecordingEngine::setPresentationOverlay(std::weak_ptr<WindowAnnotationSourc
 }
 
 void RecordingEngine::updateActiveWindowFrame(const QRectF& windowFrame) {
-  std::lock_guard lock(stateLock_);
-  options_.activeWindowFrame = windowFrame;
+  options_->change([&](EngineOptions::Values& options) { options.activeWindowFrame = windowFrame; });
 }
 
-RecordingEngine::Options RecordingEngine::optionsSnapshot() const {
-  std::lock_guard lock(stateLock_);
-  return options_;
+// Screenshots.
+
+void RecordingEngine::captureScreenshot(const ScreenshotRequest& request,
+                                        std::function<void(std::variant<QImage, AppError>)> completion) {
+  controlQueue_.async([this, request, completion = std::move(completion)] {
+    auto result = screenshots_->take(request);
+    MainQueue::post(this, [completion, result] {
+      if (completion) completion(result);
+    });
+  });
 }
 
 // Starting.
@@ -107,15 +119,14 @@ std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest&
   QString error;
   const auto content = platform_.screenCapture.shareableContent(error);
   if (!content) return captureError(error);
-  const auto capturable = optionsSnapshot().visual.capturableAnnotationWindowIDs;
+  const auto capturable = options_->snapshot().visual.capturableAnnotationWindowIDs;
   const CaptureTargetResolver::Target target{request.mode, request.areaRect, request.selectedWindowID,
                                              request.preferredDisplayID, captureFPS, audioOnlyMinimalVideo};
   auto resolvedOrError = CaptureTargetResolver::resolve(target, *content, capturable, getpid());
   if (auto* failure = std::get_if<AppError>(&resolvedOrError)) return *failure;
   const auto resolved = std::get<CaptureTargetResolver::Resolved>(resolvedOrError);
   if (resolved.windowFrame) {
-    std::lock_guard lock(stateLock_);
-    options_.activeWindowFrame = *resolved.windowFrame;
+    options_->change([&](EngineOptions::Values& options) { options.activeWindowFrame = *resolved.windowFrame; });
   }
 
   RecordingFileSetup::OpenedWriter opened;
@@ -160,7 +171,7 @@ std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest&
     if (components_.blackDetector) components_.blackDetector->reset();
   });
 
-  const Options options = optionsSnapshot();
+  const EngineOptions::Values options = options_->snapshot();
   if (options.micEnabled && components_.microphone && !components_.microphone->isRunning()) {
     components_.microphone->start(options.selectedMicDeviceID);
   }

@@ -5,13 +5,14 @@
 #include "capture/engine/FrameProcessing.h"
 #include "capture/engine/PausedStretches.h"
 #include "capture/engine/RecordingSessionRequest.h"
+#include "capture/engine/ScreenshotRequest.h"
 #include "capture/engine/SilenceFill.h"
 #include "capture/engine/SoundHandOff.h"
+#include "capture/engine/VisualOptions.h"
 #include "core/AppError.h"
 #include "core/CaptureTypes.h"
 #include "core/MediaTime.h"
 #include "core/SerialQueue.h"
-#include "core/WatermarkConfig.h"
 #include "live/LiveBroadcast.h"
 #include "live/LiveSettings.h"
 #include "platform/display/ScreenCapture.h"
@@ -30,13 +31,13 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <variant>
 #include <vector>
 
+class EngineOptions;
 class RepeatingTimer;
+class ScreenshotTaker;
 class SessionBroadcast;
 class WindowAnnotationSource;
 
@@ -122,29 +123,12 @@ class RecordingEngine : public QObject {
 
   // Screenshots: the same target and pixel size as a recording, cursor
   // included, our panels left out. Gives the picture or an error.
-  struct ScreenshotRequest {
-    CaptureTargetMode mode = CaptureTargetMode::area;
-    QRectF areaRect;
-    std::optional<uint32_t> selectedWindowID;
-    std::optional<uint32_t> preferredDisplayID;
-    ImageFileFormat imageFormat = ImageFileFormat::png;
-    QString destinationPath;
-  };
+  using ScreenshotRequest = ::ScreenshotRequest;
   void captureScreenshot(const ScreenshotRequest& request,
                          std::function<void(std::variant<QImage, AppError>)> completion);
 
   // Visual options and the live hand-off.
-  struct VisualOptions {
-    bool privacyShieldOn = false;
-    bool muteAudioDuringShield = true;
-    QString shieldTitle = QStringLiteral("잠시만 기다려 주세요");
-    QString shieldSubtitle = QStringLiteral("곧 방송이 다시 이어집니다 • Please Stand By");
-    bool webcamEnabled = false;
-    WebcamCorner webcamCorner = WebcamCorner::bottomRight;
-    double webcamSizeFraction = 0.2;
-    WatermarkConfig watermarkConfig;
-    std::set<uint32_t> capturableAnnotationWindowIDs;
-  };
+  using VisualOptions = ::VisualOptions;
   void updateLiveVisualOptions(const VisualOptions& options);
   VisualOptions visualOptions() const;
   // Refused (code 3) while an audio-only file is recorded: it has no picture to show.
@@ -177,17 +161,6 @@ class RecordingEngine : public QObject {
   std::function<void(const QString& message)> onLiveNotice;
 
  private:
-  // Options the main thread sets and every sample reads, under stateLock_.
-  struct Options {
-    bool systemAudioEnabled = true;
-    bool micEnabled = false;
-    float systemVolume = 1.0f;
-    float micVolume = 1.15f;
-    std::optional<QString> selectedMicDeviceID;
-    VisualOptions visual;
-    QRectF activeWindowFrame;
-  };
-
   // The session as the writer queue sees it; touched only there.
   struct WriterState {
     // The session these samples belong to: samples captured before a stop
@@ -237,7 +210,6 @@ class RecordingEngine : public QObject {
   std::optional<AppError> runStart(const RecordingSessionRequest& request);
   std::optional<QString> runStop();
   std::optional<QString> finishSession();
-  std::variant<QImage, AppError> runScreenshot(const ScreenshotRequest& request);
   void runStartIdleMonitor(bool forceRestart);
   void prepareNextRecording();
   void runStopIdleMonitor();
@@ -284,15 +256,13 @@ class RecordingEngine : public QObject {
   void reportIfFileFailed();
   void countCaptureDrops(const VideoFrame& frame, bool paused);
 
-  Options optionsSnapshot() const;
-
   Platform platform_;
   Components components_;
-  std::unique_ptr<SessionBroadcast> broadcast_;
+  std::unique_ptr<SessionBroadcast> broadcast_;  // main thread, control and writer queues
   std::weak_ptr<WindowAnnotationSource> presentationOverlay_;
 
-  mutable std::mutex stateLock_;
-  Options options_;
+  std::unique_ptr<EngineOptions> options_;  // any thread
+  std::unique_ptr<ScreenshotTaker> screenshots_;  // control queue
 
   WriterState writer_;  // writer queue only
   SoundHandOff soundHandOff_;

@@ -4,6 +4,7 @@
 #include "audio/AudioIsolation.h"
 #include "audio/MicrophoneSource.h"
 #include "audio/PCMAudioMixer.h"
+#include "capture/engine/EngineOptions.h"
 #include "capture/engine/SessionBroadcast.h"
 #include "core/MainQueue.h"
 #include "live/LiveBroadcast.h"
@@ -16,14 +17,13 @@
 void RecordingEngine::configureAudio(bool systemEnabled, bool micEnabled, const std::optional<QString>& micDeviceID) {
   bool touchMicrophone = false;
   float micVolume = 0.0f;
-  {
-    std::lock_guard lock(stateLock_);
-    touchMicrophone = micEnabled != options_.micEnabled || micDeviceID != options_.selectedMicDeviceID;
-    options_.systemAudioEnabled = systemEnabled;
-    options_.micEnabled = micEnabled;
-    options_.selectedMicDeviceID = micDeviceID;
-    micVolume = options_.micVolume;
-  }
+  options_->change([&](EngineOptions::Values& options) {
+    touchMicrophone = micEnabled != options.micEnabled || micDeviceID != options.selectedMicDeviceID;
+    options.systemAudioEnabled = systemEnabled;
+    options.micEnabled = micEnabled;
+    options.selectedMicDeviceID = micDeviceID;
+    micVolume = options.micVolume;
+  });
   if (!systemEnabled) {
     MainQueue::post(this, [this] {
       const MeterReading idle = MeterReading::idle();
@@ -47,13 +47,11 @@ void RecordingEngine::configureVolumesAndIsolation(float recordingSystemVolume, 
   const float systemVolume = std::clamp(recordingSystemVolume, 0.0f, 2.0f);
   const float micVolume = std::clamp(recordingMicVolume, 0.0f, 2.0f);
   const float listenVolume = std::clamp(lectureListenVolume, 0.0f, 1.0f);
-  bool systemEnabled = true;
-  {
-    std::lock_guard lock(stateLock_);
-    options_.systemVolume = systemVolume;
-    options_.micVolume = micVolume;
-    systemEnabled = options_.systemAudioEnabled;
-  }
+  const bool systemEnabled = options_->change([&](EngineOptions::Values& options) {
+    options.systemVolume = systemVolume;
+    options.micVolume = micVolume;
+    return options.systemAudioEnabled;
+  });
   if (components_.microphone) components_.microphone->setMeterGain(micVolume);
   if (components_.isolator) {
     components_.isolator->updateConfiguration(isolateOwnerPID, isolateApplicationId, listenVolume, systemEnabled);

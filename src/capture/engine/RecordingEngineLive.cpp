@@ -1,13 +1,11 @@
 // The visual options and the hand-off of a broadcast to a running session.
 #include "capture/engine/RecordingEngine.h"
 
+#include "capture/engine/EngineOptions.h"
 #include "capture/engine/SessionBroadcast.h"
 
 void RecordingEngine::updateLiveVisualOptions(const VisualOptions& visual) {
-  {
-    std::lock_guard lock(stateLock_);
-    options_.visual = visual;
-  }
+  options_->change([&](EngineOptions::Values& options) { options.visual = visual; });
   if (!components_.webcam) return;
   if (visual.webcamEnabled) {
     components_.webcam->start();
@@ -17,8 +15,7 @@ void RecordingEngine::updateLiveVisualOptions(const VisualOptions& visual) {
 }
 
 RecordingEngine::VisualOptions RecordingEngine::visualOptions() const {
-  std::lock_guard lock(stateLock_);
-  return options_.visual;
+  return options_->snapshot().visual;
 }
 
 std::optional<AppError> RecordingEngine::attachLiveBroadcastToRunningSession(const LiveStreamConfig& config) {

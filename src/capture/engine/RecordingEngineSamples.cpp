@@ -6,6 +6,7 @@
 #include "audio/MicrophoneSource.h"
 #include "audio/PCMAudioMixer.h"
 #include "capture/compositor/WatermarkBadge.h"
+#include "capture/engine/EngineOptions.h"
 #include "capture/engine/SessionBroadcast.h"
 #include "capture/engine/WindowAnnotationSource.h"
 #include "core/MainQueue.h"
@@ -122,7 +123,7 @@ void RecordingEngine::handleVideoBuffer(const VideoFrame& frame, std::optional<M
     }
   }
 
-  const Options options = optionsSnapshot();
+  const EngineOptions::Values options = options_->snapshot();
   const VisualOptions& visual = options.visual;
   CompositionOptions composition{visual.privacyShieldOn, visual.shieldTitle,       visual.shieldSubtitle,
                                  std::nullopt,           visual.webcamCorner,      visual.webcamSizeFraction,
@@ -201,7 +202,7 @@ void RecordingEngine::holdStillPicture(MediaTime fileTime) {
 void RecordingEngine::handleAudioBuffer(const AudioSampleBuffer& buffer, std::optional<MediaTime> fileTime,
                                         MediaTime liveTime) {
   WriterState& w = writer_;
-  const Options options = optionsSnapshot();
+  const EngineOptions::Values options = options_->snapshot();
   const bool audioAllowed = !(options.visual.privacyShieldOn && options.visual.muteAudioDuringShield);
 
   const bool writerWriting = fileStillWriting();
@@ -239,7 +240,7 @@ void RecordingEngine::handleAudioBuffer(const AudioSampleBuffer& buffer, std::op
 
 // The meter alone: while paused, and for the idle monitor between sessions.
 void RecordingEngine::updateSystemMeterOnly(const AudioSampleBuffer& buffer) {
-  const Options options = optionsSnapshot();
+  const EngineOptions::Values options = options_->snapshot();
   PCMAudioMixer::Inputs inputs;
   inputs.systemAudioEnabled = options.systemAudioEnabled;
   inputs.systemVolume = options.systemVolume;
