@@ -8,6 +8,9 @@
 #include "capture/engine/RecordingFileSetup.h"
 #include "capture/engine/ScreenshotTaker.h"
 #include "capture/engine/SessionBroadcast.h"
+#include "capture/engine/SoundInputs.h"
+#include "capture/engine/SystemSoundMeter.h"
+#include "capture/engine/SystemSoundRoute.h"
 #include "core/Localization.h"
 #include "core/MainQueue.h"
 #include "live/LiveBroadcast.h"
@@ -33,11 +36,6 @@ constexpr std::chrono::milliseconds silenceFillInterval(100);
 // than this, no silence can be due, and the writer queue is left asleep.
 const MediaTime quietBeforeSilence(2, 5);
 constexpr std::chrono::milliseconds longestSilenceLook(400);
-// How long a stop waits for the system sound to reach the picture's end,
-// and how close is close enough (a block of sound).
-constexpr std::chrono::milliseconds soundCatchUpLimit(300);
-const MediaTime soundCatchUpTolerance(1, 50);
-constexpr std::chrono::milliseconds soundCatchUpPoll(5);
 
 }  // namespace
 
@@ -48,6 +46,21 @@ RecordingEngine::RecordingEngine(Platform platform, Components components, QObje
       broadcast_(std::make_unique<SessionBroadcast>(components_.liveCoordinator.get())),
       options_(std::make_unique<EngineOptions>()),
       screenshots_(std::make_unique<ScreenshotTaker>(platform_.screenCapture, *options_)),
+      systemMeter_(std::make_unique<SystemSoundMeter>(*options_, components_.microphone.get(),
+                                                      [this](float level, const std::vector<double>& bars) {
+                                                        postReport(&RecordingEngine::onSystemAudioMeter, level, bars);
+                                                      })),
+      soundInputs_(std::make_unique<SoundInputs>(*options_, components_.microphone.get(), components_.isolator.get(),
+                                                 *systemMeter_)),
+      systemSound_(std::make_unique<SystemSoundRoute>(
+          platform_.screenCapture, platform_.systemAudio, components_.isolator.get(), controlQueue_,
+          SystemSoundRoute::Destinations{*systemMeter_,
+                                         [this](AudioSampleBuffer buffer) {
+                                           if (soundHandOff_.put(std::move(buffer), sessionGeneration_.load())) {
+                                             writerQueue_.async([this] { takeWaitingSound(); });
+                                           }
+                                         },
+                                         [this](const QString& reason) { reportSystemAudioLost(reason); }})),
       soundHandOff_(platform_.soundHandOffWait) {
   if (components_.microphone) {
     components_.microphone->setMeterHandler([this](float level, const std::vector<double>& bars) {
@@ -68,7 +81,7 @@ RecordingEngine::~RecordingEngine() {
   // Streams deliver to the queues: end them before anything they reach goes.
   controlQueue_.sync([this] {
     endSession();
-    stopSystemAudio();
+    systemSound_->close();
   });
   writerQueue_.sync([this] { cancelAndDropWriter(); });
   broadcast_->stop();
@@ -81,6 +94,54 @@ void RecordingEngine::setPresentationOverlay(std::weak_ptr<WindowAnnotationSourc
 void RecordingEngine::updateActiveWindowFrame(const QRectF& windowFrame) {
   options_->change([&](EngineOptions::Values& options) { options.activeWindowFrame = windowFrame; });
 }
+
+// The sound inputs and the idle monitor.
+
+void RecordingEngine::configureAudio(bool systemEnabled, bool micEnabled, const std::optional<QString>& micDeviceID) {
+  soundInputs_->configure(systemEnabled, micEnabled, micDeviceID);
+}
+
+void RecordingEngine::configureVolumesAndIsolation(float recordingSystemVolume, float recordingMicVolume,
+                                                   std::optional<int32_t> isolateOwnerPID,
+                                                   const std::optional<QString>& isolateApplicationId,
+                                                   float lectureListenVolume) {
+  soundInputs_->configureVolumesAndIsolation(recordingSystemVolume, recordingMicVolume, isolateOwnerPID,
+                                             isolateApplicationId, lectureListenVolume);
+}
+
+void RecordingEngine::shutdownAllAudio() {
+  if (components_.microphone) components_.microphone->stop();
+  if (components_.isolator) components_.isolator->stop();
+  if (components_.webcam) components_.webcam->stop();
+  broadcast_->stop();
+}
+
+void RecordingEngine::startIdleSystemAudioMonitorIfPossible(std::optional<CaptureTargetMode> mode,
+                                                            std::optional<uint32_t> selectedWindowID,
+                                                            bool forceRestart, std::function<void()> completion) {
+  Q_UNUSED(mode);
+  Q_UNUSED(selectedWindowID);
+  controlQueue_.async([this, forceRestart, completion = std::move(completion)] {
+    runStartIdleMonitor(forceRestart);
+    prepareNextRecording();
+    if (completion) MainQueue::post(this, completion);
+  });
+}
+
+void RecordingEngine::stopIdleSystemAudioMonitor(std::function<void()> completion) {
+  controlQueue_.async([this, completion = std::move(completion)] {
+    if (!sessionRunning_) systemSound_->close();
+    if (completion) MainQueue::post(this, completion);
+  });
+}
+
+// The monitor is started and stopped on the control queue, behind any
+// session's start or stop, and never while a session takes its stream.
+void RecordingEngine::runStartIdleMonitor(bool forceRestart) {
+  if (!sessionRunning_) systemSound_->startIdleMonitor(forceRestart);
+}
+
+bool RecordingEngine::hearsSystemAudio() const { return systemSound_->hearsSystemAudio(); }
 
 // Screenshots.
 
@@ -178,10 +239,10 @@ std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest&
 
   // A recording of the picture alone needs no sound server: the silence
   // fill keeps its sound track running without one.
-  const SystemAudioStart sound = ensureSystemAudio(error);
-  if (sound != SystemAudioStart::running && (options.systemAudioEnabled || options.micEnabled)) {
+  const SystemSoundRoute::Start sound = systemSound_->open(error);
+  if (sound != SystemSoundRoute::Start::running && (options.systemAudioEnabled || options.micEnabled)) {
     abandonStart(nullptr);
-    if (sound == SystemAudioStart::serverSilent) {
+    if (sound == SystemSoundRoute::Start::serverSilent) {
       return captureError(::tr("사운드 서버가 응답하지 않아 소리를 녹음할 수 없습니다. 시스템 오디오와 마이크를 끄면 "
                                "화면만 녹화할 수 있습니다.",
                                "The sound server is not answering, so no sound can be recorded. Switch off system "
@@ -202,16 +263,15 @@ std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest&
   }
   sessionVideo_ = std::move(video);
   sessionRunning_ = true;
-  sessionSoundUntilNs_ = std::numeric_limits<int64_t>::min();
-  audioRoute_ = AudioRoute::session;
+  systemSound_->feedSession();
   silenceTicker_ = std::make_unique<RepeatingTimer>(silenceFillInterval,
                                                     [this, generation] { return checkSilence(generation); });
   return std::nullopt;
 }
 
 std::chrono::milliseconds RecordingEngine::checkSilence(uint64_t generation) {
-  if (const int64_t heard = sessionSoundUntilNs_.load(); heard != std::numeric_limits<int64_t>::min()) {
-    const MediaTime quiet = platform_.now() - MediaTime(heard, 1'000'000'000);
+  if (const std::optional<MediaTime> heard = systemSound_->sessionSoundUntil()) {
+    const MediaTime quiet = platform_.now() - *heard;
     if (quiet < quietBeforeSilence) {
       const std::chrono::milliseconds untilDue((quietBeforeSilence - quiet).convertedTo(1000).value());
       return std::clamp(untilDue, silenceFillInterval, longestSilenceLook);
@@ -240,9 +300,7 @@ void RecordingEngine::stopRecording(std::function<void(std::optional<QString>)> 
 
 std::optional<QString> RecordingEngine::runStop() {
   const auto location = finishSession();
-  MainQueue::post(this, [this] {
-    if (onBlackScreenWarningChanged) onBlackScreenWarningChanged(false);
-  });
+  postReport(&RecordingEngine::onBlackScreenWarningChanged, false);
   runStartIdleMonitor(false);
   prepareNextRecording();
   return location;
@@ -276,7 +334,7 @@ std::optional<QString> RecordingEngine::finishSession() {
   broadcast_->stop();
   if (sessionVideo_) sessionVideo_->stop();
   const MediaTime recordingEnd = platform_.now();
-  letSoundCatchUpWith(recordingEnd);
+  systemSound_->waitForSessionSound(recordingEnd);
   endSession();
   std::optional<QString> location;
   writerQueue_.sync([&] { location = finishFile(recordingEnd); });
@@ -287,27 +345,11 @@ std::optional<QString> RecordingEngine::finishSession() {
 void RecordingEngine::endSession() {
   // A stream that stops on request is not an unexpected stop.
   ++sessionGeneration_;
-  if (audioRoute_ == AudioRoute::session) audioRoute_ = AudioRoute::off;
+  systemSound_->stopFeedingSession();
   silenceTicker_.reset();
   if (sessionVideo_) sessionVideo_->stop();
   sessionVideo_.reset();
   sessionRunning_ = false;
-}
-
-// The system sound is stamped a margin behind the moment it is read (the
-// mix waits for every application's frames): at the stop the sound of the
-// picture's last tenth of a second is still to come. The stop waits for it,
-// a short while at most, so that both tracks end together.
-void RecordingEngine::letSoundCatchUpWith(MediaTime pictureEnd) {
-  if (audioRoute_ != AudioRoute::session) return;
-  const auto deadline = std::chrono::steady_clock::now() + soundCatchUpLimit;
-  const int64_t wantedNs = (pictureEnd - soundCatchUpTolerance).convertedTo(1'000'000'000).value();
-  while (std::chrono::steady_clock::now() < deadline) {
-    const int64_t heard = sessionSoundUntilNs_.load();
-    // Nothing heard at all: the silence filler ends the track.
-    if (heard == std::numeric_limits<int64_t>::min() || heard >= wantedNs) return;
-    std::this_thread::sleep_for(soundCatchUpPoll);
-  }
 }
 
 std::optional<QString> RecordingEngine::finishFile(MediaTime recordingEnd) {
@@ -391,14 +433,17 @@ void RecordingEngine::setPaused(bool paused) {
 
 void RecordingEngine::reportSystemAudioLost(const QString& reason) {
   if (systemAudioLossReported_.exchange(true)) return;
-  MainQueue::post(this, [this, reason] {
-    if (onSystemAudioLost) onSystemAudioLost(reason);
-  });
+  postReport(&RecordingEngine::onSystemAudioLost, reason);
 }
 
 void RecordingEngine::reportStreamStop(uint64_t generation, const QString& reason) {
   if (generation != sessionGeneration_.load() || unexpectedStopReported_.exchange(true)) return;
-  MainQueue::post(this, [this, reason] {
-    if (onStreamUnexpectedStop) onStreamUnexpectedStop(reason);
+  postReport(&RecordingEngine::onStreamUnexpectedStop, reason);
+}
+
+template <typename... Args>
+void RecordingEngine::postReport(std::function<void(Args...)> RecordingEngine::*report, std::decay_t<Args>... args) {
+  MainQueue::post(this, [this, report, args...] {
+    if (this->*report) (this->*report)(args...);
   });
 }

@@ -29,7 +29,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <limits>
+#include <type_traits>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -39,6 +39,9 @@ class EngineOptions;
 class RepeatingTimer;
 class ScreenshotTaker;
 class SessionBroadcast;
+class SoundInputs;
+class SystemSoundMeter;
+class SystemSoundRoute;
 class WindowAnnotationSource;
 
 // Turns one session request into a running capture of the screen and the
@@ -119,7 +122,7 @@ class RecordingEngine : public QObject {
   void stopIdleSystemAudioMonitor(std::function<void()> completion = {});
   // Whether the system's sound reaches the meter: the idle monitor or a
   // session captures it.
-  bool hearsSystemAudio() const { return audioRoute_.load() != AudioRoute::off; }
+  bool hearsSystemAudio() const;
 
   // Screenshots: the same target and pixel size as a recording, cursor
   // included, our panels left out. Gives the picture or an error.
@@ -202,26 +205,14 @@ class RecordingEngine : public QObject {
   // is counted in it.
   static constexpr int recordedSampleRate = 48'000;
 
-  // Where the system's sound goes: nowhere, to the meter alone (the idle
-  // monitor), or into the session.
-  enum class AudioRoute { off, meter, session };
-
   // Control queue steps.
   std::optional<AppError> runStart(const RecordingSessionRequest& request);
   std::optional<QString> runStop();
   std::optional<QString> finishSession();
   void runStartIdleMonitor(bool forceRestart);
   void prepareNextRecording();
-  void runStopIdleMonitor();
-  enum class SystemAudioStart { running, serverSilent, failed };
-  SystemAudioStart ensureSystemAudio(QString& error);
-  void stopSystemAudio();
-  // On the sound client's thread, for every block.
-  void routeSystemAudio(const AudioSampleBuffer& buffer);
-  void noteSessionSound(const AudioSampleBuffer& buffer);
   void abandonStart(std::unique_ptr<VideoCaptureStream> video);
   void endSession();
-  void letSoundCatchUpWith(MediaTime pictureEnd);
 
   // Writer queue steps.
   // The system's sound that waits in soundHandOff_, handled before anything
@@ -243,14 +234,15 @@ class RecordingEngine : public QObject {
   void handleAudioBuffer(const AudioSampleBuffer& buffer, std::optional<MediaTime> fileTime, MediaTime liveTime);
   bool passLiveGate(MediaTime pts, bool paused, const AudioSampleBuffer* audio);
   void noteRecordedTime(MediaTime fileTime);
-  void updateSystemMeterOnly(const AudioSampleBuffer& buffer);
-  void postSystemMeterIfDue(float level, const std::vector<double>& bars);
   void fillSilence(uint64_t generation, std::optional<MediaTime> recordingEnd = std::nullopt);
   // On the silence ticker's thread: asks the writer queue to fill silence
   // unless sound came too lately for any to be due; gives the time to the
   // next look.
   std::chrono::milliseconds checkSilence(uint64_t generation);
   void reportStreamStop(uint64_t generation, const QString& reason);
+  // Calls one of the reports above on the main thread, where it is set.
+  template <typename... Args>
+  void postReport(std::function<void(Args...)> RecordingEngine::*report, std::decay_t<Args>... args);
   void reportSystemAudioLost(const QString& reason);
   bool fileStillWriting();
   void reportIfFileFailed();
@@ -263,6 +255,9 @@ class RecordingEngine : public QObject {
 
   std::unique_ptr<EngineOptions> options_;  // any thread
   std::unique_ptr<ScreenshotTaker> screenshots_;  // control queue
+  std::unique_ptr<SystemSoundMeter> systemMeter_;  // any thread
+  std::unique_ptr<SoundInputs> soundInputs_;  // main thread
+  std::unique_ptr<SystemSoundRoute> systemSound_;  // control queue and the sound client's thread
 
   WriterState writer_;  // writer queue only
   SoundHandOff soundHandOff_;
@@ -277,18 +272,11 @@ class RecordingEngine : public QObject {
   std::optional<QString> lastStoppedFile_;
   // The video track the next recording most likely has.
   std::optional<VideoTrackSettings> nextVideoTrack_;
-  std::unique_ptr<SystemAudioStream> systemAudio_;
-  std::atomic<AudioRoute> audioRoute_{AudioRoute::off};
-  // The end of the latest system sound routed into the session, in
-  // nanoseconds of capture time; none yet at the lowest value.
-  std::atomic<int64_t> sessionSoundUntilNs_{std::numeric_limits<int64_t>::min()};
-  std::atomic<uint64_t> systemAudioGeneration_{0};
 
   std::atomic<uint64_t> sessionGeneration_{0};
   std::atomic<bool> unexpectedStopReported_{false};
   std::atomic<bool> systemAudioLossReported_{false};
   std::atomic<int> lastSessionDroppedFrames_{0};
-  std::atomic<double> lastSysMeterUIUpdate_{0.0};
 
   // Declared last: destroyed first, so no queued task outlives the state.
   SerialQueue writerQueue_{"com.brivora.writer"};

@@ -8,15 +8,10 @@
 #include "capture/compositor/WatermarkBadge.h"
 #include "capture/engine/EngineOptions.h"
 #include "capture/engine/SessionBroadcast.h"
+#include "capture/engine/SystemSoundMeter.h"
 #include "capture/engine/WindowAnnotationSource.h"
 #include "core/MainQueue.h"
 #include "live/LiveBroadcast.h"
-
-namespace {
-
-constexpr double meterInterval = 0.05;
-
-}  // namespace
 
 void RecordingEngine::takeWaitingSound() {
   soundHandOff_.take(takenSound_);
@@ -88,7 +83,7 @@ bool RecordingEngine::passLiveGate(MediaTime pts, bool paused, const AudioSample
   WriterState& w = writer_;
   if (paused && !broadcast_->isRunning()) {
     if (!w.liveGapBeganPTS.isValid()) w.liveGapBeganPTS = pts;
-    if (audio) updateSystemMeterOnly(*audio);
+    if (audio) systemMeter_->measure(*audio);
     return false;
   }
   if (w.liveGapBeganPTS.isValid()) {
@@ -226,7 +221,7 @@ void RecordingEngine::handleAudioBuffer(const AudioSampleBuffer& buffer, std::op
   inputs.makeOutputBuffer = live || mayGoToFile;
   // Only the file's copy carries the time given here.
   const auto mixed = PCMAudioMixer::processAndMix(buffer, fileTime.value_or(liveTime), inputs);
-  postSystemMeterIfDue(mixed.systemLevel, mixed.systemBars);
+  systemMeter_->show(mixed.systemLevel, mixed.systemBars);
   if (!mixed.outputBuffer) return;
 
   if (live && !mixed.outputBuffer->planes.empty() && !mixed.outputBuffer->planes.front().empty()) {
@@ -236,24 +231,4 @@ void RecordingEngine::handleAudioBuffer(const AudioSampleBuffer& buffer, std::op
       w.writer->appendAudio(*mixed.outputBuffer)) {
     w.lastAudioAdjustedPTS = *fileTime;
   }
-}
-
-// The meter alone: while paused, and for the idle monitor between sessions.
-void RecordingEngine::updateSystemMeterOnly(const AudioSampleBuffer& buffer) {
-  const EngineOptions::Values options = options_->snapshot();
-  PCMAudioMixer::Inputs inputs;
-  inputs.systemAudioEnabled = options.systemAudioEnabled;
-  inputs.systemVolume = options.systemVolume;
-  inputs.micRingBuffer = components_.microphone ? &components_.microphone->ringBuffer() : nullptr;
-  const auto mixed = PCMAudioMixer::processAndMix(buffer, MediaTime::zero(), inputs);
-  postSystemMeterIfDue(mixed.systemLevel, mixed.systemBars);
-}
-
-void RecordingEngine::postSystemMeterIfDue(float level, const std::vector<double>& bars) {
-  const double now = MediaTime::hostTimeNow().seconds();
-  if (now - lastSysMeterUIUpdate_.load() < meterInterval) return;
-  lastSysMeterUIUpdate_ = now;
-  MainQueue::post(this, [this, level, bars] {
-    if (onSystemAudioMeter) onSystemAudioMeter(level, bars);
-  });
 }
