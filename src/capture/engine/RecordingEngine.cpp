@@ -8,6 +8,7 @@
 #include "capture/engine/RecordingFileSetup.h"
 #include "capture/engine/ScreenshotTaker.h"
 #include "capture/engine/SessionBroadcast.h"
+#include "capture/engine/SessionWriter.h"
 #include "capture/engine/SoundInputs.h"
 #include "capture/engine/SystemSoundMeter.h"
 #include "capture/engine/SystemSoundRoute.h"
@@ -43,25 +44,28 @@ RecordingEngine::RecordingEngine(Platform platform, Components components, QObje
     : QObject(parent),
       platform_(platform),
       components_(std::move(components)),
-      broadcast_(std::make_unique<SessionBroadcast>(components_.liveCoordinator.get())),
       options_(std::make_unique<EngineOptions>()),
-      screenshots_(std::make_unique<ScreenshotTaker>(platform_.screenCapture, *options_)),
+      broadcast_(std::make_unique<SessionBroadcast>(components_.liveCoordinator.get())),
       systemMeter_(std::make_unique<SystemSoundMeter>(*options_, components_.microphone.get(),
                                                       [this](float level, const std::vector<double>& bars) {
                                                         postReport(&RecordingEngine::onSystemAudioMeter, level, bars);
                                                       })),
       soundInputs_(std::make_unique<SoundInputs>(*options_, components_.microphone.get(), components_.isolator.get(),
                                                  *systemMeter_)),
+      writer_(std::make_unique<SessionWriter>(
+          SessionWriter::Collaborators{platform_.now, *options_, *systemMeter_, *broadcast_,
+                                       components_.microphone.get(), components_.blackDetector.get(),
+                                       components_.webcam.get(), components_.compositor.get()},
+          SessionWriter::Reports{
+              [this](bool black) { postReport(&RecordingEngine::onBlackScreenWarningChanged, black); },
+              [this](const QString& file) { postReport(&RecordingEngine::onFileWriteFailure, file); }},
+          platform_.soundHandOffWait)),
       systemSound_(std::make_unique<SystemSoundRoute>(
           platform_.screenCapture, platform_.systemAudio, components_.isolator.get(), controlQueue_,
-          SystemSoundRoute::Destinations{*systemMeter_,
-                                         [this](AudioSampleBuffer buffer) {
-                                           if (soundHandOff_.put(std::move(buffer), sessionGeneration_.load())) {
-                                             writerQueue_.async([this] { takeWaitingSound(); });
-                                           }
-                                         },
-                                         [this](const QString& reason) { reportSystemAudioLost(reason); }})),
-      soundHandOff_(platform_.soundHandOffWait) {
+          SystemSoundRoute::Destinations{
+              *systemMeter_, [this](AudioSampleBuffer buffer) { handOffSessionSound(std::move(buffer)); },
+              [this](const QString& reason) { reportSystemAudioLost(reason); }})),
+      screenshots_(std::make_unique<ScreenshotTaker>(platform_.screenCapture, *options_)) {
   if (components_.microphone) {
     components_.microphone->setMeterHandler([this](float level, const std::vector<double>& bars) {
       if (onMicAudioMeter) onMicAudioMeter(level, bars);
@@ -83,12 +87,12 @@ RecordingEngine::~RecordingEngine() {
     endSession();
     systemSound_->close();
   });
-  writerQueue_.sync([this] { cancelAndDropWriter(); });
+  writerQueue_.sync([this] { writer_->cancel(); });
   broadcast_->stop();
 }
 
 void RecordingEngine::setPresentationOverlay(std::weak_ptr<WindowAnnotationSource> overlay) {
-  presentationOverlay_ = std::move(overlay);
+  writer_->setPresentationOverlay(std::move(overlay));
 }
 
 void RecordingEngine::updateActiveWindowFrame(const QRectF& windowFrame) {
@@ -214,22 +218,7 @@ std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest&
   systemAudioLossReported_ = false;
   broadcast_->noteSession(resolved.width, resolved.height, request.fps, audioOnlyMinimalVideo);
   writerQueue_.sync([&] {
-    WriterState fresh;
-    fresh.writer = std::move(opened.writer);
-    fresh.hasVideoInput = opened.hasVideoInput;
-    fresh.hasAudioInput = opened.hasAudioInput;
-    fresh.currentOutputPath = fresh.writer ? request.outputPath : std::nullopt;
-    fresh.currentStreamWidth = resolved.width;
-    fresh.currentStreamHeight = resolved.height;
-    fresh.captureMode = request.mode;
-    fresh.isAudioOnlyRecording = audioOnlyMinimalVideo;
-    fresh.generation = generation;
-    fresh.isCaptureSessionActive = true;
-    fresh.isWritingSessionActive = fresh.writer != nullptr;
-    fresh.silence.emplace(platform_.now(), recordedSampleRate);
-    dropWaitingSound();
-    writer_ = std::move(fresh);
-    if (components_.blackDetector) components_.blackDetector->reset();
+    writer_->begin({generation, request.mode, audioOnlyMinimalVideo, std::move(opened), request.outputPath});
   });
 
   const EngineOptions::Values options = options_->snapshot();
@@ -255,7 +244,7 @@ std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest&
   if (!audioOnlyMinimalVideo) {
     video = platform_.screenCapture.createStream(
         resolved.filter, resolved.configuration, writerQueue_,
-        [this, generation](const VideoFrame& frame) { handleRecordingFrame(frame, generation); }, onStop);
+        [this, generation](const VideoFrame& frame) { writer_->takeFrame(frame, generation); }, onStop);
   }
   if (video && !video->start(error)) {
     abandonStart(std::move(video));
@@ -277,14 +266,14 @@ std::chrono::milliseconds RecordingEngine::checkSilence(uint64_t generation) {
       return std::clamp(untilDue, silenceFillInterval, longestSilenceLook);
     }
   }
-  writerQueue_.async([this, generation] { fillSilence(generation); });
+  writerQueue_.async([this, generation] { writer_->fillSilence(generation); });
   return silenceFillInterval;
 }
 
 void RecordingEngine::abandonStart(std::unique_ptr<VideoCaptureStream> video) {
   if (video) video->stop();
   broadcast_->stop();
-  writerQueue_.sync([this] { cancelAndDropWriter(); });
+  writerQueue_.sync([this] { writer_->cancel(); });
 }
 
 // Stopping.
@@ -337,7 +326,7 @@ std::optional<QString> RecordingEngine::finishSession() {
   systemSound_->waitForSessionSound(recordingEnd);
   endSession();
   std::optional<QString> location;
-  writerQueue_.sync([&] { location = finishFile(recordingEnd); });
+  writerQueue_.sync([&] { location = writer_->finish(recordingEnd); });
   lastStoppedFile_ = location;
   return location;
 }
@@ -350,57 +339,6 @@ void RecordingEngine::endSession() {
   if (sessionVideo_) sessionVideo_->stop();
   sessionVideo_.reset();
   sessionRunning_ = false;
-}
-
-std::optional<QString> RecordingEngine::finishFile(MediaTime recordingEnd) {
-  fillSilence(writer_.generation, recordingEnd);
-  writer_.isCaptureSessionActive = false;
-  writer_.isWritingSessionActive = false;
-  lastSessionDroppedFrames_ = writer_.droppedFrames;
-  const auto location = writer_.currentOutputPath;
-  if (!writer_.writer) {
-    writer_ = {};
-    return std::nullopt;
-  }
-  // A writer that failed since the last sample, or while finishing, is
-  // reported here; its file is left as it is and not given as finished.
-  if (writer_.hasStartedWriterSession && fileStillWriting()) {
-    holdLastPictureToTheEnd();
-    if (writer_.hasVideoInput) writer_.writer->markVideoFinished();
-    if (writer_.hasAudioInput) writer_.writer->markAudioFinished();
-    // The completion runs on the writer's own thread and may still be
-    // inside set_value when the wait returns: it must not touch this frame.
-    auto finished = std::make_shared<std::promise<void>>();
-    writer_.writer->finishWriting([finished] { finished->set_value(); });
-    finished->get_future().wait();
-    const bool completed = writer_.writer->status() == MediaFileWriter::Status::completed;
-    reportIfFileFailed();
-    writer_ = {};
-    return completed ? location : std::nullopt;
-  }
-  cancelAndDropWriter();
-  return std::nullopt;
-}
-
-// Unchanged frames are never written, so a screen that stood still at the
-// end would leave its last picture with no duration: the video would stop
-// short of the sound, or, without any sound, last no time at all. Writing it
-// once more where the recording reached (the capture's last tick or its last
-// sound, whichever came later) closes the track there.
-void RecordingEngine::holdLastPictureToTheEnd() {
-  WriterState& w = writer_;
-  const MediaTime end = w.recordedUntilPTS;
-  if (!w.hasVideoInput || !w.lastVideoFrame || !end.isValid() || end <= w.lastVideoAdjustedPTS ||
-      !w.writer->isVideoReadyForMoreData()) {
-    return;
-  }
-  if (w.writer->appendLastPictureUntil(end)) w.lastVideoAdjustedPTS = end;
-}
-
-void RecordingEngine::cancelAndDropWriter() {
-  dropWaitingSound();
-  if (writer_.writer) writer_.writer->cancelWriting();
-  writer_ = {};
 }
 
 // Finishing at exit.
@@ -418,15 +356,15 @@ void RecordingEngine::setPaused(bool paused) {
   // Now, not when the writer queue gets to it: by then samples of both
   // streams from after this moment may have come and gone.
   const MediaTime requested = platform_.now();
-  writerQueue_.async([this, paused, requested] {
-    takeWaitingSound();
-    if (!writer_.isWritingSessionActive) return;
-    if (paused) {
-      writer_.pauses.pause(requested);
-    } else {
-      writer_.pauses.resume(requested);
-    }
-  });
+  writerQueue_.async([this, paused, requested] { writer_->setPaused(paused, requested); });
+}
+
+int RecordingEngine::droppedFramesOfLastSession() const { return writer_->droppedFramesOfLastSession(); }
+
+void RecordingEngine::handOffSessionSound(AudioSampleBuffer buffer) {
+  if (writer_->leaveSound(std::move(buffer), sessionGeneration_.load())) {
+    writerQueue_.async([this] { writer_->takeWaitingSound(); });
+  }
 }
 
 // Unexpected stops.

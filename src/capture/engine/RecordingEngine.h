@@ -3,11 +3,8 @@
 #include "audio/AudioIsolation.h"
 #include "audio/MicrophoneSource.h"
 #include "capture/engine/FrameProcessing.h"
-#include "capture/engine/PausedStretches.h"
 #include "capture/engine/RecordingSessionRequest.h"
 #include "capture/engine/ScreenshotRequest.h"
-#include "capture/engine/SilenceFill.h"
-#include "capture/engine/SoundHandOff.h"
 #include "capture/engine/VisualOptions.h"
 #include "core/AppError.h"
 #include "core/CaptureTypes.h"
@@ -39,6 +36,7 @@ class EngineOptions;
 class RepeatingTimer;
 class ScreenshotTaker;
 class SessionBroadcast;
+class SessionWriter;
 class SoundInputs;
 class SystemSoundMeter;
 class SystemSoundRoute;
@@ -97,7 +95,7 @@ class RecordingEngine : public QObject {
   // Changed pictures of the last stopped session that never reached its
   // file: the writer was not ready for them, or the capture skipped them
   // because the writer queue fell behind. Set before the stop's completion runs.
-  int droppedFramesOfLastSession() const { return lastSessionDroppedFrames_.load(); }
+  int droppedFramesOfLastSession() const;
   // Timed on the capture clock when called: that stretch of both the
   // picture and the sound is left out of the file.
   void setPaused(bool paused);
@@ -164,47 +162,6 @@ class RecordingEngine : public QObject {
   std::function<void(const QString& message)> onLiveNotice;
 
  private:
-  // The session as the writer queue sees it; touched only there.
-  struct WriterState {
-    // The session these samples belong to: samples captured before a stop
-    // still reach the file, those of an earlier session never do.
-    uint64_t generation = 0;
-    std::unique_ptr<MediaFileWriter> writer;
-    bool hasVideoInput = false;
-    bool hasAudioInput = false;
-    bool fileFailureReported = false;
-    // Changed pictures that the file should have had and lost.
-    int droppedFrames = 0;
-    std::optional<QString> currentOutputPath;
-    CaptureTargetMode captureMode = CaptureTargetMode::area;
-    bool isAudioOnlyRecording = false;
-    bool isCaptureSessionActive = false;
-    bool isWritingSessionActive = false;
-    bool hasStartedWriterSession = false;
-    MediaTime sessionStartPTS;
-    PausedStretches pauses;
-    // The broadcast's timeline loses only the parts of pauses it did not see.
-    MediaTime liveGapBeganPTS;
-    MediaTime accumulatedLiveGapOffset = MediaTime::zero();
-    MediaTime lastVideoAdjustedPTS;
-    MediaTime lastAudioAdjustedPTS;
-    // How far the recording reached on the file's timeline: every frame the
-    // capture ticked (unchanged ones too) and every sound, none inside a
-    // pause. The last picture lasts to here.
-    MediaTime recordedUntilPTS;
-    PixelBufferRef lastVideoFrame;  // held to close a still stretch at the end
-    PixelBufferRef lastSourcePixels;  // the captured picture lastVideoFrame shows, if it shows one
-    // Stands in for the sound server while it sends nothing.
-    std::optional<SilenceFill> silence;
-    bool currentBlackWarningSent = false;
-    int currentStreamWidth = 1280;
-    int currentStreamHeight = 720;
-  };
-
-  // The sound track's rate; silence that stands in for a quiet sound server
-  // is counted in it.
-  static constexpr int recordedSampleRate = 48'000;
-
   // Control queue steps.
   std::optional<AppError> runStart(const RecordingSessionRequest& request);
   std::optional<QString> runStop();
@@ -213,55 +170,30 @@ class RecordingEngine : public QObject {
   void prepareNextRecording();
   void abandonStart(std::unique_ptr<VideoCaptureStream> video);
   void endSession();
-
-  // Writer queue steps.
-  // The system's sound that waits in soundHandOff_, handled before anything
-  // that came after it; or left out, as sound of no session.
-  void takeWaitingSound();
-  void dropWaitingSound();
-  std::optional<QString> finishFile(MediaTime recordingEnd);
-  void holdLastPictureToTheEnd();
-  void cancelAndDropWriter();
-  void handleRecordingFrame(const VideoFrame& frame, uint64_t generation);
-  // Where a sound buffer came from: the sound server, or the silence that
-  // stands in while the server sends nothing.
-  enum class SoundOrigin { server, silenceFill };
-  void handleRecordingAudio(const AudioSampleBuffer& buffer, uint64_t generation, SoundOrigin origin);
-  // `fileTime`: none for a sample inside a pause, which only a broadcast takes.
-  void handleVideoBuffer(const VideoFrame& frame, std::optional<MediaTime> fileTime, MediaTime liveTime);
-  bool fileTakesVideo();
-  void holdStillPicture(MediaTime fileTime);
-  void handleAudioBuffer(const AudioSampleBuffer& buffer, std::optional<MediaTime> fileTime, MediaTime liveTime);
-  bool passLiveGate(MediaTime pts, bool paused, const AudioSampleBuffer* audio);
-  void noteRecordedTime(MediaTime fileTime);
-  void fillSilence(uint64_t generation, std::optional<MediaTime> recordingEnd = std::nullopt);
   // On the silence ticker's thread: asks the writer queue to fill silence
   // unless sound came too lately for any to be due; gives the time to the
   // next look.
   std::chrono::milliseconds checkSilence(uint64_t generation);
+
+  // On the sound client's thread: the session's sound, to the writer queue.
+  void handOffSessionSound(AudioSampleBuffer buffer);
   void reportStreamStop(uint64_t generation, const QString& reason);
+  void reportSystemAudioLost(const QString& reason);
   // Calls one of the reports above on the main thread, where it is set.
   template <typename... Args>
   void postReport(std::function<void(Args...)> RecordingEngine::*report, std::decay_t<Args>... args);
-  void reportSystemAudioLost(const QString& reason);
-  bool fileStillWriting();
-  void reportIfFileFailed();
-  void countCaptureDrops(const VideoFrame& frame, bool paused);
 
   Platform platform_;
   Components components_;
+
+  // The parts, each on the threads it names.
+  std::unique_ptr<EngineOptions> options_;  // any thread, under its own lock
   std::unique_ptr<SessionBroadcast> broadcast_;  // main thread, control and writer queues
-  std::weak_ptr<WindowAnnotationSource> presentationOverlay_;
-
-  std::unique_ptr<EngineOptions> options_;  // any thread
-  std::unique_ptr<ScreenshotTaker> screenshots_;  // control queue
-  std::unique_ptr<SystemSoundMeter> systemMeter_;  // any thread
+  std::unique_ptr<SystemSoundMeter> systemMeter_;  // the sound client's thread and the writer queue
   std::unique_ptr<SoundInputs> soundInputs_;  // main thread
+  std::unique_ptr<SessionWriter> writer_;  // writer queue
   std::unique_ptr<SystemSoundRoute> systemSound_;  // control queue and the sound client's thread
-
-  WriterState writer_;  // writer queue only
-  SoundHandOff soundHandOff_;
-  std::vector<SoundHandOff::Block> takenSound_;  // writer queue only
+  std::unique_ptr<ScreenshotTaker> screenshots_;  // control queue
 
   // Control queue only.
   std::unique_ptr<VideoCaptureStream> sessionVideo_;
@@ -273,10 +205,10 @@ class RecordingEngine : public QObject {
   // The video track the next recording most likely has.
   std::optional<VideoTrackSettings> nextVideoTrack_;
 
+  // Any thread.
   std::atomic<uint64_t> sessionGeneration_{0};
   std::atomic<bool> unexpectedStopReported_{false};
   std::atomic<bool> systemAudioLossReported_{false};
-  std::atomic<int> lastSessionDroppedFrames_{0};
 
   // Declared last: destroyed first, so no queued task outlives the state.
   SerialQueue writerQueue_{"com.brivora.writer"};

@@ -49,3 +49,11 @@ void SessionBroadcast::stop() {
 }
 
 bool SessionBroadcast::isRunning() const { return coordinator_ && coordinator_->isRunning(); }
+
+void SessionBroadcast::sendPicture(const PixelBufferRef& picture, MediaTime time) {
+  coordinator_->submitVideoPixelBuffer(picture, time);
+}
+
+void SessionBroadcast::sendSound(std::span<const uint8_t> interleavedPCM16, MediaTime time) {
+  coordinator_->submitInterleavedPCM16(interleavedPCM16, time);
+}

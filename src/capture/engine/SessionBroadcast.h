@@ -1,12 +1,16 @@
 #pragma once
 
 #include "core/AppError.h"
+#include "core/MediaTime.h"
 #include "live/LiveSettings.h"
+#include "platform/media/PixelBuffer.h"
 
 #include <QSize>
 
 #include <mutex>
+#include <cstdint>
 #include <optional>
+#include <span>
 
 class LiveBroadcast;
 
@@ -32,6 +36,9 @@ class SessionBroadcast {
   std::optional<AppError> join(const LiveStreamConfig& config);
   void stop();
   bool isRunning() const;
+  // On the writer queue, only while it runs.
+  void sendPicture(const PixelBufferRef& picture, MediaTime time);
+  void sendSound(std::span<const uint8_t> interleavedPCM16, MediaTime time);
 
  private:
   struct Capture {
