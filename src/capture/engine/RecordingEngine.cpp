@@ -5,6 +5,7 @@
 #include "audio/RepeatingTimer.h"
 #include "capture/engine/CaptureTargetResolver.h"
 #include "capture/engine/EngineOptions.h"
+#include "capture/engine/NextVideoTrack.h"
 #include "capture/engine/RecordingFileSetup.h"
 #include "capture/engine/ScreenshotTaker.h"
 #include "capture/engine/SessionBroadcast.h"
@@ -65,7 +66,8 @@ RecordingEngine::RecordingEngine(Platform platform, Components components, QObje
           SystemSoundRoute::Destinations{
               *systemMeter_, [this](AudioSampleBuffer buffer) { handOffSessionSound(std::move(buffer)); },
               [this](const QString& reason) { reportSystemAudioLost(reason); }})),
-      screenshots_(std::make_unique<ScreenshotTaker>(platform_.screenCapture, *options_)) {
+      screenshots_(std::make_unique<ScreenshotTaker>(platform_.screenCapture, *options_)),
+      nextVideoTrack_(std::make_unique<NextVideoTrack>(platform_.screenCapture, platform_.fileWriters)) {
   if (components_.microphone) {
     components_.microphone->setMeterHandler([this](float level, const std::vector<double>& bars) {
       if (onMicAudioMeter) onMicAudioMeter(level, bars);
@@ -201,8 +203,7 @@ std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest&
     auto openedOrError = RecordingFileSetup::open(platform_.fileWriters, file);
     if (auto* failure = std::get_if<AppError>(&openedOrError)) return *failure;
     opened = std::move(std::get<RecordingFileSetup::OpenedWriter>(openedOrError));
-    // The next recording most likely records as this one did.
-    if (opened.hasVideoInput) nextVideoTrack_ = RecordingFileSetup::videoSettings(file);
+    if (opened.hasVideoInput) nextVideoTrack_->expect(RecordingFileSetup::videoSettings(file));
   }
 
   if (request.liveStreamConfig) {
@@ -295,28 +296,8 @@ std::optional<QString> RecordingEngine::runStop() {
   return location;
 }
 
-// While nothing records, the next recording's video track is made ahead:
-// opening the encoder and touching its pictures is most of a start's work,
-// and on a busy machine it takes seconds. Before any recording, the usual
-// one is guessed: the whole main display at the usual rate.
 void RecordingEngine::prepareNextRecording() {
-  if (sessionRunning_) return;
-  if (!nextVideoTrack_) {
-    QString error;
-    const auto content = platform_.screenCapture.shareableContent(error);
-    if (!content) return;
-    const RecordingSessionRequest usual;
-    const CaptureTargetResolver::Target target{CaptureTargetMode::fullScreen, {}, std::nullopt, std::nullopt,
-                                               usual.fps, false};
-    const auto resolved = CaptureTargetResolver::resolve(target, *content, {}, getpid());
-    const auto* display = std::get_if<CaptureTargetResolver::Resolved>(&resolved);
-    if (!display) return;
-    nextVideoTrack_ = RecordingFileSetup::videoSettings(
-        {{}, usual.videoFormat, usual.useHEVC, usual.fps, display->width, display->height, false});
-  }
-  platform_.fileWriters.prepareVideoTrack(*nextVideoTrack_);
-  // The capture's frames have the track's size in the usual recordings.
-  platform_.screenCapture.prepareFrames(nextVideoTrack_->width, nextVideoTrack_->height);
+  if (!sessionRunning_) nextVideoTrack_->prepare();
 }
 
 std::optional<QString> RecordingEngine::finishSession() {

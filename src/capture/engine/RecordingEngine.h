@@ -33,6 +33,7 @@
 #include <vector>
 
 class EngineOptions;
+class NextVideoTrack;
 class RepeatingTimer;
 class ScreenshotTaker;
 class SessionBroadcast;
@@ -194,6 +195,7 @@ class RecordingEngine : public QObject {
   std::unique_ptr<SessionWriter> writer_;  // writer queue
   std::unique_ptr<SystemSoundRoute> systemSound_;  // control queue and the sound client's thread
   std::unique_ptr<ScreenshotTaker> screenshots_;  // control queue
+  std::unique_ptr<NextVideoTrack> nextVideoTrack_;  // control queue
 
   // Control queue only.
   std::unique_ptr<VideoCaptureStream> sessionVideo_;
@@ -202,8 +204,6 @@ class RecordingEngine : public QObject {
   // What the latest stop since the latest start finished, for an exit that
   // comes before the main thread has heard of it.
   std::optional<QString> lastStoppedFile_;
-  // The video track the next recording most likely has.
-  std::optional<VideoTrackSettings> nextVideoTrack_;
 
   // Any thread.
   std::atomic<uint64_t> sessionGeneration_{0};
