@@ -8,6 +8,7 @@
 #include "capture/engine/VisualOptions.h"
 #include "core/AppError.h"
 #include "core/CaptureTypes.h"
+#include "core/MainQueue.h"
 #include "core/MediaTime.h"
 #include "core/SerialQueue.h"
 #include "live/LiveBroadcast.h"
@@ -26,9 +27,9 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <type_traits>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -52,9 +53,11 @@ class WindowAnnotationSource;
 // The system's sound is routed where it comes, on the sound client's
 // thread, and reaches the writer queue a few blocks at a time (SoundHandOff).
 //
-// The system's sound comes from one record stream that the idle monitor
-// opens and a session takes over: a newly opened stream on an idle output
-// can stay silent for a second or two, which a recording must not lose.
+// The engine controls the sessions and leaves the rest to its parts, each of
+// which names the threads its fields belong to: the system's sound, from
+// one record stream that the idle monitor opens and a session takes over
+// (SystemSoundRoute), and its meter; the sound inputs; every sample of a
+// session and its file (SessionWriter); the broadcast; screenshots.
 class RecordingEngine : public QObject {
   Q_OBJECT
  public:
@@ -180,19 +183,20 @@ class RecordingEngine : public QObject {
   void handOffSessionSound(AudioSampleBuffer buffer);
   void reportStreamStop(uint64_t generation, const QString& reason);
   void reportSystemAudioLost(const QString& reason);
-  // Calls one of the reports above on the main thread, where it is set.
+  // Calls one of the reports above on the main thread, where it is set and
+  // read.
   template <typename... Args>
   void postReport(std::function<void(Args...)> RecordingEngine::*report, std::decay_t<Args>... args);
 
   Platform platform_;
   Components components_;
 
-  // The parts, each on the threads it names.
+  // The parts. Each header says which thread owns each field.
   std::unique_ptr<EngineOptions> options_;  // any thread, under its own lock
   std::unique_ptr<SessionBroadcast> broadcast_;  // main thread, control and writer queues
-  std::unique_ptr<SystemSoundMeter> systemMeter_;  // the sound client's thread and the writer queue
+  std::unique_ptr<SystemSoundMeter> systemMeter_;  // any thread
   std::unique_ptr<SoundInputs> soundInputs_;  // main thread
-  std::unique_ptr<SessionWriter> writer_;  // writer queue
+  std::unique_ptr<SessionWriter> writer_;  // writer queue; sound is left for it from the sound client's thread
   std::unique_ptr<SystemSoundRoute> systemSound_;  // control queue and the sound client's thread
   std::unique_ptr<ScreenshotTaker> screenshots_;  // control queue
   std::unique_ptr<NextVideoTrack> nextVideoTrack_;  // control queue
@@ -214,3 +218,10 @@ class RecordingEngine : public QObject {
   SerialQueue writerQueue_{"com.brivora.writer"};
   SerialQueue controlQueue_{"com.brivora.engine"};
 };
+
+template <typename... Args>
+void RecordingEngine::postReport(std::function<void(Args...)> RecordingEngine::*report, std::decay_t<Args>... args) {
+  MainQueue::post(this, [this, report, args...] {
+    if (this->*report) (this->*report)(args...);
+  });
+}

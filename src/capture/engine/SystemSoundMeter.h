@@ -8,9 +8,9 @@ class EngineOptions;
 class MicrophoneSource;
 struct AudioSampleBuffer;
 
-// The meter of the system's sound, shown at most every 50 ms. Fed from the
-// sound client's thread (the idle monitor) and from the writer queue (a
-// session).
+// The meter of the system's sound, shown at most every 50 ms. Called from
+// any thread: the sound client's (the idle monitor), the writer queue (a
+// session), the main thread (the sound switched off).
 class SystemSoundMeter {
  public:
   // Takes each reading to the main thread.

@@ -98,7 +98,9 @@ void SystemSoundRoute::route(const AudioSampleBuffer& received) {
   const Route route = route_.load();
   if (route == Route::off) return;
   std::optional<AudioSampleBuffer> isolated;
-  if (isolator_ && isolator_->isActive()) isolated = PCMAudioMixer::withIsolated(received, isolator_->recordingBridge());
+  if (isolator_ && isolator_->isActive()) {
+    isolated = PCMAudioMixer::withIsolated(received, isolator_->recordingBridge());
+  }
   const AudioSampleBuffer& buffer = isolated ? *isolated : received;
   switch (route) {
     case Route::off: return;
