@@ -1,46 +1,49 @@
+// The engine's parts put together, and the operations it hands to them: the
+// sound inputs and the idle monitor, the visual options, the broadcast's
+// joining and leaving, screenshots.
 #include "capture/engine/RecordingEngine.h"
 
 #include "audio/AudioIsolation.h"
 #include "audio/MicrophoneSource.h"
 #include "audio/RepeatingTimer.h"
-#include "capture/engine/CaptureTargetResolver.h"
-#include "capture/engine/RecordingFileSetup.h"
-#include "core/Localization.h"
+#include "capture/engine/EngineOptions.h"
+#include "capture/engine/NextVideoTrack.h"
+#include "capture/engine/ScreenshotTaker.h"
+#include "capture/engine/SessionBroadcast.h"
+#include "capture/engine/SessionWriter.h"
+#include "capture/engine/SoundInputs.h"
+#include "capture/engine/SystemSoundMeter.h"
+#include "capture/engine/SystemSoundRoute.h"
 #include "core/MainQueue.h"
 #include "live/LiveBroadcast.h"
-
-#include <algorithm>
-#include <chrono>
-#include <future>
-#include <limits>
-#include <thread>
-#include <unistd.h>
-
-using namespace Qt::StringLiterals;
-
-namespace {
-
-AppError captureError(const QString& reason) { return {u"BrivoraCapture"_s, 1, reason}; }
-
-constexpr std::chrono::milliseconds silenceFillInterval(100);
-// SilenceFill takes over after half a second without sound, and sound
-// waits at most 50 ms for the writer queue: while sound came more lately
-// than this, no silence can be due, and the writer queue is left asleep.
-const MediaTime quietBeforeSilence(2, 5);
-constexpr std::chrono::milliseconds longestSilenceLook(400);
-// How long a stop waits for the system sound to reach the picture's end,
-// and how close is close enough (a block of sound).
-constexpr std::chrono::milliseconds soundCatchUpLimit(300);
-const MediaTime soundCatchUpTolerance(1, 50);
-constexpr std::chrono::milliseconds soundCatchUpPoll(5);
-
-}  // namespace
 
 RecordingEngine::RecordingEngine(Platform platform, Components components, QObject* parent)
     : QObject(parent),
       platform_(platform),
       components_(std::move(components)),
-      soundHandOff_(platform_.soundHandOffWait) {
+      options_(std::make_unique<EngineOptions>()),
+      broadcast_(std::make_unique<SessionBroadcast>(components_.liveCoordinator.get())),
+      systemMeter_(std::make_unique<SystemSoundMeter>(*options_, components_.microphone.get(),
+                                                      [this](float level, const std::vector<double>& bars) {
+                                                        postReport(&RecordingEngine::onSystemAudioMeter, level, bars);
+                                                      })),
+      soundInputs_(std::make_unique<SoundInputs>(*options_, components_.microphone.get(), components_.isolator.get(),
+                                                 *systemMeter_)),
+      writer_(std::make_unique<SessionWriter>(
+          SessionWriter::Collaborators{platform_.now, *options_, *systemMeter_, *broadcast_,
+                                       components_.microphone.get(), components_.blackDetector.get(),
+                                       components_.webcam.get(), components_.compositor.get()},
+          SessionWriter::Reports{
+              [this](bool black) { postReport(&RecordingEngine::onBlackScreenWarningChanged, black); },
+              [this](const QString& file) { postReport(&RecordingEngine::onFileWriteFailure, file); }},
+          platform_.soundHandOffWait)),
+      systemSound_(std::make_unique<SystemSoundRoute>(
+          platform_.screenCapture, platform_.systemAudio, components_.isolator.get(), controlQueue_,
+          SystemSoundRoute::Destinations{
+              *systemMeter_, [this](AudioSampleBuffer buffer) { handOffSessionSound(std::move(buffer)); },
+              [this](const QString& reason) { reportSystemAudioLost(reason); }})),
+      screenshots_(std::make_unique<ScreenshotTaker>(platform_.screenCapture, *options_)),
+      nextVideoTrack_(std::make_unique<NextVideoTrack>(platform_.screenCapture, platform_.fileWriters)) {
   if (components_.microphone) {
     components_.microphone->setMeterHandler([this](float level, const std::vector<double>& bars) {
       if (onMicAudioMeter) onMicAudioMeter(level, bars);
@@ -60,342 +63,102 @@ RecordingEngine::~RecordingEngine() {
   // Streams deliver to the queues: end them before anything they reach goes.
   controlQueue_.sync([this] {
     endSession();
-    stopSystemAudio();
+    systemSound_->close();
   });
-  writerQueue_.sync([this] { cancelAndDropWriter(); });
-  if (components_.liveCoordinator) components_.liveCoordinator->stopBroadcast();
+  writerQueue_.sync([this] { writer_->cancel(); });
+  broadcast_->stop();
 }
 
 void RecordingEngine::setPresentationOverlay(std::weak_ptr<WindowAnnotationSource> overlay) {
-  presentationOverlay_ = std::move(overlay);
+  writer_->setPresentationOverlay(std::move(overlay));
 }
 
 void RecordingEngine::updateActiveWindowFrame(const QRectF& windowFrame) {
-  std::lock_guard lock(stateLock_);
-  options_.activeWindowFrame = windowFrame;
+  options_->change([&](EngineOptions::Values& options) { options.activeWindowFrame = windowFrame; });
 }
 
-RecordingEngine::Options RecordingEngine::optionsSnapshot() const {
-  std::lock_guard lock(stateLock_);
-  return options_;
+// The sound inputs and the idle monitor.
+
+void RecordingEngine::configureAudio(bool systemEnabled, bool micEnabled, const std::optional<QString>& micDeviceID) {
+  soundInputs_->configure(systemEnabled, micEnabled, micDeviceID);
 }
 
-bool RecordingEngine::liveRunning() const {
-  return components_.liveCoordinator && components_.liveCoordinator->isRunning();
+void RecordingEngine::configureVolumesAndIsolation(float recordingSystemVolume, float recordingMicVolume,
+                                                   std::optional<int32_t> isolateOwnerPID,
+                                                   const std::optional<QString>& isolateApplicationId,
+                                                   float lectureListenVolume) {
+  soundInputs_->configureVolumesAndIsolation(recordingSystemVolume, recordingMicVolume, isolateOwnerPID,
+                                             isolateApplicationId, lectureListenVolume);
 }
 
-// Starting.
+void RecordingEngine::shutdownAllAudio() {
+  if (components_.microphone) components_.microphone->stop();
+  if (components_.isolator) components_.isolator->stop();
+  if (components_.webcam) components_.webcam->stop();
+  broadcast_->stop();
+}
 
-void RecordingEngine::startRecording(const RecordingSessionRequest& request,
-                                     std::function<void(std::optional<AppError>)> completion) {
+void RecordingEngine::startIdleSystemAudioMonitorIfPossible(std::optional<CaptureTargetMode> mode,
+                                                            std::optional<uint32_t> selectedWindowID,
+                                                            bool forceRestart, std::function<void()> completion) {
+  // The monitor hears the whole output: the capture target it is asked for
+  // does not change what it records.
+  Q_UNUSED(mode);
+  Q_UNUSED(selectedWindowID);
+  controlQueue_.async([this, forceRestart, completion = std::move(completion)] {
+    runStartIdleMonitor(forceRestart);
+    prepareNextRecording();
+    if (completion) MainQueue::post(this, completion);
+  });
+}
+
+void RecordingEngine::stopIdleSystemAudioMonitor(std::function<void()> completion) {
+  controlQueue_.async([this, completion = std::move(completion)] {
+    if (!sessionRunning_) systemSound_->close();
+    if (completion) MainQueue::post(this, completion);
+  });
+}
+
+// On the control queue, behind any session's start or stop; never while a
+// session takes the monitor's stream.
+void RecordingEngine::runStartIdleMonitor(bool forceRestart) {
+  if (!sessionRunning_) systemSound_->startIdleMonitor(forceRestart);
+}
+
+bool RecordingEngine::hearsSystemAudio() const { return systemSound_->hearsSystemAudio(); }
+
+// The visual options and the broadcast's joining and leaving.
+
+void RecordingEngine::updateLiveVisualOptions(const VisualOptions& visual) {
+  options_->change([&](EngineOptions::Values& options) { options.visual = visual; });
+  if (!components_.webcam) return;
+  if (visual.webcamEnabled) {
+    components_.webcam->start();
+  } else {
+    components_.webcam->stop();
+  }
+}
+
+RecordingEngine::VisualOptions RecordingEngine::visualOptions() const {
+  return options_->snapshot().visual;
+}
+
+std::optional<AppError> RecordingEngine::attachLiveBroadcastToRunningSession(const LiveStreamConfig& config) {
+  return broadcast_->join(config);
+}
+
+void RecordingEngine::detachLiveBroadcastOnly() { broadcast_->stop(); }
+
+bool RecordingEngine::isLiveBroadcastRunning() const { return broadcast_->isRunning(); }
+
+// Screenshots.
+
+void RecordingEngine::captureScreenshot(const ScreenshotRequest& request,
+                                        std::function<void(std::variant<QImage, AppError>)> completion) {
   controlQueue_.async([this, request, completion = std::move(completion)] {
-    auto result = runStart(request);
-    // The meters and the sound trigger must not go dead after a failed start.
-    if (result) {
-      runStartIdleMonitor(false);
-      prepareNextRecording();
-    }
+    auto result = screenshots_->take(request);
     MainQueue::post(this, [completion, result] {
       if (completion) completion(result);
     });
-  });
-}
-
-std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest& request) {
-  lastStoppedFile_.reset();
-  const bool audioOnlyMinimalVideo = request.isAudioOnlyMinimalVideo();
-  const int captureFPS = audioOnlyMinimalVideo ? 2 : request.fps;
-
-  QString error;
-  const auto content = platform_.screenCapture.shareableContent(error);
-  if (!content) return captureError(error);
-  const auto capturable = optionsSnapshot().visual.capturableAnnotationWindowIDs;
-  const CaptureTargetResolver::Target target{request.mode, request.areaRect, request.selectedWindowID,
-                                             request.preferredDisplayID, captureFPS, audioOnlyMinimalVideo};
-  auto resolvedOrError = CaptureTargetResolver::resolve(target, *content, capturable, getpid());
-  if (auto* failure = std::get_if<AppError>(&resolvedOrError)) return *failure;
-  const auto resolved = std::get<CaptureTargetResolver::Resolved>(resolvedOrError);
-  if (resolved.windowFrame) {
-    std::lock_guard lock(stateLock_);
-    options_.activeWindowFrame = *resolved.windowFrame;
-  }
-
-  RecordingFileSetup::OpenedWriter opened;
-  if (request.outputPath) {
-    const RecordingFileSetup::Options file{*request.outputPath, request.videoFormat, request.useHEVC, request.fps,
-                                           resolved.width,      resolved.height,      audioOnlyMinimalVideo};
-    auto openedOrError = RecordingFileSetup::open(platform_.fileWriters, file);
-    if (auto* failure = std::get_if<AppError>(&openedOrError)) return *failure;
-    opened = std::move(std::get<RecordingFileSetup::OpenedWriter>(openedOrError));
-    // The next recording most likely records as this one did.
-    if (opened.hasVideoInput) nextVideoTrack_ = RecordingFileSetup::videoSettings(file);
-  }
-
-  if (request.liveStreamConfig) {
-    if (const auto refused =
-            startLiveBroadcast(*request.liveStreamConfig, resolved.width, resolved.height, request.fps)) {
-      if (opened.writer) opened.writer->cancelWriting();
-      return refused;
-    }
-  }
-
-  const uint64_t generation = ++sessionGeneration_;
-  unexpectedStopReported_ = false;
-  systemAudioLossReported_ = false;
-  {
-    std::lock_guard lock(stateLock_);
-    options_.sessionWidth = resolved.width;
-    options_.sessionHeight = resolved.height;
-    options_.sessionFPS = request.fps;
-    options_.sessionIsAudioOnly = audioOnlyMinimalVideo;
-  }
-  writerQueue_.sync([&] {
-    WriterState fresh;
-    fresh.writer = std::move(opened.writer);
-    fresh.hasVideoInput = opened.hasVideoInput;
-    fresh.hasAudioInput = opened.hasAudioInput;
-    fresh.currentOutputPath = fresh.writer ? request.outputPath : std::nullopt;
-    fresh.currentStreamWidth = resolved.width;
-    fresh.currentStreamHeight = resolved.height;
-    fresh.captureMode = request.mode;
-    fresh.isAudioOnlyRecording = audioOnlyMinimalVideo;
-    fresh.generation = generation;
-    fresh.isCaptureSessionActive = true;
-    fresh.isWritingSessionActive = fresh.writer != nullptr;
-    fresh.silence.emplace(platform_.now(), recordedSampleRate);
-    dropWaitingSound();
-    writer_ = std::move(fresh);
-    if (components_.blackDetector) components_.blackDetector->reset();
-  });
-
-  const Options options = optionsSnapshot();
-  if (options.micEnabled && components_.microphone && !components_.microphone->isRunning()) {
-    components_.microphone->start(options.selectedMicDeviceID);
-  }
-
-  // A recording of the picture alone needs no sound server: the silence
-  // fill keeps its sound track running without one.
-  const SystemAudioStart sound = ensureSystemAudio(error);
-  if (sound != SystemAudioStart::running && (options.systemAudioEnabled || options.micEnabled)) {
-    abandonStart(nullptr);
-    if (sound == SystemAudioStart::serverSilent) {
-      return captureError(::tr("사운드 서버가 응답하지 않아 소리를 녹음할 수 없습니다. 시스템 오디오와 마이크를 끄면 "
-                               "화면만 녹화할 수 있습니다.",
-                               "The sound server is not answering, so no sound can be recorded. Switch off system "
-                               "audio and the microphone to record the picture alone."));
-    }
-    return captureError(::tr(u"시스템 오디오를 녹음할 수 없습니다: "_s, u"System audio cannot be recorded: "_s) + error);
-  }
-  const auto onStop = [this, generation](const QString& reason) { reportStreamStop(generation, reason); };
-  std::unique_ptr<VideoCaptureStream> video;
-  if (!audioOnlyMinimalVideo) {
-    video = platform_.screenCapture.createStream(
-        resolved.filter, resolved.configuration, writerQueue_,
-        [this, generation](const VideoFrame& frame) { handleRecordingFrame(frame, generation); }, onStop);
-  }
-  if (video && !video->start(error)) {
-    abandonStart(std::move(video));
-    return captureError(error);
-  }
-  sessionVideo_ = std::move(video);
-  sessionRunning_ = true;
-  sessionSoundUntilNs_ = std::numeric_limits<int64_t>::min();
-  audioRoute_ = AudioRoute::session;
-  silenceTicker_ = std::make_unique<RepeatingTimer>(silenceFillInterval,
-                                                    [this, generation] { return checkSilence(generation); });
-  return std::nullopt;
-}
-
-std::chrono::milliseconds RecordingEngine::checkSilence(uint64_t generation) {
-  if (const int64_t heard = sessionSoundUntilNs_.load(); heard != std::numeric_limits<int64_t>::min()) {
-    const MediaTime quiet = platform_.now() - MediaTime(heard, 1'000'000'000);
-    if (quiet < quietBeforeSilence) {
-      const std::chrono::milliseconds untilDue((quietBeforeSilence - quiet).convertedTo(1000).value());
-      return std::clamp(untilDue, silenceFillInterval, longestSilenceLook);
-    }
-  }
-  writerQueue_.async([this, generation] { fillSilence(generation); });
-  return silenceFillInterval;
-}
-
-void RecordingEngine::abandonStart(std::unique_ptr<VideoCaptureStream> video) {
-  if (video) video->stop();
-  if (components_.liveCoordinator) components_.liveCoordinator->stopBroadcast();
-  writerQueue_.sync([this] { cancelAndDropWriter(); });
-}
-
-// Stopping.
-
-void RecordingEngine::stopRecording(std::function<void(std::optional<QString>)> completion) {
-  controlQueue_.async([this, completion = std::move(completion)] {
-    auto location = runStop();
-    MainQueue::post(this, [completion, location] {
-      if (completion) completion(location);
-    });
-  });
-}
-
-std::optional<QString> RecordingEngine::runStop() {
-  const auto location = finishSession();
-  MainQueue::post(this, [this] {
-    if (onBlackScreenWarningChanged) onBlackScreenWarningChanged(false);
-  });
-  runStartIdleMonitor(false);
-  prepareNextRecording();
-  return location;
-}
-
-// While nothing records, the next recording's video track is made ahead:
-// opening the encoder and touching its pictures is most of a start's work,
-// and on a busy machine it takes seconds. Before any recording, the usual
-// one is guessed: the whole main display at the usual rate.
-void RecordingEngine::prepareNextRecording() {
-  if (sessionRunning_) return;
-  if (!nextVideoTrack_) {
-    QString error;
-    const auto content = platform_.screenCapture.shareableContent(error);
-    if (!content) return;
-    const RecordingSessionRequest usual;
-    const CaptureTargetResolver::Target target{CaptureTargetMode::fullScreen, {}, std::nullopt, std::nullopt,
-                                               usual.fps, false};
-    const auto resolved = CaptureTargetResolver::resolve(target, *content, {}, getpid());
-    const auto* display = std::get_if<CaptureTargetResolver::Resolved>(&resolved);
-    if (!display) return;
-    nextVideoTrack_ = RecordingFileSetup::videoSettings(
-        {{}, usual.videoFormat, usual.useHEVC, usual.fps, display->width, display->height, false});
-  }
-  platform_.fileWriters.prepareVideoTrack(*nextVideoTrack_);
-  // The capture's frames have the track's size in the usual recordings.
-  platform_.screenCapture.prepareFrames(nextVideoTrack_->width, nextVideoTrack_->height);
-}
-
-std::optional<QString> RecordingEngine::finishSession() {
-  if (components_.liveCoordinator) components_.liveCoordinator->stopBroadcast();
-  if (sessionVideo_) sessionVideo_->stop();
-  const MediaTime recordingEnd = platform_.now();
-  letSoundCatchUpWith(recordingEnd);
-  endSession();
-  std::optional<QString> location;
-  writerQueue_.sync([&] { location = finishFile(recordingEnd); });
-  lastStoppedFile_ = location;
-  return location;
-}
-
-void RecordingEngine::endSession() {
-  // A stream that stops on request is not an unexpected stop.
-  ++sessionGeneration_;
-  if (audioRoute_ == AudioRoute::session) audioRoute_ = AudioRoute::off;
-  silenceTicker_.reset();
-  if (sessionVideo_) sessionVideo_->stop();
-  sessionVideo_.reset();
-  sessionRunning_ = false;
-}
-
-// The system sound is stamped a margin behind the moment it is read (the
-// mix waits for every application's frames): at the stop the sound of the
-// picture's last tenth of a second is still to come. The stop waits for it,
-// a short while at most, so that both tracks end together.
-void RecordingEngine::letSoundCatchUpWith(MediaTime pictureEnd) {
-  if (audioRoute_ != AudioRoute::session) return;
-  const auto deadline = std::chrono::steady_clock::now() + soundCatchUpLimit;
-  const int64_t wantedNs = (pictureEnd - soundCatchUpTolerance).convertedTo(1'000'000'000).value();
-  while (std::chrono::steady_clock::now() < deadline) {
-    const int64_t heard = sessionSoundUntilNs_.load();
-    // Nothing heard at all: the silence filler ends the track.
-    if (heard == std::numeric_limits<int64_t>::min() || heard >= wantedNs) return;
-    std::this_thread::sleep_for(soundCatchUpPoll);
-  }
-}
-
-std::optional<QString> RecordingEngine::finishFile(MediaTime recordingEnd) {
-  fillSilence(writer_.generation, recordingEnd);
-  writer_.isCaptureSessionActive = false;
-  writer_.isWritingSessionActive = false;
-  lastSessionDroppedFrames_ = writer_.droppedFrames;
-  const auto location = writer_.currentOutputPath;
-  if (!writer_.writer) {
-    writer_ = {};
-    return std::nullopt;
-  }
-  // A writer that failed since the last sample, or while finishing, is
-  // reported here; its file is left as it is and not given as finished.
-  if (writer_.hasStartedWriterSession && fileStillWriting()) {
-    holdLastPictureToTheEnd();
-    if (writer_.hasVideoInput) writer_.writer->markVideoFinished();
-    if (writer_.hasAudioInput) writer_.writer->markAudioFinished();
-    // The completion runs on the writer's own thread and may still be
-    // inside set_value when the wait returns: it must not touch this frame.
-    auto finished = std::make_shared<std::promise<void>>();
-    writer_.writer->finishWriting([finished] { finished->set_value(); });
-    finished->get_future().wait();
-    const bool completed = writer_.writer->status() == MediaFileWriter::Status::completed;
-    reportIfFileFailed();
-    writer_ = {};
-    return completed ? location : std::nullopt;
-  }
-  cancelAndDropWriter();
-  return std::nullopt;
-}
-
-// Unchanged frames are never written, so a screen that stood still at the
-// end would leave its last picture with no duration: the video would stop
-// short of the sound, or, without any sound, last no time at all. Writing it
-// once more where the recording reached (the capture's last tick or its last
-// sound, whichever came later) closes the track there.
-void RecordingEngine::holdLastPictureToTheEnd() {
-  WriterState& w = writer_;
-  const MediaTime end = w.recordedUntilPTS;
-  if (!w.hasVideoInput || !w.lastVideoFrame || !end.isValid() || end <= w.lastVideoAdjustedPTS ||
-      !w.writer->isVideoReadyForMoreData()) {
-    return;
-  }
-  if (w.writer->appendLastPictureUntil(end)) w.lastVideoAdjustedPTS = end;
-}
-
-void RecordingEngine::cancelAndDropWriter() {
-  dropWaitingSound();
-  if (writer_.writer) writer_.writer->cancelWriting();
-  writer_ = {};
-}
-
-// Finishing at exit.
-
-std::optional<QString> RecordingEngine::finishForExit(std::chrono::milliseconds limit) {
-  // Queued behind a start or a stop under way, so it finishes what they leave.
-  const auto finished = controlQueue_.syncWithin<std::optional<QString>>(
-      limit, [this] { return sessionRunning_ ? finishSession() : lastStoppedFile_; });
-  return finished.value_or(std::nullopt);
-}
-
-// Pausing and resuming.
-
-void RecordingEngine::setPaused(bool paused) {
-  // Now, not when the writer queue gets to it: by then samples of both
-  // streams from after this moment may have come and gone.
-  const MediaTime requested = platform_.now();
-  writerQueue_.async([this, paused, requested] {
-    takeWaitingSound();
-    if (!writer_.isWritingSessionActive) return;
-    if (paused) {
-      writer_.pauses.pause(requested);
-    } else {
-      writer_.pauses.resume(requested);
-    }
-  });
-}
-
-// Unexpected stops.
-
-void RecordingEngine::reportSystemAudioLost(const QString& reason) {
-  if (systemAudioLossReported_.exchange(true)) return;
-  MainQueue::post(this, [this, reason] {
-    if (onSystemAudioLost) onSystemAudioLost(reason);
-  });
-}
-
-void RecordingEngine::reportStreamStop(uint64_t generation, const QString& reason) {
-  if (generation != sessionGeneration_.load() || unexpectedStopReported_.exchange(true)) return;
-  MainQueue::post(this, [this, reason] {
-    if (onStreamUnexpectedStop) onStreamUnexpectedStop(reason);
   });
 }

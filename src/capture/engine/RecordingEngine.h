@@ -3,15 +3,14 @@
 #include "audio/AudioIsolation.h"
 #include "audio/MicrophoneSource.h"
 #include "capture/engine/FrameProcessing.h"
-#include "capture/engine/PausedStretches.h"
 #include "capture/engine/RecordingSessionRequest.h"
-#include "capture/engine/SilenceFill.h"
-#include "capture/engine/SoundHandOff.h"
+#include "capture/engine/ScreenshotRequest.h"
+#include "capture/engine/VisualOptions.h"
 #include "core/AppError.h"
 #include "core/CaptureTypes.h"
+#include "core/MainQueue.h"
 #include "core/MediaTime.h"
 #include "core/SerialQueue.h"
-#include "core/WatermarkConfig.h"
 #include "live/LiveBroadcast.h"
 #include "live/LiveSettings.h"
 #include "platform/display/ScreenCapture.h"
@@ -28,15 +27,21 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <set>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
+class EngineOptions;
+class NextVideoTrack;
 class RepeatingTimer;
+class ScreenshotTaker;
+class SessionBroadcast;
+class SessionWriter;
+class SoundInputs;
+class SystemSoundMeter;
+class SystemSoundRoute;
 class WindowAnnotationSource;
 
 // Turns one session request into a running capture of the screen and the
@@ -48,9 +53,11 @@ class WindowAnnotationSource;
 // The system's sound is routed where it comes, on the sound client's
 // thread, and reaches the writer queue a few blocks at a time (SoundHandOff).
 //
-// The system's sound comes from one record stream that the idle monitor
-// opens and a session takes over: a newly opened stream on an idle output
-// can stay silent for a second or two, which a recording must not lose.
+// The engine controls the sessions and leaves the rest to its parts, each of
+// which names the threads its fields belong to: the system's sound, from
+// one record stream that the idle monitor opens and a session takes over
+// (SystemSoundRoute), and its meter; the sound inputs; every sample of a
+// session and its file (SessionWriter); the broadcast; screenshots.
 class RecordingEngine : public QObject {
   Q_OBJECT
  public:
@@ -92,7 +99,7 @@ class RecordingEngine : public QObject {
   // Changed pictures of the last stopped session that never reached its
   // file: the writer was not ready for them, or the capture skipped them
   // because the writer queue fell behind. Set before the stop's completion runs.
-  int droppedFramesOfLastSession() const { return lastSessionDroppedFrames_.load(); }
+  int droppedFramesOfLastSession() const;
   // Timed on the capture clock when called: that stretch of both the
   // picture and the sound is left out of the file.
   void setPaused(bool paused);
@@ -117,42 +124,22 @@ class RecordingEngine : public QObject {
   void stopIdleSystemAudioMonitor(std::function<void()> completion = {});
   // Whether the system's sound reaches the meter: the idle monitor or a
   // session captures it.
-  bool hearsSystemAudio() const { return audioRoute_.load() != AudioRoute::off; }
+  bool hearsSystemAudio() const;
 
   // Screenshots: the same target and pixel size as a recording, cursor
   // included, our panels left out. Gives the picture or an error.
-  struct ScreenshotRequest {
-    CaptureTargetMode mode = CaptureTargetMode::area;
-    QRectF areaRect;
-    std::optional<uint32_t> selectedWindowID;
-    std::optional<uint32_t> preferredDisplayID;
-    ImageFileFormat imageFormat = ImageFileFormat::png;
-    QString destinationPath;
-  };
+  using ScreenshotRequest = ::ScreenshotRequest;
   void captureScreenshot(const ScreenshotRequest& request,
                          std::function<void(std::variant<QImage, AppError>)> completion);
 
   // Visual options and the live hand-off.
-  struct VisualOptions {
-    bool privacyShieldOn = false;
-    bool muteAudioDuringShield = true;
-    QString shieldTitle = QStringLiteral("잠시만 기다려 주세요");
-    QString shieldSubtitle = QStringLiteral("곧 방송이 다시 이어집니다 • Please Stand By");
-    bool webcamEnabled = false;
-    WebcamCorner webcamCorner = WebcamCorner::bottomRight;
-    double webcamSizeFraction = 0.2;
-    WatermarkConfig watermarkConfig;
-    std::set<uint32_t> capturableAnnotationWindowIDs;
-  };
+  using VisualOptions = ::VisualOptions;
   void updateLiveVisualOptions(const VisualOptions& options);
   VisualOptions visualOptions() const;
   // Refused (code 3) while an audio-only file is recorded: it has no picture to show.
   std::optional<AppError> attachLiveBroadcastToRunningSession(const LiveStreamConfig& config);
   void detachLiveBroadcastOnly();
   bool isLiveBroadcastRunning() const;
-  // Broadcast size for a capture of width × height: at most 1920 wide, even,
-  // at least 320 × 180.
-  static QSize liveSize(int captureWidth, int captureHeight);
 
   WebcamFrameSource* webcamManager() const { return components_.webcam.get(); }
   void setPresentationOverlay(std::weak_ptr<WindowAnnotationSource> overlay);
@@ -179,137 +166,40 @@ class RecordingEngine : public QObject {
   std::function<void(const QString& message)> onLiveNotice;
 
  private:
-  // Options the main thread sets and every sample reads, under stateLock_.
-  struct Options {
-    bool systemAudioEnabled = true;
-    bool micEnabled = false;
-    float systemVolume = 1.0f;
-    float micVolume = 1.15f;
-    std::optional<QString> selectedMicDeviceID;
-    VisualOptions visual;
-    QRectF activeWindowFrame;
-    // Copies of the session's capture size for the live attach, which must
-    // not wait for the writer queue.
-    int sessionWidth = 1280;
-    int sessionHeight = 720;
-    int sessionFPS = 30;
-    // An audio-only file has only a token picture that no broadcast may show.
-    bool sessionIsAudioOnly = false;
-  };
-
-  // The session as the writer queue sees it; touched only there.
-  struct WriterState {
-    // The session these samples belong to: samples captured before a stop
-    // still reach the file, those of an earlier session never do.
-    uint64_t generation = 0;
-    std::unique_ptr<MediaFileWriter> writer;
-    bool hasVideoInput = false;
-    bool hasAudioInput = false;
-    bool fileFailureReported = false;
-    // Changed pictures that the file should have had and lost.
-    int droppedFrames = 0;
-    std::optional<QString> currentOutputPath;
-    CaptureTargetMode captureMode = CaptureTargetMode::area;
-    bool isAudioOnlyRecording = false;
-    bool isCaptureSessionActive = false;
-    bool isWritingSessionActive = false;
-    bool hasStartedWriterSession = false;
-    MediaTime sessionStartPTS;
-    PausedStretches pauses;
-    // The broadcast's timeline loses only the parts of pauses it did not see.
-    MediaTime liveGapBeganPTS;
-    MediaTime accumulatedLiveGapOffset = MediaTime::zero();
-    MediaTime lastVideoAdjustedPTS;
-    MediaTime lastAudioAdjustedPTS;
-    // How far the recording reached on the file's timeline: every frame the
-    // capture ticked (unchanged ones too) and every sound, none inside a
-    // pause. The last picture lasts to here.
-    MediaTime recordedUntilPTS;
-    PixelBufferRef lastVideoFrame;  // held to close a still stretch at the end
-    PixelBufferRef lastSourcePixels;  // the captured picture lastVideoFrame shows, if it shows one
-    // Stands in for the sound server while it sends nothing.
-    std::optional<SilenceFill> silence;
-    bool currentBlackWarningSent = false;
-    int currentStreamWidth = 1280;
-    int currentStreamHeight = 720;
-  };
-
-  // The sound track's rate; silence that stands in for a quiet sound server
-  // is counted in it.
-  static constexpr int recordedSampleRate = 48'000;
-
-  // Where the system's sound goes: nowhere, to the meter alone (the idle
-  // monitor), or into the session.
-  enum class AudioRoute { off, meter, session };
-
   // Control queue steps.
   std::optional<AppError> runStart(const RecordingSessionRequest& request);
   std::optional<QString> runStop();
   std::optional<QString> finishSession();
-  std::variant<QImage, AppError> runScreenshot(const ScreenshotRequest& request);
   void runStartIdleMonitor(bool forceRestart);
   void prepareNextRecording();
-  void runStopIdleMonitor();
-  enum class SystemAudioStart { running, serverSilent, failed };
-  SystemAudioStart ensureSystemAudio(QString& error);
-  void stopSystemAudio();
-  // On the sound client's thread, for every block.
-  void routeSystemAudio(const AudioSampleBuffer& buffer);
-  void noteSessionSound(const AudioSampleBuffer& buffer);
-  // The broadcast of a session captured at width × height; the live
-  // coordinator's error, or code 2 when there is none to encode it.
-  std::optional<AppError> startLiveBroadcast(const LiveStreamConfig& config, int captureWidth, int captureHeight,
-                                             int fps);
   void abandonStart(std::unique_ptr<VideoCaptureStream> video);
   void endSession();
-  void letSoundCatchUpWith(MediaTime pictureEnd);
-
-  // Writer queue steps.
-  // The system's sound that waits in soundHandOff_, handled before anything
-  // that came after it; or left out, as sound of no session.
-  void takeWaitingSound();
-  void dropWaitingSound();
-  std::optional<QString> finishFile(MediaTime recordingEnd);
-  void holdLastPictureToTheEnd();
-  void cancelAndDropWriter();
-  void handleRecordingFrame(const VideoFrame& frame, uint64_t generation);
-  // Where a sound buffer came from: the sound server, or the silence that
-  // stands in while the server sends nothing.
-  enum class SoundOrigin { server, silenceFill };
-  void handleRecordingAudio(const AudioSampleBuffer& buffer, uint64_t generation, SoundOrigin origin);
-  // `fileTime`: none for a sample inside a pause, which only a broadcast takes.
-  void handleVideoBuffer(const VideoFrame& frame, std::optional<MediaTime> fileTime, MediaTime liveTime);
-  bool fileTakesVideo();
-  void holdStillPicture(MediaTime fileTime);
-  void handleAudioBuffer(const AudioSampleBuffer& buffer, std::optional<MediaTime> fileTime, MediaTime liveTime);
-  bool passLiveGate(MediaTime pts, bool paused, const AudioSampleBuffer* audio);
-  void noteRecordedTime(MediaTime fileTime);
-  void updateSystemMeterOnly(const AudioSampleBuffer& buffer);
-  void postSystemMeterIfDue(float level, const std::vector<double>& bars);
-  void fillSilence(uint64_t generation, std::optional<MediaTime> recordingEnd = std::nullopt);
   // On the silence ticker's thread: asks the writer queue to fill silence
   // unless sound came too lately for any to be due; gives the time to the
   // next look.
   std::chrono::milliseconds checkSilence(uint64_t generation);
+
+  // On the sound client's thread: the session's sound, to the writer queue.
+  void handOffSessionSound(AudioSampleBuffer buffer);
   void reportStreamStop(uint64_t generation, const QString& reason);
   void reportSystemAudioLost(const QString& reason);
-  bool fileStillWriting();
-  void reportIfFileFailed();
-  void countCaptureDrops(const VideoFrame& frame, bool paused);
-
-  Options optionsSnapshot() const;
-  bool liveRunning() const;
+  // Calls one of the reports above on the main thread, where it is set and
+  // read.
+  template <typename... Args>
+  void postReport(std::function<void(Args...)> RecordingEngine::*report, std::decay_t<Args>... args);
 
   Platform platform_;
   Components components_;
-  std::weak_ptr<WindowAnnotationSource> presentationOverlay_;
 
-  mutable std::mutex stateLock_;
-  Options options_;
-
-  WriterState writer_;  // writer queue only
-  SoundHandOff soundHandOff_;
-  std::vector<SoundHandOff::Block> takenSound_;  // writer queue only
+  // The parts. Each header says which thread owns each field.
+  std::unique_ptr<EngineOptions> options_;  // any thread, under its own lock
+  std::unique_ptr<SessionBroadcast> broadcast_;  // main thread, control and writer queues
+  std::unique_ptr<SystemSoundMeter> systemMeter_;  // any thread
+  std::unique_ptr<SoundInputs> soundInputs_;  // main thread
+  std::unique_ptr<SessionWriter> writer_;  // writer queue; sound is left for it from the sound client's thread
+  std::unique_ptr<SystemSoundRoute> systemSound_;  // control queue and the sound client's thread
+  std::unique_ptr<ScreenshotTaker> screenshots_;  // control queue
+  std::unique_ptr<NextVideoTrack> nextVideoTrack_;  // control queue
 
   // Control queue only.
   std::unique_ptr<VideoCaptureStream> sessionVideo_;
@@ -318,22 +208,20 @@ class RecordingEngine : public QObject {
   // What the latest stop since the latest start finished, for an exit that
   // comes before the main thread has heard of it.
   std::optional<QString> lastStoppedFile_;
-  // The video track the next recording most likely has.
-  std::optional<VideoTrackSettings> nextVideoTrack_;
-  std::unique_ptr<SystemAudioStream> systemAudio_;
-  std::atomic<AudioRoute> audioRoute_{AudioRoute::off};
-  // The end of the latest system sound routed into the session, in
-  // nanoseconds of capture time; none yet at the lowest value.
-  std::atomic<int64_t> sessionSoundUntilNs_{std::numeric_limits<int64_t>::min()};
-  std::atomic<uint64_t> systemAudioGeneration_{0};
 
+  // Any thread.
   std::atomic<uint64_t> sessionGeneration_{0};
   std::atomic<bool> unexpectedStopReported_{false};
   std::atomic<bool> systemAudioLossReported_{false};
-  std::atomic<int> lastSessionDroppedFrames_{0};
-  std::atomic<double> lastSysMeterUIUpdate_{0.0};
 
   // Declared last: destroyed first, so no queued task outlives the state.
   SerialQueue writerQueue_{"com.brivora.writer"};
   SerialQueue controlQueue_{"com.brivora.engine"};
 };
+
+template <typename... Args>
+void RecordingEngine::postReport(std::function<void(Args...)> RecordingEngine::*report, std::decay_t<Args>... args) {
+  MainQueue::post(this, [this, report, args...] {
+    if (this->*report) (this->*report)(args...);
+  });
+}

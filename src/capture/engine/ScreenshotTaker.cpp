@@ -1,14 +1,15 @@
-// One still picture of the target a recording would capture, written as PNG
-// or JPEG.
-#include "capture/engine/RecordingEngine.h"
+#include "capture/engine/ScreenshotTaker.h"
 
 #include "capture/engine/CaptureTargetResolver.h"
+#include "capture/engine/EngineOptions.h"
 #include "capture/engine/FileWriteFailure.h"
 #include "core/Localization.h"
-#include "core/MainQueue.h"
+#include "platform/display/ScreenCapture.h"
 
 #include <QBuffer>
 #include <QSaveFile>
+
+#include <set>
 
 #include <unistd.h>
 
@@ -46,31 +47,23 @@ std::variant<QImage, AppError> encodeAndWrite(const PixelBuffer& pixels, ImageFi
 
 }  // namespace
 
-void RecordingEngine::captureScreenshot(const ScreenshotRequest& request,
-                                        std::function<void(std::variant<QImage, AppError>)> completion) {
-  controlQueue_.async([this, request, completion = std::move(completion)] {
-    auto result = runScreenshot(request);
-    MainQueue::post(this, [completion, result] {
-      if (completion) completion(result);
-    });
-  });
-}
+ScreenshotTaker::ScreenshotTaker(ScreenCaptureService& screenCapture, EngineOptions& options)
+    : screenCapture_(screenCapture), options_(options) {}
 
-std::variant<QImage, AppError> RecordingEngine::runScreenshot(const ScreenshotRequest& request) {
+std::variant<QImage, AppError> ScreenshotTaker::take(const ScreenshotRequest& request) {
   QString error;
-  const auto content = platform_.screenCapture.shareableContent(error);
+  const auto content = screenCapture_.shareableContent(error);
   if (!content) return AppError{u"BrivoraCapture"_s, 1, error};
-  const std::set<uint32_t> capturable = optionsSnapshot().visual.capturableAnnotationWindowIDs;
+  const std::set<uint32_t> capturable = options_.snapshot().visual.capturableAnnotationWindowIDs;
   const CaptureTargetResolver::Target target{request.mode, request.areaRect, request.selectedWindowID,
                                              request.preferredDisplayID, 30, false};
   auto resolvedOrError = CaptureTargetResolver::resolve(target, *content, capturable, getpid());
   if (auto* failure = std::get_if<AppError>(&resolvedOrError)) return *failure;
   const auto& resolved = std::get<CaptureTargetResolver::Resolved>(resolvedOrError);
   if (resolved.windowFrame) {
-    std::lock_guard lock(stateLock_);
-    options_.activeWindowFrame = *resolved.windowFrame;
+    options_.change([&](EngineOptions::Values& options) { options.activeWindowFrame = *resolved.windowFrame; });
   }
-  const PixelBufferRef pixels = platform_.screenCapture.captureImage(resolved.filter, resolved.configuration, error);
+  const PixelBufferRef pixels = screenCapture_.captureImage(resolved.filter, resolved.configuration, error);
   if (!pixels) return AppError{u"BrivoraCapture"_s, 1, error};
   return encodeAndWrite(*pixels, request.imageFormat, request.destinationPath);
 }
