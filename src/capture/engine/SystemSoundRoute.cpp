@@ -13,8 +13,9 @@
 namespace {
 
 // How long a stop waits for the system sound to reach the picture's end,
-// and how close is close enough (a block of sound).
-constexpr std::chrono::milliseconds soundCatchUpLimit(300);
+// and how close is close enough (a block of sound). The sound comes 0.1 s
+// behind, and a loaded machine holds its client up by a few tenths more.
+constexpr std::chrono::milliseconds soundCatchUpLimit(1000);
 const MediaTime soundCatchUpTolerance(1, 50);
 constexpr std::chrono::milliseconds soundCatchUpPoll(5);
 
