@@ -40,7 +40,7 @@ AppViewModel::Services ProgramServices::modelServices(std::unique_ptr<Permission
                                                       ApplicationQuit& quit) {
   return {*engine_,   speaker_,      microphones_,   passwords_, SettingsStore::shared(), power_, screens_,
           std::move(permissions), workspace_, fileChooser_, screenCapture_, pointer_, quit,
-          std::make_shared<PresentationOverlayController>(systemPresentationOverlayServices()),
+          std::make_shared<PresentationOverlayController>(systemPresentationOverlayServices(SettingsStore::shared())),
           std::make_unique<FloatingWebcamBubbleController>()};
 }
 

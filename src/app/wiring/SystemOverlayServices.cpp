@@ -9,8 +9,9 @@
 
 #include <chrono>
 
-PresentationOverlayServices systemPresentationOverlayServices() {
+PresentationOverlayServices systemPresentationOverlayServices(SettingsStore& settings) {
   PresentationOverlayServices services;
+  services.settings = &settings;
   services.clock = [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   };

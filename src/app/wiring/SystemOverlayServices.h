@@ -5,11 +5,12 @@
 #include <memory>
 
 class PointerCatchWindow;
+class SettingsStore;
 
 // The presentation overlay over the real system: the steady clock, the X
 // pointer, XInput2 monitors, an input-only catch window and the compositing
-// manager's selection.
-PresentationOverlayServices systemPresentationOverlayServices();
+// manager's selection; the switches kept in `settings`.
+PresentationOverlayServices systemPresentationOverlayServices(SettingsStore& settings);
 
 // An input-only X window that takes the pointer: the capture overlays' and
 // the area's grab strips.

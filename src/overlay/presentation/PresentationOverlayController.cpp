@@ -34,7 +34,7 @@ PresentationOverlayController::PresentationOverlayController(PresentationOverlay
   connectPointerCatcher();
   // Read back through the setters, so each switch is written straight back
   // and the overlay shows at once when one was on.
-  auto& settings = SettingsStore::shared();
+  const SettingsStore& settings = *services_.settings;
   setClickRippleEnabled(settings.boolValue(clickRippleKey));
   setCursorHaloEnabled(settings.boolValue(cursorHaloKey));
   setKeystrokeHUDEnabled(settings.boolValue(keystrokeHUDKey));
@@ -45,7 +45,7 @@ PresentationOverlayController::~PresentationOverlayController() { removeMonitors
 void PresentationOverlayController::setStoredSwitch(bool& field, bool value, const char* key,
                                                     void (PresentationOverlayController::*changed)()) {
   field = value;
-  SettingsStore::shared().setBool(key, value);
+  services_.settings->setBool(key, value);
   emit(this->*changed)();
   syncOverlayState();
 }

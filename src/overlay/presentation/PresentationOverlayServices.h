@@ -9,6 +9,7 @@ class CompositingWatch;
 class GlobalKeyMonitor;
 class GlobalPointerMonitor;
 class PointerCatchWindow;
+class SettingsStore;
 
 // What the presentation overlay needs of the system, handed in so tests can
 // drive time and input themselves.
@@ -28,4 +29,6 @@ struct PresentationOverlayServices {
   // no compositing manager blends.
   std::unique_ptr<PointerCatchWindow> pointerCatcher;
   std::unique_ptr<CompositingWatch> compositingWatch;
+  // Where the ripple, halo and keystroke switches are kept; always given.
+  SettingsStore* settings = nullptr;
 };

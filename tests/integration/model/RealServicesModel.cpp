@@ -35,7 +35,7 @@ RealServicesModel::RealServicesModel(const QString& saveFolder, ApplicationQuit&
   model_ = std::make_unique<AppViewModel>(AppViewModel::Services{
       *engine_, speaker_, microphones_, passwords_, SettingsStore::shared(), power_, screens_,
       std::make_unique<PermissionManager>(systemPermissionServices()), workspace_, fileChooser_, screenCapture_,
-      pointer_, quit, std::make_shared<PresentationOverlayController>(systemPresentationOverlayServices()),
+      pointer_, quit, std::make_shared<PresentationOverlayController>(systemPresentationOverlayServices(SettingsStore::shared())),
       std::make_unique<FloatingWebcamBubbleController>(), std::move(clock)});
 }
 

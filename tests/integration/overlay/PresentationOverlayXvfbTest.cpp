@@ -5,6 +5,7 @@
 #include "EventLoopWait.h"
 #include "IsolatedEnvironment.h"
 #include "OverlayTestSupport.h"
+#include "core/SettingsStore.h"
 #include "app/wiring/SystemOverlayServices.h"
 
 #include "core/SerialQueue.h"
@@ -73,7 +74,7 @@ class PresentationOverlayXvfbTest : public IsolatedEnvironment {
     ASSERT_TRUE(spinUntil([&] { return target->isExposed(); }, windowLimit));
     // Where a cursor halo shows, away from every probe.
     ASSERT_TRUE(xdotool({u"mousemove"_s, u"900"_s, u"100"_s}));
-    overlay = std::make_unique<PresentationOverlayController>(systemPresentationOverlayServices());
+    overlay = std::make_unique<PresentationOverlayController>(systemPresentationOverlayServices(SettingsStore::shared()));
   }
 
   // A red pen stroke along root row y from x0 to x1.

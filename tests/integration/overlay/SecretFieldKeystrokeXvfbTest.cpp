@@ -3,6 +3,7 @@
 #include "EventLoopWait.h"
 #include "IsolatedEnvironment.h"
 #include "OverlayTestSupport.h"
+#include "core/SettingsStore.h"
 #include "app/wiring/SystemOverlayServices.h"
 
 #include "overlay/presentation/PresentationOverlayController.h"
@@ -52,7 +53,7 @@ class SecretFieldKeystrokeXvfbTest : public IsolatedEnvironment {
     IsolatedEnvironment::SetUp();
     REQUIRE_TEST_SERVICE("xvfb");
     ASSERT_EQ(QGuiApplication::platformName(), u"xcb"_s);
-    PresentationOverlayServices services = systemPresentationOverlayServices();
+    PresentationOverlayServices services = systemPresentationOverlayServices(SettingsStore::shared());
     auto counting = std::make_unique<CountingKeyMonitor>(std::move(services.keyMonitor));
     keys = counting.get();
     services.keyMonitor = std::move(counting);

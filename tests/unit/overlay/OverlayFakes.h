@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SettingsStore.h"
 #include "fakes/FakeGlobalKeyMonitor.h"
 #include "overlay/FakePointerCatchWindow.h"
 #include "overlay/presentation/PresentationOverlayServices.h"
@@ -41,6 +42,7 @@ struct OverlayFakes {
 
   PresentationOverlayServices services() {
     PresentationOverlayServices s;
+    s.settings = &SettingsStore::shared();
     s.clock = [time = time] { return time->load(); };
     s.pointerLocation = [pointer = pointer] { return *pointer; };
     auto monitor = std::make_unique<FakePointerMonitor>();
