@@ -27,8 +27,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// About a frame: the last picture's length, and the sound encoder's last packet.
-constexpr double trackEndsApartAtMost = 0.05;
+// What the ends may differ by: the last picture's length (33 ms), the sound
+// encoder's last frame (21 ms) and the 20 ms short of the picture's end that
+// the stop accepts. Without the stop's wait the sound ends 0.1 s early.
+constexpr double trackEndsApartAtMost = 0.09;
 
 bool clickAt(const QPoint& point) {
   return xdotool({u"mousemove"_s, QString::number(point.x()), QString::number(point.y()), u"click"_s, u"1"_s});
