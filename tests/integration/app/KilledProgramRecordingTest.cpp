@@ -62,10 +62,6 @@ QSize pictureSizeIn(Mode mode) {
   return {};
 }
 
-bool clickAt(const QPoint& point) {
-  return xdotool({u"mousemove"_s, QString::number(point.x()), QString::number(point.y()), u"click"_s, u"1"_s});
-}
-
 // The mode chips open the English control bar, at fixed places from its left.
 QPoint chipOf(Mode mode, const QRect& bar) {
   const int fromLeft = mode == Mode::fullScreen ? 66 : 141;

@@ -21,3 +21,7 @@ QString xdotoolKeys(const KeyCombo& combo) {
 bool typeDefaultShortcut(ShortcutAction action) {
   return xdotool({u"key"_s, xdotoolKeys(ShortcutManager::defaultBindings().at(action))});
 }
+
+bool clickAt(const QPoint& point) {
+  return xdotool({u"mousemove"_s, QString::number(point.x()), QString::number(point.y()), u"click"_s, u"1"_s});
+}

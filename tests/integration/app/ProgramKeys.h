@@ -3,6 +3,7 @@
 #include "model/shortcuts/KeyCombo.h"
 #include "model/shortcuts/ShortcutAction.h"
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -13,3 +14,5 @@ bool xdotool(const QStringList& arguments);
 QString xdotoolKeys(const KeyCombo& combo);
 // Types the default combination of a shortcut.
 bool typeDefaultShortcut(ShortcutAction action);
+// Moves the pointer there and clicks the first button.
+bool clickAt(const QPoint& point);

@@ -95,7 +95,7 @@ TEST_F(WindowManagerProgramTest, aNormalWindowClickedToTheFrontStaysBelowTheCont
   const QRect barRect = windows.rootRectOf(*bar);
   const QPoint click = display.rootRectOf(other).topLeft() + QPoint(100, 20);
   ASSERT_FALSE(barRect.contains(click));
-  ASSERT_TRUE(xdotool({u"mousemove"_s, QString::number(click.x()), QString::number(click.y()), u"click"_s, u"1"_s}));
+  ASSERT_TRUE(clickAt(click));
   // The window manager has handled the click once the window is active.
   ASSERT_TRUE(waitUntil([&] { return activeWindow() == other; }, startLimit));
 

@@ -32,10 +32,6 @@ namespace {
 // the stop accepts. Without the stop's wait the sound ends 0.1 s early.
 constexpr double trackEndsApartAtMost = 0.09;
 
-bool clickAt(const QPoint& point) {
-  return xdotool({u"mousemove"_s, QString::number(point.x()), QString::number(point.y()), u"click"_s, u"1"_s});
-}
-
 QStringList moviesIn(const QString& folder) {
   QStringList found;
   for (const QFileInfo& file : QDir(folder).entryInfoList({u"*.mp4"_s}, QDir::Files)) found << file.filePath();
