@@ -37,7 +37,9 @@ AudioInputsModel::AudioInputsModel(RecordingEngine& engine, SettingsStore& setti
       speakerControl_(speaker),
       microphones_(microphones),
       permissions_(permissions),
-      isolatedWindow_(std::move(isolatedWindow)) {
+      isolatedWindow_(std::move(isolatedWindow)),
+      recordingSystemVolume_(systemVolumeSetting.fallback),
+      recordingMicVolume_(micVolumeSetting.fallback) {
   restoreStoredGains();
   speakerVolume_ = speakerControl_.getVolume();
   availableMics_ = MicrophoneCapturer::availableMicrophones(microphones_);

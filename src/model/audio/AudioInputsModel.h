@@ -140,8 +140,8 @@ class AudioInputsModel : public QObject {
 
   bool isSystemAudioEnabled_{true};
   bool isMicEnabled_{false};
-  double recordingSystemVolume_{1.0};
-  double recordingMicVolume_{1.15};
+  double recordingSystemVolume_;  // from its stored setting's default on
+  double recordingMicVolume_;
   double lectureListenVolume_{1.0};
   double speakerVolume_{0.5};
   float systemAudioLevel_{0};
