@@ -72,6 +72,13 @@ void AppAudioIsolator::stop() {
   controlQueue_.sync([this] { stopInternal(); });
 }
 
+void AppAudioIsolator::setRecordingTapHost(IsolationTapHost* host) {
+  controlQueue_.sync([this, host] {
+    if (routing_ || tap_ || listeningCopy_) teardown();
+    tapHost_ = host;
+  });
+}
+
 // From any thread; however many requests come while one waits, one runs.
 void AppAudioIsolator::requestRefresh() {
   if (isRefreshPending_.exchange(true)) return;
@@ -205,7 +212,7 @@ void AppAudioIsolator::build() {
   lastProblem_.clear();
 }
 
-// Opens the tap and the listening copy; reports what cannot be opened.
+// Opens the taps and the listening copy; reports what cannot be opened.
 bool AppAudioIsolator::openStreams() {
   {
     // The listening copy starts at the set level, without a fade.
@@ -217,6 +224,14 @@ bool AppAudioIsolator::openStreams() {
       IsolationRouting::monitorOf(IsolationRouting::isolatedSinkName), tapName,
       [this](std::span<const float> block) { handleTapBlock(block); }, error);
   if (!tap_) {
+    report(QStringLiteral("The private output cannot be recorded: %1").arg(error));
+    return false;
+  }
+  IsolationTapHost* host = tapHost_;
+  if (host && !host->openTap(
+                  IsolationRouting::monitorOf(IsolationRouting::isolatedSinkName),
+                  tapName + QStringLiteral(" (recording)"),
+                  [this](std::span<const float> block) { recordingBridge_.write(block); }, error)) {
     report(QStringLiteral("The private output cannot be recorded: %1").arg(error));
     return false;
   }
@@ -237,7 +252,8 @@ bool AppAudioIsolator::openStreams() {
 // longer wanted.
 bool AppAudioIsolator::warmUp() {
   const auto deadline = std::chrono::steady_clock::now() + timing_.warmUpLimit;
-  while (!tap_->hasFlowed()) {
+  IsolationTapHost* host = tapHost_;
+  while (!tap_->hasFlowed() || (host && !host->isTapReady())) {
     if (std::chrono::steady_clock::now() >= deadline || !stillWanted()) return false;
     std::this_thread::sleep_for(warmUpPoll);
   }
@@ -257,6 +273,7 @@ void AppAudioIsolator::teardown() {
   if (isActive_ && tap_ && server_ && server_->isConnected()) std::this_thread::sleep_for(timing_.drainTime);
   listeningCopy_.reset();
   tap_.reset();
+  if (IsolationTapHost* host = tapHost_) host->closeTap();
   isActive_ = false;
   resetBridges();
   if (routing_) routing_->unload();
@@ -283,7 +300,7 @@ void AppAudioIsolator::resetBridges() {
 }
 
 void AppAudioIsolator::handleTapBlock(std::span<const float> interleaved) {
-  recordingBridge_.write(interleaved);
+  if (!tapHost_) recordingBridge_.write(interleaved);
   listeningBridge_.write(interleaved);
 }
 

@@ -63,6 +63,8 @@ class AppAudioIsolator : public AudioIsolation {
   void stop() override;
   bool isActive() const override { return isActive_; }
   ClockBridge& recordingBridge() override { return recordingBridge_; }
+  // Takes down what was built; the next rescan builds it through the new host.
+  void setRecordingTapHost(IsolationTapHost* host) override;
 
   // Turns a block of the application's sound, in place, into what the user
   // hears: the gain glides towards the listening volume (silence at 0.008
@@ -90,7 +92,9 @@ class AppAudioIsolator : public AudioIsolation {
   void report(const QString& problem);
   void resetBridges();
 
-  // Real-time handlers, on the server connection's thread.
+  // Real-time handlers, on the server connection's thread. The own tap
+  // feeds the listening copy, and the recording too when no host records
+  // the private output for it.
   void handleTapBlock(std::span<const float> interleaved);
   void renderListeningCopy(std::span<float> interleaved);
 
@@ -100,13 +104,13 @@ class AppAudioIsolator : public AudioIsolation {
   const ProblemHandler problemHandler_;
 
   // Reserves for a busy machine, which can hold up a server connection's
-  // thread for 20 ms and more. The recording's reader and the tap are on two
-  // connections, which a machine loaded three times over its cores holds up
-  // by 60 ms and more, each at other times: it starts at 100 ms, as late as
-  // the system audio's other applications are held back
-  // (PulseSystemAudioStream). The listening copy's reader and the tap share
-  // one: 40 ms, so that the user hears the application little later than its
-  // picture.
+  // thread for 20 ms and more. The recording's bridge starts at 100 ms, as
+  // late as the system audio's other applications are held back
+  // (PulseSystemAudioStream), so that the isolated one stays in step with
+  // them; its tap is on the reader's connection (IsolationTapHost), so the
+  // reserve has only to cover the two outputs rendering at other moments.
+  // The listening copy's reader and the own tap share one connection: 40 ms,
+  // so that the user hears the application little later than its picture.
   ClockBridge recordingBridge_{
       ClockBridge::Timing{.primeFrames = 4'800, .lowWaterFrames = 2'400, .highWaterFrames = 9'600}};
   ClockBridge listeningBridge_{
@@ -121,6 +125,8 @@ class AppAudioIsolator : public AudioIsolation {
 
   float smoothedGain_ = 1.0f;  // the listening copy's, on its thread
   std::atomic<bool> isActive_ = false;
+  // Set on the control queue while nothing is built; read by the own tap.
+  std::atomic<IsolationTapHost*> tapHost_ = nullptr;
   std::atomic<bool> isRefreshPending_ = false;
 
   // Control queue only.

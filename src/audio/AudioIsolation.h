@@ -3,9 +3,32 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 
 class ClockBridge;
+
+// Given by whoever reads the recording bridge: it records the private
+// output for the bridge over the server connection it reads the system
+// audio from, so that the two come in the order the server sent them. On
+// two connections a loaded machine holds up either alone for longer than
+// the bridge holds.
+class IsolationTapHost {
+ public:
+  // Interleaved stereo float at 48 kHz.
+  using BlockHandler = std::function<void(std::span<const float> interleaved)>;
+
+  virtual ~IsolationTapHost() = default;
+  // Records `source` into `onBlock` from now on, until closeTap(), also over
+  // the host's later connections; while it reads no system audio, from when
+  // it starts to. False with the reason when the source cannot be recorded.
+  virtual bool openTap(const QString& source, const QString& streamName, BlockHandler onBlock, QString& error) = 0;
+  virtual void closeTap() = 0;
+  // Sound came through the tap, or the host reads no system audio now: the
+  // application may move onto the private output without losing its start.
+  virtual bool isTapReady() const = 0;
+};
 
 // Records one application at full level while the user hears it at the
 // listening volume. The recording mix reads the bridge while active, once
@@ -25,4 +48,8 @@ class AudioIsolation {
   // Readable from the writer queue without waiting.
   virtual bool isActive() const = 0;
   virtual ClockBridge& recordingBridge() = 0;
+  // The bridge is fed through the host's tap from now on, or, with none,
+  // through the isolator's own. Returns once the isolator no longer uses a
+  // host it had.
+  virtual void setRecordingTapHost(IsolationTapHost* host) = 0;
 };

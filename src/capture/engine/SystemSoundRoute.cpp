@@ -7,6 +7,8 @@
 #include "platform/display/ScreenCapture.h"
 #include "platform/sound/SystemAudioCapture.h"
 
+#include <QDebug>
+
 #include <chrono>
 #include <thread>
 
@@ -29,9 +31,13 @@ SystemSoundRoute::SystemSoundRoute(ScreenCaptureService& screenCapture, SystemAu
       capture_(capture),
       isolator_(isolator),
       controlQueue_(controlQueue),
-      destinations_(std::move(destinations)) {}
+      destinations_(std::move(destinations)) {
+  if (isolator_) isolator_->setRecordingTapHost(this);
+}
 
-SystemSoundRoute::~SystemSoundRoute() = default;
+SystemSoundRoute::~SystemSoundRoute() {
+  if (isolator_) isolator_->setRecordingTapHost(nullptr);
+}
 
 SystemSoundRoute::Start SystemSoundRoute::open(QString& error) {
   if (stream_) return Start::running;
@@ -46,14 +52,41 @@ SystemSoundRoute::Start SystemSoundRoute::open(QString& error) {
                                       });
   if (!stream) return Start::failed;
   if (!stream->start(error)) return stream->reachedServer() ? Start::failed : Start::serverSilent;
+  std::lock_guard lock(tapLock_);
   stream_ = std::move(stream);
+  QString tapError;
+  // The system audio goes on without the isolated application.
+  if (tap_ && !recordTap(tapError)) qWarning().noquote() << "Audio isolation:" << tapError;
   return Start::running;
 }
 
 void SystemSoundRoute::close() {
   route_ = Route::off;
+  std::lock_guard lock(tapLock_);
   if (stream_) stream_->stop();
   stream_.reset();
+}
+
+bool SystemSoundRoute::openTap(const QString& source, const QString& streamName, BlockHandler onBlock,
+                               QString& error) {
+  std::lock_guard lock(tapLock_);
+  tap_ = Tap{source, streamName, std::move(onBlock)};
+  return !stream_ || recordTap(error);
+}
+
+void SystemSoundRoute::closeTap() {
+  std::lock_guard lock(tapLock_);
+  tap_.reset();
+  if (stream_) stream_->stopRecordingAlongside();
+}
+
+bool SystemSoundRoute::isTapReady() const {
+  std::lock_guard lock(tapLock_);
+  return !stream_ || stream_->alongsideHasFlowed();
+}
+
+bool SystemSoundRoute::recordTap(QString& error) {
+  return stream_->recordAlongside(tap_->source, tap_->streamName, tap_->onBlock, error);
 }
 
 void SystemSoundRoute::startIdleMonitor(bool forceRestart) {

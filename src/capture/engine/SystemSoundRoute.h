@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/AudioIsolation.h"
 #include "core/MediaTime.h"
 
 #include <QString>
@@ -9,9 +10,9 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 
-class AudioIsolation;
 class ScreenCaptureService;
 class SerialQueue;
 class SystemAudioCapture;
@@ -24,8 +25,9 @@ struct AudioSampleBuffer;
 // can stay silent for a second or two, which a recording must not lose.
 // Each block is routed where it comes, on the sound client's thread: to the
 // meter alone between sessions, into the session during one, with the
-// isolated application's sound joined in.
-class SystemSoundRoute {
+// isolated application's sound joined in. The isolator's tap for that sound
+// is recorded over the same stream, whichever stream runs.
+class SystemSoundRoute : private IsolationTapHost {
  public:
   struct Destinations {
     SystemSoundMeter& meter;
@@ -37,7 +39,7 @@ class SystemSoundRoute {
 
   SystemSoundRoute(ScreenCaptureService& screenCapture, SystemAudioCapture& capture, AudioIsolation* isolator,
                    SerialQueue& controlQueue, Destinations destinations);
-  ~SystemSoundRoute();
+  ~SystemSoundRoute() override;
 
   // On the control queue, so that two requests never overlap and at most
   // one stream runs.
@@ -70,13 +72,29 @@ class SystemSoundRoute {
   void route(const AudioSampleBuffer& buffer);
   void noteSessionSound(const AudioSampleBuffer& buffer);
 
+  // The isolator's tap, on its control queue.
+  bool openTap(const QString& source, const QString& streamName, BlockHandler onBlock, QString& error) override;
+  void closeTap() override;
+  bool isTapReady() const override;
+  // With tapLock_ held, a stream and a wanted tap: records it over the stream.
+  bool recordTap(QString& error);
+
   ScreenCaptureService& screenCapture_;
   SystemAudioCapture& capture_;
   AudioIsolation* const isolator_;
   SerialQueue& controlQueue_;
   const Destinations destinations_;
 
-  std::unique_ptr<SystemAudioStream> stream_;  // control queue only
+  // Set and reset on the control queue, under tapLock_, which the
+  // isolator's calls also take.
+  mutable std::mutex tapLock_;
+  std::unique_ptr<SystemAudioStream> stream_;
+  struct Tap {
+    QString source;
+    QString streamName;
+    BlockHandler onBlock;
+  };
+  std::optional<Tap> tap_;  // wanted by the isolator
   // Any thread.
   std::atomic<Route> route_{Route::off};
   // In nanoseconds of capture time; none yet at the lowest value.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/media/AudioSampleBuffer.h"
+#include "platform/sound/SoundServerControl.h"
 
 #include <QString>
 
@@ -22,6 +23,19 @@ class SystemAudioStream {
   // Stops and waits for a handler that is running: no handler runs once it
   // returns. Never from a handler.
   virtual void stop() = 0;
+
+  // Records one more source (a sink's monitor, no volume applied) over this
+  // stream's own server connection, while the stream runs, handing its
+  // blocks to `onBlock` on the stream's thread. What comes over one
+  // connection comes in the order the server sent it, so the two stay in
+  // step however long the machine holds this program up. Replaces what was
+  // recorded alongside before; false with the reason when it cannot be
+  // recorded. stop() ends it too.
+  virtual bool recordAlongside(const QString& sourceName, const QString& streamName,
+                               SoundServerControl::BlockHandler onBlock, QString& error) = 0;
+  virtual void stopRecordingAlongside() = 0;
+  // Sound came from what is recorded alongside at least once.
+  virtual bool alongsideHasFlowed() const = 0;
 };
 
 // Both handlers of a stream run on the stream's own thread, the sound

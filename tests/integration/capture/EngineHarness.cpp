@@ -23,7 +23,8 @@ EngineHarness::EngineHarness(const QString& soundServer, std::unique_ptr<LiveBro
   components.blackDetector = std::make_unique<BlackScreenDetector>();
   components.compositor = std::make_unique<VideoFrameCompositor>();
   components.microphone = std::make_unique<MicrophoneCapturer>(microphones_);
-  auto isolator = std::make_unique<AppAudioIsolator>(PulseSoundServerControl::connector(soundServer));
+  auto isolator = std::make_unique<AppAudioIsolator>(
+      overrides.isolatorConnector ? overrides.isolatorConnector : PulseSoundServerControl::connector(soundServer));
   isolator_ = isolator.get();
   components.isolator = std::move(isolator);
   components.liveCoordinator = std::move(live);

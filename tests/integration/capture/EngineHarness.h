@@ -4,6 +4,7 @@
 #include "platform/display/x11/capture/XcbScreenCaptureService.h"
 #include "platform/media/ffmpeg/FfmpegMediaFileWriter.h"
 #include "platform/sound/pulse/PulseMicrophoneDevices.h"
+#include "platform/sound/SoundServerControl.h"
 #include "platform/sound/pulse/PulseSystemAudioCapture.h"
 
 #include <QImage>
@@ -17,6 +18,8 @@
 struct EngineHarnessOverrides {
   ScreenCaptureService* screens = nullptr;
   MediaFileWriterFactory* writers = nullptr;
+  // How the isolator reaches the sound server.
+  SoundServerControl::Connector isolatorConnector;
 };
 
 // The recording engine on the real platform ($DISPLAY, a sound server and the

@@ -4,6 +4,7 @@
 #include "EventLoopWait.h"
 #include "IsolatedEnvironment.h"
 #include "media/MediaProbe.h"
+#include "sound/HeldUpSoundServerControl.h"
 #include "sound/OutputMonitor.h"
 #include "sound/PrivatePulseDaemon.h"
 #include "sound/ToneContinuity.h"
@@ -12,6 +13,7 @@
 
 #include "audio/AudioIsolation.h"
 #include "audio/ClockBridge.h"
+#include "platform/sound/pulse/PulseSoundServerControl.h"
 
 #include <algorithm>
 #include <iostream>
@@ -43,19 +45,21 @@ class IsolatedRecording : public IsolatedEnvironment {};
 
 // The two tones playing, a window to record and the engine with its idle
 // monitor running, on a server of the test's own.
-class IsolatedRecordingUnderLoad : public IsolatedEnvironment {
+class IsolatedTake : public IsolatedEnvironment {
  protected:
   void SetUp() override {
     IsolatedEnvironment::SetUp();
     REQUIRE_TEST_SERVICE("xvfb");
     REQUIRE_TEST_SERVICE("pulseaudio");
     ASSERT_TRUE(daemon.isRunning());
-    harness = std::make_unique<EngineHarness>(daemon.server());
+    harness = std::make_unique<EngineHarness>(daemon.server(), nullptr, overrides());
     ASSERT_TRUE(harness->startIdleMonitor());
     ASSERT_TRUE(isolatedTone.play(daemon.server()));
     ASSERT_TRUE(otherTone.play(daemon.server()));
     harness->engine().configureAudio(true, false, std::nullopt);
   }
+
+  virtual EngineHarness::Overrides overrides() { return {}; }
 
   void isolate(float volume) {
     harness->engine().configureVolumesAndIsolation(1.0f, 1.0f, static_cast<int32_t>(isolatedTone.processID()),
@@ -114,6 +118,19 @@ class IsolatedRecordingUnderLoad : public IsolatedEnvironment {
   TonePlayer otherTone{otherFrequency, otherAmplitude, 60};
   AnimatedWindow window{{260, 190, 320, 240}};
   std::unique_ptr<EngineHarness> harness;
+};
+
+class IsolatedRecordingUnderLoad : public IsolatedTake {};
+
+// The isolator's own connection to the sound server is held up by a quarter
+// of a second every second, as a loaded machine holds up one client thread
+// while it runs another.
+class IsolatedRecordingHeldUp : public IsolatedTake {
+ protected:
+  EngineHarness::Overrides overrides() override {
+    return {.isolatorConnector =
+                HeldUpSoundServerControl::connector(PulseSoundServerControl::connector(daemon.server()), 250ms, 1s)};
+  }
 };
 
 }  // namespace
@@ -208,4 +225,25 @@ TEST_F(IsolatedRecordingUnderLoad, isolatingDuringALoadedRecordingLeavesOneBreak
   EXPECT_LE(take.inTheFile.tones[0].phaseJumps, take.delivered.breaks() + 1) << take.described;
   EXPECT_LE(take.inTheFile.dropouts, take.delivered.breaks() + 1) << take.described;
   EXPECT_EQ(take.inTheFile.tones[1].phaseJumps, 0) << take.described;
+}
+
+// What the isolator's own connection carries is only what the user hears:
+// the recording takes the private output over its own connection, and a
+// hold-up of the other costs it nothing.
+TEST_F(IsolatedRecordingHeldUp, theFileLosesNothingWhileTheIsolatorsOwnConnectionIsHeldUp) {
+  isolate(listenVolume);
+  ASSERT_TRUE(spinUntil([&] { return harness->isolator().isActive(); }, isolationLimit));
+  spinFor(500ms);
+  OutputMonitor sink(daemon.server(), isolatedSink);
+  ASSERT_TRUE(sink.isRecording());
+
+  const QString path = u"%1/heldup.m4a"_s.arg(root());
+  const size_t sinkFrom = sink.frames();
+  ASSERT_TRUE(start(path));
+  spinFor(6s);
+  const Take take = stopAndCompare(path, sink, sinkFrom);
+  ASSERT_EQ(take.inTheFile.tones.size(), 2u);
+  EXPECT_EQ(harness->isolator().recordingBridge().underruns(), 0) << take.described;
+  EXPECT_LE(take.inTheFile.tones[0].phaseJumps, take.delivered.breaks()) << take.described;
+  EXPECT_LE(take.inTheFile.dropouts, take.delivered.breaks()) << take.described;
 }

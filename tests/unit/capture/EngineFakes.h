@@ -2,6 +2,8 @@
 
 // Fakes of the platform services and the engine's collaborators, recording
 // what the engine asked of them and letting a test deliver samples.
+#include "audio/AudioIsolation.h"
+#include "audio/ClockBridge.h"
 #include "audio/FloatRingBuffer.h"
 #include "audio/MicrophoneSource.h"
 #include "capture/engine/FrameProcessing.h"
@@ -30,6 +32,9 @@ struct AudioStreamState {
   bool stopped = false;
   std::optional<QString> refusal;  // the stream does not start, for this reason
   bool serverAnswers = true;
+  // The source recorded alongside, and its handler, which a test may feed.
+  std::optional<QString> alongside;
+  SoundServerControl::BlockHandler onAlongsideBlock;
 };
 
 struct FakeAudioStream : SystemAudioStream {
@@ -44,7 +49,21 @@ struct FakeAudioStream : SystemAudioStream {
     return true;
   }
   bool reachedServer() const override { return state->serverAnswers; }
-  void stop() override { state->stopped = true; }
+  void stop() override {
+    state->stopped = true;
+    stopRecordingAlongside();
+  }
+  bool recordAlongside(const QString& sourceName, const QString&, SoundServerControl::BlockHandler onBlock,
+                       QString&) override {
+    state->alongside = sourceName;
+    state->onAlongsideBlock = std::move(onBlock);
+    return true;
+  }
+  void stopRecordingAlongside() override {
+    state->alongside.reset();
+    state->onAlongsideBlock = {};
+  }
+  bool alongsideHasFlowed() const override { return state->alongside.has_value(); }
 };
 
 struct FakeSystemAudio : SystemAudioCapture {
@@ -69,6 +88,18 @@ struct FakeSystemAudio : SystemAudioCapture {
     for (const auto& stream : streams) count += stream->started && !stream->stopped;
     return count;
   }
+};
+
+// Never isolates; keeps the tap host the engine gives it.
+struct FakeIsolator : AudioIsolation {
+  std::atomic<IsolationTapHost*> host = nullptr;
+  ClockBridge bridge;
+
+  void updateConfiguration(std::optional<int32_t>, const std::optional<QString>&, float, bool) override {}
+  void stop() override {}
+  bool isActive() const override { return false; }
+  ClockBridge& recordingBridge() override { return bridge; }
+  void setRecordingTapHost(IsolationTapHost* tapHost) override { host = tapHost; }
 };
 
 // What a writer was asked to do, and what a test makes it do next; outlives

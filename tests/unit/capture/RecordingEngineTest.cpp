@@ -36,6 +36,9 @@ class RecordingEngineTest : public ::testing::Test {
     auto compositorFake = std::make_unique<FakeCompositor>();
     compositor = compositorFake.get();
     components.compositor = std::move(compositorFake);
+    auto isolatorFake = std::make_unique<FakeIsolator>();
+    isolator = isolatorFake.get();
+    components.isolator = std::move(isolatorFake);
     engine = std::make_unique<RecordingEngine>(
         fakePlatform(screens, sound, writers, [this] { return at(clockSeconds.load()); }),
         std::move(components));
@@ -125,6 +128,7 @@ class RecordingEngineTest : public ::testing::Test {
   FakeMicrophone* microphone = nullptr;
   FakeLive* live = nullptr;
   FakeCompositor* compositor = nullptr;
+  FakeIsolator* isolator = nullptr;
   std::unique_ptr<RecordingEngine> engine;
   std::vector<bool> blackWarnings;
   std::vector<QString> unexpectedStops;
@@ -833,6 +837,35 @@ TEST_F(RecordingEngineTest, aStopEndsTheSilenceAtTheMomentTheRecordingStopped) {
   ASSERT_FALSE(log.audioTimes.empty());
   const MediaTime soundEnd = log.audioTimes.back() + MediaTime(log.audioFrameCounts.back(), 48'000);
   EXPECT_EQ(soundEnd, at(12.25)) << soundEnd.seconds();
+}
+
+// The isolated application's tap goes over the system sound's own stream,
+// whichever runs: asked for before any does, and carried onto a restarted one.
+TEST_F(RecordingEngineTest, theIsolatorsTapIsRecordedOverWhicheverSystemSoundStreamRuns) {
+  IsolationTapHost* host = isolator->host;
+  ASSERT_NE(host, nullptr);
+  std::vector<float> tapped;
+  QString error;
+  ASSERT_TRUE(host->openTap(u"private.monitor"_s, u"tap"_s,
+                            [&](std::span<const float> block) { tapped.assign(block.begin(), block.end()); }, error));
+  EXPECT_TRUE(host->isTapReady());  // nothing reads the system sound: nothing to wait for
+
+  engine->startIdleSystemAudioMonitorIfPossible(CaptureTargetMode::area, std::nullopt, false);
+  spinUntil([&] { return sound.running() == 1; });
+  EXPECT_EQ(audio()->alongside, u"private.monitor"_s);
+  engine->startIdleSystemAudioMonitorIfPossible(CaptureTargetMode::area, std::nullopt, true);
+  spinUntil([&] { return sound.streams.size() == 2 && sound.running() == 1; });
+  EXPECT_FALSE(sound.streams.front()->alongside);
+  ASSERT_EQ(audio()->alongside, u"private.monitor"_s);
+  const float block[2] = {0.25f, -0.25f};
+  audio()->onAlongsideBlock(block);
+  EXPECT_EQ(tapped, (std::vector<float>{0.25f, -0.25f}));
+
+  host->closeTap();
+  EXPECT_FALSE(audio()->alongside);
+  engine->startIdleSystemAudioMonitorIfPossible(CaptureTargetMode::area, std::nullopt, true);
+  spinUntil([&] { return sound.streams.size() == 3 && sound.running() == 1; });
+  EXPECT_FALSE(audio()->alongside);
 }
 
 TEST_F(RecordingEngineTest, losingTheSoundServerKeepsTheSessionAndSaysSoOnce) {

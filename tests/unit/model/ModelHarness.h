@@ -71,6 +71,7 @@ struct FakeIsolation : AudioIsolation {
   void stop() override {}
   bool isActive() const override { return false; }
   ClockBridge& recordingBridge() override { return bridge; }
+  void setRecordingTapHost(IsolationTapHost*) override {}
 
   std::vector<Configuration> received() {
     std::lock_guard lock(mutex);

@@ -3,6 +3,7 @@
 #include "core/Localization.h"
 #include "platform/sound/pulse/PulseApplicationStreams.h"
 #include "platform/sound/pulse/PulseConnection.h"
+#include "platform/sound/pulse/PulseOwnStreams.h"
 
 #include <pulse/pulseaudio.h>
 
@@ -59,8 +60,28 @@ bool PulseSystemAudioStream::start(QString& error) { return startOnce(error); }
 
 void PulseSystemAudioStream::stop() {
   gate_.close();
+  alongside_.reset();
   release();
 }
+
+bool PulseSystemAudioStream::recordAlongside(const QString& sourceName, const QString& streamName,
+                                             SoundServerControl::BlockHandler onBlock, QString& error) {
+  alongside_.reset();
+  if (!connection_) {
+    error = QStringLiteral("Cannot record %1: the system audio is not being recorded").arg(sourceName);
+    return false;
+  }
+  // Through the gate, so that no block is handed on once stop() returns.
+  alongside_ = PulseOwnStream::record(
+      *connection_, sourceName, streamName,
+      [this, onBlock = std::move(onBlock)](std::span<const float> block) { gate_.pass([&] { onBlock(block); }); },
+      error);
+  return alongside_ != nullptr;
+}
+
+void PulseSystemAudioStream::stopRecordingAlongside() { alongside_.reset(); }
+
+bool PulseSystemAudioStream::alongsideHasFlowed() const { return alongside_ && alongside_->hasFlowed(); }
 
 bool PulseSystemAudioStream::openRecording(QString& error) {
   PulseConnection::Lock lock(*connection_);

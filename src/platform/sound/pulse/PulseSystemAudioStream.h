@@ -32,6 +32,9 @@ struct pa_stream;
 // which the stamps show as a gap in time. The stream stops by itself,
 // reporting why, when the server goes or no output is left to record.
 //
+// One more source can be recorded over the same connection, in step with
+// the output (recordAlongside).
+//
 // The handlers run on the connection's loop thread, with its lock held.
 class PulseSystemAudioStream : public SystemAudioStream, private PulseRecordStream {
  public:
@@ -43,6 +46,10 @@ class PulseSystemAudioStream : public SystemAudioStream, private PulseRecordStre
   bool start(QString& error) override;
   bool reachedServer() const override { return PulseRecordStream::reachedServer(); }
   void stop() override;
+  bool recordAlongside(const QString& sourceName, const QString& streamName, SoundServerControl::BlockHandler onBlock,
+                       QString& error) override;
+  void stopRecordingAlongside() override;
+  bool alongsideHasFlowed() const override;
 
  private:
   bool openRecording(QString& error) override;
@@ -74,4 +81,7 @@ class PulseSystemAudioStream : public SystemAudioStream, private PulseRecordStre
   // Reused for every fragment; the handler copies what it keeps.
   AudioSampleBuffer block_;
   std::unique_ptr<PulseApplicationStreams> applications_;
+  // Made and ended by the owner's calls, never on the loop's thread; goes
+  // before the connection.
+  std::unique_ptr<ServerAudioStream> alongside_;
 };
