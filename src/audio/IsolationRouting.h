@@ -12,10 +12,13 @@
 // How one application is recorded at full level while the user hears it at
 // the listening volume, on a sound server without process taps:
 //
-//   the application's streams ──> brivora_isolated (a null sink at 100 %) ──monitor──> tap
-//        tap ──> recording bridge ──> the recording mix (full level)
-//        tap ──> listening bridge ──> listening copy ──> real output (listening volume)
+//   the application's streams ──> brivora_isolated (a null sink at 100 %) ──monitor──> two taps
+//        the recording's tap ──> recording bridge ──> the recording mix (full level)
+//        the isolator's tap ──> listening bridge ──> listening copy ──> real output (listening volume)
 //   every other stream ─────────> real output, untouched
+//
+// The recording's tap runs over the system audio's own connection
+// (IsolationTapHost), the listening copy's over the isolator's.
 //
 // Only the application's streams that play to the real output (the default
 // output) move. The default output, every other application's streams and
@@ -25,9 +28,9 @@
 // recorded per application stream before the real output's volume and
 // without our own streams (PulseSystemAudioStream), so it holds neither the
 // listening copy nor the isolated application, which the recording mix adds
-// once from the tap; and the speaker volume, which stays the real output's,
-// changes only what is heard. The tap and the listening copy are paced by
-// two different outputs' clocks, which the bridges (ClockBridge) reconcile.
+// once from its tap; and the speaker volume, which stays the real output's,
+// changes only what is heard. The taps and their readers are paced by two
+// different outputs' clocks, which the bridges (ClockBridge) reconcile.
 //
 // The null sink is a module of the server, left behind if this program dies
 // with the application still on it; the next start finds it by its name,
