@@ -5,7 +5,7 @@
 // picture and sound to within a few seconds of the kill, both for a moving
 // window with a tone and for a still screen while nothing plays at all, in
 // each capture mode: the area, the full screen chosen on the control bar,
-// and a window picked there (whose application's sound alone is recorded).
+// and a window picked there.
 #include "KeyPressClient.h"
 #include "ProgramFixture.h"
 #include "ProgramKeys.h"
@@ -24,7 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -62,12 +61,6 @@ QSize pictureSizeIn(Mode mode) {
   return {};
 }
 
-// The mode chips open the English control bar, at fixed places from its left.
-QPoint chipOf(Mode mode, const QRect& bar) {
-  const int fromLeft = mode == Mode::fullScreen ? 66 : 141;
-  return {bar.left() + fromLeft, bar.center().y()};
-}
-
 class KilledProgramRecording : public ProgramFixture, public ::testing::WithParamInterface<Scene> {
  protected:
   QString saveFolder() const { return root() + u"/recordings"_s; }
@@ -75,20 +68,10 @@ class KilledProgramRecording : public ProgramFixture, public ::testing::WithPara
   // As a user chooses it: a click on its chip, and for a window a click on
   // the window while the program waits for one.
   void chooseMode(Mode mode, const QRect& bar) {
-    if (mode == Mode::area) return;
-    ASSERT_TRUE(clickAt(chipOf(mode, bar)));
-    if (mode == Mode::fullScreen) return;
-    // While it waits for the pick, the screen is covered by a window that
-    // takes the pointer.
-    const QRect screen = windows.rootRectOf(windows.root());
-    const auto picking = [&] {
-      return std::ranges::any_of(windows.viewableTopLevels(), [&](xcb_window_t catcher) {
-        return windows.isInputOnly(catcher) && windows.rootRectOf(catcher) == screen;
-      });
-    };
-    ASSERT_TRUE(waitUntil(picking, startLimit)) << "the program does not wait for a pick";
-    ASSERT_TRUE(clickAt(windowRect.center()));
-    ASSERT_TRUE(waitUntil([&] { return !picking(); }, startLimit)) << "the window was not picked";
+    if (mode == Mode::fullScreen) ASSERT_TRUE(clickAt(ControlBarPlaces::on(bar, ControlBarPlaces::fullScreenChip)));
+    if (mode != Mode::window) return;
+    const std::optional<QString> failure = pickWindow(bar, windowRect.center());
+    ASSERT_FALSE(failure) << failure->toStdString();
   }
 
   WorkspaceWindows workspace{windows};
@@ -102,8 +85,9 @@ TEST_P(KilledProgramRecording, leavesAFileThatPlaysPictureAndSoundToWithinSecond
     settings.setBool(u"Brivora.eulaAccepted.v2"_s, true);
     settings.setString(u"Brivora.saveDirPath.v1"_s, saveFolder());
   });
-  // A picked window's application is isolated on the sound server; a kill
-  // leaves it so, which must not reach the server the other tests share.
+  // A picked window's application is isolated on the sound server once the
+  // user listens to it below full level, and a kill leaves it so: that must
+  // never reach the server the other tests share.
   std::unique_ptr<PrivatePulseDaemon> ownServer;
   std::optional<QByteArray> sharedServer;
   if (scene.mode == Mode::window) {

@@ -7,6 +7,7 @@
 // test display.
 #include "DisplayWindows.h"
 #include "IsolatedEnvironment.h"
+#include "ProgramKeys.h"
 
 #include "core/Localization.h"
 #include "core/ScheduleSlot.h"
@@ -14,8 +15,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPoint>
 #include <QTime>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -29,6 +32,18 @@ inline const QString termsWindowTitle = AppBrand::fullName + QStringLiteral(" â€
 inline bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
   return spinUntil(done, limit);
 }
+
+// Places on the English control bar, from the bottom left of its window
+// (which has room above the bar for what it opens), as its accessibility
+// tree gives them.
+namespace ControlBarPlaces {
+inline constexpr QPoint fullScreenChip{66, -38};
+inline constexpr QPoint windowChip{141, -38};
+inline constexpr QPoint mixerButton{480, -38};
+// In the open mixer drawer, with a window picked: the listening card's "15%".
+inline constexpr QPoint listeningAt15Percent{840, -50};
+inline QPoint on(const QRect& bar, const QPoint& place) { return bar.bottomLeft() + place; }
+}  // namespace ControlBarPlaces
 
 class ProgramFixture : public IsolatedEnvironment {
  protected:
@@ -83,6 +98,24 @@ class ProgramFixture : public IsolatedEnvironment {
         },
         startLimit);
     return movie;
+  }
+
+  // As a user picks a window to record: a click on the bar's "Window" chip,
+  // then a click on the window while the program waits for the pick (a
+  // window that takes the pointer covers the screen meanwhile). Says what
+  // went wrong, if anything.
+  std::optional<QString> pickWindow(const QRect& bar, const QPoint& inWindow) {
+    if (!clickAt(ControlBarPlaces::on(bar, ControlBarPlaces::windowChip))) return QStringLiteral("cannot click");
+    const QRect screen = windows.rootRectOf(windows.root());
+    const auto picking = [&] {
+      return std::ranges::any_of(windows.viewableTopLevels(), [&](xcb_window_t catcher) {
+        return windows.isInputOnly(catcher) && windows.rootRectOf(catcher) == screen;
+      });
+    };
+    if (!waitUntil(picking, startLimit)) return QStringLiteral("the program does not wait for a pick");
+    if (!clickAt(inWindow)) return QStringLiteral("cannot click");
+    if (!waitUntil([&] { return !picking(); }, startLimit)) return QStringLiteral("the window was not picked");
+    return std::nullopt;
   }
 
   std::optional<xcb_window_t> waitForWindowTitled(const QString& title) {
