@@ -12,6 +12,7 @@
 #include "WorkspaceWindows.h"
 #include "display/TestDisplay.h"
 #include "media/MediaProbe.h"
+#include "sound/IsolationScene.h"
 #include "sound/OutputMonitor.h"
 #include "sound/PrivatePulseDaemon.h"
 #include "sound/ServerView.h"
@@ -30,15 +31,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using namespace IsolationScene;
+
 constexpr int sampleRate = 48'000;
-constexpr double isolatedFrequency = 440;
-constexpr double otherFrequency = 1000;
-constexpr double isolatedAmplitude = 0.3;
-constexpr double otherAmplitude = 0.15;
-// The edges of a file, where the encoder fades in and out.
-constexpr double edgeSeconds = 0.3;
 const QRect windowRect(640, 300, 640, 480);
-const QString isolatedSink = u"brivora_isolated"_s;
 
 class IsolatedProgramRecording : public ProgramFixture {
  protected:
@@ -48,14 +44,6 @@ class IsolatedProgramRecording : public ProgramFixture {
   static bool isFinished(const QString& movie) {
     const std::vector<std::string> boxes = topLevelBoxes(movie);
     return !boxes.empty() && std::ranges::find(boxes, "moof") == boxes.end() && probeMovie(movie).has_value();
-  }
-
-  static std::string describe(const ToneContinuity& continuity) {
-    std::string text;
-    for (const auto& tone : continuity.tones)
-      text += std::to_string(int(tone.frequency)) + " Hz: " + std::to_string(tone.phaseJumps) + " jumps; ";
-    return text + std::to_string(continuity.dropouts) + " dropouts, first break at " +
-           std::to_string(continuity.firstBreakSeconds) + " s";
   }
 
   WorkspaceWindows workspace{windows};
@@ -122,8 +110,8 @@ TEST_F(IsolatedProgramRecording, aListenedDownApplicationLosesNothingInTheFileOn
   const ToneContinuity inTheFile = ToneContinuity::of(std::span(left).subspan(edge, left.size() - 2 * edge),
                                                       {isolatedFrequency, otherFrequency}, isolatedAmplitude);
   const ToneContinuity delivered = ToneContinuity::of(atTheSink, {isolatedFrequency}, isolatedAmplitude);
-  const std::string described = "load " + std::to_string(load) + "; in the file: " + describe(inTheFile) +
-                                "; at the private output: " + describe(delivered);
+  const std::string described = "load " + std::to_string(load) + "; in the file: " + inTheFile.described() +
+                                "; at the private output: " + delivered.described();
   std::cout << described << "\n";
   RecordProperty("loadAverage", std::to_string(load));
   ASSERT_EQ(inTheFile.tones.size(), 2u);

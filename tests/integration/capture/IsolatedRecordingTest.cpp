@@ -5,6 +5,7 @@
 #include "IsolatedEnvironment.h"
 #include "media/MediaProbe.h"
 #include "sound/HeldUpSoundServerControl.h"
+#include "sound/IsolationScene.h"
 #include "sound/OutputMonitor.h"
 #include "sound/PrivatePulseDaemon.h"
 #include "sound/ToneContinuity.h"
@@ -23,21 +24,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using namespace IsolationScene;
+
 constexpr int sampleRate = 48'000;
-constexpr double isolatedFrequency = 440;
-constexpr double otherFrequency = 1000;
-constexpr double isolatedAmplitude = 0.3;
-constexpr double otherAmplitude = 0.15;
-constexpr float listenVolume = 0.15f;
 constexpr double toneSeconds = 30;
 // Building waits for two new private sinks to deliver, up to 3 s.
 constexpr auto isolationLimit = 6s;
 
 // Building on a loaded machine, where the private sink is slower to deliver.
 constexpr auto loadedIsolationLimit = 15s;
-// The edges of a file, where the encoder fades in and out.
-constexpr double edgeSeconds = 0.3;
-const QString isolatedSink = u"brivora_isolated"_s;
 
 // A sound server of its own: isolating changes the default output, which
 // other tests must not see.
@@ -97,20 +92,37 @@ class IsolatedTake : public IsolatedEnvironment {
     const std::vector<float> atTheSink = sink.leftChannel(sinkFrom);
     if (harness->stop() != path) ADD_FAILURE() << "the recording did not end in " << path.toStdString();
     Take take{continuityOfFile(path, fileFromSeconds), ToneContinuity::of(atTheSink, {isolatedFrequency}, isolatedAmplitude), {}};
-    take.described = "load " + std::to_string(load) + "; in the file: " + describe(take.inTheFile) +
-                     "; at the private output: " + describe(take.delivered) + "; the bridge ran dry " +
+    take.described = "load " + std::to_string(load) + "; in the file: " + take.inTheFile.described() +
+                     "; at the private output: " + take.delivered.described() + "; the bridge ran dry " +
                      std::to_string(harness->isolator().recordingBridge().underruns()) + " times";
     std::cout << take.described << "\n";
     RecordProperty("loadAverage", std::to_string(load));
     return take;
   }
 
-  static std::string describe(const ToneContinuity& continuity) {
-    std::string text;
-    for (const auto& tone : continuity.tones)
-      text += std::to_string(int(tone.frequency)) + " Hz: " + std::to_string(tone.phaseJumps) + " jumps; ";
-    return text + std::to_string(continuity.dropouts) + " dropouts, first break at " +
-           std::to_string(continuity.firstBreakSeconds) + " s";
+  // Isolates the application, then records it for `length`, with the
+  // machine loaded or not, and compares; none when that failed.
+  std::optional<Take> recordWhileIsolated(const QString& name, std::chrono::seconds length, bool loaded) {
+    isolate(listenVolume);
+    if (!spinUntil([&] { return harness->isolator().isActive(); }, isolationLimit)) {
+      ADD_FAILURE() << "the application was not isolated";
+      return std::nullopt;
+    }
+    spinFor(500ms);
+    OutputMonitor sink(daemon.server(), isolatedSink);
+    std::optional<BusyMachine> busy;
+    if (loaded) {
+      busy.emplace(BusyMachine::threeTimesTheCores(root(), length + 8s));
+      spinFor(2s);
+    }
+    const QString path = u"%1/%2.m4a"_s.arg(root(), name);
+    const size_t sinkFrom = sink.frames();
+    if (!sink.isRecording() || (busy && busy->processCount() == 0) || !start(path)) {
+      ADD_FAILURE() << "the take could not start";
+      return std::nullopt;
+    }
+    spinFor(length);
+    return stopAndCompare(path, sink, sinkFrom);
   }
 
   PrivatePulseDaemon daemon;
@@ -183,25 +195,13 @@ TEST_F(IsolatedRecording, theIsolatedApplicationIsInTheFileOnceAtFullLevelAndThe
 // while the machine is loaded shows there too, and only that may be missing
 // in the file.
 TEST_F(IsolatedRecordingUnderLoad, theFileLosesNothingOfTheIsolatedApplicationThatItsPrivateOutputDelivered) {
-  isolate(listenVolume);
-  ASSERT_TRUE(spinUntil([&] { return harness->isolator().isActive(); }, isolationLimit));
-  spinFor(500ms);
-  OutputMonitor sink(daemon.server(), isolatedSink);
-  ASSERT_TRUE(sink.isRecording());
-  BusyMachine busy(BusyMachine::threeTimesTheCores(root(), 20s));
-  ASSERT_GT(busy.processCount(), 0u);
-  spinFor(2s);
-
-  const QString path = u"%1/loaded.m4a"_s.arg(root());
-  const size_t sinkFrom = sink.frames();
-  ASSERT_TRUE(start(path));
-  spinFor(12s);
-  const Take take = stopAndCompare(path, sink, sinkFrom);
+  const std::optional<Take> take = recordWhileIsolated(u"loaded"_s, 12s, true);
+  ASSERT_TRUE(take);
   // A break of the isolated tone, sound cut out or silence put in, moves
   // its phase.
-  ASSERT_EQ(take.inTheFile.tones.size(), 2u);
-  EXPECT_NEAR(take.inTheFile.tones[0].typicalAmplitude, isolatedAmplitude, 0.1 * isolatedAmplitude);
-  EXPECT_LE(take.inTheFile.tones[0].phaseJumps, take.delivered.breaks()) << take.described;
+  ASSERT_EQ(take->inTheFile.tones.size(), 2u);
+  EXPECT_NEAR(take->inTheFile.tones[0].typicalAmplitude, isolatedAmplitude, 0.1 * isolatedAmplitude);
+  EXPECT_LE(take->inTheFile.tones[0].phaseJumps, take->delivered.breaks()) << take->described;
 }
 
 // Isolating while recording moves the application's stream from the real
@@ -231,19 +231,10 @@ TEST_F(IsolatedRecordingUnderLoad, isolatingDuringALoadedRecordingLeavesOneBreak
 // the recording takes the private output over its own connection, and a
 // hold-up of the other costs it nothing.
 TEST_F(IsolatedRecordingHeldUp, theFileLosesNothingWhileTheIsolatorsOwnConnectionIsHeldUp) {
-  isolate(listenVolume);
-  ASSERT_TRUE(spinUntil([&] { return harness->isolator().isActive(); }, isolationLimit));
-  spinFor(500ms);
-  OutputMonitor sink(daemon.server(), isolatedSink);
-  ASSERT_TRUE(sink.isRecording());
-
-  const QString path = u"%1/heldup.m4a"_s.arg(root());
-  const size_t sinkFrom = sink.frames();
-  ASSERT_TRUE(start(path));
-  spinFor(6s);
-  const Take take = stopAndCompare(path, sink, sinkFrom);
-  ASSERT_EQ(take.inTheFile.tones.size(), 2u);
-  EXPECT_EQ(harness->isolator().recordingBridge().underruns(), 0) << take.described;
-  EXPECT_LE(take.inTheFile.tones[0].phaseJumps, take.delivered.breaks()) << take.described;
-  EXPECT_LE(take.inTheFile.dropouts, take.delivered.breaks()) << take.described;
+  const std::optional<Take> take = recordWhileIsolated(u"heldup"_s, 6s, false);
+  ASSERT_TRUE(take);
+  ASSERT_EQ(take->inTheFile.tones.size(), 2u);
+  EXPECT_EQ(harness->isolator().recordingBridge().underruns(), 0) << take->described;
+  EXPECT_LE(take->inTheFile.tones[0].phaseJumps, take->delivered.breaks()) << take->described;
+  EXPECT_LE(take->inTheFile.dropouts, take->delivered.breaks()) << take->described;
 }

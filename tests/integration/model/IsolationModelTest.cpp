@@ -165,21 +165,12 @@ class IsolationThroughTheModel : public IsolatedEnvironment {
   std::unique_ptr<RealServicesModel> real;
 };
 
-// What the file and the speakers hold of each tone, and how whole.
-std::string describe(const ToneContinuity& continuity) {
-  std::string text;
-  for (const auto& tone : continuity.tones)
-    text += std::to_string(int(tone.frequency)) + " Hz: " + std::to_string(tone.phaseJumps) + " jumps; ";
-  return text + std::to_string(continuity.dropouts) + " dropouts, first break at " +
-         std::to_string(continuity.firstBreakSeconds) + " s";
-}
-
 TEST_F(IsolationThroughTheModel, thePickedApplicationIsRecordedWholeAtFullLevelAndHeardWholeAtTheListeningLevel) {
   ASSERT_TRUE(pickIsolatedWindow());
   ASSERT_TRUE(waitForSystemAudio());
   const Take reference = record(4);
   ASSERT_GT(reference.seconds(), 3);
-  EXPECT_EQ(reference.continuity.breaks(), 0) << describe(reference.continuity);
+  EXPECT_EQ(reference.continuity.breaks(), 0) << reference.continuity.described();
   const double isolatedReference = reference.level(isolatedFrequency, 0.5, 3.5);
   const double otherReference = reference.level(otherFrequency, 0.5, 3.5);
   ASSERT_NEAR(isolatedReference, toneAmplitude, 0.2 * toneAmplitude);
@@ -204,7 +195,7 @@ TEST_F(IsolationThroughTheModel, thePickedApplicationIsRecordedWholeAtFullLevelA
   ASSERT_GT(isolatedTake.seconds(), 9);
 
   // In the file: both whole, each at the level it had without isolation.
-  EXPECT_EQ(isolatedTake.continuity.breaks(), 0) << describe(isolatedTake.continuity);
+  EXPECT_EQ(isolatedTake.continuity.breaks(), 0) << isolatedTake.continuity.described();
   const double end = isolatedTake.seconds() - 0.5;
   EXPECT_NEAR(decibels(isolatedTake.level(isolatedFrequency, 0.5, end), isolatedReference), 0, 1);
   EXPECT_NEAR(decibels(isolatedTake.level(otherFrequency, 0.5, end), otherReference), 0, 1);
@@ -212,7 +203,7 @@ TEST_F(IsolationThroughTheModel, thePickedApplicationIsRecordedWholeAtFullLevelA
   // (while picked again), the other at its own.
   const ToneContinuity speakersContinuity =
       ToneContinuity::of(heard, {isolatedFrequency, otherFrequency}, toneAmplitude);
-  EXPECT_EQ(speakersContinuity.breaks(), 0) << describe(speakersContinuity);
+  EXPECT_EQ(speakersContinuity.breaks(), 0) << speakersContinuity.described();
   EXPECT_NEAR(typicalAmplitude(heard, isolatedFrequency, sampleRate, 0.2, 1.8), listenVolume * toneAmplitude,
               0.15 * listenVolume * toneAmplitude);
   EXPECT_NEAR(typicalAmplitude(heard, otherFrequency, sampleRate, 0.2, 1.8), toneAmplitude, 0.1 * toneAmplitude);
@@ -265,7 +256,7 @@ TEST_F(IsolationThroughTheModel, theSpeakerVolumeChangesWhatIsHeardAndNeverTheRe
       EXPECT_NEAR(decibels(take.level(isolatedFrequency, from, to), isolatedReference), 0, 1);
       EXPECT_NEAR(decibels(take.level(otherFrequency, from, to), otherReference), 0, 1);
     }
-    EXPECT_EQ(take.continuity.breaks(), 0) << describe(take.continuity);
+    EXPECT_EQ(take.continuity.breaks(), 0) << take.continuity.described();
   }
 }
 

@@ -34,6 +34,13 @@ int ToneContinuity::breaks() const {
   return count;
 }
 
+std::string ToneContinuity::described() const {
+  std::string text;
+  for (const Tone& tone : tones)
+    text += std::to_string(int(tone.frequency)) + " Hz: " + std::to_string(tone.phaseJumps) + " jumps; ";
+  return text + std::to_string(dropouts) + " dropouts, first break at " + std::to_string(firstBreakSeconds) + " s";
+}
+
 ToneContinuity ToneContinuity::of(std::span<const float> samples, const std::vector<double>& frequencies,
                                   double audibleAmplitude, double sampleRate) {
   const auto block = static_cast<size_t>(sampleRate / 200);

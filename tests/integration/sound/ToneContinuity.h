@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <vector>
 
 // How whole a steady tone came through a recording, among other steady tones
@@ -31,6 +32,9 @@ struct ToneContinuity {
   double firstBreakSeconds = -1;
 
   int breaks() const;
+  // Each tone's jumps, the dropouts and where the first break was, for a
+  // failure message.
+  std::string described() const;
 
   static ToneContinuity of(std::span<const float> samples, const std::vector<double>& frequencies,
                            double audibleAmplitude, double sampleRate = 48'000);
