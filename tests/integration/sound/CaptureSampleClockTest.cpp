@@ -85,6 +85,37 @@ TEST(CaptureSampleClock, theBlocksOfAThreadHeldUpForLongAndReadAtOnceLeaveTheCou
   }
 }
 
+TEST(CaptureSampleClock, aBacklogThatComesAFewLateBlocksFirstAndTheRestInARushLeavesTheCountWhereItWas) {
+  CaptureSampleClock clock(rate);
+  clock.place(at(0), 480, at(0));
+
+  // Held up for 300 ms, as a machine that starts many programs at once
+  // holds up the sound server and this thread: one block comes late, three
+  // more over 200 ms later, and then the rest one right after another. Each
+  // is estimated to have begun 10 ms before it was read, so those that come
+  // first seem up to 290 ms late; the last of the backlog is on time.
+  const auto readAtOfBlock = [](int block) {
+    switch (block) {
+      case 1: return 100.0;
+      case 2: return 300.0;
+      case 3: return 306.0;
+      case 4: return 312.0;
+      default: return 312.0 + 0.02 * (block - 4);
+    }
+  };
+  for (int block = 1; block <= 31; ++block) {
+    const double readAt = readAtOfBlock(block);
+    const auto placement = clock.place(at(readAt - 10), 480, at(readAt));
+    ASSERT_EQ(placement.presentationTime, at(10 * block)) << block;
+    ASSERT_EQ(placement.skippedFrames, 0) << block;
+  }
+  for (int block = 32; block <= 80; ++block) {
+    const auto placement = clock.place(at(10 * block), 480, at(10 * block + 10));
+    ASSERT_EQ(placement.presentationTime, at(10 * block)) << block;
+    ASSERT_EQ(placement.skippedFrames, 0) << block;
+  }
+}
+
 TEST(CaptureSampleClock, aBlockEstimatedEarlyLosesNothing) {
   CaptureSampleClock clock(rate);
   clock.place(at(0), 480, at(0));

@@ -10,9 +10,14 @@ CaptureSampleClock::CaptureSampleClock(int32_t sampleRate, std::chrono::millisec
 
 CaptureSampleClock::Placement CaptureSampleClock::place(MediaTime estimatedStart, int frameCount, MediaTime readAt) {
   const int64_t estimate = estimatedStart.convertedTo(sampleRate_).value();
+  const bool rushed = anchored_ && (readAt - lastReadAt_).convertedTo(sampleRate_).value() < frameCount / 2;
+  lastReadAt_ = readAt;
   if (!anchored_) {
     nextFrame_ = estimate;
     anchored_ = true;
+  } else if (rushed) {
+    // Part of a backlog read right after the block before it: its estimate
+    // is as late as the rest of the backlog, which is yet to come.
   } else if (const int64_t wallAhead = estimate - nextFrame_; wallAhead > toleranceFrames_) {
     countAhead_.clear();
     if (wallAhead_.lasts(wallAhead, frameCount, readAt, confirmationFrames_, sampleRate_)) nextFrame_ += wallAhead_.least;

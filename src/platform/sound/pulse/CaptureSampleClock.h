@@ -22,7 +22,10 @@
 //    blocks that a thread held up for longer reads in a rush when it runs
 //    again, however many they are. Re-anchoring there would stamp all the
 //    audio after them that much late, and then skip as much of it to catch
-//    up. Once lasting, the count moves on by the least that the estimates
+//    up. A block read less than half its length after the one before is
+//    part of such a rush: the backlog it belongs to may still be coming in,
+//    block by block, each estimated as late as it is read, so it neither
+//    confirms a disagreement nor ends one. Once lasting, the count moves on by the least that the estimates
 //    were ahead meanwhile, leaving a gap;
 //  - the count is ahead: more samples came than time passed (a device clock
 //    faster than the system's). A clock that runs fast drifts slowly, while
@@ -63,6 +66,7 @@ class CaptureSampleClock {
   const int64_t toleranceFrames_;
   const int64_t confirmationFrames_;
   bool anchored_ = false;
+  MediaTime lastReadAt_;  // of the block before
   int64_t nextFrame_ = 0;  // the count's time of the next sample, in 1/sampleRate
   Disagreement wallAhead_;
   Disagreement countAhead_;
