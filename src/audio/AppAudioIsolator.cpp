@@ -73,10 +73,18 @@ void AppAudioIsolator::stop() {
 }
 
 void AppAudioIsolator::setRecordingTapHost(IsolationTapHost* host) {
-  controlQueue_.sync([this, host] {
+  const auto handOver = [this, host] {
     if (routing_ || tap_ || listeningCopy_) teardown();
     tapHost_ = host;
-  });
+  };
+  // The engine takes this on while the program starts, when the control
+  // queue may still be connecting to the sound server: nothing to wait for
+  // there. A host let go must be unused once this returns.
+  if (host && !tapHost_) {
+    post(handOver);
+  } else {
+    controlQueue_.sync(handOver);
+  }
 }
 
 // From any thread; however many requests come while one waits, one runs.

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/sound/SoundServerControl.h"
+
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <span>
 
 class ClockBridge;
 
@@ -16,8 +16,7 @@ class ClockBridge;
 // the bridge holds.
 class IsolationTapHost {
  public:
-  // Interleaved stereo float at 48 kHz.
-  using BlockHandler = std::function<void(std::span<const float> interleaved)>;
+  using BlockHandler = SoundServerControl::BlockHandler;
 
   virtual ~IsolationTapHost() = default;
   // Records `source` into `onBlock` from now on, until closeTap(), also over
@@ -50,6 +49,6 @@ class AudioIsolation {
   virtual ClockBridge& recordingBridge() = 0;
   // The bridge is fed through the host's tap from now on, or, with none,
   // through the isolator's own. Returns once the isolator no longer uses a
-  // host it had.
+  // host it had; taking one on when none is set does not wait.
   virtual void setRecordingTapHost(IsolationTapHost* host) = 0;
 };

@@ -22,10 +22,7 @@
 //    blocks that a thread held up for longer reads in a rush when it runs
 //    again, however many they are. Re-anchoring there would stamp all the
 //    audio after them that much late, and then skip as much of it to catch
-//    up. A block read less than half its length after the one before is
-//    part of such a rush: the backlog it belongs to may still be coming in,
-//    block by block, each estimated as late as it is read, so it neither
-//    confirms a disagreement nor ends one. Once lasting, the count moves on by the least that the estimates
+//    up. Once lasting, the count moves on by the least that the estimates
 //    were ahead meanwhile, leaving a gap;
 //  - the count is ahead: more samples came than time passed (a device clock
 //    faster than the system's). A clock that runs fast drifts slowly, while
@@ -34,6 +31,10 @@
 //    stays ahead for `confirmation`, read over that time, the least it was
 //    ahead meanwhile is skipped from the blocks that come next, so times
 //    never go back.
+// A block read less than half its length after the one before is part of
+// a backlog read in a rush: the backlog may still be coming in, block by
+// block, each estimated as late as it is read, so such a block neither
+// confirms a disagreement, either way, nor ends one.
 // Jitter in the estimates (a few milliseconds) stays well under the
 // tolerance and never moves the count.
 class CaptureSampleClock {
