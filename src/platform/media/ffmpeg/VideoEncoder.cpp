@@ -19,6 +19,11 @@ int usableCores() {
 
 constexpr int maxX264Threads = 4;
 
+// A picture can only be held back for reordering behind a later one that
+// it depends on, and the first picture of a stream is a key frame: a stream
+// of two pictures or fewer comes out in the order it went in.
+constexpr int picturesNeverReordered = 2;
+
 struct EncoderChoice {
   const char* name;
   AVDictionary* options = nullptr;
@@ -140,6 +145,11 @@ int VideoEncoder::encode(AVFrame& picture, int64_t pts, const PacketSink& sink, 
   stillSealed_ = false;
   picture.pts = pts;
   picture.pict_type = forceKeyFrame ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+  return encodePicture(picture, sink);
+}
+
+int VideoEncoder::encodePicture(AVFrame& picture, const PacketSink& sink) {
+  ++picturesInStream_;
   return encodeFrame(context_.get(), &picture, packet_.get(), onTrack(sink));
 }
 
@@ -162,7 +172,7 @@ int VideoEncoder::encodeStill(AVFrame& picture, int64_t pts, const PacketSink& s
   };
   picture.pts = pts;
   picture.pict_type = AV_PICTURE_TYPE_I;
-  int result = encodeFrame(context_.get(), &picture, packet_.get(), onTrack(keepKeyFrame));
+  int result = encodePicture(picture, keepKeyFrame);
   if (result >= 0) result = restartStream(keepKeyFrame);
   if (result < 0) return result;
   // Without a key frame to repeat, the next still call ends a stream again.
@@ -184,6 +194,7 @@ int VideoEncoder::restartStream(const PacketSink& sink) {
   // The drained stream goes before the fresh one opens: both at once would
   // hold all of the encoder's frames twice.
   context_.reset();
+  picturesInStream_ = 0;
   QString error;
   context_ = openContext(settings_, error);
   return context_ ? 0 : AVERROR(ENOMEM);
@@ -210,9 +221,16 @@ int VideoEncoder::flush(const PacketSink& sink) {
 // known yet. A stream opened after a still picture starts its decode times
 // before its first picture (the B-frame delay), which can reach back before
 // what the previous stream wrote: the track's decode times must keep rising.
+// x265 works out the decode times of a stream's first pictures from a delay
+// it measures only once the stream has its third picture; before that it
+// reads a field it never set, and a still picture's or the stop's stream of
+// one picture came out with a decode time of whatever the heap held, often
+// after the picture shows, which the muxer refuses. Such a short stream is
+// never reordered, so its pictures are decoded when they show.
 PacketSink VideoEncoder::onTrack(const PacketSink& sink) {
   return [this, &sink](AVPacket* packet) {
     if (packet->duration <= 0) packet->duration = frameDuration_;
+    if (picturesInStream_ <= picturesNeverReordered) packet->dts = packet->pts;
     if (lastDts_ != AV_NOPTS_VALUE && packet->dts <= lastDts_) packet->dts = lastDts_ + 1;
     lastDts_ = packet->dts;
     return sink(packet);

@@ -57,6 +57,7 @@ class VideoEncoder {
   int repeatStill(int64_t pts, const PacketSink& sink);
   // Drains the frames held (to `sink`, as they are) and opens a fresh stream.
   int restartStream(const PacketSink& sink);
+  int encodePicture(AVFrame& picture, const PacketSink& sink);
   PacketSink onTrack(const PacketSink& sink);
 
   const VideoTrackSettings settings_;
@@ -67,6 +68,7 @@ class VideoEncoder {
   PacketPtr packet_;
   PacketPtr stillPacket_;    // the key frame of the still picture, once sealed
   bool stillSealed_ = false;  // nothing encoded since stillPacket_
+  int picturesInStream_ = 0;  // given to the encoder's current stream
   int64_t lastDts_ = AV_NOPTS_VALUE;
   const int64_t frameDuration_;
 };

@@ -1,0 +1,127 @@
+// The decode times the video encoder hands the file, for each way a
+// recording restarts the encoder's stream (a still picture, the stop) and
+// for the shortest recordings, in both codecs: never after the picture
+// shows, and rising from packet to packet, as the muxer demands. x265 reads
+// a field it never set when it works out the decode times of a stream of
+// one or two pictures; with the heap filled with a known byte, such a field
+// comes out the same wrong value every run instead of whatever was there.
+#include "TestRecording.h"
+
+#include "platform/media/ffmpeg/PictureConverter.h"
+#include "platform/media/ffmpeg/VideoEncoder.h"
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Codec = VideoTrackSettings::Codec;
+
+// Memory from malloc comes filled with the complement of this byte, 0xd4:
+// eight of them read as a large negative number.
+constexpr int heapFillComplement = 0x2b;
+
+class PerturbedHeap {
+ public:
+  PerturbedHeap() { mallopt(M_PERTURB, heapFillComplement); }
+  ~PerturbedHeap() { mallopt(M_PERTURB, 0); }
+  PerturbedHeap(const PerturbedHeap&) = delete;
+  PerturbedHeap& operator=(const PerturbedHeap&) = delete;
+};
+
+struct Case {
+  const char* name;
+  Codec codec;
+  // One letter a tick of the frame rate: a changed picture (m), the screen
+  // standing still (s), the recording's end (e).
+  std::string ticks;
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name << ' ' << c.ticks; }
+
+struct Packet {
+  int64_t pts;
+  int64_t dts;
+};
+
+class VideoEncoderStreamTimes : public ::testing::TestWithParam<Case> {};
+
+TEST_P(VideoEncoderStreamTimes, decodeTimesNeverComeAfterTheirPictureAndKeepRising) {
+  const Case& c = GetParam();
+  RecordingPlan plan;
+  plan.codec = c.codec;
+  std::vector<Packet> packets;
+  const PacketSink sink = [&](AVPacket* packet) {
+    packets.push_back({packet->pts, packet->dts});
+    return 0;
+  };
+  int result = 0;
+  {
+    const PerturbedHeap heap;
+    QString error;
+    const std::unique_ptr<VideoEncoder> encoder = VideoEncoder::open(videoSettingsFor(plan), error);
+    ASSERT_TRUE(encoder) << error.toStdString();
+    PictureConverter converter(*encoder->context(), 4, 0);
+    PixelBuffer screen(plan.width, plan.height);
+    EncoderPicture shown;
+    const int64_t tick = VideoEncoder::timeBase.den / plan.frameRate;
+    for (size_t index = 0; index < c.ticks.size() && result >= 0; ++index) {
+      const auto pts = static_cast<int64_t>(index) * tick;
+      switch (c.ticks[index]) {
+        case 'm':
+          paintPattern(screen, static_cast<int>(index));
+          shown = converter.convert(screen);
+          ASSERT_TRUE(shown);
+          result = encoder->encode(*shown, pts, sink);
+          break;
+        case 's':
+          result = encoder->encodeStill(*shown, pts, sink);
+          break;
+        case 'e':
+          result = encoder->encodeLast(*shown, pts, sink);
+          break;
+      }
+    }
+    if (result >= 0) result = encoder->flush(sink);
+  }
+  ASSERT_GE(result, 0) << ffmpegErrorText(result).toStdString();
+  ASSERT_FALSE(packets.empty());
+  for (size_t index = 0; index < packets.size(); ++index) {
+    SCOPED_TRACE("packet " + std::to_string(index));
+    EXPECT_LE(packets[index].dts, packets[index].pts);
+    if (index > 0) {
+      EXPECT_GT(packets[index].dts, packets[index - 1].dts);
+    }
+  }
+  // The stop's picture is the last one decoded, at the time it shows.
+  const int64_t end = static_cast<int64_t>(c.ticks.size() - 1) * VideoEncoder::timeBase.den / plan.frameRate;
+  EXPECT_EQ(packets.back().pts, end);
+  EXPECT_EQ(packets.back().dts, end);
+}
+
+std::vector<Case> cases() {
+  const std::string motion(20, 'm');
+  std::vector<Case> all;
+  for (const Codec codec : {Codec::h264, Codec::hevc}) {
+    all.push_back({"MotionToTheStop", codec, motion + "e"});
+    all.push_back({"AStillStretchBetweenMotion", codec, motion + "sss" + motion + "e"});
+    all.push_back({"AStillStretchToTheStop", codec, motion + "sse"});
+    all.push_back({"OnePicture", codec, "me"});
+    all.push_back({"TwoPictures", codec, "mme"});
+    all.push_back({"ThreePictures", codec, "mmme"});
+    all.push_back({"StillFromTheStart", codec, "msse"});
+  }
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCodec, VideoEncoderStreamTimes, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.name) + (info.param.codec == Codec::hevc ? "Hevc" : "H264");
+                         });
+
+}  // namespace
