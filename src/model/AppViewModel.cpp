@@ -164,8 +164,8 @@ void AppViewModel::wireEngineCallbacks() {
                                     "The sound server stopped answering. Recording goes on without sound."),
                                6.5);
   };
-  engine_.onFileWriteFailure = [model](const QString& file) {
-    if (model) model->endSessionAfterFileFailure(file);
+  engine_.onFileWriteFailure = [model](const QString& file, const QString& cause) {
+    if (model) model->endSessionAfterFileFailure(file, cause);
   };
   engine_.onLiveNotice = [model](const QString& message) {
     if (model) model->showLiveNotice(message);

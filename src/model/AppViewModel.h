@@ -274,10 +274,15 @@ class AppViewModel : public QObject {
   void resetAfterSession();
   void publishSavedRecording(const StoppedSession& stopped, const QString& file, int droppedFrames);
   // The running session's file stopped taking samples (a full disk, an I/O
-  // error): the session ends, and its stop names the file in place of the
-  // usual toasts. Kept from the report until that stop.
-  void endSessionAfterFileFailure(const QString& file);
-  std::optional<QString> sessionFailedFile_;
+  // error, a packet it refused): the session ends, and its stop names the
+  // file and the cause in place of the usual toasts. Kept from the report
+  // until that stop.
+  void endSessionAfterFileFailure(const QString& file, const QString& cause);
+  struct FailedFile {
+    QString path;
+    QString cause;
+  };
+  std::optional<FailedFile> sessionFailedFile_;
   // A start is on its way from its first check until the engine has answered
   // or the start was refused; every other start (the live start too) is
   // refused meanwhile, so two engine starts never overlap.

@@ -35,12 +35,12 @@ QString droppedFramesSentence(int count) {
 
 // The file is written in fragments: what was recorded plays up to the last
 // one that reached the disk.
-QString failedFileText(const QString& path) {
+QString failedFileText(const QString& path, const QString& cause) {
   const QString name = u"“"_s + QFileInfo(path).fileName() + u"”"_s;
-  return ::tr(u"⚠️ 녹화 파일을 더 이상 쓸 수 없어(디스크 공간 부족 또는 쓰기 오류) 녹화를 멈췄습니다. "
-              u"그때까지 녹화된 영상은 "_s + name + u"에 남아 있습니다."_s,
-              u"⚠️ The recording stopped: its file could not be written any more (disk full or a write error). "
-              u"What was recorded until then is kept in "_s + name + u"."_s);
+  return ::tr(u"⚠️ 녹화 파일을 더 이상 쓸 수 없어("_s + cause + u") 녹화를 멈췄습니다. "_s
+                  u"그때까지 녹화된 영상은 "_s + name + u"에 남아 있습니다."_s,
+              u"⚠️ The recording stopped: its file could not be written any more ("_s + cause + u"). "_s
+                  u"What was recorded until then is kept in "_s + name + u"."_s);
 }
 
 }  // namespace
@@ -154,7 +154,7 @@ void AppViewModel::stopRecordingSession(bool markScheduleCompleted, const std::o
 }
 
 void AppViewModel::finishStop(const StoppedSession& stopped, const std::optional<QString>& file) {
-  const std::optional<QString> failed = std::exchange(sessionFailedFile_, std::nullopt);
+  const std::optional<FailedFile> failed = std::exchange(sessionFailedFile_, std::nullopt);
   lastStopLostItsFile_ = !file && stopped.expectedFile;
   // Only a recording that left a file (a finished one, or what a failed one
   // kept) is the slot's: without one, the slot may start again while its
@@ -166,7 +166,7 @@ void AppViewModel::finishStop(const StoppedSession& stopped, const std::optional
   if (file) {
     publishSavedRecording(stopped, *file, engine_.droppedFramesOfLastSession());
   } else if (failed) {
-    session_->showToast(failedFileText(*failed), failedFileToastSeconds);
+    session_->showToast(failedFileText(failed->path, failed->cause), failedFileToastSeconds);
     library_->refreshMediaLibrary();
   } else if (stopped.expectedFile) {
     if (stopped.notice) {
@@ -181,10 +181,10 @@ void AppViewModel::finishStop(const StoppedSession& stopped, const std::optional
 
 // A writer fails only after it has taken samples, well into a session; the
 // engine reports it before it answers the stop that follows.
-void AppViewModel::endSessionAfterFileFailure(const QString& file) {
+void AppViewModel::endSessionAfterFileFailure(const QString& file, const QString& cause) {
   const RecordingState state = session_->recordingState();
   if (state != RecordingState::recording && state != RecordingState::paused && state != RecordingState::stopping) return;
-  sessionFailedFile_ = file;
+  sessionFailedFile_ = FailedFile{file, cause};
   // Like the file's own stop: a scheduled class is not recorded again into a full disk.
   stopActiveRecording(true);
 }

@@ -35,7 +35,9 @@ RecordingEngine::RecordingEngine(Platform platform, Components components, QObje
                                        components_.webcam.get(), components_.compositor.get()},
           SessionWriter::Reports{
               [this](bool black) { postReport(&RecordingEngine::onBlackScreenWarningChanged, black); },
-              [this](const QString& file) { postReport(&RecordingEngine::onFileWriteFailure, file); }},
+              [this](const QString& file, const QString& cause) {
+                postReport(&RecordingEngine::onFileWriteFailure, file, cause);
+              }},
           platform_.soundHandOffWait)),
       systemSound_(std::make_unique<SystemSoundRoute>(
           platform_.screenCapture, platform_.systemAudio, components_.isolator.get(), controlQueue_,

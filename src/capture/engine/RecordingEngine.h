@@ -156,11 +156,12 @@ class RecordingEngine : public QObject {
   // went away); the session goes on with silence. Once per session.
   std::function<void(const QString&)> onSystemAudioLost;
   // The session's file stopped taking samples by itself (a full disk, an I/O
-  // error). A writer fails only on samples it took, and every file is
+  // error, a packet the file refused), for `cause`, in the interface
+  // language. A writer fails only on samples it took, and every file is
   // written in fragments: the file stays where it is and plays up to its
-  // last whole fragment. Once per session, before the stop's completion when
-  // both come.
-  std::function<void(const QString& file)> onFileWriteFailure;
+  // last whole fragment, or all of it after a refused packet. Once per
+  // session, before the stop's completion when both come.
+  std::function<void(const QString& file, const QString& cause)> onFileWriteFailure;
   std::function<void(const LiveSignalQuality&, int kbps)> onLiveStatusUpdate;
   // The broadcast goes on without a part of it; on the main thread.
   std::function<void(const QString& message)> onLiveNotice;

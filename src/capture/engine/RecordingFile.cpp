@@ -1,10 +1,19 @@
 #include "capture/engine/RecordingFile.h"
 
+#include "capture/engine/FileWriteFailure.h"
 #include "platform/media/AudioSampleBuffer.h"
 
 #include <QtDebug>
 
 #include <future>
+
+namespace {
+
+// A file that stopped with less room left on its disk than about a second
+// of a recording takes ran out of room.
+constexpr int64_t roomForASecond = 1 << 20;
+
+}  // namespace
 
 RecordingFile::RecordingFile(FailureReport reportFailure) : reportFailure_(std::move(reportFailure)) {}
 
@@ -75,11 +84,14 @@ std::optional<QString> RecordingFile::finish(MediaTime recordedUntil) {
     return std::nullopt;
   }
   // A writer that failed since the last sample, or while finishing, is
-  // reported here; its file is left as it is and not given as finished.
-  if (s.hasStartedWriterSession && stillWriting()) {
-    holdLastPictureUntil(recordedUntil);
-    if (s.hasVideoInput) s.writer->markVideoFinished();
-    if (s.hasAudioInput) s.writer->markAudioFinished();
+  // reported here; its file is finished as far as it can be, and not given
+  // as finished.
+  if (s.hasStartedWriterSession) {
+    if (stillWriting()) {
+      holdLastPictureUntil(recordedUntil);
+      if (s.hasVideoInput) s.writer->markVideoFinished();
+      if (s.hasAudioInput) s.writer->markAudioFinished();
+    }
     // The completion runs on the writer's own thread and may still be
     // inside set_value when the wait returns: it must not touch this frame.
     auto finished = std::make_shared<std::promise<void>>();
@@ -138,7 +150,7 @@ void RecordingFile::reportIfFailed() {
   State& s = state_;
   if (s.failureReported || !s.writer || !s.path || s.writer->status() != MediaFileWriter::Status::failed) return;
   s.failureReported = true;
-  qWarning() << "recording: the file stopped taking samples:"
-             << s.writer->errorDescription().value_or(QStringLiteral("no reason given"));
-  reportFailure_(*s.path);
+  const QString reason = s.writer->errorDescription().value_or(QStringLiteral("no reason given"));
+  qWarning() << "recording: the file stopped taking samples:" << reason;
+  reportFailure_(*s.path, FileWriteFailure::cause(FileWriteFailure::factsAbout(*s.path, roomForASecond), reason));
 }

@@ -19,9 +19,10 @@ struct AudioSampleBuffer;
 // by itself, and its finish. Writer queue only.
 class RecordingFile {
  public:
-  // A full disk or an I/O error ended the writer by itself; told once per
-  // file, on the writer queue.
-  using FailureReport = std::function<void(const QString& file)>;
+  // A full disk, an I/O error or a packet the file refused ended the writer
+  // by itself; told once per file, on the writer queue, with its cause in
+  // the interface language.
+  using FailureReport = std::function<void(const QString& file, const QString& cause)>;
 
   explicit RecordingFile(FailureReport reportFailure);
 
@@ -55,6 +56,7 @@ class RecordingFile {
 
   // Closes the file with its last picture lasting to `recordedUntil`: the
   // finished file's path, or none (no file, or it failed or was cancelled).
+  // What a failed writer kept is finished all the same.
   std::optional<QString> finish(MediaTime recordedUntil);
   // Drops the file unfinished.
   void cancel();

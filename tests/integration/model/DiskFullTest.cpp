@@ -58,8 +58,10 @@ TEST_F(DiskFull, theSessionEndsWithTheMessageAndTheFilePlaysToAboutWhereWritingF
   const RecorderReport report = readReport(recorder);
   ASSERT_TRUE(report.limitedAfter);
   ASSERT_FALSE(report.file.isEmpty());
-  EXPECT_EQ(report.toast, u"⚠️ The recording stopped: its file could not be written any more (disk full or a write "
-                          u"error). What was recorded until then is kept in “"_s +
+  // The folder's disk is not full, only the file is held back: the cause is
+  // the writer's own.
+  EXPECT_EQ(report.toast, u"⚠️ The recording stopped: its file could not be written any more (cannot write to "_s +
+                              report.file + u" (File too large)). What was recorded until then is kept in “"_s +
                               QFileInfo(report.file).fileName() + u"”."_s);
 
   ASSERT_TRUE(QFileInfo::exists(report.file));

@@ -46,7 +46,7 @@ class RecordingEngineTest : public ::testing::Test {
     engine->onStreamUnexpectedStop = [this](const QString& reason) { unexpectedStops.push_back(reason); };
     engine->onSystemAudioMeter = [this](float level, const std::vector<double>&) { meterLevels.push_back(level); };
     engine->onSystemAudioLost = [this](const QString& reason) { soundLosses.push_back(reason); };
-    engine->onFileWriteFailure = [this](const QString& file) { fileFailures.push_back(file); };
+    engine->onFileWriteFailure = [this](const QString& file, const QString&) { fileFailures.push_back(file); };
   }
 
   static void spinUntil(const std::function<bool()>& done) { ASSERT_TRUE(::spinUntil(done)); }

@@ -37,8 +37,9 @@ TEST_F(RecordingLoss, aFileThatStopsTakingSamplesEndsTheSessionAndTheToastNamesW
   deliverFrame(1.2);
 
   ASSERT_TRUE(waitUntilIdle());
-  EXPECT_EQ(toast(), u"⚠️ The recording stopped: its file could not be written any more (disk full or a write "
-                     u"error). What was recorded until then is kept in “"_s +
+  // With the writer's own reason: the save folder itself tells nothing here.
+  EXPECT_EQ(toast(), u"⚠️ The recording stopped: its file could not be written any more (No space left on "
+                     u"device). What was recorded until then is kept in “"_s +
                          writtenName() + u"”."_s);
   // Not claimed as a finished recording, yet listed with the others.
   EXPECT_FALSE(model.session().latestSavedItem());
@@ -67,7 +68,7 @@ TEST_F(RecordingLoss, anAudioFileThatFailsKeepsWhatItWrote) {
   deliverSound(1.02);
 
   ASSERT_TRUE(waitUntilIdle());
-  EXPECT_EQ(toast(), u"⚠️ 녹화 파일을 더 이상 쓸 수 없어(디스크 공간 부족 또는 쓰기 오류) 녹화를 멈췄습니다. "
+  EXPECT_EQ(toast(), u"⚠️ 녹화 파일을 더 이상 쓸 수 없어(No space left on device) 녹화를 멈췄습니다. "
                      u"그때까지 녹화된 영상은 “"_s +
                          writtenName() + u"”에 남아 있습니다."_s);
 }

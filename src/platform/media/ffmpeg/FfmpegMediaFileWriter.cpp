@@ -33,6 +33,7 @@ FfmpegMediaFileWriter::~FfmpegMediaFileWriter() {
   cancelWriting();
   // A writer that failed on its own still has its file open.
   stop_ = true;
+  abandoned_ = true;
   control_.sync([this] { closeFile(); });
 }
 
@@ -81,14 +82,16 @@ bool FfmpegMediaFileWriter::startWriting() {
     if (stream < 0) return failStart(MediaTexts::containerRefusedVideo());
     videoSink_ = [this, stream](AVPacket* packet) {
       if (packet->pts != AV_NOPTS_VALUE && packet->pts > videoOutputUntil_.load()) videoOutputUntil_ = packet->pts;
-      return writePacket(packet, stream, VideoEncoder::timeBase);
+      return writePacket(packet, stream, VideoEncoder::timeBase, MediaTexts::videoPacketRefused);
     };
   }
   if (audio_) {
     const int stream = muxer_->addStream(audio_->context(), 0);
     if (stream < 0) return failStart(MediaTexts::containerRefusedAudio());
     const AVRational timeBase = audio_->context()->time_base;
-    audioSink_ = [this, stream, timeBase](AVPacket* packet) { return writePacket(packet, stream, timeBase); };
+    audioSink_ = [this, stream, timeBase](AVPacket* packet) {
+      return writePacket(packet, stream, timeBase, MediaTexts::audioPacketRefused);
+    };
   }
   if (const int started = muxer_->start(fragmentSeconds_); started < 0) {
     return failStart(MediaTexts::cannotWrite(path_, started));
@@ -269,6 +272,7 @@ void FfmpegMediaFileWriter::cancelWriting() {
     status_ = Status::cancelled;
   }
   stop_ = true;
+  abandoned_ = true;
   control_.sync([this] {
     closeFile();
     // Before its first sample the file holds nothing of the user's: an empty
@@ -307,9 +311,9 @@ void FfmpegMediaFileWriter::checkEncoding(int result, QString (*reason)(int code
 }
 
 // Runs on either encoder's queue.
-int FfmpegMediaFileWriter::writePacket(AVPacket* packet, int stream, AVRational timeBase) {
+int FfmpegMediaFileWriter::writePacket(AVPacket* packet, int stream, AVRational timeBase, QString (*refused)()) {
   const int written = muxer_->write(packet, stream, timeBase);
-  if (written < 0) fail(MediaTexts::cannotWrite(path_, written));
+  if (written < 0) fail(muxer_->isOpen() ? refused() : MediaTexts::cannotWrite(path_, written));
   return written;
 }
 
@@ -318,15 +322,19 @@ void FfmpegMediaFileWriter::drainEncoders() {
   if (audioQueue_) audioQueue_->drain();
 }
 
-// Runs on the writer's queue once both encoders are flushed.
+// Runs on the writer's queue once both encoders are flushed. A writer that
+// failed on a packet the container refused still has its file whole: that
+// file is finished like any other, with everything before the packet, and
+// the recording stays failed.
 void FfmpegMediaFileWriter::finalize() {
+  bool whole = muxer_->isOpen();
   if (const int closed = muxer_->finish(); closed < 0) {
     fail(MediaTexts::cannotWrite(path_, closed));
+    whole = false;
   }
-  if (!isWriting()) return;
-  if (fragmentSeconds_ > 0) {
+  if (whole && fragmentSeconds_ > 0) {
     const bool hevc = video_ && video_->isHevc();
-    const int remuxed = remuxMovieInPlace(path_, container_.muxerName(hevc), stop_);
+    const int remuxed = remuxMovieInPlace(path_, container_.muxerName(hevc), abandoned_);
     if (remuxed < 0 && remuxed != AVERROR_EXIT) {
       if (!QFileInfo::exists(path_)) {
         fail(MediaTexts::cannotWrite(path_, remuxed));
@@ -336,6 +344,7 @@ void FfmpegMediaFileWriter::finalize() {
                  << "as it is:" << ffmpegErrorText(remuxed);
     }
   }
+  if (!isWriting()) return;
   file_->keep();
   settle(Status::completed);
 }

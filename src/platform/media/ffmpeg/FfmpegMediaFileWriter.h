@@ -31,7 +31,9 @@
 // movie fragments from the start, so a killed process leaves a file that
 // plays up to its last fragment. Finishing remuxes it into a plain file that
 // replaces it in one rename; should that fail, the complete fragmented file
-// stays, and the recording still counts as completed.
+// stays, and the recording still counts as completed. A packet that the
+// container refuses fails the recording but not the file, which is finished
+// the same way with what came before it.
 class FfmpegMediaFileWriter final : public MediaFileWriter {
  public:
   // The converted pictures: those queued, the one being encoded, the last
@@ -84,7 +86,8 @@ class FfmpegMediaFileWriter final : public MediaFileWriter {
   void settle(Status outcome);
   // A failed encoder step (`result` below zero) fails the file with `reason`.
   void checkEncoding(int result, QString (*reason)(int code));
-  int writePacket(AVPacket* packet, int stream, AVRational timeBase);
+  // `refused` names the track for a packet the container refuses.
+  int writePacket(AVPacket* packet, int stream, AVRational timeBase, QString (*refused)());
   // How a picture goes to the encoder: as it is, as a still one that ends the
   // encoder's stream (VideoEncoder::encodeStill), or as the recording's last.
   enum class PictureRole { changed, still, last };
@@ -131,7 +134,8 @@ class FfmpegMediaFileWriter final : public MediaFileWriter {
   std::optional<AudioTimeline> audioTimeline_;
   std::optional<AudioBatch> audioBatch_;
 
-  std::atomic<bool> stop_{false};  // cancelled or failed: queued work is skipped
+  std::atomic<bool> stop_{false};       // cancelled or failed: queued work is skipped
+  std::atomic<bool> abandoned_{false};  // cancelled or destroyed: finishing gives up
   // The latest picture time the video encoder has given out, set on its queue.
   std::atomic<int64_t> videoOutputUntil_{-1};
   mutable std::mutex statusMutex_;

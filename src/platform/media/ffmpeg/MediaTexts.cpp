@@ -71,6 +71,16 @@ QString cannotWrite(const QString& path, int code) {
   return tr(u"파일에 쓸 수 없습니다 (%1: %2)"_s, u"cannot write to %1 (%2)"_s).arg(path, ffmpegReason(code));
 }
 
+QString videoPacketRefused() {
+  return tr(u"비디오 인코더가 낸 데이터를 파일 형식이 받지 않았습니다"_s,
+            u"the file format refused what the video encoder gave"_s);
+}
+
+QString audioPacketRefused() {
+  return tr(u"오디오 인코더가 낸 데이터를 파일 형식이 받지 않았습니다"_s,
+            u"the file format refused what the audio encoder gave"_s);
+}
+
 QString videoEncodingFailed(int code) {
   return tr(u"비디오 인코딩에 실패했습니다 (%1)"_s, u"encoding the video failed (%1)"_s).arg(ffmpegReason(code));
 }

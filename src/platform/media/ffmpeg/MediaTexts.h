@@ -22,6 +22,8 @@ QString containerRefusedVideo();
 QString containerRefusedAudio();
 QString containerUnavailable(const QString& formatName);
 QString cannotWrite(const QString& path, int code);
+QString videoPacketRefused();
+QString audioPacketRefused();
 QString videoEncodingFailed(int code);
 QString audioEncodingFailed(int code);
 

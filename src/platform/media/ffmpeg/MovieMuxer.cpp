@@ -83,11 +83,11 @@ int MovieMuxer::write(AVPacket* packet, int streamIndex, AVRational timeBase) {
   // at its first packet's own time.
   if (fragmented_) av_opt_set(format_->priv_data, "movflags", "+frag_discont", 0);
   const int written = av_interleaved_write_frame(format_, packet);
-  const int result = written < 0 ? written : format_->pb->error;
-  if (result < 0) {
+  if (const int fileError = format_->pb->error; fileError < 0) {
     cutBackToWholeFragments();
-    return result;
+    return fileError;
   }
+  if (written < 0) return written;
   // Each packet is flushed, and a fragment reaches the file whole: what is
   // there now ends with one.
   wholeFragmentsEnd_ = avio_tell(format_->pb);
@@ -105,6 +105,11 @@ void MovieMuxer::cutBackToWholeFragments() {
     qWarning() << "media writer: could not cut" << format_->url << "back to its last whole fragment:"
                << std::strerror(errno);
   }
+}
+
+bool MovieMuxer::isOpen() {
+  std::lock_guard lock(mutex_);
+  return open_;
 }
 
 int MovieMuxer::finish() {

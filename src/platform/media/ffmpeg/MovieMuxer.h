@@ -30,10 +30,14 @@ class MovieMuxer {
   // otherwise as a plain file with its index up front.
   int start(double fragmentSeconds);
   // Safe from any thread. Takes the packet's data; its times are in
-  // `timeBase`. Returns 0 or an FFmpeg error, such as a full disk; after an
-  // error the file is closed, a fragmented one cut back to its last whole
-  // fragment.
+  // `timeBase`. Returns 0 or an FFmpeg error. After an error of the file (a
+  // full disk) the file is closed, a fragmented one cut back to its last
+  // whole fragment. A packet the container refuses (its times out of order)
+  // leaves the file as it was, open for the packets before it and the
+  // trailer.
   int write(AVPacket* packet, int streamIndex, AVRational timeBase);
+  // False once the file is closed: finished, or after an error of the file.
+  bool isOpen();
   // Writes the trailer and closes the file; later calls do nothing.
   int finish();
 
