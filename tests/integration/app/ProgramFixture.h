@@ -27,6 +27,12 @@
 inline constexpr std::chrono::milliseconds startLimit{30'000};
 inline constexpr std::chrono::milliseconds exitLimit{30'000};
 
+// What the ends of a recording's picture and sound may differ by: the last
+// picture's length (33 ms), the sound encoder's last frame (21 ms) and the
+// 20 ms short of the picture's end that the stop accepts. Without the stop's
+// wait the sound ends 0.1 s early.
+inline constexpr double trackEndsApartAtMost = 0.09;
+
 inline const QString termsWindowTitle = AppBrand::fullName + QStringLiteral(" — Terms of Use & Copyright Notice");
 
 inline bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {

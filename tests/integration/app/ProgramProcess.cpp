@@ -4,12 +4,14 @@
 
 using namespace Qt::StringLiterals;
 
-ProgramProcess::ProgramProcess(const QString& display) : process_(std::make_unique<QProcess>()) {
+ProgramProcess::ProgramProcess(const QString& display, const QProcessEnvironment& extra)
+    : process_(std::make_unique<QProcess>()) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   // The test process itself runs offscreen; the program needs the X server.
   environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
   if (!display.isEmpty()) environment.insert(u"DISPLAY"_s, display);
   environment.insert(u"BRIVORA_TEST_CAMERA"_s, u"1"_s);
+  environment.insert(extra);
   process_->setProcessEnvironment(environment);
   process_->start(QStringLiteral(BRIVORA_PROGRAM), {});
   process_->waitForStarted();

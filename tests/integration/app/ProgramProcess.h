@@ -8,11 +8,11 @@
 
 // The program as a user starts it: its own binary, on the test display (or
 // the one named, ":N"), with the test's sound server and bus, in the test's
-// temporary home (inherited from the test process). A process still running
-// at the end is killed.
+// temporary home (inherited from the test process), and with `extra` added
+// to that environment. A process still running at the end is killed.
 class ProgramProcess {
  public:
-  explicit ProgramProcess(const QString& display = {});
+  explicit ProgramProcess(const QString& display = {}, const QProcessEnvironment& extra = {});
   ~ProgramProcess();
 
   ProgramProcess(const ProgramProcess&) = delete;

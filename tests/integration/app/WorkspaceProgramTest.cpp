@@ -27,11 +27,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// What the ends may differ by: the last picture's length (33 ms), the sound
-// encoder's last frame (21 ms) and the 20 ms short of the picture's end that
-// the stop accepts. Without the stop's wait the sound ends 0.1 s early.
-constexpr double trackEndsApartAtMost = 0.09;
-
 QStringList moviesIn(const QString& folder) {
   QStringList found;
   for (const QFileInfo& file : QDir(folder).entryInfoList({u"*.mp4"_s}, QDir::Files)) found << file.filePath();
