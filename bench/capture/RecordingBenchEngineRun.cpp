@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,6 +60,12 @@ double conversionMilliseconds() {
   return (threadCpuNow() - before) * 1000 / rounds;
 }
 
+std::string endedNames(const std::map<std::string, int>& names) {
+  std::string text;
+  for (const auto& [name, count] : names) text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + name;
+  return text;
+}
+
 }  // namespace
 
 int recordWithEngine(int fps, double seconds, const QString& path, bool hevc) {
@@ -83,11 +91,11 @@ int recordWithEngine(int fps, double seconds, const QString& path, bool hevc) {
   // one once.
   const double warmUp = std::min(2.5, seconds / 4);
   runEventLoopFor(warmUp);
-  const auto windowStart = threadUse();
+  const ThreadSnapshot windowStart = snapshotOfThisProcess();
   QElapsedTimer window;
   window.start();
   runEventLoopFor(seconds - warmUp);
-  const auto windowEnd = threadUse();
+  const ThreadSnapshot windowEnd = snapshotOfThisProcess();
   const double windowSeconds = static_cast<double>(window.nsecsElapsed()) / 1e9;
   const double recorded = static_cast<double>(clock.nsecsElapsed()) / 1e9;
   if (!harness.stop()) {
@@ -96,11 +104,10 @@ int recordWithEngine(int fps, double seconds, const QString& path, bool hevc) {
   }
   std::printf("cpu %.3f recorded %.3f\n", cpuSeconds() - cpuBefore, recorded);
   std::printf("window %.3f\n", windowSeconds);
-  for (const auto& [name, use] : windowEnd) {
-    const auto before = windowStart.find(name);
-    const ThreadUse earlier = before == windowStart.end() ? ThreadUse{} : before->second;
-    std::printf("thread %.4f %ld %s\n", use.seconds - earlier.seconds, use.wakeups - earlier.wakeups, name.c_str());
-  }
+  const WindowUse used = useBetween(windowStart, windowEnd);
+  for (const auto& [name, use] : used.threads) std::printf("thread %.4f %ld %s\n", use.seconds, use.wakeups, name.c_str());
+  std::printf("ended %.4f %ld %s\n", used.ended.seconds, used.ended.wakeups, endedNames(used.endedNames).c_str());
+  std::printf("reading %.4f\n", used.readingSeconds);
   std::printf("dropped %d\n", harness.engine().droppedFramesOfLastSession());
   std::printf("convert %.3f\n", conversionMilliseconds());
   return 0;

@@ -11,6 +11,9 @@ struct EngineReport {
   double recordedSeconds = 0;
   double windowSeconds = 0;    // the steady part of the recording
   std::map<std::string, ThreadUse> threads;  // in that window, by thread name
+  ThreadUse ended;             // threads that ended in it
+  std::string endedNames;      // of those it began with: "2 name, 1 other"
+  double readingSeconds = 0;   // at most this of `ended` went to reading them
   double conversionMs = 0;     // BGRA to I420, one frame
   int droppedFrames = 0;       // changed pictures the engine lost
 
