@@ -21,5 +21,6 @@
 //                                         and the file did not get
 //   convert <milliseconds>                one frame's BGRA to I420, as the
 //                                         encoder converts it
-// Returns the process's exit code.
+// or, when it could not, `failed <why>` alone. Returns the process's exit
+// code.
 int recordWithEngine(int fps, double seconds, const QString& path, bool hevc);

@@ -71,6 +71,8 @@ bool parseEngineReport(const std::string& output, EngineReport& report) {
       report.endedNames = name;
     } else if (std::sscanf(line.c_str(), "reading %lf", &first) == 1) {
       report.readingSeconds = first;
+    } else if (line.rfind("failed ", 0) == 0) {
+      report.failure = line.substr(7);
     } else if (std::sscanf(line.c_str(), "convert %lf", &first) == 1) {
       report.conversionMs = first;
     } else if (std::sscanf(line.c_str(), "dropped %d", &count) == 1) {

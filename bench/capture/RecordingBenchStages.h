@@ -16,11 +16,12 @@ struct EngineReport {
   double readingSeconds = 0;   // at most this of `ended` went to reading them
   double conversionMs = 0;     // BGRA to I420, one frame
   int droppedFrames = 0;       // changed pictures the engine lost
+  std::string failure;         // why the run gave no figures
 
   double windowCpuSeconds() const;
 };
 
-// False when the output lacks the figures.
+// False when the output lacks the figures (then `failure` may say why).
 bool parseEngineReport(const std::string& output, EngineReport& report);
 
 // Prints where the CPU of the steady window went, stage by stage and thread
