@@ -8,8 +8,10 @@
 // and last frame, which leaves out the start's delay), and the frame
 // intervals of that span with no picture at all: FFmpeg's grabber, when it
 // woke late, grabs back to back until it has as many pictures as the time
-// passed, which fills the count but not the moments it missed. For each engine run
-// it then shows where its CPU went while it recorded, stage by stage.
+// passed, which fills the count but not the moments it missed. Each run's
+// row comes as soon as it has finished; one that failed says why in place of
+// its figures, and the runs after it still come. For each engine run it
+// then shows where its CPU went while it recorded, stage by stage.
 //
 //   recording_bench [seconds] [moving30 moving60 still hevc30 ...] [load=N]
 //   recording_bench start [repeats]
@@ -65,6 +67,7 @@ struct Run {
   long peakKiB = 0;
   FileFrames file;
   std::optional<EngineReport> engine;  // the engine's own account of itself
+  std::optional<std::string> failure;  // why it has no figures
 
   double cpuPerSecond() const { return cpuSeconds / recordedSeconds; }
 };
@@ -74,7 +77,14 @@ void printHeader() {
               "frames", "expected", "missing", "missing(span)", "empty intervals");
 }
 
+// Each run's row as soon as it has finished, a failed one's saying why in
+// place of its figures.
 void print(const Run& run) {
+  if (run.failure) {
+    std::printf("%-28s failed: %s\n", run.name.c_str(), run.failure->c_str());
+    std::fflush(stdout);
+    return;
+  }
   const auto expected = static_cast<int>(std::lround(run.fps * run.recordedSeconds));
   const auto expectedInSpan = static_cast<int>(std::lround(run.fps * run.file.span));
   char steady[16] = "-";
@@ -99,7 +109,15 @@ int usableCores() {
   return sched_getaffinity(0, sizeof cores, &cores) == 0 ? std::max(1, CPU_COUNT(&cores)) : 1;
 }
 
-bool engineRun(Run& run, double seconds, const QTemporaryDir& folder) {
+// The last line a failed child wrote to its stderr, else how it ended.
+std::string failureOf(const Finished& finished) {
+  std::string errors = finished.errors;
+  while (!errors.empty() && errors.back() == '\n') errors.pop_back();
+  const std::string last = errors.substr(errors.find_last_of('\n') + 1);
+  return last.empty() ? finished.ending : last + " (" + finished.ending + ")";
+}
+
+void engineRun(Run& run, double seconds, const QTemporaryDir& folder) {
   // The writer never replaces a file.
   const std::string path = folder.filePath(QStringLiteral("engine.mp4")).toStdString();
   std::remove(path.c_str());
@@ -108,19 +126,23 @@ bool engineRun(Run& run, double seconds, const QTemporaryDir& folder) {
             folder.filePath(QStringLiteral("engine.out")).toStdString());
   const Finished finished = waitFor(child);
   EngineReport report;
-  if (!finished.succeeded || !parseEngineReport(finished.output, report)) {
-    std::fprintf(stderr, "%s failed\n", run.name.c_str());
-    return false;
+  const bool reported = parseEngineReport(finished.output, report);
+  if (!finished.succeeded || !reported) {
+    // The engine's child says what went wrong on its stdout, unless it
+    // never got to.
+    run.failure = !report.failure.empty() ? report.failure
+                  : finished.succeeded    ? std::string("its report lacks the figures")
+                                          : finished.ending;
+    return;
   }
   run.cpuSeconds = report.cpuSeconds;
   run.recordedSeconds = report.recordedSeconds;
   run.engine = report;
   run.peakKiB = finished.peakKiB;
   run.file = framesIn(path, run.fps);
-  return true;
 }
 
-bool ffmpegRun(Run& run, double seconds, const QTemporaryDir& folder) {
+void ffmpegRun(Run& run, double seconds, const QTemporaryDir& folder) {
   const std::string path = folder.filePath(QStringLiteral("ffmpeg.mp4")).toStdString();
   const char* display = std::getenv("DISPLAY");
   const auto bitRate = RecordingFileSetup::averageBitRate(1920, 1080);
@@ -138,26 +160,18 @@ bool ffmpegRun(Run& run, double seconds, const QTemporaryDir& folder) {
                                      "-fps_mode", "passthrough"};
   arguments.insert(arguments.end(), codec.begin(), codec.end());
   arguments.insert(arguments.end(), {"-b:v", std::to_string(bitRate), "-t", std::to_string(seconds), path});
-  const Child child = spawn(arguments, folder.filePath(QStringLiteral("ffmpeg.out")).toStdString());
+  // At -loglevel error, what FFmpeg writes to stderr is its errors.
+  const Child child = spawn(arguments, folder.filePath(QStringLiteral("ffmpeg.out")).toStdString(),
+                            folder.filePath(QStringLiteral("ffmpeg.err")).toStdString());
   const Finished finished = waitFor(child);
   if (!finished.succeeded) {
-    std::fprintf(stderr, "%s failed\n", run.name.c_str());
-    return false;
+    run.failure = failureOf(finished);
+    return;
   }
   run.cpuSeconds = finished.cpuSeconds;
   run.recordedSeconds = seconds;
   run.peakKiB = finished.peakKiB;
   run.file = framesIn(path, run.fps);
-  return true;
-}
-
-// Both pipelines on the moving pattern; false when one of them failed.
-bool compareMoving(Run& engine, Run& ffmpeg, double seconds, const QTemporaryDir& folder) {
-  const bool engineRan = engineRun(engine, seconds, folder);
-  if (engineRan) print(engine);
-  const bool ffmpegRan = ffmpegRun(ffmpeg, seconds, folder);
-  if (ffmpegRan) print(ffmpeg);
-  return engineRan && ffmpegRan;
 }
 
 void printStagesOf(const Run& run) {
@@ -173,7 +187,6 @@ int compare(double seconds, const std::set<std::string>& chosen) {
   if (wanted("hevc30")) {
     moving.emplace_back(Run{"engine moving 30 fps HEVC", 30, true}, Run{"ffmpeg moving 30 fps HEVC", 30, true});
   }
-  bool allRan = true;
   printHeader();
   if (!moving.empty()) {
     const Child pattern = spawn({self, "--pattern"}, folder.filePath(QStringLiteral("pattern.out")).toStdString());
@@ -181,18 +194,26 @@ int compare(double seconds, const std::set<std::string>& chosen) {
       std::fprintf(stderr, "the moving pattern did not come up (is DISPLAY set?)\n");
       return 1;
     }
-    for (auto& [engine, ffmpeg] : moving) allRan &= compareMoving(engine, ffmpeg, seconds, folder);
+    for (auto& [engine, ffmpeg] : moving) {
+      engineRun(engine, seconds, folder);
+      print(engine);
+      ffmpegRun(ffmpeg, seconds, folder);
+      print(ffmpeg);
+    }
     kill(pattern.pid, SIGTERM);
     waitpid(pattern.pid, nullptr, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
   // A still screen sends no new pictures: its frame counts say nothing.
   Run still{"engine still 30 fps", 30};
-  if (wanted("still") && (allRan &= engineRun(still, seconds, folder))) print(still);
+  if (wanted("still")) {
+    engineRun(still, seconds, folder);
+    print(still);
+  }
 
   std::printf("\n");
   for (const auto& [engine, ffmpeg] : moving) {
-    if (engine.engine && ffmpeg.cpuSeconds > 0 && engine.file.frames > 0 && ffmpeg.file.frames > 0) {
+    if (!engine.failure && !ffmpeg.failure && engine.file.frames > 0 && ffmpeg.file.frames > 0) {
       std::printf("%s: the engine's CPU per recorded second is %.2f of FFmpeg's, per picture %.2f\n",
                   engine.name.c_str(), engine.cpuPerSecond() / ffmpeg.cpuPerSecond(),
                   (engine.cpuSeconds / engine.file.frames) / (ffmpeg.cpuSeconds / ffmpeg.file.frames));
@@ -200,6 +221,9 @@ int compare(double seconds, const std::set<std::string>& chosen) {
   }
   for (const auto& [engine, ffmpeg] : moving) printStagesOf(engine);
   printStagesOf(still);
+  const bool allRan = !still.failure && std::none_of(moving.begin(), moving.end(), [](const auto& runs) {
+    return runs.first.failure || runs.second.failure;
+  });
   return allRan ? 0 : 1;
 }
 

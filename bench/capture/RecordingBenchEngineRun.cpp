@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QtGlobal>
 
 #include <libyuv/convert_from_argb.h>
 #include <sys/resource.h>
@@ -13,6 +14,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <mutex>
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,14 +62,37 @@ double conversionMilliseconds() {
   return (threadCpuNow() - before) * 1000 / rounds;
 }
 
+// The engine's last warning, from whichever thread: it names what went
+// wrong when a recording does not finish.
+std::mutex warningLock;
+QString lastWarning;
+QtMessageHandler earlierHandler = nullptr;
+
+void keepLastWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtDebugMsg && type != QtInfoMsg) {
+    const std::lock_guard lock(warningLock);
+    lastWarning = message;
+  }
+  earlierHandler(type, context, message);
+}
+
+int failed(const std::string& reason) {
+  std::printf("failed %s\n", reason.c_str());
+  return 1;
+}
+
+std::string endedNames(const std::map<std::string, int>& names) {
+  std::string text;
+  for (const auto& [name, count] : names) text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + name;
+  return text;
+}
+
 }  // namespace
 
 int recordWithEngine(int fps, double seconds, const QString& path, bool hevc) {
+  earlierHandler = qInstallMessageHandler(keepLastWarning);
   EngineHarness harness;
-  if (!harness.startIdleMonitor()) {
-    std::fprintf(stderr, "the system sound never came\n");
-    return 1;
-  }
+  if (!harness.startIdleMonitor()) return failed("the system sound never came");
   RecordingSessionRequest request;
   request.mode = CaptureTargetMode::fullScreen;
   request.fps = fps;
@@ -73,8 +100,7 @@ int recordWithEngine(int fps, double seconds, const QString& path, bool hevc) {
   request.outputPath = path;
   const double cpuBefore = cpuSeconds();
   if (const auto error = harness.start(request)) {
-    std::fprintf(stderr, "the recording did not start: %s\n", qPrintable(error->message));
-    return 1;
+    return failed("the recording did not start: " + error->message.toStdString());
   }
   QElapsedTimer clock;
   clock.start();
@@ -83,24 +109,24 @@ int recordWithEngine(int fps, double seconds, const QString& path, bool hevc) {
   // one once.
   const double warmUp = std::min(2.5, seconds / 4);
   runEventLoopFor(warmUp);
-  const auto windowStart = threadUse();
+  const ThreadSnapshot windowStart = snapshotOfThisProcess();
   QElapsedTimer window;
   window.start();
   runEventLoopFor(seconds - warmUp);
-  const auto windowEnd = threadUse();
+  const ThreadSnapshot windowEnd = snapshotOfThisProcess();
   const double windowSeconds = static_cast<double>(window.nsecsElapsed()) / 1e9;
   const double recorded = static_cast<double>(clock.nsecsElapsed()) / 1e9;
   if (!harness.stop()) {
-    std::fprintf(stderr, "the recording did not finish\n");
-    return 1;
+    const std::lock_guard lock(warningLock);
+    return failed("the recording did not finish" +
+                  (lastWarning.isEmpty() ? std::string() : " (" + lastWarning.toStdString() + ")"));
   }
   std::printf("cpu %.3f recorded %.3f\n", cpuSeconds() - cpuBefore, recorded);
   std::printf("window %.3f\n", windowSeconds);
-  for (const auto& [name, use] : windowEnd) {
-    const auto before = windowStart.find(name);
-    const ThreadUse earlier = before == windowStart.end() ? ThreadUse{} : before->second;
-    std::printf("thread %.4f %ld %s\n", use.seconds - earlier.seconds, use.wakeups - earlier.wakeups, name.c_str());
-  }
+  const WindowUse used = useBetween(windowStart, windowEnd);
+  for (const auto& [name, use] : used.threads) std::printf("thread %.4f %ld %s\n", use.seconds, use.wakeups, name.c_str());
+  std::printf("ended %.4f %ld %s\n", used.ended.seconds, used.ended.wakeups, endedNames(used.endedNames).c_str());
+  std::printf("reading %.4f\n", used.readingSeconds);
   std::printf("dropped %d\n", harness.engine().droppedFramesOfLastSession());
   std::printf("convert %.3f\n", conversionMilliseconds());
   return 0;

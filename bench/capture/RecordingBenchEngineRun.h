@@ -11,9 +11,16 @@
 //                                         repeat) to just before the stop
 //   thread <cpu seconds> <wakeups> <name> each thread name's share of it,
 //                                         and how often it was woken
+//   ended <cpu seconds> <wakeups> <names> the share of the threads that
+//                                         ended in the window, and how
+//                                         many of each name it began with
+//   reading <cpu seconds>                 at most what the threads used
+//                                         while they were read, which the
+//                                         share of the ended ones holds
 //   dropped <pictures>                    changed pictures the engine had
 //                                         and the file did not get
 //   convert <milliseconds>                one frame's BGRA to I420, as the
 //                                         encoder converts it
-// Returns the process's exit code.
+// or, when it could not, `failed <why>` alone. Returns the process's exit
+// code.
 int recordWithEngine(int fps, double seconds, const QString& path, bool hevc);

@@ -18,9 +18,6 @@ struct Stage {
 
 const std::string writerThread = threadName("com.brivora.writer");
 
-// The encoder's own worker threads are started while the engine's control
-// queue opens the file, and take that thread's name, as does the timer that
-// fills silence; the queue itself sleeps while the recording runs.
 const std::vector<Stage>& stages() {
   static const std::vector<Stage> all{
       {"capture thread (grab, pointer, fitting)", {"screen capture"}},
@@ -31,15 +28,22 @@ const std::vector<Stage>& stages() {
   return all;
 }
 
-const std::string videoEncodeThread = threadName("media.video-encode");
-const std::string encoderWorkers = threadName("com.brivora.engine");
+// The encoder's worker threads take the name of the thread that opened it:
+// the one that makes the usual recording's track ahead of it, the engine's
+// control queue when none was made for the recording's settings (the timer
+// that fills silence has that name too; the queue itself sleeps while the
+// recording runs), or the encoding queue, which feeds it and opens a fresh
+// one after a still stretch.
+const Stage encoderStage{"encoder (its threads and its feeding)",
+                         {threadName("media.video-encode"), threadName("media.prepare"),
+                          threadName("com.brivora.engine")}};
 
 }  // namespace
 
 double EngineReport::windowCpuSeconds() const {
   double sum = 0;
   for (const auto& [name, use] : threads) sum += use.seconds;
-  return sum;
+  return sum + ended.seconds;
 }
 
 bool parseEngineReport(const std::string& output, EngineReport& report) {
@@ -51,17 +55,24 @@ bool parseEngineReport(const std::string& output, EngineReport& report) {
     double second = 0;
     long wakeups = 0;
     int count = 0;
-    char name[64] = {};
+    char name[256] = {};
     if (std::sscanf(line.c_str(), "cpu %lf recorded %lf", &first, &second) == 2) {
       report.cpuSeconds = first;
       report.recordedSeconds = second;
       totals = true;
     } else if (std::sscanf(line.c_str(), "window %lf", &first) == 1) {
       report.windowSeconds = first;
-    } else if (std::sscanf(line.c_str(), "thread %lf %ld %63[^\n]", &first, &wakeups, name) == 3) {
+    } else if (std::sscanf(line.c_str(), "thread %lf %ld %255[^\n]", &first, &wakeups, name) == 3) {
       ThreadUse& use = report.threads[name];
       use.seconds += first;
       use.wakeups += wakeups;
+    } else if (std::sscanf(line.c_str(), "ended %lf %ld %255[^\n]", &first, &wakeups, name) >= 2) {
+      report.ended = {first, wakeups};
+      report.endedNames = name;
+    } else if (std::sscanf(line.c_str(), "reading %lf", &first) == 1) {
+      report.readingSeconds = first;
+    } else if (line.rfind("failed ", 0) == 0) {
+      report.failure = line.substr(7);
     } else if (std::sscanf(line.c_str(), "convert %lf", &first) == 1) {
       report.conversionMs = first;
     } else if (std::sscanf(line.c_str(), "dropped %d", &count) == 1) {
@@ -90,14 +101,16 @@ void printStages(const std::string& run, const EngineReport& report, int fps, do
     rest.erase(found);
     return use;
   };
-  // Measured apart, and taken out of the writer queue that does it; never
-  // below nothing: a still screen's few pictures may all come before the window.
-  const double conversion = report.conversionMs / 1000 * encodedPerSecond * window;
+  // Timed apart at the run's average picture rate, and taken out of the
+  // writer queue that does it, which it cannot have cost more than: a still
+  // screen's few pictures may all come before the window.
+  double conversion = report.conversionMs / 1000 * encodedPerSecond * window;
   if (const auto writer = rest.find(writerThread); writer != rest.end()) {
-    writer->second.seconds = std::max(0.0, writer->second.seconds - conversion);
+    conversion = std::min(conversion, writer->second.seconds);
+    writer->second.seconds -= conversion;
   }
-  double aroundEncoder = 0;
-  for (const Stage& stage : stages()) {
+  // Prints a stage's line, and its threads' when it has several.
+  const auto stageLine = [&](const Stage& stage) {
     std::vector<std::pair<std::string, ThreadUse>> parts;
     ThreadUse sum;
     for (const std::string& name : stage.threads) {
@@ -110,14 +123,13 @@ void printStages(const std::string& run, const EngineReport& report, int fps, do
     if (parts.size() > 1) {
       for (const auto& [name, use] : parts) line("  " + name, use.seconds, use.wakeups);
     }
-    aroundEncoder += sum.seconds;
-  }
+    return sum.seconds;
+  };
+  double aroundEncoder = 0;
+  for (const Stage& stage : stages()) aroundEncoder += stageLine(stage);
   line("BGRA->I420 conversion (on the writer queue)", conversion);
   aroundEncoder += conversion;
-  const ThreadUse encodeQueue = take(videoEncodeThread);
-  const ThreadUse workers = take(encoderWorkers);
-  const double encoder = encodeQueue.seconds + workers.seconds;
-  line("encoder (its threads and its feeding)", encoder, encodeQueue.wakeups + workers.wakeups);
+  const double encoder = stageLine(encoderStage);
   ThreadUse other;
   for (const auto& [name, use] : rest) {
     other.seconds += use.seconds;
@@ -128,7 +140,13 @@ void printStages(const std::string& run, const EngineReport& report, int fps, do
     if (use.seconds > 0) line("  " + name, use.seconds, use.wakeups);
   }
   aroundEncoder += other.seconds;
-  long wakeups = 0;
+  // On neither side of the comparison below: which stage they served only
+  // the names of those the window began with tell.
+  line("threads that ended in the window", report.ended.seconds, report.ended.wakeups);
+  if (!report.endedNames.empty()) std::printf("    of those there at its start: %s\n", report.endedNames.c_str());
+  std::printf("    with at most %.2f %% of a core used by all while they were read\n",
+              report.readingSeconds / window * 100);
+  long wakeups = report.ended.wakeups;
   for (const auto& [name, use] : report.threads) wakeups += use.wakeups;
   line("total", report.windowCpuSeconds(), wakeups);
   if (encoder > 0) std::printf("  everything but the encoder / the encoder: %.3f\n", aroundEncoder / encoder);

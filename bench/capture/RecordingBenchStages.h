@@ -11,13 +11,17 @@ struct EngineReport {
   double recordedSeconds = 0;
   double windowSeconds = 0;    // the steady part of the recording
   std::map<std::string, ThreadUse> threads;  // in that window, by thread name
+  ThreadUse ended;             // threads that ended in it
+  std::string endedNames;      // of those it began with: "2 name, 1 other"
+  double readingSeconds = 0;   // at most this of `ended` went to reading them
   double conversionMs = 0;     // BGRA to I420, one frame
   int droppedFrames = 0;       // changed pictures the engine lost
+  std::string failure;         // why the run gave no figures
 
   double windowCpuSeconds() const;
 };
 
-// False when the output lacks the figures.
+// False when the output lacks the figures (then `failure` may say why).
 bool parseEngineReport(const std::string& output, EngineReport& report);
 
 // Prints where the CPU of the steady window went, stage by stage and thread

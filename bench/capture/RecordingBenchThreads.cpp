@@ -3,9 +3,15 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <optional>
+
 namespace {
+
+using Count = ThreadSnapshot::Count;
 
 QByteArray contentOf(const QString& path) {
   QFile file(path);
@@ -20,23 +26,81 @@ long voluntarySwitches(const QByteArray& status) {
   return 0;
 }
 
-}  // namespace
+struct Identity {
+  std::string name;
+  long long startTime = 0;
+};
 
-std::map<std::string, ThreadUse> threadUse() {
-  std::map<std::string, ThreadUse> use;
+// From a thread's stat: its name, between the first '(' and the last ')'
+// as it may hold either, and its start time, the 22nd field.
+std::optional<Identity> identityIn(const QByteArray& stat) {
+  const qsizetype open = stat.indexOf('(');
+  const qsizetype close = stat.lastIndexOf(')');
+  if (open < 0 || close < open) return std::nullopt;
+  const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+  constexpr int startTime = 22 - 3;  // the fields after the name begin with the third
+  if (fields.size() <= startTime) return std::nullopt;
+  return Identity{stat.mid(open + 1, close - open - 1).toStdString(), fields[startTime].toLongLong()};
+}
+
+void readThreads(ThreadSnapshot& snapshot) {
   const QDir tasks(QStringLiteral("/proc/self/task"));
   for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QString folder = tasks.filePath(task) + QLatin1Char('/');
+    const auto identity = identityIn(contentOf(folder + QStringLiteral("stat")));
     // schedstat begins with the nanoseconds the thread ran, user and system
-    // time alike: finer than the clock ticks of stat.
-    const QByteArray ran = contentOf(tasks.filePath(task + QStringLiteral("/schedstat"))).split(' ').value(0);
-    // The main thread goes by the program's name, whatever that is.
-    const std::string name = task.toLongLong() == getpid()
-                                 ? std::string(mainThreadName)
-                                 : contentOf(tasks.filePath(task + QStringLiteral("/comm"))).trimmed().toStdString();
-    if (ran.isEmpty() || name.empty()) continue;
-    ThreadUse& entry = use[name];
-    entry.seconds += ran.toDouble() / 1e9;
-    entry.wakeups += voluntarySwitches(contentOf(tasks.filePath(task + QStringLiteral("/status"))));
+    // time alike: finer than the clock ticks of stat, and what the process's
+    // CPU clock adds up.
+    const QByteArray ran = contentOf(folder + QStringLiteral("schedstat")).split(' ').value(0);
+    const QByteArray status = contentOf(folder + QStringLiteral("status"));
+    // A thread that ended while it was read is left to the process's count.
+    if (!identity || ran.isEmpty() || status.isEmpty()) continue;
+    const long id = task.toLong();
+    snapshot.threads[{id, identity->startTime}] = {id == getpid() ? std::string(mainThreadName) : identity->name,
+                                                   {ran.toLongLong(), voluntarySwitches(status)}};
   }
-  return use;
+}
+
+Count processUse() {
+  timespec cpu{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return {static_cast<long long>(cpu.tv_sec) * 1'000'000'000 + cpu.tv_nsec, usage.ru_nvcsw};
+}
+
+ThreadUse useOf(const Count& count) { return {static_cast<double>(count.nanoseconds) / 1e9, count.wakeups}; }
+
+}  // namespace
+
+ThreadSnapshot snapshotOfThisProcess() {
+  ThreadSnapshot snapshot;
+  snapshot.processBefore = processUse();
+  readThreads(snapshot);
+  snapshot.processAfter = processUse();
+  return snapshot;
+}
+
+WindowUse useBetween(const ThreadSnapshot& start, const ThreadSnapshot& end) {
+  WindowUse window;
+  Count alive;
+  for (const auto& [key, thread] : end.threads) {
+    const auto before = start.threads.find(key);
+    const Count earlier = before == start.threads.end() ? Count{} : before->second.count;
+    const Count used{thread.count.nanoseconds - earlier.nanoseconds, thread.count.wakeups - earlier.wakeups};
+    ThreadUse& named = window.threads[thread.name];
+    named.seconds += useOf(used).seconds;
+    named.wakeups += used.wakeups;
+    alive.nanoseconds += used.nanoseconds;
+    alive.wakeups += used.wakeups;
+  }
+  for (const auto& [key, thread] : start.threads) {
+    if (end.threads.count(key) == 0) ++window.endedNames[thread.name];
+  }
+  window.ended = useOf({end.processAfter.nanoseconds - start.processBefore.nanoseconds - alive.nanoseconds,
+                        end.processAfter.wakeups - start.processBefore.wakeups - alive.wakeups});
+  window.readingSeconds = static_cast<double>(start.processAfter.nanoseconds - start.processBefore.nanoseconds +
+                                              end.processAfter.nanoseconds - end.processBefore.nanoseconds) /
+                          1e9;
+  return window;
 }
