@@ -8,9 +8,19 @@
 #    headers those include, without which they would not compile.
 # So an include of a higher layer, of a platform implementation, of a
 # subsystem's private header or of a subsystem the library does not link
-# finds no file. app/, which creates and wires every part, sees all of src/.
-# scripts/check-layers judges the same rules on the text.
+# finds no file. No folder of src/ is on such a library's include path: a
+# ".." from one would reach every layer. Nor can an include path stop a ".."
+# that climbs out of a folder of the build (which may sit in the checkout),
+# an absolute path, or one relative to the including file: so each compile of
+# such a library also fails when it read a file of src/ that the library does
+# not see (compile-within-layers). app/, which creates and wires every part,
+# sees all of src/. scripts/check-layers judges the same rules on the text.
 
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# The check runs once per compile: the interpreter itself, not a version
+# manager's shim in front of it, which takes longer to start than the check.
+execute_process(COMMAND ${Python3_EXECUTABLE} -c "import sys; print(sys.executable)"
+  OUTPUT_VARIABLE BRIVORA_PYTHON OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 file(READ ${PROJECT_SOURCE_DIR}/src/layers.json BRIVORA_LAYER_RULES)
 set(BRIVORA_LAYER_HEADERS ${CMAKE_BINARY_DIR}/layer-headers)
 file(REMOVE_RECURSE ${BRIVORA_LAYER_HEADERS})
@@ -37,6 +47,33 @@ function(brivora_headers_reached headers layer out)
     endforeach()
   endwhile()
   set(${out} ${reached} PARENT_SCOPE)
+endfunction()
+
+# Takes every folder of src/ off the include path of `target`, whose own
+# headers are `headers`. Qt's QML type registration puts a module's source
+# folder there, since the file it generates names each C++ helper by its file
+# name alone: those names find the library's own headers, linked by name.
+function(brivora_drop_source_folders target headers)
+  get_property(folders TARGET ${target} PROPERTY INCLUDE_DIRECTORIES)
+  set(kept "")
+  set(by_name "")
+  foreach(folder IN LISTS folders)
+    string(FIND "${folder}/" "${PROJECT_SOURCE_DIR}/src/" at)
+    if(at EQUAL 0)
+      set(by_name ${BRIVORA_LAYER_HEADERS}/${target}/by-name)
+    else()
+      list(APPEND kept "${folder}")
+    endif()
+  endforeach()
+  if(by_name)
+    file(MAKE_DIRECTORY ${by_name})
+    foreach(path IN LISTS headers)
+      cmake_path(GET path FILENAME name)
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${path} ${by_name}/${name} SYMBOLIC)
+    endforeach()
+    list(APPEND kept ${by_name})
+  endif()
+  set_property(TARGET ${target} PROPERTY INCLUDE_DIRECTORIES "${kept}")
 endfunction()
 
 # Gives `target` its own headers and offers the ones its layer lets it offer.
@@ -92,5 +129,13 @@ function(brivora_layer_headers target)
     endif()
   endif()
   file(MAKE_DIRECTORY ${offered})
+
+  brivora_drop_source_folders(${target} "${headers}")
   target_include_directories(${target} PRIVATE ${own} INTERFACE ${offered})
+
+  # Each compile is held against the files it read; a launcher the build
+  # already has (ccache) runs the compiler under the check.
+  get_property(launcher TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER)
+  set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER ${BRIVORA_PYTHON}
+    ${PROJECT_SOURCE_DIR}/cmake/compile-within-layers ${PROJECT_SOURCE_DIR}/src ${BRIVORA_LAYER_HEADERS} ${launcher})
 endfunction()

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Runs scripts/check-layers on small source trees, each with one include that
 breaks a rule, and on one that keeps them all."""
+import json
 import pathlib
 import subprocess
 import sys
@@ -26,18 +27,33 @@ HEADERS = [
 ]
 
 
-def check(files):
-    """Runs the script on a tree with `files` (path under src/ -> lines); its exit code and output."""
+def check(files, include_folders=None):
+    """Runs the script on a tree with `files` (path under src/ -> lines); its exit code and output.
+
+    `include_folders` (path under src/ -> folders under the tree) are what a
+    build folder in the tree compiles those files with.
+    """
     with tempfile.TemporaryDirectory() as folder:
-        src = pathlib.Path(folder) / "src"
+        tree = pathlib.Path(folder)
+        src = tree / "src"
         for path, lines in {**{header: ["#pragma once"] for header in HEADERS}, **files}.items():
             (src / path).parent.mkdir(parents=True, exist_ok=True)
             (src / path).write_text("".join(line + "\n" for line in lines))
+        build = tree / "build"
+        build.mkdir()
+        commands = []
+        for path, folders in (include_folders or {}).items():
+            for include_folder in folders:
+                (tree / include_folder).mkdir(parents=True, exist_ok=True)
+            commands.append({"directory": str(build), "file": str(src / path),
+                             "arguments": ["c++", *(f"-I{tree / f}" for f in folders), "-c", str(src / path)]})
+        (build / "compile_commands.json").write_text(json.dumps(commands))
         run = subprocess.run([sys.executable, str(SCRIPT), str(src)], capture_output=True, text=True)
         return run.returncode, run.stdout
 
 
-# The cases: the rule, the file, and the include in it that breaks the rule.
+# The cases: the rule, the file, the include in it that breaks the rule, and
+# the include folders a build gives that file, if any.
 REFUSED = [
     ("higher layer", "capture/engine/Shot.cpp", '#include "model/AppViewModel.h"'),
     ("higher layer, relative to the file", "capture/engine/Shot.cpp", '#include "../../model/AppViewModel.h"'),
@@ -53,6 +69,13 @@ REFUSED = [
     ("non-public subsystem header from the views", "ui/library/Waveform.cpp", '#include "audio/AudioResampler.h"'),
     ("subsystem against the allowed direction", "audio/Meter.cpp", '#include "capture/engine/RecordingEngine.h"'),
     ("subsystem pair outside the allowed directions", "library/Scan.cpp", '#include "live/LiveSettings.h"'),
+    ("non-public subsystem header, climbing out of a folder of src/ on the include path", "ui/ViewModelBridge.cpp",
+     '#include "../../capture/engine/FrameQueue.h"'),
+    ("higher layer, climbing out of a folder of a build inside the checkout", "capture/engine/Shot.cpp",
+     '#include "../../../../src/model/AppViewModel.h"'),
+    ("higher layer, absolute path", "capture/engine/Shot.cpp", '#include "/elsewhere/src/model/AppViewModel.h"'),
+    ("platform implementation through an include folder of the build", "model/Screens.cpp",
+     '#include "X11ScreenCapture.h"', "src/platform/display/x11"),
 ]
 
 
@@ -72,13 +95,13 @@ class CheckLayersTest(unittest.TestCase):
             "overlay/Presenter.cpp": ['#include "capture/engine/RecordingEngine.h"'],
             "app/wiring/Wiring.cpp": [
                 '#include "platform/display/x11/X11ScreenCapture.h"', '#include "ui/library/TrimCardState.h"'],
-        })
+        }, {"ui/library/TrimCardState.cpp": ["src/ui/library", "build/layer-headers/brivora_ui/own"]})
         self.assertEqual((code, output), (0, ""))
 
     def test_each_broken_rule_is_reported_at_its_line(self):
-        for rule, including, include in REFUSED:
+        for rule, including, include, *folders in REFUSED:
             with self.subTest(rule):
-                code, output = check({including: ['#include "core/Clock.h"', include]})
+                code, output = check({including: ['#include "core/Clock.h"', include]}, {including: folders})
                 self.assertEqual(code, 1, output)
                 self.assertIn(f"src/{including}:2:", output)
                 self.assertEqual(len(output.splitlines()), 1, output)

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
-"""Compiles one include at a time with the flags the build gives a library of
-src/, and expects the include of each broken layer rule to find no file,
-while an include the rules allow, from the same library, compiles.
+"""Compiles one include at a time with the command the build gives a library
+of src/, and expects the include of each broken layer rule to fail, finding
+no file or refused as a file the library does not see, while an include the
+rules allow, from the same library, compiles.
 
-Two rules only scripts/check-layers enforces: an include written relative to
-the including file's own folder reaches the file whatever the include path
-is, and platform/ sees all of its own headers.
+One rule only scripts/check-layers enforces: platform/ sees all of its own
+headers.
 
-  layer_build_test.py <build folder>
+  layer_build_test.py <build folder> [ninja]
 """
+import functools
 import json
 import pathlib
 import shlex
@@ -19,10 +20,12 @@ import unittest
 
 SRC = pathlib.Path(__file__).resolve().parents[2] / "src"
 BUILD = pathlib.Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build").resolve()
+NINJA = sys.argv.pop(1) if len(sys.argv) > 1 else "ninja"
 
 # The rule, a source whose library includes, the include the rule refuses,
-# and one the rules allow that library.
-CASES = [
+# and one the rules allow that library. First the includes that the include
+# path leaves without a file.
+FOUND_NOWHERE = [
     ("higher layer", "capture/engine/RecordingEngine.cpp",
      '"model/AppViewModel.h"', '"audio/PCMAudioMixer.h"'),
     ("higher layer, .. inside the path", "capture/engine/RecordingEngine.cpp",
@@ -39,17 +42,36 @@ CASES = [
      '"capture/engine/RecordingEngine.h"', '"platform/sound/SystemAudioCapture.h"'),
     ("subsystem pair outside the allowed directions", "library/MediaLibraryScanner.cpp",
      '"live/LiveSettings.h"', '"core/MediaTime.h"'),
+    ("non-public subsystem header, climbing out of a folder of the views", "ui/ViewModelBridge.cpp",
+     '"../../capture/engine/PausedStretches.h"', '"capture/engine/RecordingEngine.h"'),
 ]
+# Then those that reach a file whatever the include path is, which the
+# build's check of the files each compile read refuses.
+READ_AND_REFUSED = [
+    ("higher layer, climbing out of the library's header folder in the build", "capture/engine/SessionWriter.cpp",
+     '"../../../../src/model/AppViewModel.h"', '"../../../../src/core/MediaTime.h"'),
+    ("non-public subsystem header through another library's header folder", "model/AppViewModel.cpp",
+     '"../../brivora_capture/own/capture/engine/RecordingFileSetup.h"',
+     '"../../brivora_capture/offered/capture/engine/RecordingEngine.h"'),
+    ("higher layer, absolute path", "capture/engine/RecordingEngine.cpp",
+     f'"{SRC}/model/AppViewModel.h"', f'"{SRC}/core/MediaTime.h"'),
+]
+
+
+@functools.cache
+def build_commands():
+    """Every command the build runs, as ninja has them: with the launchers that compile_commands.json leaves out."""
+    run = subprocess.run([NINJA, "-C", str(BUILD), "-t", "compdb"], capture_output=True, text=True, check=True)
+    return json.loads(run.stdout)
 
 
 def compile_command(source):
     """The build's command for `source` (under src/), as a list of arguments."""
-    commands = json.loads((BUILD / "compile_commands.json").read_text(encoding="utf-8"))
     wanted = str(SRC / source)
-    for entry in commands:
+    for entry in build_commands():
         if entry["file"] == wanted:
             return shlex.split(entry["command"]), entry["directory"]
-    raise LookupError(f"{source} is not in {BUILD}/compile_commands.json")
+    raise LookupError(f"{source} is not among the commands of {BUILD}")
 
 
 def compiles(source, include):
@@ -71,14 +93,15 @@ def compiles(source, include):
 
 
 class LayerBuildTest(unittest.TestCase):
-    def test_each_broken_rule_finds_no_file_and_an_allowed_include_compiles(self):
-        for rule, source, refused, allowed in CASES:
-            with self.subTest(rule):
-                ok, words = compiles(source, allowed)
-                self.assertTrue(ok, words)
-                ok, words = compiles(source, refused)
-                self.assertFalse(ok, f"{refused} compiles from {source}")
-                self.assertIn("No such file or directory", words)
+    def test_each_broken_rule_fails_and_an_allowed_include_compiles(self):
+        for cases, why in ((FOUND_NOWHERE, "No such file or directory"), (READ_AND_REFUSED, "does not see")):
+            for rule, source, refused, allowed in cases:
+                with self.subTest(rule):
+                    ok, words = compiles(source, allowed)
+                    self.assertTrue(ok, words)
+                    ok, words = compiles(source, refused)
+                    self.assertFalse(ok, f"{refused} compiles from {source}")
+                    self.assertIn(why, words)
 
 
 if __name__ == "__main__":

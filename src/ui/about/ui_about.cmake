@@ -8,4 +8,3 @@ target_sources(brivora_ui PRIVATE
 # The version the window names is the project's.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/AboutWindowState.cpp
   PROPERTIES COMPILE_DEFINITIONS BRIVORA_VERSION="${PROJECT_VERSION}")
-target_include_directories(brivora_ui PRIVATE ${CMAKE_CURRENT_LIST_DIR})

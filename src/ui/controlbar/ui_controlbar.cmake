@@ -59,5 +59,3 @@ target_sources(brivora_ui PRIVATE
 )
 # Menus (widgets) and help tips are windows of their own, registered as ours.
 target_link_libraries(brivora_ui PUBLIC Qt6::Widgets brivora_platform)
-# The views' type registrations name each C++ helper by its file name alone.
-target_include_directories(brivora_ui PRIVATE ${CMAKE_CURRENT_LIST_DIR})

@@ -28,4 +28,3 @@ target_sources(brivora_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TextFiles.cpp ${CMAKE_CURRENT_LIST_DIR}/TextFiles.h
   ${CMAKE_CURRENT_LIST_DIR}/TrimCardState.cpp ${CMAKE_CURRENT_LIST_DIR}/TrimCardState.h
 )
-target_include_directories(brivora_ui PRIVATE ${CMAKE_CURRENT_LIST_DIR})

@@ -23,4 +23,3 @@ qt_target_qml_sources(brivora_ui QML_FILES ${live_views})
 target_sources(brivora_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LiveSetupWindowState.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveSetupWindowState.h
 )
-target_include_directories(brivora_ui PRIVATE ${CMAKE_CURRENT_LIST_DIR})

@@ -20,4 +20,3 @@ target_sources(brivora_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ScheduleSlotList.cpp ${CMAKE_CURRENT_LIST_DIR}/ScheduleSlotList.h
   ${CMAKE_CURRENT_LIST_DIR}/SchedulerWindowState.cpp ${CMAKE_CURRENT_LIST_DIR}/SchedulerWindowState.h
 )
-target_include_directories(brivora_ui PRIVATE ${CMAKE_CURRENT_LIST_DIR})

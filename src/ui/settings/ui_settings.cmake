@@ -31,5 +31,3 @@ target_sources(brivora_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ShortcutsTabState.cpp ${CMAKE_CURRENT_LIST_DIR}/ShortcutsTabState.h
   ${CMAKE_CURRENT_LIST_DIR}/WatermarkCardState.cpp ${CMAKE_CURRENT_LIST_DIR}/WatermarkCardState.h
 )
-# The views' type registrations name each C++ helper by its file name alone.
-target_include_directories(brivora_ui PRIVATE ${CMAKE_CURRENT_LIST_DIR})
