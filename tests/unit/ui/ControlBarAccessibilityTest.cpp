@@ -1,5 +1,6 @@
 #include "AccessibilityAudit.h"
 #include "ViewFixture.h"
+#include "WalkedInBothLanguages.h"
 
 #include "core/CaptureTypes.h"
 #include "core/Localization.h"
@@ -11,15 +12,13 @@ namespace {
 
 // The control bar walked as a screen reader walks it, full and collapsed,
 // with each drawer open, idle and recording, in both languages.
-class ControlBarAccessibilityTest : public ViewFixture, public ::testing::WithParamInterface<AppLanguage> {
+class ControlBarAccessibilityTest : public WalkedInBothLanguages<ViewFixture> {
  protected:
   void SetUp() override {
-    ViewFixture::SetUp();
-    model->preferences().setLanguage(GetParam());
+    WalkedInBothLanguages::SetUp();
     model->session().setStatusToastMessage(std::nullopt);
     ASSERT_NO_FATAL_FAILURE(load(u"ControlBar.qml"_s));
   }
-  std::string faults() { return AccessibilityAudit::faults(view.get()).join(u'\n').toStdString(); }
 };
 
 TEST_P(ControlBarAccessibilityTest, TheBarWithEachDrawer) {
@@ -64,8 +63,6 @@ TEST_P(ControlBarAccessibilityTest, TheCollapsedBar) {
   EXPECT_EQ(faults(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLanguages, ControlBarAccessibilityTest,
-                         ::testing::Values(AppLanguage::ko, AppLanguage::en),
-                         [](const auto& info) { return info.param == AppLanguage::ko ? "Korean" : "English"; });
+INSTANTIATE_TEST_SUITE_P(BothLanguages, ControlBarAccessibilityTest, bothLanguages(), languageName);
 
 }  // namespace
