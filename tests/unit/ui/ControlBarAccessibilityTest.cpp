@@ -4,6 +4,7 @@
 
 #include "core/CaptureTypes.h"
 #include "core/Localization.h"
+#include "live/LiveSettings.h"
 #include "model/session/SessionModel.h"
 
 using namespace Qt::StringLiterals;
@@ -55,6 +56,24 @@ TEST_P(ControlBarAccessibilityTest, TheModeChipsReportThemselvesDisabledWhileRec
     EXPECT_TRUE(accessible->state().disabled) << chip->objectName().toStdString();
   }
   EXPECT_EQ(faults(), "");
+}
+
+TEST_P(ControlBarAccessibilityTest, TheLiveDrawerWhileABroadcastRuns) {
+  model->session().setActiveDrawer(ControlDrawerMode::liveStream);
+  model->session().setRecordingState(RecordingState::recording);
+  model->live().setIsLiveStreaming(true);
+  for (const LiveSignalQuality& link :
+       {LiveSignalQuality(LiveSignalQuality::State::connecting), LiveSignalQuality(LiveSignalQuality::State::good),
+        LiveSignalQuality::failed(u"Server closed the connection"_s), LiveSignalQuality::failed({})}) {
+    model->live().setLiveSignalQuality(link);
+    settle();
+    EXPECT_EQ(faults(), "") << static_cast<int>(link.state);
+    // Found as the broadcast's status, its line read as it is shown.
+    const QList<QAccessibleInterface*> status = AccessibilityAudit::withRole(view.get(), QAccessible::StatusBar);
+    ASSERT_EQ(status.size(), 1);
+    EXPECT_EQ(status.front()->object(), item("statusBlock"));
+    EXPECT_NE(AccessibilityAudit::named(view.get(), text("statusBlock", "statusText")), nullptr);
+  }
 }
 
 TEST_P(ControlBarAccessibilityTest, TheCollapsedBar) {
