@@ -2,10 +2,12 @@
 #include "ViewFixture.h"
 #include "WalkedInBothLanguages.h"
 
+#include "core/Localization.h"
 #include "live/LiveSettings.h"
 #include "model/session/SessionModel.h"
 
 #include <functional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -214,19 +216,23 @@ TEST_P(StatusBadgeAccessibilityTest, EachStateIsRead) {
   struct Case {
     const char* name;
     std::function<void()> enter;
+    // What the state shows, so that no walk passes on an empty capsule.
+    std::vector<const char*> shows;
   };
   const Case cases[] = {
-      {"recording", [&] { recording(); }},
+      {"recording", [&] { recording(); }, {"recordingGroup"}},
       {"recording, the bar collapsed",
        [&] {
          model->session().setIsRecordingBarCollapsed(true);
          model->audio().setIsMicEnabled(true);
-       }},
+       },
+       {"recordingGroup", "audioChips"}},
       {"paused, the system sound off",
        [&] {
          model->audio().setIsSystemAudioEnabled(false);
          recording(RecordingState::paused);
-       }},
+       },
+       {"recordingGroup", "audioChips"}},
       {"started by sound, live behind the shield, a window's sound kept, silent",
        [&] {
          model->audio().setIsSystemAudioEnabled(true);
@@ -239,25 +245,29 @@ TEST_P(StatusBadgeAccessibilityTest, EachStateIsRead) {
          model->live().setLiveSignalQuality(LiveSignalQuality(LiveSignalQuality::State::good));
          model->live().setIsPrivacyShieldActive(true);
          recording();
-       }},
-      {"the link failed", [&] { model->live().setLiveSignalQuality(LiveSignalQuality::failed({})); }},
+       },
+       {"liveChip", "shieldChip", "listeningChip", "silenceChip"}},
+      {"the link failed", [&] { model->live().setLiveSignalQuality(LiveSignalQuality::failed({})); }, {"liveChip"}},
       {"waiting for sound",
        [&] {
          model->live().setIsLiveStreaming(false);
          model->automation().setIsAISoundAutoArmed(true);
          recording(RecordingState::idle);
-       }},
+       },
+       {"armedGroup"}},
       {"waiting for the timetable",
        [&] {
          model->automation().setScheduleSlots({});
          model->automation().setIsAISoundAutoArmed(false);
          model->automation().setIsScheduleArmed(true);
          model->automation().setNextScheduleStatusText(u"Next 10:00"_s);
-       }},
+       },
+       {"armedGroup"}},
   };
   for (const Case& c : cases) {
     c.enter();
     settle();
+    for (const char* part : c.shows) ASSERT_TRUE(shown(part)) << c.name << ": " << part;
     EXPECT_EQ(faults(), "") << c.name;
   }
 }
