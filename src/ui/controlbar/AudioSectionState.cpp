@@ -5,6 +5,7 @@
 #include "model/capture/CaptureTargetModel.h"
 #include "model/audio/AudioInputsModel.h"
 #include "model/session/SessionModel.h"
+#include "ui/controlbar/AudioInputTexts.h"
 #include "ui/controlbar/VolumeLevel.h"
 
 using namespace Qt::StringLiterals;
@@ -21,9 +22,7 @@ QList<qreal> AudioSectionState::systemAudioBars() const {
   return model() ? bars(model()->audio().systemAudioBars()) : QList<qreal>();
 }
 
-QString AudioSectionState::systemAudioText() const {
-  return systemAudioOn() ? ::tr(u"컴퓨터 소리"_s, u"System Audio"_s) : ::tr(u"소리 꺼짐"_s, u"Audio Off"_s);
-}
+QString AudioSectionState::systemAudioText() const { return systemAudioStateText(systemAudioOn()); }
 
 QString AudioSectionState::systemAudioHelp() const {
   return ::tr(u"클릭하여 컴퓨터 내부 소리 녹음 켜기/끄기"_s, u"Click to toggle system audio recording ON/OFF"_s);
@@ -52,9 +51,7 @@ bool AudioSectionState::micOn() const { return model() && model()->audio().isMic
 
 QList<qreal> AudioSectionState::micBars() const { return model() ? bars(model()->audio().micAudioBars()) : QList<qreal>(); }
 
-QString AudioSectionState::micText() const {
-  return micOn() ? ::tr(u"마이크 켜짐"_s, u"Mic On"_s) : ::tr(u"마이크 꺼짐"_s, u"Mic Off"_s);
-}
+QString AudioSectionState::micText() const { return micStateText(micOn()); }
 
 bool AudioSectionState::micDrawerOpen() const {
   return model() && model()->session().activeDrawer() == ControlDrawerMode::microphone;

@@ -149,8 +149,12 @@ RowLayout {
                 onClicked: live.stopBroadcast()
             }
 
+            // The running broadcast's status: screen readers find it as
+            // such and read its lines, each change of time or link sent as
+            // a line's new name.
             Column {
                 objectName: "statusBlock"
+                Accessible.role: Accessible.StatusBar
                 anchors.verticalCenter: parent.verticalCenter
                 visible: live.streaming
                 spacing: 2
@@ -166,7 +170,7 @@ RowLayout {
                              : live.signalState === "failed" ? BarPalette.systemRed
                              : live.signalState === "idle" ? BarPalette.systemGray : BarPalette.systemYellow
                     }
-                    Text {
+                    ReadableText {
                         objectName: "statusText"
                         anchors.verticalCenter: parent.verticalCenter
                         text: live.statusText

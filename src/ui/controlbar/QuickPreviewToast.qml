@@ -5,11 +5,15 @@ import Brivora.Ui
 // The card shown after a file was saved: what was saved, its picture, its
 // name, and the next steps for its kind (open or play, trim and subtitles,
 // GIF, show in the file manager). Holds no state: it shows the item the
-// panel gave it and follows the model.
+// panel gave it and follows the model. Screen readers meet it as an alert
+// named by what was saved.
 Item {
     id: toast
     required property QtObject vm
     required property var item
+
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: card.title
 
     implicitWidth: 264
     implicitHeight: content.implicitHeight + 28
@@ -154,10 +158,11 @@ Item {
         }
 
         // One line, shortened in the middle so the start and the extension
-        // stay readable.
-        Text {
+        // stay readable; screen readers have the whole name besides.
+        ReadableText {
             id: filename
             objectName: "filename"
+            Accessible.description: text === card.filename ? "" : card.filename
             Layout.fillWidth: true
             text: shortened.elidedText
             font.pixelSize: 11

@@ -3,10 +3,14 @@ import Brivora.Ui
 
 // The top-right status capsule: while recording or paused the state, the
 // elapsed time and status chips; while idle the armed sound trigger or
-// schedule; otherwise only the empty capsule. It has no controls.
+// schedule; otherwise only the empty capsule. It has no controls. Screen
+// readers find it as a status whose every text is read; a state shown only
+// by a symbol is named in words.
 Item {
     id: badge
     required property QtObject vm
+
+    Accessible.role: Accessible.StatusBar
 
     readonly property color recordingRed: Qt.rgba(1.0, 0.38, 0.34, 1)
     readonly property color armedPurple: Qt.rgba(0.8, 0.65, 1.0, 1)
@@ -27,7 +31,7 @@ Item {
         color: Qt.rgba(1, 1, 1, 0.18)
     }
 
-    component ChipText: Text {
+    component ChipText: ReadableText {
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         font.pixelSize: 11
         font.bold: true
@@ -89,6 +93,8 @@ Item {
                     spacing: 4
                     SymbolImage {
                         anchors.verticalCenter: parent.verticalCenter
+                        Accessible.role: Accessible.Graphic
+                        Accessible.name: status.systemAudioText
                         name: status.systemAudioOn ? "speaker.wave.2.fill" : "speaker.slash.fill"
                         size: 11
                         color: status.systemAudioOn ? Qt.rgba(0.22, 0.88, 0.38, 1) : BarPalette.systemGray

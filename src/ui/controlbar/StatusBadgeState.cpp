@@ -7,6 +7,7 @@
 #include "model/automation/AutomationModel.h"
 #include "model/live/LiveModel.h"
 #include "model/session/SessionModel.h"
+#include "ui/controlbar/AudioInputTexts.h"
 #include "ui/controlbar/LiveQualityText.h"
 #include "ui/controlbar/VolumeLevel.h"
 
@@ -56,9 +57,9 @@ QList<qreal> StatusBadgeState::systemAudioBars() const {
 
 bool StatusBadgeState::micOn() const { return model() && model()->audio().isMicEnabled(); }
 
-QString StatusBadgeState::micText() const {
-  return micOn() ? ::tr(u"마이크 켜짐"_s, u"Mic On"_s) : ::tr(u"마이크 꺼짐"_s, u"Mic Off"_s);
-}
+QString StatusBadgeState::systemAudioText() const { return systemAudioStateText(systemAudioOn()); }
+
+QString StatusBadgeState::micText() const { return micStateText(micOn()); }
 
 bool StatusBadgeState::showsLive() const { return model() && model()->live().isLiveStreaming(); }
 

@@ -17,6 +17,7 @@ class StatusBadgeState : public ModelViewState {
   Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY changed)
   Q_PROPERTY(bool showsAudioChips READ showsAudioChips NOTIFY changed)
   Q_PROPERTY(bool systemAudioOn READ systemAudioOn NOTIFY changed)
+  Q_PROPERTY(QString systemAudioText READ systemAudioText NOTIFY changed)
   Q_PROPERTY(QList<qreal> systemAudioBars READ systemAudioBars NOTIFY metersChanged)
   Q_PROPERTY(bool micOn READ micOn NOTIFY changed)
   Q_PROPERTY(QString micText READ micText NOTIFY changed)
@@ -44,6 +45,8 @@ class StatusBadgeState : public ModelViewState {
   // Only while the bar is collapsed to its capsule.
   bool showsAudioChips() const;
   bool systemAudioOn() const;
+  // The system sound's state, which the badge shows only by its symbol.
+  QString systemAudioText() const;
   // The first five bars of the system-audio meter.
   QList<qreal> systemAudioBars() const;
   bool micOn() const;

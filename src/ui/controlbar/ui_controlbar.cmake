@@ -38,6 +38,7 @@ endforeach()
 list(TRANSFORM controlbar_views PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 qt_target_qml_sources(brivora_ui QML_FILES ${controlbar_views})
 target_sources(brivora_ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/AudioInputTexts.cpp ${CMAKE_CURRENT_LIST_DIR}/AudioInputTexts.h
   ${CMAKE_CURRENT_LIST_DIR}/AudioMixerDrawerState.cpp ${CMAKE_CURRENT_LIST_DIR}/AudioMixerDrawerState.h
   ${CMAKE_CURRENT_LIST_DIR}/AudioSectionState.cpp ${CMAKE_CURRENT_LIST_DIR}/AudioSectionState.h
   ${CMAKE_CURRENT_LIST_DIR}/AutomationSectionState.cpp ${CMAKE_CURRENT_LIST_DIR}/AutomationSectionState.h

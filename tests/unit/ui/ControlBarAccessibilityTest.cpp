@@ -1,8 +1,10 @@
 #include "AccessibilityAudit.h"
 #include "ViewFixture.h"
+#include "WalkedInBothLanguages.h"
 
 #include "core/CaptureTypes.h"
 #include "core/Localization.h"
+#include "live/LiveSettings.h"
 #include "model/session/SessionModel.h"
 
 using namespace Qt::StringLiterals;
@@ -11,15 +13,13 @@ namespace {
 
 // The control bar walked as a screen reader walks it, full and collapsed,
 // with each drawer open, idle and recording, in both languages.
-class ControlBarAccessibilityTest : public ViewFixture, public ::testing::WithParamInterface<AppLanguage> {
+class ControlBarAccessibilityTest : public WalkedInBothLanguages<ViewFixture> {
  protected:
   void SetUp() override {
-    ViewFixture::SetUp();
-    model->preferences().setLanguage(GetParam());
+    WalkedInBothLanguages::SetUp();
     model->session().setStatusToastMessage(std::nullopt);
     ASSERT_NO_FATAL_FAILURE(load(u"ControlBar.qml"_s));
   }
-  std::string faults() { return AccessibilityAudit::faults(view.get()).join(u'\n').toStdString(); }
 };
 
 TEST_P(ControlBarAccessibilityTest, TheBarWithEachDrawer) {
@@ -58,14 +58,30 @@ TEST_P(ControlBarAccessibilityTest, TheModeChipsReportThemselvesDisabledWhileRec
   EXPECT_EQ(faults(), "");
 }
 
+TEST_P(ControlBarAccessibilityTest, TheLiveDrawerWhileABroadcastRuns) {
+  model->session().setActiveDrawer(ControlDrawerMode::liveStream);
+  model->session().setRecordingState(RecordingState::recording);
+  model->live().setIsLiveStreaming(true);
+  for (const LiveSignalQuality& link :
+       {LiveSignalQuality(LiveSignalQuality::State::connecting), LiveSignalQuality(LiveSignalQuality::State::good),
+        LiveSignalQuality::failed(u"Server closed the connection"_s), LiveSignalQuality::failed({})}) {
+    model->live().setLiveSignalQuality(link);
+    settle();
+    EXPECT_EQ(faults(), "") << static_cast<int>(link.state);
+    // Found as the broadcast's status, its line read as it is shown.
+    const QList<QAccessibleInterface*> status = AccessibilityAudit::withRole(view.get(), QAccessible::StatusBar);
+    ASSERT_EQ(status.size(), 1);
+    EXPECT_EQ(status.front()->object(), item("statusBlock"));
+    EXPECT_NE(AccessibilityAudit::named(view.get(), text("statusBlock", "statusText")), nullptr);
+  }
+}
+
 TEST_P(ControlBarAccessibilityTest, TheCollapsedBar) {
   model->session().setIsRecordingBarCollapsed(true);
   settle();
   EXPECT_EQ(faults(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLanguages, ControlBarAccessibilityTest,
-                         ::testing::Values(AppLanguage::ko, AppLanguage::en),
-                         [](const auto& info) { return info.param == AppLanguage::ko ? "Korean" : "English"; });
+INSTANTIATE_TEST_SUITE_P(BothLanguages, ControlBarAccessibilityTest, bothLanguages(), languageName);
 
 }  // namespace

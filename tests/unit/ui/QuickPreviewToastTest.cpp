@@ -1,7 +1,9 @@
 #include <QPainter>
 #include <vector>
 
+#include "AccessibilityAudit.h"
 #include "ViewFixture.h"
+#include "WalkedInBothLanguages.h"
 #include "core/SavedMediaItem.h"
 #include "model/session/SessionModel.h"
 
@@ -222,5 +224,37 @@ TEST_F(QuickPreviewToastTest, TheCloseButtonDismissesTheCard) {
   click("closeButton");
   EXPECT_FALSE(model->session().latestSavedItem().has_value());
 }
+
+// The card walked as a screen reader walks it after each kind of save, in
+// both languages: what was saved and its name on the bus, as an alert, beside
+// its named buttons.
+using QuickPreviewToastAccessibilityTest = WalkedInBothLanguages<QuickPreviewToastTest>;
+
+TEST_P(QuickPreviewToastAccessibilityTest, EachKindOfSaveIsRead) {
+  for (Kind kind : {Kind::video, Kind::audio, Kind::screenshot, Kind::gif}) {
+    ASSERT_NO_FATAL_FAILURE(showCard(kind));
+    EXPECT_EQ(faults(), "") << static_cast<int>(kind);
+    const QList<QAccessibleInterface*> alerts = AccessibilityAudit::withRole(view.get(), QAccessible::AlertMessage);
+    ASSERT_EQ(alerts.size(), 1) << static_cast<int>(kind);
+    EXPECT_EQ(alerts.front()->text(QAccessible::Name), item("title")->property("text").toString());
+  }
+  // The GIF button while a conversion runs: disabled, and said to be.
+  ASSERT_NO_FATAL_FAILURE(showCard(Kind::video));
+  model->session().setIsConvertingGIF(true);
+  settle();
+  EXPECT_EQ(faults(), "");
+}
+
+TEST_P(QuickPreviewToastAccessibilityTest, AShortenedNameIsReadWhole) {
+  const QString longName = u"2025-03-04 수업녹화 아주 길게 이어지는 강의 제목과 설명이 붙은 파일_001.mp4"_s;
+  ASSERT_NO_FATAL_FAILURE(showCard(Kind::video, std::nullopt, longName));
+  ASSERT_NE(item("filename")->property("text").toString(), longName);
+  EXPECT_EQ(faults(), "");
+  QAccessibleInterface* filename = QAccessible::queryAccessibleInterface(item("filename"));
+  ASSERT_NE(filename, nullptr);
+  EXPECT_EQ(filename->text(QAccessible::Description), longName);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, QuickPreviewToastAccessibilityTest, bothLanguages(), languageName);
 
 }  // namespace

@@ -1,7 +1,13 @@
+#include "AccessibilityAudit.h"
 #include "ViewFixture.h"
+#include "WalkedInBothLanguages.h"
 
+#include "core/Localization.h"
 #include "live/LiveSettings.h"
 #include "model/session/SessionModel.h"
+
+#include <functional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -197,5 +203,86 @@ TEST_F(StatusBadgeTest, TheBadgeRendersWithoutShaderEffects) {
   recording();
   EXPECT_LT(blackShare(), 0.05);
 }
+
+// The badge walked as a screen reader walks it in each of its states, in
+// both languages: every text it shows on the bus, and the system sound's
+// state, shown only by its symbol, in words.
+using StatusBadgeAccessibilityTest = WalkedInBothLanguages<StatusBadgeTest>;
+
+TEST_P(StatusBadgeAccessibilityTest, EachStateIsRead) {
+  WindowCandidate window;
+  window.windowID = 7;
+  window.ownerPID = 100;
+  struct Case {
+    const char* name;
+    std::function<void()> enter;
+    // What the state shows, so that no walk passes on an empty capsule.
+    std::vector<const char*> shows;
+  };
+  const Case cases[] = {
+      {"recording", [&] { recording(); }, {"recordingGroup"}},
+      {"recording, the bar collapsed",
+       [&] {
+         model->session().setIsRecordingBarCollapsed(true);
+         model->audio().setIsMicEnabled(true);
+       },
+       {"recordingGroup", "audioChips"}},
+      {"paused, the system sound off",
+       [&] {
+         model->audio().setIsSystemAudioEnabled(false);
+         recording(RecordingState::paused);
+       },
+       {"recordingGroup", "audioChips"}},
+      {"started by sound, live behind the shield, a window's sound kept, silent",
+       [&] {
+         model->audio().setIsSystemAudioEnabled(true);
+         model->captureTarget().setTargetMode(CaptureTargetMode::window);
+         model->captureTarget().setSelectedWindow(window);
+         model->audio().setLectureListenVolume(0.5);
+         model->automation().setIsCurrentRecordingAITriggered(true);
+         model->automation().setAiSilentSeconds(6);
+         model->live().setIsLiveStreaming(true);
+         model->live().setLiveSignalQuality(LiveSignalQuality(LiveSignalQuality::State::good));
+         model->live().setIsPrivacyShieldActive(true);
+         recording();
+       },
+       {"liveChip", "shieldChip", "listeningChip", "silenceChip"}},
+      {"the link failed", [&] { model->live().setLiveSignalQuality(LiveSignalQuality::failed({})); }, {"liveChip"}},
+      {"waiting for sound",
+       [&] {
+         model->live().setIsLiveStreaming(false);
+         model->automation().setIsAISoundAutoArmed(true);
+         recording(RecordingState::idle);
+       },
+       {"armedGroup"}},
+      {"waiting for the timetable",
+       [&] {
+         model->automation().setScheduleSlots({});
+         model->automation().setIsAISoundAutoArmed(false);
+         model->automation().setIsScheduleArmed(true);
+         model->automation().setNextScheduleStatusText(u"Next 10:00"_s);
+       },
+       {"armedGroup"}},
+  };
+  for (const Case& c : cases) {
+    c.enter();
+    settle();
+    for (const char* part : c.shows) ASSERT_TRUE(shown(part)) << c.name << ": " << part;
+    EXPECT_EQ(faults(), "") << c.name;
+  }
+}
+
+TEST_P(StatusBadgeAccessibilityTest, TheSystemSoundSaysWhetherItIsRecorded) {
+  model->session().setIsRecordingBarCollapsed(true);
+  recording();
+  for (bool on : {true, false}) {
+    model->audio().setIsSystemAudioEnabled(on);
+    settle();
+    const QString said = on ? ::tr(u"컴퓨터 소리"_s, u"System Audio"_s) : ::tr(u"소리 꺼짐"_s, u"Audio Off"_s);
+    EXPECT_NE(AccessibilityAudit::named(view.get(), said), nullptr) << on;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, StatusBadgeAccessibilityTest, bothLanguages(), languageName);
 
 }  // namespace
