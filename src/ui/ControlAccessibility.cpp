@@ -4,6 +4,8 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QQuickItem>
 #include <QVariant>
@@ -19,9 +21,43 @@ bool hasRange(const QObject* control) {
          type->indexOfProperty("to") >= 0;
 }
 
-// Qt Quick's interface of the control with the state and value it leaves out.
+// What a user clicks: a button of any kind (a switch, a check box, a chip, a
+// tab) and a picker, whose click opens its list.
+bool hasClick(const QQuickItem* control) {
+  return control->inherits("QQuickAbstractButton") || control->inherits("QQuickComboBox");
+}
+
+// A switch or a check box: a click turns it over, where a tab or one choice
+// among several stays chosen.
+bool turnsOver(const QQuickItem* control) {
+  return control->inherits("QQuickAbstractButton") && control->property("checkable").toBool() &&
+         !control->property("autoExclusive").toBool();
+}
+
+// A left click in the middle of the control, given to the control itself:
+// the press and the release its own handlers take from a user's click, with
+// nothing drawn over it or scrolled away in between.
+void click(QQuickItem* control) {
+  const QPointF middle(control->width() / 2, control->height() / 2);
+  const QPointF scene = control->mapToScene(middle);
+  const QPointF screen = control->mapToGlobal(middle);
+  const QPointer<QQuickItem> target(control);
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    if (!target) return;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, middle, scene, screen, Qt::LeftButton, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+  }
+}
+
+// Qt Quick's interface of the control with the state, value and actions it
+// leaves out. Its own "Press" of a control does nothing (its "Toggle" of a
+// switch sets the property without the switch's signals) while reporting
+// success; here Press, and Toggle of what a click turns over, click it.
 // The stock interface stays registered beside this one and goes with it.
-class ControlAccessible : public QAccessibleInterface, public QAccessibleValueInterface {
+class ControlAccessible : public QAccessibleInterface,
+                          public QAccessibleValueInterface,
+                          public QAccessibleActionInterface {
  public:
   ControlAccessible(QQuickItem* control, QAccessibleInterface* stock)
       : control_(control), stock_(stock), stockId_(QAccessible::uniqueId(stock)) {
@@ -78,8 +114,29 @@ class ControlAccessible : public QAccessibleInterface, public QAccessibleValueIn
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::ValueInterface && control_ && hasRange(control_))
       return static_cast<QAccessibleValueInterface*>(this);
+    if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
     return stock_->interface_cast(type);
   }
+
+  // A control disabled or not shown takes no action, as it takes no click;
+  // the others keep Qt Quick's (focus, the steps of a value) beside it.
+  QStringList actionNames() const override {
+    if (!control_ || !control_->isEnabled() || !control_->isVisible()) return {};
+    QStringList names;
+    if (hasClick(control_)) names << pressAction();
+    if (turnsOver(control_)) names << toggleAction();
+    for (const QString& name : stockActions() ? stockActions()->actionNames() : QStringList())
+      if (name != pressAction() && name != toggleAction() && !names.contains(name)) names << name;
+    return names;
+  }
+  void doAction(const QString& name) override {
+    if (!actionNames().contains(name)) return;
+    if (name == pressAction() || name == toggleAction())
+      click(control_);
+    else
+      stockActions()->doAction(name);
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
   QVariant currentValue() const override { return control_ ? control_->property("value") : QVariant(); }
   void setCurrentValue(const QVariant& value) override {
@@ -92,6 +149,10 @@ class ControlAccessible : public QAccessibleInterface, public QAccessibleValueIn
   }
 
  private:
+  QAccessibleActionInterface* stockActions() const {
+    return static_cast<QAccessibleActionInterface*>(stock_->interface_cast(QAccessible::ActionInterface));
+  }
+
   QPointer<QQuickItem> control_;
   QAccessibleInterface* stock_;
   QAccessible::Id stockId_;

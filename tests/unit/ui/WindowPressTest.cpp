@@ -1,0 +1,113 @@
+#include "AccessibilityPresses.h"
+#include "ShellFixture.h"
+
+#include "model/automation/AutomationModel.h"
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The program's windows pressed as a screen reader or voice control presses
+// them, over their controls' accessible "Press".
+class WindowPressTest : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    model->preferences().setLanguage(AppLanguage::en);
+  }
+  void TearDown() override {
+    windows.reset();
+    // A Repeater's items go later: let them go before the model they read.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ShellFixture::TearDown();
+  }
+  void unlock() {
+    acceptTerms();
+    model->startupGate().setIsWorkspaceUnlocked(true);
+    ModelHarness::spin();
+  }
+  SecondaryWindow* shownWindow(SecondaryWindowKind kind) {
+    SecondaryWindow* window = windows->window(kind);
+    EXPECT_NE(window, nullptr);
+    if (window) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    ModelHarness::spin(20);
+    return window;
+  }
+  static std::string faults(SecondaryWindow* window) {
+    return window ? AccessibilityPresses::faults(window).join(u'\n').toStdString() : "no window";
+  }
+};
+
+TEST_F(WindowPressTest, PressingAControlDoesWhatItsClickDoes) {
+  unlock();
+  windows->openSettingsWindow();
+  SecondaryWindow* settings = shownWindow(SecondaryWindowKind::settings);
+  windows->toggleScheduleWindow();
+  SecondaryWindow* scheduler = shownWindow(SecondaryWindowKind::scheduler);
+  ASSERT_TRUE(settings && scheduler);
+  const auto shownTabFile = [&] {
+    QQuickItem* content = item(settings, "tabContent");
+    return content ? content->property("source").toUrl().fileName() : QString();
+  };
+  const auto listOpened = [&](const char* picker) {
+    QObject* list = item(scheduler, picker)->property("popup").value<QObject*>();
+    return list && list->property("visible").toBool();
+  };
+  struct Case {
+    SecondaryWindow* window;
+    const char* control;
+    std::function<bool()> acted;
+  };
+  const Case cases[] = {
+      {settings, "tabButton2", [&] { return shownTabFile() == u"ShortcutsTab.qml"_s; }},
+      {settings, "languageSegment_ko", [&] { return model->preferences().appLanguage() == AppLanguage::ko; }},
+      {scheduler, "masterSwitch", [&] { return model->automation().isScheduleArmed(); }},
+      {scheduler, "generatorHourPicker", [&] { return listOpened("generatorHourPicker"); }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(item(c.window, c.control), nullptr) << c.control;
+    ASSERT_TRUE(AccessibilityPresses::press(item(c.window, c.control))) << c.control << " offers no Press";
+    EXPECT_TRUE(ModelHarness::spinUntil(c.acted)) << c.control;
+  }
+}
+
+TEST_F(WindowPressTest, EveryControlOfEveryWindowActsOnItsPress) {
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    SecondaryWindowKind kind;
+  };
+  const Case cases[] = {
+      {"terms", [&] { windows->openLegalTermsWindow(); }, SecondaryWindowKind::legalTerms},
+      {"permission guide",
+       [&] {
+         harness.permissions.capture->contentAvailable = false;
+         harness.permissions.capture->imageAvailable = false;
+         acceptTerms();
+         model->startupGate().setShowPermissionGuide(true);
+         ModelHarness::spin();
+       },
+       SecondaryWindowKind::permissionGuide},
+      {"settings, each tab",
+       [&] {
+         unlock();
+         windows->openSettingsWindow();
+       },
+       SecondaryWindowKind::settings},
+      {"scheduler", [&] { windows->toggleScheduleWindow(); }, SecondaryWindowKind::scheduler},
+      {"live setup", [&] { windows->openLiveSetupWindow(); }, SecondaryWindowKind::liveSetup},
+      {"mixer", [&] { windows->toggleAudioMixerWindow(); }, SecondaryWindowKind::audioMixer},
+      {"library", [&] { windows->openLibraryWindow(); }, SecondaryWindowKind::library},
+      {"about", [&] { windows->openAboutWindow(); }, SecondaryWindowKind::about},
+  };
+  for (const Case& c : cases) {
+    c.open();
+    EXPECT_EQ(faults(shownWindow(c.kind)), "") << c.name;
+  }
+}
+
+}  // namespace
