@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QQuickItem>
@@ -50,10 +51,33 @@ void click(QQuickItem* control) {
   }
 }
 
+// A slider, which its arrow keys step.
+bool steps(const QQuickItem* control) { return control->inherits("QQuickSlider"); }
+
+// The arrow key that steps the slider up or down: the way its value grows
+// along it.
+Qt::Key stepKey(const QQuickItem* slider, bool up) {
+  if (!slider->property("horizontal").toBool()) return up ? Qt::Key_Up : Qt::Key_Down;
+  return up != slider->property("mirrored").toBool() ? Qt::Key_Right : Qt::Key_Left;
+}
+
+// A press and release of the key, given to the control itself as to the one
+// that has the keyboard.
+void typeKey(QQuickItem* control, Qt::Key key) {
+  const QPointer<QQuickItem> target(control);
+  for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    if (!target) return;
+    QKeyEvent event(type, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+  }
+}
+
 // Qt Quick's interface of the control with the state, value and actions it
 // leaves out. Its own "Press" of a control does nothing (its "Toggle" of a
 // switch sets the property without the switch's signals) while reporting
-// success; here Press, and Toggle of what a click turns over, click it.
+// success, and its "Increase" of a slider sets no value or one without the
+// slider's `moved`; here Press, and Toggle of what a click turns over, click
+// it, and a slider's Increase and Decrease are its arrow keys.
 // The stock interface stays registered beside this one and goes with it.
 class ControlAccessible : public QAccessibleInterface,
                           public QAccessibleValueInterface,
@@ -131,8 +155,11 @@ class ControlAccessible : public QAccessibleInterface,
   }
   void doAction(const QString& name) override {
     if (!actionNames().contains(name)) return;
+    const bool step = name == increaseAction() || name == decreaseAction();
     if (name == pressAction() || name == toggleAction())
       click(control_);
+    else if (step && steps(control_))
+      typeKey(control_, stepKey(control_, name == increaseAction()));
     else
       stockActions()->doAction(name);
   }

@@ -18,6 +18,8 @@ constexpr int pressLimit = 400;
 
 const QString pressName = QAccessibleActionInterface::pressAction();
 const QString toggleName = QAccessibleActionInterface::toggleAction();
+const QString increaseName = QAccessibleActionInterface::increaseAction();
+const QString decreaseName = QAccessibleActionInterface::decreaseAction();
 
 // The shown part of the tree, depth first.
 void collect(QAccessibleInterface* node, QList<QAccessibleInterface*>& shown) {
@@ -30,6 +32,12 @@ QList<QAccessibleInterface*> shownNodes(QQuickWindow* window) {
   QList<QAccessibleInterface*> shown;
   collect(QAccessible::queryAccessibleInterface(window), shown);
   return shown;
+}
+
+int depthOf(const QQuickItem* item) {
+  int depth = 0;
+  for (; item; item = item->parentItem()) ++depth;
+  return depth;
 }
 
 QStringList actionsOf(QAccessibleInterface* node) {
@@ -61,6 +69,14 @@ bool takesClick(const QObject* object) {
   return object && (object->inherits("QQuickAbstractButton") || object->inherits("QQuickComboBox"));
 }
 
+// What a user steps with the arrow keys: a slider.
+bool takesSteps(const QObject* object) { return object && object->inherits("QQuickSlider"); }
+
+// The action that acts on the control as a user does, if it offers it.
+bool offersItsAction(const QObject* control, const QStringList& offered) {
+  return (takesClick(control) && offered.contains(pressName)) || (takesSteps(control) && offered.contains(increaseName));
+}
+
 QStringList offerFaults(QAccessibleInterface* node) {
   const QStringList offered = actionsOf(node);
   const auto* item = qobject_cast<const QQuickItem*>(node->object());
@@ -78,12 +94,27 @@ QStringList offerFaults(QAccessibleInterface* node) {
 // Lets the views and the model follow what an action did.
 void settle() { QTest::qWait(10); }
 
-// One action of the control, judged by what a click does to it: a picker
-// opens its list (closed again here), a button says it was clicked, and a
-// switch or check box that it turned over.
+// A step of a slider, judged by what its arrow key does: it moves the value
+// its way and says so, unless the value is at that end already.
+QString stepFault(QQuickItem* slider, QAccessibleActionInterface* actions, const QString& action, const QString& who) {
+  const bool up = action == increaseName;
+  const double before = slider->property("value").toDouble();
+  const double end = slider->property(up ? "to" : "from").toDouble();
+  QSignalSpy moves(slider, SIGNAL(moved()));
+  actions->doAction(action);
+  const double after = slider->property("value").toDouble();
+  const bool stepped = moves.count() == 1 && (up ? after > before : after < before);
+  const bool stayedAtItsEnd = qFuzzyCompare(before, end) && moves.isEmpty() && qFuzzyCompare(after, before);
+  return stepped || stayedAtItsEnd ? QString() : action + QStringLiteral(" did not step it as its arrow key does: ") + who;
+}
+
+// One action of the control, judged by what a user's click or arrow key
+// does to it: a picker opens its list (closed again here), a button says it
+// was clicked, a switch or check box that it turned over, and a slider steps.
 QString actFault(QQuickItem* control, const QString& action) {
   QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
   const QString who = describe(node);
+  if (takesSteps(control)) return stepFault(control, node->actionInterface(), action, who);
   if (control->inherits("QQuickComboBox")) {
     const QPointer<QObject> list = control->property("popup").value<QObject*>();
     node->actionInterface()->doAction(action);
@@ -113,31 +144,37 @@ QStringList faults(QQuickWindow* window) {
   };
   // Each control is pressed once: a control made again in its place (a
   // list's row after a change) counts as the same. What appeared later is
-  // pressed first, and of what appeared together the last in the tree, so
-  // that a drawer's or a tab's controls are pressed before the press of a
-  // button or tab above them takes them away.
+  // pressed first, and of what appeared together the one nested deepest
+  // among the window's items first, so that the controls in a drawer or a tab are pressed before the
+  // press of a button that takes them away (a tab above them, the drawer's
+  // own close button beside the card that holds them).
   QSet<QString> pressed;
   QHash<QString, int> appearedAt;
   for (int presses = 0; presses < pressLimit; ++presses) {
     QQuickItem* next = nullptr;
     QString nextPlace;
+    int nextDepth = 0;
     for (QAccessibleInterface* node : shownNodes(window)) {
       note(offerFaults(node));
       auto* control = qobject_cast<QQuickItem*>(node->object());
       if (!control) continue;
       const QString here = place(control);
       if (!appearedAt.contains(here)) appearedAt.insert(here, presses);
-      if (pressed.contains(here) || !takesClick(control) || !actionsOf(node).contains(pressName)) continue;
-      if (!next || appearedAt.value(here) >= appearedAt.value(nextPlace)) {
+      if (pressed.contains(here) || !offersItsAction(control, actionsOf(node))) continue;
+      const int age = appearedAt.value(here);
+      const int nextAge = appearedAt.value(nextPlace);
+      const int depth = depthOf(control);
+      if (!next || age > nextAge || (age == nextAge && depth > nextDepth)) {
         next = control;
         nextPlace = here;
+        nextDepth = depth;
       }
     }
     if (!next) return found;
     pressed.insert(nextPlace);
     const QPointer<QQuickItem> control(next);
     const QStringList offered = actionsOf(QAccessible::queryAccessibleInterface(next));
-    for (const QString& action : {pressName, toggleName}) {
+    for (const QString& action : {pressName, toggleName, increaseName, decreaseName}) {
       if (!control || !offered.contains(action)) continue;
       const QString fault = actFault(control, action);
       if (!fault.isEmpty()) note({fault});
@@ -148,11 +185,11 @@ QStringList faults(QQuickWindow* window) {
   return found;
 }
 
-bool press(QQuickItem* control) {
+bool act(QQuickItem* control, const QString& action) {
   QAccessible::setActive(true);
   QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
-  if (!actionsOf(node).contains(pressName)) return false;
-  node->actionInterface()->doAction(pressName);
+  if (!actionsOf(node).contains(action)) return false;
+  node->actionInterface()->doAction(action);
   return true;
 }
 

@@ -5,8 +5,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// One control of each kind a user clicks, each counting what its click does,
-// beside controls that take no click.
+// One control of each kind a user clicks or steps, each counting what its
+// click or step does, beside a field, which takes neither.
 const QByteArray everyKind = R"(
 import QtQuick
 import QtQuick.Controls.Basic
@@ -16,15 +16,21 @@ Column {
     property int clicks: 0
     property int turns: 0
     property int opens: 0
-    property int tabChanges: 0
+    property int moves: 0
+    property int tabsChosen: 0
     Button { text: "Send"; onClicked: root.clicks++ }
     Button { text: "Later"; enabled: false; onClicked: root.clicks += 100 }
     Switch { text: "Loud"; onToggled: root.turns++ }
     CheckBox { text: "Keep"; onToggled: root.turns++ }
     TabBar {
-        onCurrentIndexChanged: root.tabChanges++
-        TabButton { text: "First" }
-        TabButton { text: "Second" }
+        TabButton {
+            text: "First"
+            onClicked: root.tabsChosen++
+        }
+        TabButton {
+            text: "Second"
+            onClicked: root.tabsChosen++
+        }
     }
     ComboBox {
         id: picker
@@ -34,7 +40,10 @@ Column {
             function onOpened() { root.opens++ }
         }
     }
-    Slider { Accessible.name: "Level" }
+    Slider {
+        Accessible.name: "Level"
+        onMoved: root.moves++
+    }
     TextField { placeholderText: "Title" }
 }
 )";
@@ -60,13 +69,14 @@ Rectangle {
 
 using AccessibilityPressesTest = ViewFixture;
 
-TEST_F(AccessibilityPressesTest, EachKindOfControlIsPressedOnceAndActsAsAClick) {
+TEST_F(AccessibilityPressesTest, EachKindOfControlIsPressedOnceAndActsAsAUserMakesItAct) {
   ASSERT_NO_FATAL_FAILURE(loadInline(everyKind));
   EXPECT_EQ(AccessibilityPresses::faults(view.get()).join(u'\n').toStdString(), "");
   EXPECT_EQ(rootItem()->property("clicks").toInt(), 1) << "the enabled button once, the disabled one never";
   EXPECT_EQ(rootItem()->property("turns").toInt(), 4) << "the switch and the check box by Press and by Toggle";
-  EXPECT_EQ(rootItem()->property("tabChanges").toInt(), 2) << "the other tab chosen, then the first again";
+  EXPECT_EQ(rootItem()->property("tabsChosen").toInt(), 2);
   EXPECT_EQ(rootItem()->property("opens").toInt(), 1);
+  EXPECT_EQ(rootItem()->property("moves").toInt(), 2) << "the slider a step up and down again";
 }
 
 TEST_F(AccessibilityPressesTest, APressThatIsNoClickIsReported) {

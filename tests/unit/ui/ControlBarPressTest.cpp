@@ -45,7 +45,8 @@ TEST_F(ControlBarPressTest, PressingAButtonDoesWhatItsClickDoes) {
       {"annotateButton", [&] { return model->session().activeDrawer() == ControlDrawerMode::presentation; }},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(AccessibilityPresses::press(item(c.button))) << c.button << " offers no Press";
+    ASSERT_TRUE(AccessibilityPresses::act(item(c.button), QAccessibleActionInterface::pressAction()))
+        << c.button << " offers no Press";
     EXPECT_TRUE(ModelHarness::spinUntil(c.acted)) << c.button;
   }
 }

@@ -1,6 +1,7 @@
 #include "AccessibilityPresses.h"
 #include "ShellFixture.h"
 
+#include "model/audio/AudioInputsModel.h"
 #include "model/automation/AutomationModel.h"
 
 #include <functional>
@@ -42,13 +43,16 @@ class WindowPressTest : public ShellFixture {
   }
 };
 
-TEST_F(WindowPressTest, PressingAControlDoesWhatItsClickDoes) {
+TEST_F(WindowPressTest, PressingAControlDoesWhatItsClickDoesAndASliderStepsAsByItsKeys) {
   unlock();
   windows->openSettingsWindow();
   SecondaryWindow* settings = shownWindow(SecondaryWindowKind::settings);
   windows->toggleScheduleWindow();
   SecondaryWindow* scheduler = shownWindow(SecondaryWindowKind::scheduler);
-  ASSERT_TRUE(settings && scheduler);
+  windows->toggleAudioMixerWindow();
+  SecondaryWindow* mixer = shownWindow(SecondaryWindowKind::audioMixer);
+  ASSERT_TRUE(settings && scheduler && mixer);
+  const double recordingLevel = model->audio().recordingSystemVolume();
   const auto shownTabFile = [&] {
     QQuickItem* content = item(settings, "tabContent");
     return content ? content->property("source").toUrl().fileName() : QString();
@@ -57,20 +61,25 @@ TEST_F(WindowPressTest, PressingAControlDoesWhatItsClickDoes) {
     QObject* list = item(scheduler, picker)->property("popup").value<QObject*>();
     return list && list->property("visible").toBool();
   };
+  const QString press = QAccessibleActionInterface::pressAction();
   struct Case {
     SecondaryWindow* window;
     const char* control;
+    QString action;
     std::function<bool()> acted;
   };
   const Case cases[] = {
-      {settings, "tabButton2", [&] { return shownTabFile() == u"ShortcutsTab.qml"_s; }},
-      {settings, "languageSegment_ko", [&] { return model->preferences().appLanguage() == AppLanguage::ko; }},
-      {scheduler, "masterSwitch", [&] { return model->automation().isScheduleArmed(); }},
-      {scheduler, "generatorHourPicker", [&] { return listOpened("generatorHourPicker"); }},
+      {settings, "tabButton2", press, [&] { return shownTabFile() == u"ShortcutsTab.qml"_s; }},
+      {settings, "languageSegment_ko", press, [&] { return model->preferences().appLanguage() == AppLanguage::ko; }},
+      {scheduler, "masterSwitch", press, [&] { return model->automation().isScheduleArmed(); }},
+      {scheduler, "generatorHourPicker", press, [&] { return listOpened("generatorHourPicker"); }},
+      {mixer, "recordingSlider", QAccessibleActionInterface::increaseAction(),
+       [&] { return model->audio().recordingSystemVolume() > recordingLevel; }},
   };
   for (const Case& c : cases) {
     ASSERT_NE(item(c.window, c.control), nullptr) << c.control;
-    ASSERT_TRUE(AccessibilityPresses::press(item(c.window, c.control))) << c.control << " offers no Press";
+    ASSERT_TRUE(AccessibilityPresses::act(item(c.window, c.control), c.action))
+        << c.control << " offers no " << c.action.toStdString();
     EXPECT_TRUE(ModelHarness::spinUntil(c.acted)) << c.control;
   }
 }
