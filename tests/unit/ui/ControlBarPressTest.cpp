@@ -2,7 +2,6 @@
 #include "ViewFixture.h"
 
 #include "core/CaptureTypes.h"
-#include "core/SettingsStore.h"
 #include "model/session/SessionModel.h"
 
 #include <functional>
@@ -15,12 +14,11 @@ namespace {
 // presses them, over their accessible "Press".
 class ControlBarPressTest : public ViewFixture {
  protected:
-  void beforeModel() override {
-    SettingsStore::shared().setBool(u"Brivora.eulaAccepted.v2"_s, true);
-    L10n::setCurrent(AppLanguage::en);
-  }
   void SetUp() override {
     ViewFixture::SetUp();
+    model->preferences().setLanguage(AppLanguage::en);
+    // A recording starts only once the terms are accepted.
+    model->startupGate().acceptLegalTermsAndProceed();
     ASSERT_TRUE(ModelHarness::spinUntil([this] { return model->startupGate().isWorkspaceUnlocked(); }));
     model->session().setStatusToastMessage(std::nullopt);
     model->onRequestOpenSettingsWindow = [this] { ++settingsRequests; };
