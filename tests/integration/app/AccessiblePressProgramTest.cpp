@@ -45,7 +45,8 @@ class AccessiblePressProgramTest : public ProgramFixture {
 TEST_F(AccessiblePressProgramTest, controlsPressedOverTheBusActAsTheirClicks) {
   ProgramProcess program;
   WorkspaceWindows workspace{windows};
-  ASSERT_TRUE(waitUntil([&] { return workspace.controlBar().has_value(); }, startLimit)) << program.output().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return workspace.controlBar().has_value(); }, startLimit))
+      << program.output().toStdString();
   ASSERT_TRUE(bus.isConnected());
   ASSERT_TRUE(waitUntil([&] { return shows(u"Record"_s); }, startLimit)) << "the control bar is not on the bus";
 
@@ -63,7 +64,9 @@ TEST_F(AccessiblePressProgramTest, controlsPressedOverTheBusActAsTheirClicks) {
        [&] { return showsWindowTitled(AppBrand::fullName + u" — Auto-Recording Scheduler"_s); }},
       {u"Record"_s, "a recording runs", [&] { return shows(u"Stop"_s); }},
       {u"Stop"_s, "the recording ends in its file",
-       [&] { return shows(u"Record"_s) && QDir(saveFolder()).entryList({u"*.mp4"_s}, QDir::Files).size() == 1; }},
+       [&] {
+         return shows(u"Record"_s) && QDir(saveFolder()).entryList({u"*.mp4"_s}, QDir::Files).size() == 1;
+       }},
       {u"한글"_s, "the language switches",
        [&] { return showsWindowTitled(AppBrand::fullName + u" — 환경설정 · 워터마크 · 단축키 · 설명서"_s); }},
   };

@@ -74,7 +74,8 @@ bool takesSteps(const QObject* object) { return object && object->inherits("QQui
 
 // The action that acts on the control as a user does, if it offers it.
 bool offersItsAction(const QObject* control, const QStringList& offered) {
-  return (takesClick(control) && offered.contains(pressName)) || (takesSteps(control) && offered.contains(increaseName));
+  return (takesClick(control) && offered.contains(pressName)) ||
+         (takesSteps(control) && offered.contains(increaseName));
 }
 
 QStringList offerFaults(QAccessibleInterface* node) {
@@ -83,7 +84,8 @@ QStringList offerFaults(QAccessibleInterface* node) {
   const bool enabled = !item || item->isEnabled();
   const bool clicks = takesClick(item) && enabled;
   QStringList found;
-  if (clicks && !offered.contains(pressName)) found << QStringLiteral("takes a click, offers no Press: ") + describe(node);
+  if (clicks && !offered.contains(pressName))
+    found << QStringLiteral("takes a click, offers no Press: ") + describe(node);
   if (!clicks && (offered.contains(pressName) || offered.contains(toggleName)))
     found << QStringLiteral("offers %1 without a click: ").arg(offered.join(u", ")) + describe(node);
   else if (!enabled && !offered.isEmpty())
@@ -105,7 +107,8 @@ QString stepFault(QQuickItem* slider, QAccessibleActionInterface* actions, const
   const double after = slider->property("value").toDouble();
   const bool stepped = moves.count() == 1 && (up ? after > before : after < before);
   const bool stayedAtItsEnd = qFuzzyCompare(before, end) && moves.isEmpty() && qFuzzyCompare(after, before);
-  return stepped || stayedAtItsEnd ? QString() : action + QStringLiteral(" did not step it as its arrow key does: ") + who;
+  return stepped || stayedAtItsEnd ? QString()
+                                   : action + QStringLiteral(" did not step it as its arrow key does: ") + who;
 }
 
 // One action of the control, judged by what a user's click or arrow key
@@ -118,7 +121,8 @@ QString actFault(QQuickItem* control, const QString& action) {
   if (control->inherits("QQuickComboBox")) {
     const QPointer<QObject> list = control->property("popup").value<QObject*>();
     node->actionInterface()->doAction(action);
-    if (!list || !list->property("visible").toBool()) return action + QStringLiteral(" did not open the list of ") + who;
+    if (!list || !list->property("visible").toBool())
+      return action + QStringLiteral(" did not open the list of ") + who;
     QMetaObject::invokeMethod(list, "close");
     const bool closed = QTest::qWaitFor([&] { return !list || !list->property("visible").toBool(); });
     return closed ? QString() : QStringLiteral("the list stays open after its close: ") + who;
@@ -127,8 +131,7 @@ QString actFault(QQuickItem* control, const QString& action) {
   QSignalSpy clicks(control, SIGNAL(clicked()));
   QSignalSpy toggles(control, SIGNAL(toggled()));
   node->actionInterface()->doAction(action);
-  if (clicks.count() != 1)
-    return QStringLiteral("%1 clicked it %2 times: ").arg(action).arg(clicks.count()) + who;
+  if (clicks.count() != 1) return QStringLiteral("%1 clicked it %2 times: ").arg(action).arg(clicks.count()) + who;
   if (turnsOver && toggles.count() != 1) return action + QStringLiteral(" did not turn it over: ") + who;
   return {};
 }

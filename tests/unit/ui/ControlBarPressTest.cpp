@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The control bar's controls pressed as a screen reader or voice control
-// presses them, over their accessible "Press".
+// presses them, over their accessible actions.
 class ControlBarPressTest : public ViewFixture {
  protected:
   void SetUp() override {

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The program's windows pressed as a screen reader or voice control presses
-// them, over their controls' accessible "Press".
+// them, over their controls' accessible actions.
 class WindowPressTest : public ShellFixture {
  protected:
   void SetUp() override {
