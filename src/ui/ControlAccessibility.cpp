@@ -4,6 +4,9 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QQuickItem>
 #include <QVariant>
@@ -19,9 +22,66 @@ bool hasRange(const QObject* control) {
          type->indexOfProperty("to") >= 0;
 }
 
-// Qt Quick's interface of the control with the state and value it leaves out.
+// What a user clicks: a button of any kind (a switch, a check box, a chip, a
+// tab) and a picker, whose click opens its list.
+bool hasClick(const QQuickItem* control) {
+  return control->inherits("QQuickAbstractButton") || control->inherits("QQuickComboBox");
+}
+
+// A switch or a check box: a click turns it over, where a tab or one choice
+// among several stays chosen.
+bool turnsOver(const QQuickItem* control) {
+  return control->inherits("QQuickAbstractButton") && control->property("checkable").toBool() &&
+         !control->property("autoExclusive").toBool();
+}
+
+// A left click in the middle of the control, given to the control itself:
+// the press and the release its own handlers take from a user's click, with
+// nothing drawn over it or scrolled away in between.
+void click(QQuickItem* control) {
+  const QPointF middle(control->width() / 2, control->height() / 2);
+  const QPointF scene = control->mapToScene(middle);
+  const QPointF screen = control->mapToGlobal(middle);
+  const QPointer<QQuickItem> target(control);
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    if (!target) return;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, middle, scene, screen, Qt::LeftButton, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+  }
+}
+
+// A slider, which its arrow keys step.
+bool steps(const QQuickItem* control) { return control->inherits("QQuickSlider"); }
+
+// The arrow key that steps the slider up or down: the way its value grows
+// along it.
+Qt::Key stepKey(const QQuickItem* slider, bool up) {
+  if (!slider->property("horizontal").toBool()) return up ? Qt::Key_Up : Qt::Key_Down;
+  return up != slider->property("mirrored").toBool() ? Qt::Key_Right : Qt::Key_Left;
+}
+
+// A press and release of the key, given to the control itself as to the one
+// that has the keyboard.
+void typeKey(QQuickItem* control, Qt::Key key) {
+  const QPointer<QQuickItem> target(control);
+  for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    if (!target) return;
+    QKeyEvent event(type, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+  }
+}
+
+// Qt Quick's interface of the control with the state, value and actions it
+// leaves out. Its own "Press" of a control does nothing (its "Toggle" of a
+// switch sets the property without the switch's signals) while reporting
+// success, and its "Increase" of a slider sets no value or one without the
+// slider's `moved`; here Press, and Toggle of what a click turns over, click
+// it, and a slider's Increase and Decrease are its arrow keys.
 // The stock interface stays registered beside this one and goes with it.
-class ControlAccessible : public QAccessibleInterface, public QAccessibleValueInterface {
+class ControlAccessible : public QAccessibleInterface,
+                          public QAccessibleValueInterface,
+                          public QAccessibleActionInterface {
  public:
   ControlAccessible(QQuickItem* control, QAccessibleInterface* stock)
       : control_(control), stock_(stock), stockId_(QAccessible::uniqueId(stock)) {
@@ -78,8 +138,32 @@ class ControlAccessible : public QAccessibleInterface, public QAccessibleValueIn
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::ValueInterface && control_ && hasRange(control_))
       return static_cast<QAccessibleValueInterface*>(this);
+    if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
     return stock_->interface_cast(type);
   }
+
+  // A control disabled or not shown takes no action, as it takes no click;
+  // the others keep Qt Quick's (focus, the steps of a value) beside it.
+  QStringList actionNames() const override {
+    if (!control_ || !control_->isEnabled() || !control_->isVisible()) return {};
+    QStringList names;
+    if (hasClick(control_)) names << pressAction();
+    if (turnsOver(control_)) names << toggleAction();
+    for (const QString& name : stockActions() ? stockActions()->actionNames() : QStringList())
+      if (name != pressAction() && name != toggleAction() && !names.contains(name)) names << name;
+    return names;
+  }
+  void doAction(const QString& name) override {
+    if (!actionNames().contains(name)) return;
+    const bool step = name == increaseAction() || name == decreaseAction();
+    if (name == pressAction() || name == toggleAction())
+      click(control_);
+    else if (step && steps(control_))
+      typeKey(control_, stepKey(control_, name == increaseAction()));
+    else
+      stockActions()->doAction(name);
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
   QVariant currentValue() const override { return control_ ? control_->property("value") : QVariant(); }
   void setCurrentValue(const QVariant& value) override {
@@ -92,6 +176,10 @@ class ControlAccessible : public QAccessibleInterface, public QAccessibleValueIn
   }
 
  private:
+  QAccessibleActionInterface* stockActions() const {
+    return static_cast<QAccessibleActionInterface*>(stock_->interface_cast(QAccessible::ActionInterface));
+  }
+
   QPointer<QQuickItem> control_;
   QAccessibleInterface* stock_;
   QAccessible::Id stockId_;

@@ -26,12 +26,33 @@ class ShellFixture : public IsolatedEnvironment {
   }
   void TearDown() override {
     windows.reset();
+    // A Repeater's items go later: let them go before any animation of
+    // theirs runs again, and before the model they read.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     IsolatedEnvironment::TearDown();
   }
 
   void acceptTerms() {
     model->startupGate().acceptLegalTermsAndProceed();
     ModelHarness::spin();
+  }
+  // The terms accepted and the workspace open, as the windows of the
+  // workspace need it.
+  void unlock() {
+    acceptTerms();
+    model->startupGate().setIsWorkspaceUnlocked(true);
+    ModelHarness::spin();
+  }
+  // The window of that kind once it is on the screen and settled; null
+  // (with a failure) when there is none.
+  SecondaryWindow* shownWindow(SecondaryWindowKind kind) {
+    SecondaryWindow* window = windows->window(kind);
+    EXPECT_NE(window, nullptr);
+    if (window) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    ModelHarness::spin(20);
+    return window;
   }
 
   // Searches the visual tree: items a Repeater made have no object parent.

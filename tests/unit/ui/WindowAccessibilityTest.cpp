@@ -15,27 +15,6 @@ class WindowAccessibilityTest : public ShellFixture, public ::testing::WithParam
     ShellFixture::SetUp();
     model->preferences().setLanguage(GetParam());
   }
-  void TearDown() override {
-    windows.reset();
-    // A Repeater's items go later: let them go before any animation of
-    // theirs runs again, and before the model they read.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ShellFixture::TearDown();
-  }
-  void unlock() {
-    acceptTerms();
-    model->startupGate().setIsWorkspaceUnlocked(true);
-    ModelHarness::spin();
-  }
-  SecondaryWindow* shownWindow(SecondaryWindowKind kind) {
-    SecondaryWindow* window = windows->window(kind);
-    EXPECT_NE(window, nullptr);
-    if (window) {
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-    }
-    ModelHarness::spin(20);
-    return window;
-  }
   static std::string faults(SecondaryWindow* window) {
     return window ? AccessibilityAudit::faults(window).join(u'\n').toStdString() : "no window";
   }
