@@ -1,7 +1,9 @@
 #include <QPainter>
+#include <functional>
 #include <vector>
 
 #include "AccessibilityAudit.h"
+#include "AccessibilityPresses.h"
 #include "ViewFixture.h"
 #include "WalkedInBothLanguages.h"
 #include "core/SavedMediaItem.h"
@@ -223,6 +225,30 @@ TEST_F(QuickPreviewToastTest, TheCloseButtonDismissesTheCard) {
   EXPECT_THAT(colour(symbol), IsColour(white(0.55)));
   click("closeButton");
   EXPECT_FALSE(model->session().latestSavedItem().has_value());
+}
+
+// The card's buttons pressed as a screen reader or voice control presses
+// them, over their accessible actions: each does what its click does.
+TEST_F(QuickPreviewToastTest, PressingAButtonDoesWhatItsClickDoes) {
+  int libraryRequests = 0;
+  model->onRequestOpenLibraryWindow = [&] { ++libraryRequests; };
+  ASSERT_NO_FATAL_FAILURE(showCard(Kind::video));
+  const QString file = model->session().latestSavedItem()->url;
+  struct Case {
+    const char* button;
+    std::function<bool()> acted;
+  };
+  const Case cases[] = {
+      {"openButton", [&] { return harness.workspace.openedFiles == std::vector<QString>{file}; }},
+      {"folderButton", [&] { return harness.workspace.revealed == std::vector<QStringList>{{file}}; }},
+      {"trimButton", [&] { return libraryRequests == 1; }},
+      {"closeButton", [&] { return !model->session().latestSavedItem().has_value(); }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(AccessibilityPresses::act(item(c.button), QAccessibleActionInterface::pressAction()))
+        << c.button << " offers no Press";
+    EXPECT_TRUE(ModelHarness::spinUntil(c.acted)) << c.button;
+  }
 }
 
 // The card walked as a screen reader walks it after each kind of save, in
