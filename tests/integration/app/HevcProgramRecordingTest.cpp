@@ -60,19 +60,6 @@ class HevcProgramRecording : public ProgramFixture {
     return movie;
   }
 
-  // The movie once it is finished: a plain file, its fragments gone.
-  static std::optional<ProbedMovie> finished(const QString& movie) {
-    std::optional<ProbedMovie> probed;
-    waitUntil(
-        [&] {
-          const std::vector<std::string> boxes = topLevelBoxes(movie);
-          if (std::find(boxes.begin(), boxes.end(), "moof") != boxes.end()) return false;
-          return (probed = probeMovie(movie)).has_value();
-        },
-        exitLimit);
-    return probed;
-  }
-
   WorkspaceWindows workspace{windows};
 };
 
@@ -110,7 +97,7 @@ TEST_F(HevcProgramRecording, eachTakeByTheShortcutIsAFinishedHevcMovieWithoutAWr
     spinFor(takeLength);
     ASSERT_TRUE(typeDefaultShortcut(ShortcutAction::toggleRecord));
 
-    const std::optional<ProbedMovie> probed = finished(*movie);
+    const std::optional<ProbedMovie> probed = waitForFinishedMovie(*movie);
     ASSERT_TRUE(probed) << "not finished: " << movie->toStdString() << '\n' << program.output().toStdString();
     const ProbedStream* video = probed->first(AVMEDIA_TYPE_VIDEO);
     const ProbedStream* sound = probed->first(AVMEDIA_TYPE_AUDIO);

@@ -40,12 +40,6 @@ class IsolatedProgramRecording : public ProgramFixture {
  protected:
   QString saveFolder() const { return root() + u"/recordings"_s; }
 
-  // The movie once it is finished: no longer written in fragments.
-  static bool isFinished(const QString& movie) {
-    const std::vector<std::string> boxes = topLevelBoxes(movie);
-    return !boxes.empty() && std::ranges::find(boxes, "moof") == boxes.end() && probeMovie(movie).has_value();
-  }
-
   WorkspaceWindows workspace{windows};
 };
 
@@ -102,7 +96,7 @@ TEST_F(IsolatedProgramRecording, aListenedDownApplicationLosesNothingInTheFileOn
   const double load = BusyMachine::loadAverage();
   ASSERT_TRUE(typeDefaultShortcut(ShortcutAction::toggleRecord));
   const std::vector<float> atTheSink = sink.leftChannel(sinkFrom);
-  ASSERT_TRUE(waitUntil([&] { return isFinished(movie); }, exitLimit)) << program.output().toStdString();
+  ASSERT_TRUE(waitForFinishedMovie(movie)) << program.output().toStdString();
 
   const std::vector<float> left = decodeAudioChannel(movie, 0);
   const auto edge = static_cast<size_t>(edgeSeconds * sampleRate);

@@ -8,6 +8,7 @@
 #include "DisplayWindows.h"
 #include "IsolatedEnvironment.h"
 #include "ProgramKeys.h"
+#include "media/MediaProbe.h"
 
 #include "core/Localization.h"
 #include "core/ScheduleSlot.h"
@@ -19,6 +20,9 @@
 #include <QTime>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 #include <chrono>
 #include <functional>
 
@@ -122,6 +126,21 @@ class ProgramFixture : public IsolatedEnvironment {
     if (!clickAt(inWindow)) return QStringLiteral("cannot click");
     if (!waitUntil([&] { return !picking(); }, startLimit)) return QStringLiteral("the window was not picked");
     return std::nullopt;
+  }
+
+  // The movie once it is finished, probed: a recording is written in
+  // fragments and, once finished, put in place whole as a plain movie. None
+  // when it is not within the exit limit.
+  static std::optional<ProbedMovie> waitForFinishedMovie(const QString& movie) {
+    std::optional<ProbedMovie> probed;
+    waitUntil(
+        [&] {
+          const std::vector<std::string> boxes = topLevelBoxes(movie);
+          if (boxes.empty() || std::ranges::find(boxes, "moof") != boxes.end()) return false;
+          return (probed = probeMovie(movie)).has_value();
+        },
+        exitLimit);
+    return probed;
   }
 
   std::optional<xcb_window_t> waitForWindowTitled(const QString& title) {

@@ -116,17 +116,8 @@ TEST_F(WorkspaceProgramTest, theDefaultRecordShortcutTypedIntoAnotherClientStart
 
   ASSERT_TRUE(xdotool({u"key"_s, xdotoolKeys(record)}));
   EXPECT_TRUE(waitUntil([&] { return receivedPresses() == 2; }, startLimit)) << "the focused client keeps the key";
-  // A recording is readable while it is written, in fragments; once
-  // finished it is a plain movie, put in place whole.
-  std::optional<ProbedMovie> probed;
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        const std::vector<std::string> boxes = topLevelBoxes(movie);
-        if (std::find(boxes.begin(), boxes.end(), "moof") != boxes.end()) return false;
-        return (probed = probeMovie(movie)).has_value();
-      },
-      exitLimit))
-      << program.output().toStdString();
+  const std::optional<ProbedMovie> probed = waitForFinishedMovie(movie);
+  ASSERT_TRUE(probed) << program.output().toStdString();
   EXPECT_GT(QFileInfo(movie).size(), sizeWhileRecording);
   const ProbedStream* video = probed->first(AVMEDIA_TYPE_VIDEO);
   ASSERT_NE(video, nullptr);
