@@ -6,7 +6,6 @@
 #include "ProgramProcess.h"
 #include "WorkspaceWindows.h"
 
-#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -23,10 +22,7 @@ class AccessiblePressProgramTest : public ProgramFixture {
   void SetUp() override {
     ProgramFixture::SetUp();
     REQUIRE_TEST_SERVICE("atspi");
-    writeSettings([&](SettingsStore& settings) {
-      settings.setBool(u"Brivora.eulaAccepted.v2"_s, true);
-      settings.setString(u"Brivora.saveDirPath.v1"_s, saveFolder());
-    });
+    acceptTermsAndSaveToFolder();
     // What a desktop with a screen reader running asks of every Qt program.
     qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
   }
@@ -34,8 +30,6 @@ class AccessiblePressProgramTest : public ProgramFixture {
     qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
     ProgramFixture::TearDown();
   }
-  QString saveFolder() const { return root() + u"/recordings"_s; }
-
   bool shows(const QString& name) { return bus.shownNamed(application, name).has_value(); }
   bool showsWindowTitled(const QString& title) { return windows.viewableWindowTitled(title).has_value(); }
 
@@ -65,7 +59,7 @@ TEST_F(AccessiblePressProgramTest, controlsPressedOverTheBusActAsTheirClicks) {
       {u"Record"_s, "a recording runs", [&] { return shows(u"Stop"_s); }},
       {u"Stop"_s, "the recording ends in its file",
        [&] {
-         return shows(u"Record"_s) && QDir(saveFolder()).entryList({u"*.mp4"_s}, QDir::Files).size() == 1;
+         return shows(u"Record"_s) && savedMovies().size() == 1;
        }},
       {u"한글"_s, "the language switches",
        [&] { return showsWindowTitled(AppBrand::fullName + u" — 환경설정 · 워터마크 · 단축키 · 설명서"_s); }},

@@ -58,12 +58,11 @@ TEST_F(DisplayLossProgramTest, idleTheProgramSaysTheDisplayServerIsGoneAndEndsWi
 }
 
 TEST_F(DisplayLossProgramTest, aRecordingIsFinishedUpToTheLossAndNamedAndTheProgramEndsWithStatusOne) {
-  const QString saveFolder = root() + u"/recordings"_s;
-  if (!recordAtStart(saveFolder)) GTEST_SKIP() << "no scheduled minute is left today";
+  if (!recordAtStart()) GTEST_SKIP() << "no scheduled minute is left today";
   // Over the whole screen, so the recorded area keeps changing wherever it is.
   AnimatedWindow window({0, 0, 1920, 1080}, server.display());
   ProgramProcess program(server.display());
-  const QString movie = waitForMovieIn(saveFolder);
+  const QString movie = waitForNewMovie();
   ASSERT_FALSE(movie.isEmpty()) << program.output().toStdString();
   QElapsedTimer recording;
   recording.start();

@@ -20,13 +20,11 @@
 #include "media/MediaProbe.h"
 #include "sound/TonePlayer.h"
 
-#include <QFileInfo>
 #include <QProcessEnvironment>
-#include <QSet>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <string>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -38,39 +36,13 @@ constexpr auto takeLength = 3s;
 
 class HevcProgramRecording : public ProgramFixture {
  protected:
-  QString saveFolder() const { return root() + u"/recordings"_s; }
-
-  QSet<QString> movies() const {
-    QSet<QString> found;
-    for (const QFileInfo& file : QDir(saveFolder()).entryInfoList({u"*.mp4"_s}, QDir::Files))
-      found << file.filePath();
-    return found;
-  }
-
-  // The movie that is not among `before`, once it appears.
-  std::optional<QString> newMovie(const QSet<QString>& before) const {
-    std::optional<QString> movie;
-    waitUntil(
-        [&] {
-          const QSet<QString> now = movies() - before;
-          if (!now.isEmpty()) movie = *now.begin();
-          return movie.has_value();
-        },
-        startLimit);
-    return movie;
-  }
-
   WorkspaceWindows workspace{windows};
 };
 
 }  // namespace
 
 TEST_F(HevcProgramRecording, eachTakeByTheShortcutIsAFinishedHevcMovieWithoutAWriteFailure) {
-  writeSettings([&](SettingsStore& settings) {
-    settings.setBool(u"Brivora.eulaAccepted.v2"_s, true);
-    settings.setString(u"Brivora.saveDirPath.v1"_s, saveFolder());
-    settings.setBool(u"Brivora.useHEVC"_s, true);
-  });
+  acceptTermsAndSaveToFolder([](SettingsStore& settings) { settings.setBool(u"Brivora.useHEVC"_s, true); });
   // Inside the default area, the 1280×720 centred on the screen.
   AnimatedWindow moving(QRect(640, 300, 640, 480));
   TonePlayer tone(440, 0.3, 60);
@@ -90,15 +62,15 @@ TEST_F(HevcProgramRecording, eachTakeByTheShortcutIsAFinishedHevcMovieWithoutAWr
 
   for (int take = 0; take < takes; ++take) {
     SCOPED_TRACE("take " + std::to_string(take + 1));
-    const QSet<QString> before = movies();
+    const QStringList before = savedMovies();
     ASSERT_TRUE(typeDefaultShortcut(ShortcutAction::toggleRecord));
-    const std::optional<QString> movie = newMovie(before);
-    ASSERT_TRUE(movie) << program.output().toStdString();
+    const QString movie = waitForNewMovie(before);
+    ASSERT_FALSE(movie.isEmpty()) << program.output().toStdString();
     spinFor(takeLength);
     ASSERT_TRUE(typeDefaultShortcut(ShortcutAction::toggleRecord));
 
-    const std::optional<ProbedMovie> probed = waitForFinishedMovie(*movie);
-    ASSERT_TRUE(probed) << "not finished: " << movie->toStdString() << '\n' << program.output().toStdString();
+    const std::optional<ProbedMovie> probed = waitForFinishedMovie(movie);
+    ASSERT_TRUE(probed) << "not finished: " << movie.toStdString() << '\n' << program.output().toStdString();
     const ProbedStream* video = probed->first(AVMEDIA_TYPE_VIDEO);
     const ProbedStream* sound = probed->first(AVMEDIA_TYPE_AUDIO);
     ASSERT_NE(video, nullptr);
@@ -106,7 +78,7 @@ TEST_F(HevcProgramRecording, eachTakeByTheShortcutIsAFinishedHevcMovieWithoutAWr
     EXPECT_EQ(video->codec, "hevc");
     EXPECT_GT(video->duration, 1.0);
     EXPECT_NEAR(video->start + video->duration, sound->start + sound->duration, trackEndsApartAtMost);
-    EXPECT_EQ(decodeVideo(*movie).frames, video->packets) << "a picture does not decode";
+    EXPECT_EQ(decodeVideo(movie).frames, video->packets) << "a picture does not decode";
     // The program is idle again once it has handed on the finished file.
     spinFor(1s);
   }

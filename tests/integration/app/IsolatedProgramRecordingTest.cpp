@@ -38,18 +38,13 @@ const QRect windowRect(640, 300, 640, 480);
 
 class IsolatedProgramRecording : public ProgramFixture {
  protected:
-  QString saveFolder() const { return root() + u"/recordings"_s; }
-
   WorkspaceWindows workspace{windows};
 };
 
 }  // namespace
 
 TEST_F(IsolatedProgramRecording, aListenedDownApplicationLosesNothingInTheFileOnALoadedMachine) {
-  writeSettings([&](SettingsStore& settings) {
-    settings.setBool(u"Brivora.eulaAccepted.v2"_s, true);
-    settings.setString(u"Brivora.saveDirPath.v1"_s, saveFolder());
-  });
+  acceptTermsAndSaveToFolder();
   // Isolating changes the sound server, which the other tests must not see.
   PrivatePulseDaemon daemon;
   ASSERT_TRUE(daemon.isRunning());
@@ -90,7 +85,7 @@ TEST_F(IsolatedProgramRecording, aListenedDownApplicationLosesNothingInTheFileOn
   ASSERT_TRUE(focused.isReady());
   const size_t sinkFrom = sink.frames();
   ASSERT_TRUE(typeDefaultShortcut(ShortcutAction::toggleRecord));
-  const QString movie = waitForMovieIn(saveFolder());
+  const QString movie = waitForNewMovie();
   ASSERT_FALSE(movie.isEmpty()) << program.output().toStdString();
   waitUntil([] { return false; }, 12s);
   const double load = BusyMachine::loadAverage();

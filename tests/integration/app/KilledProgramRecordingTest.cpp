@@ -63,8 +63,6 @@ QSize pictureSizeIn(Mode mode) {
 
 class KilledProgramRecording : public ProgramFixture, public ::testing::WithParamInterface<Scene> {
  protected:
-  QString saveFolder() const { return root() + u"/recordings"_s; }
-
   // As a user chooses it: a click on its chip, and for a window a click on
   // the window while the program waits for one.
   void chooseMode(Mode mode, const QRect& bar) {
@@ -81,10 +79,7 @@ class KilledProgramRecording : public ProgramFixture, public ::testing::WithPara
 
 TEST_P(KilledProgramRecording, leavesAFileThatPlaysPictureAndSoundToWithinSecondsOfTheKill) {
   const Scene scene = GetParam();
-  writeSettings([&](SettingsStore& settings) {
-    settings.setBool(u"Brivora.eulaAccepted.v2"_s, true);
-    settings.setString(u"Brivora.saveDirPath.v1"_s, saveFolder());
-  });
+  acceptTermsAndSaveToFolder();
   // A picked window's application is isolated on the sound server once the
   // user listens to it below full level, and a kill leaves it so: that must
   // never reach the server the other tests share.
@@ -128,7 +123,7 @@ TEST_P(KilledProgramRecording, leavesAFileThatPlaysPictureAndSoundToWithinSecond
   ASSERT_TRUE(typeDefaultShortcut(ShortcutAction::toggleRecord));
   QElapsedTimer sincePress;
   sincePress.start();
-  const QString movie = waitForMovieIn(saveFolder());
+  const QString movie = waitForNewMovie();
   ASSERT_FALSE(movie.isEmpty()) << program.output().toStdString();
   const double appearedAfter = static_cast<double>(sincePress.elapsed()) / 1000;
   double firstWrittenAfter = -1;

@@ -74,10 +74,23 @@ class ProgramFixture : public IsolatedEnvironment {
     write(settings);
   }
 
-  // Settings under which the program records into `saveFolder` as soon as
+  // Where the program saves the test's recordings.
+  QString saveFolder() const { return root() + QStringLiteral("/recordings"); }
+
+  // Settings of a user who has accepted the terms and saves into
+  // saveFolder(), with what `more` writes besides.
+  void acceptTermsAndSaveToFolder(const std::function<void(SettingsStore&)>& more = {}) {
+    writeSettings([&](SettingsStore& settings) {
+      settings.setBool(QStringLiteral("Brivora.eulaAccepted.v2"), true);
+      settings.setString(QStringLiteral("Brivora.saveDirPath.v1"), saveFolder());
+      if (more) more(settings);
+    });
+  }
+
+  // Settings under which the program records into saveFolder() as soon as
   // it has started: the terms accepted and an armed timetable with a slot
   // that is running now. False when too little of today is left for one.
-  bool recordAtStart(const QString& saveFolder) {
+  bool recordAtStart() {
     const QTime now = QTime::currentTime();
     const int minute = now.hour() * 60 + now.minute();
     ScheduleSlot slot;
@@ -87,23 +100,29 @@ class ProgramFixture : public IsolatedEnvironment {
     slot.endHour = std::min(minute + 30, 24 * 60 - 1) / 60;
     slot.endMinute = std::min(minute + 30, 24 * 60 - 1) % 60;
     if (slot.endTotalMinutes() <= minute) return false;
-    writeSettings([&](SettingsStore& settings) {
-      settings.setBool(QStringLiteral("Brivora.eulaAccepted.v2"), true);
-      settings.setString(QStringLiteral("Brivora.saveDirPath.v1"), saveFolder);
+    acceptTermsAndSaveToFolder([&](SettingsStore& settings) {
       settings.setData(QStringLiteral("Brivora.scheduleSlots.v1"), encodeScheduleSlots({slot}));
       settings.setBool(QStringLiteral("Brivora.isScheduleArmed"), true);
     });
     return true;
   }
 
-  // The first recording that appears in `folder` within the start limit;
-  // empty when none does.
-  static QString waitForMovieIn(const QString& folder) {
+  // The recordings in saveFolder().
+  QStringList savedMovies() const {
+    QStringList found;
+    for (const QFileInfo& file : QDir(saveFolder()).entryInfoList({QStringLiteral("*.mp4")}, QDir::Files))
+      found << file.filePath();
+    return found;
+  }
+
+  // The first recording that appears in saveFolder() besides those in
+  // `before`, within the start limit; empty when none does.
+  QString waitForNewMovie(const QStringList& before = {}) const {
     QString movie;
     waitUntil(
         [&] {
-          const QFileInfoList found = QDir(folder).entryInfoList({QStringLiteral("*.mp4")}, QDir::Files);
-          if (!found.isEmpty()) movie = found.first().filePath();
+          for (const QString& found : savedMovies())
+            if (!before.contains(found)) movie = found;
           return !movie.isEmpty();
         },
         startLimit);

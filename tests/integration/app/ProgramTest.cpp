@@ -53,11 +53,10 @@ TEST_F(ProgramTest, aSecondLaunchBringsTheRunningOneToTheFrontAndEndsWithStatusZ
 }
 
 TEST_F(ProgramTest, sigtermDuringARecordingFinishesTheFileAndEndsWithStatusZero) {
-  const QString saveFolder = root() + u"/recordings"_s;
-  if (!recordAtStart(saveFolder)) GTEST_SKIP() << "no scheduled minute is left today";
+  if (!recordAtStart()) GTEST_SKIP() << "no scheduled minute is left today";
 
   ProgramProcess program;
-  const QString movie = waitForMovieIn(saveFolder);
+  const QString movie = waitForNewMovie();
   ASSERT_FALSE(movie.isEmpty()) << program.output().toStdString();
   // Let the recording run for a moment, so that it has pictures and sound.
   waitUntil([] { return false; }, 2s);

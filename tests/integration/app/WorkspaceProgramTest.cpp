@@ -12,7 +12,6 @@
 #include "model/shortcuts/ShortcutManager.h"
 #include "platform/input/x11/KeyCodeTranslation.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -27,22 +26,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QStringList moviesIn(const QString& folder) {
-  QStringList found;
-  for (const QFileInfo& file : QDir(folder).entryInfoList({u"*.mp4"_s}, QDir::Files)) found << file.filePath();
-  return found;
-}
-
 class WorkspaceProgramTest : public ProgramFixture {
  protected:
-  void acceptTermsInSettings() {
-    writeSettings([&](SettingsStore& settings) {
-      settings.setBool(u"Brivora.eulaAccepted.v2"_s, true);
-      settings.setString(u"Brivora.saveDirPath.v1"_s, saveFolder());
-    });
-  }
-  QString saveFolder() const { return root() + u"/recordings"_s; }
-
   std::optional<xcb_window_t> waitForControlBar() {
     std::optional<xcb_window_t> bar;
     waitUntil([&] { return (bar = workspace.controlBar()).has_value(); }, startLimit);
@@ -85,7 +70,7 @@ TEST_F(WorkspaceProgramTest, theTermsAcceptedByClickingBothTicksAndAcceptGiveWay
 }
 
 TEST_F(WorkspaceProgramTest, theDefaultRecordShortcutTypedIntoAnotherClientStartsAndStopsARecording) {
-  acceptTermsInSettings();
+  acceptTermsAndSaveToFolder();
   ProgramProcess program;
   ASSERT_TRUE(waitForControlBar()) << program.output().toStdString();
   KeyPressClient client;
@@ -100,15 +85,8 @@ TEST_F(WorkspaceProgramTest, theDefaultRecordShortcutTypedIntoAnotherClientStart
   };
 
   ASSERT_TRUE(xdotool({u"key"_s, xdotoolKeys(record)}));
-  QString movie;
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        const QStringList found = moviesIn(saveFolder());
-        if (!found.isEmpty()) movie = found.first();
-        return !movie.isEmpty();
-      },
-      startLimit))
-      << program.output().toStdString();
+  const QString movie = waitForNewMovie();
+  ASSERT_FALSE(movie.isEmpty()) << program.output().toStdString();
   EXPECT_TRUE(waitUntil([&] { return receivedPresses() == 1; }, startLimit)) << "the focused client keeps the key";
   const qint64 sizeWhileRecording = QFileInfo(movie).size();
   // Let the recording run for a moment, so that it has pictures.
@@ -128,12 +106,12 @@ TEST_F(WorkspaceProgramTest, theDefaultRecordShortcutTypedIntoAnotherClientStart
   const ProbedStream* sound = probed->first(AVMEDIA_TYPE_AUDIO);
   ASSERT_NE(sound, nullptr);
   EXPECT_NEAR(sound->start + sound->duration, video->start + video->duration, trackEndsApartAtMost);
-  EXPECT_EQ(moviesIn(saveFolder()).size(), 1) << "the second press stopped the recording, it did not start another";
+  EXPECT_EQ(savedMovies().size(), 1) << "the second press stopped the recording, it did not start another";
   EXPECT_TRUE(program.isRunning());
 }
 
 TEST_F(WorkspaceProgramTest, theControlBarStaysAboveTheCaptureOverlaysAndANormalWindowRaisedOverIt) {
-  acceptTermsInSettings();
+  acceptTermsAndSaveToFolder();
   ProgramProcess program;
   const auto bar = waitForControlBar();
   ASSERT_TRUE(bar) << program.output().toStdString();
@@ -156,7 +134,7 @@ TEST_F(WorkspaceProgramTest, theControlBarStaysAboveTheCaptureOverlaysAndANormal
 }
 
 TEST_F(WorkspaceProgramTest, whileDrawingTheControlBarStaysAboveTheDrawingWindows) {
-  acceptTermsInSettings();
+  acceptTermsAndSaveToFolder();
   ProgramProcess program;
   const auto bar = waitForControlBar();
   ASSERT_TRUE(bar) << program.output().toStdString();
