@@ -121,6 +121,12 @@ QStringList faults(QQuickWindow* window) {
   return found;
 }
 
+QList<QAccessibleInterface*> shown(QQuickWindow* window) {
+  QList<QAccessibleInterface*> found;
+  walkWindow(window, [&](QAccessibleInterface* node) { found << node; });
+  return found;
+}
+
 QList<QAccessibleInterface*> withRole(QQuickWindow* window, QAccessible::Role role) {
   QList<QAccessibleInterface*> found;
   walkWindow(window, [&](QAccessibleInterface* node) {

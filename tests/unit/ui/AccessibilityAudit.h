@@ -15,6 +15,10 @@ namespace AccessibilityAudit {
 // value within its range.
 QStringList faults(QQuickWindow* window);
 
+// The shown interfaces of the window's tree, depth first, as a screen
+// reader walks it.
+QList<QAccessibleInterface*> shown(QQuickWindow* window);
+
 // The shown interfaces of the window's tree with this role, in tree order.
 QList<QAccessibleInterface*> withRole(QQuickWindow* window, QAccessible::Role role);
 

@@ -1,5 +1,7 @@
 #include "AccessibilityPresses.h"
 
+#include "AccessibilityAudit.h"
+
 #include <QAccessible>
 #include <QHash>
 #include <QPointer>
@@ -20,19 +22,6 @@ const QString pressName = QAccessibleActionInterface::pressAction();
 const QString toggleName = QAccessibleActionInterface::toggleAction();
 const QString increaseName = QAccessibleActionInterface::increaseAction();
 const QString decreaseName = QAccessibleActionInterface::decreaseAction();
-
-// The shown part of the tree, depth first.
-void collect(QAccessibleInterface* node, QList<QAccessibleInterface*>& shown) {
-  if (!node || !node->isValid() || node->state().invisible) return;
-  shown << node;
-  for (int index = 0; index < node->childCount(); ++index) collect(node->child(index), shown);
-}
-
-QList<QAccessibleInterface*> shownNodes(QQuickWindow* window) {
-  QList<QAccessibleInterface*> shown;
-  collect(QAccessible::queryAccessibleInterface(window), shown);
-  return shown;
-}
 
 int depthOf(const QQuickItem* item) {
   int depth = 0;
@@ -139,7 +128,6 @@ QString actFault(QQuickItem* control, const QString& action) {
 }  // namespace
 
 QStringList faults(QQuickWindow* window) {
-  QAccessible::setActive(true);
   QStringList found;
   const auto note = [&](const QStringList& lines) {
     for (const QString& line : lines)
@@ -157,7 +145,7 @@ QStringList faults(QQuickWindow* window) {
     QQuickItem* next = nullptr;
     QString nextPlace;
     int nextDepth = 0;
-    for (QAccessibleInterface* node : shownNodes(window)) {
+    for (QAccessibleInterface* node : AccessibilityAudit::shown(window)) {
       note(offerFaults(node));
       auto* control = qobject_cast<QQuickItem*>(node->object());
       if (!control) continue;

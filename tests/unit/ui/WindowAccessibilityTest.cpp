@@ -1,5 +1,6 @@
 #include "AccessibilityAudit.h"
 #include "ShellFixture.h"
+#include "WalkedInBothLanguages.h"
 
 #include <QQuickItem>
 
@@ -65,7 +66,6 @@ TEST_P(WindowAccessibilityTest, TheAboutWindow) {
   EXPECT_EQ(faults(shownWindow(SecondaryWindowKind::about)), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLanguages, WindowAccessibilityTest, ::testing::Values(AppLanguage::ko, AppLanguage::en),
-                         [](const auto& info) { return info.param == AppLanguage::ko ? "Korean" : "English"; });
+INSTANTIATE_TEST_SUITE_P(BothLanguages, WindowAccessibilityTest, bothLanguages(), languageName);
 
 }  // namespace
