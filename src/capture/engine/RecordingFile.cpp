@@ -129,10 +129,7 @@ void RecordingFile::startAt(MediaTime fileTime) {
 // sound, whichever came later) closes the track there.
 void RecordingFile::holdLastPictureUntil(MediaTime end) {
   State& s = state_;
-  if (!s.hasVideoInput || !s.lastVideoFrame || !end.isValid() || end <= s.lastVideoAdjustedPTS ||
-      !s.writer->isVideoReadyForMoreData()) {
-    return;
-  }
+  if (!s.hasVideoInput || !s.lastVideoFrame || !end.isValid() || end <= s.lastVideoAdjustedPTS) return;
   if (s.writer->appendLastPictureUntil(end)) s.lastVideoAdjustedPTS = end;
 }
 

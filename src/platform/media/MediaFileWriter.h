@@ -65,7 +65,9 @@ class MediaFileWriter {
   // True when it wrote something.
   virtual bool appendUnchangedVideo(MediaTime pts) = 0;
   // The last appended picture shows until `pts`, where the recording ends:
-  // the video track lasts to there. True when it was taken.
+  // the video track lasts to there. Taken also while the encoder is behind
+  // (the video input not ready), since nothing comes after it. True when it
+  // was taken.
   virtual bool appendLastPictureUntil(MediaTime pts) = 0;
   virtual bool isAudioReadyForMoreData() const = 0;
   // Signed 16-bit interleaved stereo at the track's rate.

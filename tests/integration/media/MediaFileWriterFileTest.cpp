@@ -253,6 +253,31 @@ TEST_F(MediaFileWriterFile, aPictureHeldStillToTheEndLastsToTheEnd) {
   EXPECT_NEAR(decodeVideo(path).lastFrameTime, 2.0, 0.01);
 }
 
+// The stop comes while the encoder is behind, its queue full, as when HEVC
+// cannot keep up on a busy machine: the last picture is taken all the same,
+// and the track lasts to the end of the recording, not to the last picture
+// the encoder had room for.
+TEST_F(MediaFileWriterFile, theLastPictureIsTakenWhileTheEncoderIsBehind) {
+  constexpr int frameRate = 30;
+  const QString path = root() + QStringLiteral("/behind.mp4");
+  MediaTime origin;
+  auto writer = startPicturesOnly(QStringLiteral("behind.mp4"), origin);
+  ASSERT_TRUE(writer);
+  int appended = 0;
+  while (writer->isVideoReadyForMoreData()) {
+    auto picture = std::make_shared<PixelBuffer>(320, 240);
+    paintPattern(*picture, appended);
+    ASSERT_TRUE(writer->appendVideo(picture, origin + MediaTime(appended, frameRate)));
+    ++appended;
+  }
+  const MediaTime end = origin + MediaTime(appended + frameRate, frameRate);
+  ASSERT_TRUE(writer->appendLastPictureUntil(end));
+  ASSERT_TRUE(finishWriting(*writer));
+  ASSERT_EQ(writer->status(), Status::completed) << writer->errorDescription().value_or(QString()).toStdString();
+
+  EXPECT_NEAR(decodeVideo(path).lastFrameTime, static_cast<double>(appended + frameRate) / frameRate, 0.01);
+}
+
 // A screen that changes only once a second, as under a ticking clock: its
 // pictures reach the file within the first fragments, while it is being
 // written, instead of waiting in the encoder for the pictures after them.

@@ -228,27 +228,31 @@ TEST_F(RecordingEngineTest, soundWaitsForAPictureOrFiftyMillisecondsAndNoneIsLef
 }
 
 // A still screen gives one complete frame and then only unchanged ticks:
-// the last picture is written once more where the recording reached.
+// the last picture is written once more where the recording reached, also
+// when the encoder is behind at the stop.
 TEST_F(RecordingEngineTest, theLastPictureLastsToTheCapturesLastTickOrItsLastSoundWhicheverIsLater) {
   struct Case {
     const char* name;
     std::vector<double> unchangedTicks;
     std::vector<double> sound;
     std::vector<MediaTime> written;
+    bool encoderBehind = false;
   };
   const Case cases[] = {
       {"no sound", {10.5, 13.0}, {}, {at(10.0), at(13.0)}},
       {"sound ending before the last tick", {10.5, 13.0}, {10.5, 12.0}, {at(10.0), at(13.0)}},
       {"sound going on after the last tick", {10.5, 13.0}, {10.5, 14.0}, {at(10.0), at(14.0)}},
       {"stopped at the only picture", {}, {}, {at(10.0)}},
+      {"the encoder behind at the stop", {10.5, 13.0}, {}, {at(10.0), at(13.0)}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(start(fileRequest()));
-    const auto& log = *writers.logs.back();
+    auto& log = *writers.logs.back();
     frameAt(10.0);
     for (const double tick : c.unchangedTicks) frameAt(tick, VideoFrame::Status::idle);
     for (const double sound : c.sound) audioAt(sound);
+    log.videoReady = !c.encoderBehind;
     EXPECT_EQ(stop(), u"/videos/a.mp4"_s);
     EXPECT_EQ(log.videoTimes, c.written);
   }

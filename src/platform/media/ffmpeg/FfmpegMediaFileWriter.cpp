@@ -155,13 +155,13 @@ bool FfmpegMediaFileWriter::appendUnchangedVideo(MediaTime pts) {
 }
 
 bool FfmpegMediaFileWriter::appendLastPictureUntil(MediaTime pts) {
-  if (!lastPicture_ || !isVideoReadyForMoreData() || !pts.isValid()) return false;
+  if (!lastPicture_ || !videoQueue_ || videoFinished_ || !isWriting() || !pts.isValid()) return false;
   const int64_t ticks = (pts - sessionStart_).convertedTo(VideoEncoder::timeBase.den).value();
   return ticks > lastVideoPts_ && queuePicture(lastPicture_, ticks, PictureRole::last);
 }
 
 bool FfmpegMediaFileWriter::queuePicture(const EncoderPicture& picture, int64_t ticks, PictureRole role) {
-  const bool queued = videoQueue_->tryAsync(1, [this, picture, ticks, role] {
+  auto task = [this, picture, ticks, role] {
     if (stop_) return;
     int result = 0;
     switch (role) {
@@ -170,9 +170,17 @@ bool FfmpegMediaFileWriter::queuePicture(const EncoderPicture& picture, int64_t 
       case PictureRole::last: result = video_->encodeLast(*picture, ticks, videoSink_); break;
     }
     checkEncoding(result, MediaTexts::videoEncodingFailed);
-  });
-  if (queued) lastVideoPts_ = ticks;
-  return queued;
+  };
+  // The last picture goes in uncounted, like the sound's last batch: a stop
+  // while the encoder is behind would otherwise end the track at the last
+  // picture it had room for.
+  if (role == PictureRole::last) {
+    videoQueue_->async(std::move(task));
+  } else if (!videoQueue_->tryAsync(1, std::move(task))) {
+    return false;
+  }
+  lastVideoPts_ = ticks;
+  return true;
 }
 
 bool FfmpegMediaFileWriter::isAudioReadyForMoreData() const {
