@@ -278,6 +278,44 @@ TEST_F(MediaFileWriterFile, theLastPictureIsTakenWhileTheEncoderIsBehind) {
   EXPECT_NEAR(decodeVideo(path).lastFrameTime, static_cast<double>(appended + frameRate) / frameRate, 0.01);
 }
 
+// Pictures at an uneven pace up to the last moment, as a capture that skips
+// some on a busy machine gives them: the finished track lasts until its
+// latest picture has shown, in both codecs.
+TEST_F(MediaFileWriterFile, anUnevenlyPacedTrackLastsUntilItsLatestPictureHasShown) {
+  constexpr int frameRate = 30;
+  for (const VideoTrackSettings::Codec codec : {VideoTrackSettings::Codec::h264, VideoTrackSettings::Codec::hevc}) {
+    const bool hevc = codec == VideoTrackSettings::Codec::hevc;
+    SCOPED_TRACE(hevc ? "HEVC" : "H.264");
+    const QString name = hevc ? QStringLiteral("uneven-hevc.mp4") : QStringLiteral("uneven-h264.mp4");
+    RecordingPlan plan;
+    plan.codec = codec;
+    auto writer = create(name);
+    ASSERT_TRUE(writer && writer->addVideoInput(videoSettingsFor(plan)));
+    writer->setMovieFragmentInterval(1);
+    ASSERT_TRUE(writer->startWriting());
+    const MediaTime origin = MediaTime::hostTimeNow();
+    writer->startSession(origin);
+    int tick = 0;
+    for (int index = 0; tick < 2 * frameRate; ++index) {
+      auto picture = std::make_shared<PixelBuffer>(plan.width, plan.height);
+      paintPattern(*picture, index);
+      ASSERT_TRUE(waitFor([&] { return writer->isVideoReadyForMoreData(); }));
+      ASSERT_TRUE(writer->appendVideo(picture, origin + MediaTime(tick, frameRate)));
+      tick += 1 + index % 4;
+    }
+    ASSERT_TRUE(finishWriting(*writer));
+    ASSERT_EQ(writer->status(), Status::completed) << writer->errorDescription().value_or(QString()).toStdString();
+
+    const QString path = root() + u'/' + name;
+    const std::optional<ProbedMovie> movie = probeMovie(path);
+    ASSERT_TRUE(movie);
+    const ProbedStream* video = movie->first(AVMEDIA_TYPE_VIDEO);
+    ASSERT_TRUE(video);
+    const double latest = decodeVideo(path).lastFrameTime;
+    EXPECT_GE(video->start + video->duration, latest + 1.0 / frameRate - 0.001) << "latest picture at " << latest;
+  }
+}
+
 // A screen that changes only once a second, as under a ticking clock: its
 // pictures reach the file within the first fragments, while it is being
 // written, instead of waiting in the encoder for the pictures after them.

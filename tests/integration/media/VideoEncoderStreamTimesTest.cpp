@@ -1,7 +1,8 @@
 // The decode times the video encoder hands the file, for each way a
 // recording restarts the encoder's stream (a still picture, the stop) and
 // for the shortest recordings, in both codecs: never after the picture
-// shows, and rising from packet to packet, as the muxer demands. x265 reads
+// shows, and rising from packet to packet, as the muxer demands; and a track
+// that lasts until its latest picture has shown. x265 reads
 // a field it never set when it works out the decode times of a stream of
 // one or two pictures; with the heap filled with a known byte, such a field
 // comes out the same wrong value every run instead of whatever was there.
@@ -14,6 +15,8 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -37,8 +40,8 @@ class PerturbedHeap {
 struct Case {
   const char* name;
   Codec codec;
-  // One letter a tick of the frame rate: a changed picture (m), the screen
-  // standing still (s), the recording's end (e).
+  // One letter a tick of the frame rate: a changed picture (m), none at all
+  // (.), the screen standing still (s), the recording's end (e).
   std::string ticks;
 };
 
@@ -47,61 +50,83 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name << ' ' << c.tick
 struct Packet {
   int64_t pts;
   int64_t dts;
+  int64_t duration;
 };
+
+const int64_t tick = VideoEncoder::timeBase.den / RecordingPlan{}.frameRate;
+
+// The packets the encoder hands on for the case's ticks and its drain, with
+// the heap filled with a known byte meanwhile; none when encoding failed.
+std::optional<std::vector<Packet>> encodedTicks(const Case& c) {
+  RecordingPlan plan;
+  plan.codec = c.codec;
+  std::vector<Packet> packets;
+  const PacketSink sink = [&](AVPacket* packet) {
+    packets.push_back({packet->pts, packet->dts, packet->duration});
+    return 0;
+  };
+  const PerturbedHeap heap;
+  QString error;
+  const std::unique_ptr<VideoEncoder> encoder = VideoEncoder::open(videoSettingsFor(plan), error);
+  if (!encoder) return std::nullopt;
+  PictureConverter converter(*encoder->context(), 4, 0);
+  PixelBuffer screen(plan.width, plan.height);
+  EncoderPicture shown;
+  int result = 0;
+  for (size_t index = 0; index < c.ticks.size() && result >= 0; ++index) {
+    const auto pts = static_cast<int64_t>(index) * tick;
+    switch (c.ticks[index]) {
+      case 'm':
+        paintPattern(screen, static_cast<int>(index));
+        shown = converter.convert(screen);
+        if (!shown) return std::nullopt;
+        result = encoder->encode(*shown, pts, sink);
+        break;
+      case 's':
+        result = encoder->encodeStill(*shown, pts, sink);
+        break;
+      case 'e':
+        result = encoder->encodeLast(*shown, pts, sink);
+        break;
+    }
+  }
+  if (result >= 0) result = encoder->flush(sink);
+  if (result < 0 || packets.empty()) return std::nullopt;
+  return packets;
+}
 
 class VideoEncoderStreamTimes : public ::testing::TestWithParam<Case> {};
 
 TEST_P(VideoEncoderStreamTimes, decodeTimesNeverComeAfterTheirPictureAndKeepRising) {
   const Case& c = GetParam();
-  RecordingPlan plan;
-  plan.codec = c.codec;
-  std::vector<Packet> packets;
-  const PacketSink sink = [&](AVPacket* packet) {
-    packets.push_back({packet->pts, packet->dts});
-    return 0;
-  };
-  int result = 0;
-  {
-    const PerturbedHeap heap;
-    QString error;
-    const std::unique_ptr<VideoEncoder> encoder = VideoEncoder::open(videoSettingsFor(plan), error);
-    ASSERT_TRUE(encoder) << error.toStdString();
-    PictureConverter converter(*encoder->context(), 4, 0);
-    PixelBuffer screen(plan.width, plan.height);
-    EncoderPicture shown;
-    const int64_t tick = VideoEncoder::timeBase.den / plan.frameRate;
-    for (size_t index = 0; index < c.ticks.size() && result >= 0; ++index) {
-      const auto pts = static_cast<int64_t>(index) * tick;
-      switch (c.ticks[index]) {
-        case 'm':
-          paintPattern(screen, static_cast<int>(index));
-          shown = converter.convert(screen);
-          ASSERT_TRUE(shown);
-          result = encoder->encode(*shown, pts, sink);
-          break;
-        case 's':
-          result = encoder->encodeStill(*shown, pts, sink);
-          break;
-        case 'e':
-          result = encoder->encodeLast(*shown, pts, sink);
-          break;
-      }
-    }
-    if (result >= 0) result = encoder->flush(sink);
-  }
-  ASSERT_GE(result, 0) << ffmpegErrorText(result).toStdString();
-  ASSERT_FALSE(packets.empty());
-  for (size_t index = 0; index < packets.size(); ++index) {
+  const std::optional<std::vector<Packet>> packets = encodedTicks(c);
+  ASSERT_TRUE(packets);
+  for (size_t index = 0; index < packets->size(); ++index) {
     SCOPED_TRACE("packet " + std::to_string(index));
-    EXPECT_LE(packets[index].dts, packets[index].pts);
+    EXPECT_LE((*packets)[index].dts, (*packets)[index].pts);
     if (index > 0) {
-      EXPECT_GT(packets[index].dts, packets[index - 1].dts);
+      EXPECT_GT((*packets)[index].dts, (*packets)[index - 1].dts);
     }
   }
   // The stop's picture is the last one decoded, at the time it shows.
-  const int64_t end = static_cast<int64_t>(c.ticks.size() - 1) * VideoEncoder::timeBase.den / plan.frameRate;
-  EXPECT_EQ(packets.back().pts, end);
-  EXPECT_EQ(packets.back().dts, end);
+  if (c.ticks.back() == 'e') {
+    const auto end = static_cast<int64_t>(c.ticks.size() - 1) * tick;
+    EXPECT_EQ(packets->back().pts, end);
+    EXPECT_EQ(packets->back().dts, end);
+  }
+}
+
+// A track lasts as long as its packets' decode times span: at least as long
+// as its pictures show, from the first to the end of the latest, or it ends
+// before its own last pictures.
+TEST_P(VideoEncoderStreamTimes, theTrackSpansItsPictures) {
+  const std::optional<std::vector<Packet>> packets = encodedTicks(GetParam());
+  ASSERT_TRUE(packets);
+  int64_t latest = 0;
+  for (const Packet& packet : *packets) latest = std::max(latest, packet.pts);
+  const Packet& first = packets->front();
+  const Packet& last = packets->back();
+  EXPECT_GE(last.dts + last.duration - first.dts, latest + tick - first.pts);
 }
 
 std::vector<Case> cases() {
@@ -115,6 +140,10 @@ std::vector<Case> cases() {
     all.push_back({"TwoPictures", codec, "mme"});
     all.push_back({"ThreePictures", codec, "mmme"});
     all.push_back({"StillFromTheStart", codec, "msse"});
+    // A recording whose last tick brought a changed picture, as a capture
+    // that keeps up gives it, and one that skipped pictures under load.
+    all.push_back({"MotionToTheLastTick", codec, motion});
+    all.push_back({"UnevenMotionToTheLastTick", codec, "m.m..m...m.m..m...m..m"});
   }
   return all;
 }

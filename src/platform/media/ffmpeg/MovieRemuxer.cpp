@@ -32,9 +32,12 @@ int interruptWhenStopped(void* stop) { return static_cast<const std::atomic<bool
 // track is not read yet, as at the end of every fragment; the muxer needs it
 // for a track's last sample. So each packet waits for the next one of its
 // stream. The very last lasts up to the track's end that the fragments
-// record: the length of the one before it would double a still picture's
+// record, also where the demuxer gives it a length (of an HEVC track it
+// gives the nominal frame's, which would cut the track short of its latest
+// picture): the length of the one before it would double a still picture's
 // stretch, and leave a track's only picture with no length at all. Only
-// without a known end does it last as long as the one before it.
+// without a known end does it keep its own length, or last as long as the
+// one before it.
 class PacketCopier {
  public:
   PacketCopier(AVFormatContext* input, AVFormatContext* output)
@@ -67,10 +70,14 @@ class PacketCopier {
   int release(unsigned index, int64_t nextDts) {
     const PacketPtr packet = std::move(waiting_[index]);
     if (!packet) return 0;
-    if (packet->duration <= 0) {
-      const int64_t end = nextDts != AV_NOPTS_VALUE ? nextDts : trackEnd(index);
-      const bool known = end != AV_NOPTS_VALUE && packet->dts != AV_NOPTS_VALUE && end > packet->dts;
-      packet->duration = known ? end - packet->dts : lastDuration_[index];
+    const bool last = nextDts == AV_NOPTS_VALUE;
+    if (packet->duration <= 0 || last) {
+      const int64_t end = last ? trackEnd(index) : nextDts;
+      if (end != AV_NOPTS_VALUE && packet->dts != AV_NOPTS_VALUE && end > packet->dts) {
+        packet->duration = end - packet->dts;
+      } else if (packet->duration <= 0) {
+        packet->duration = lastDuration_[index];
+      }
     }
     lastDuration_[index] = packet->duration;
     av_packet_rescale_ts(packet.get(), input_->streams[index]->time_base, output_->streams[index]->time_base);

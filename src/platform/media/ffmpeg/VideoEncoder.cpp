@@ -209,9 +209,30 @@ int VideoEncoder::repeatStill(int64_t pts, const PacketSink& sink) {
   return onTrack(sink)(copy.get());
 }
 
+// A track lasts as long as its packets' decode times span, each packet
+// lasting until the next is decoded; it must span as long as its pictures
+// show, from the first to the end of the latest. The encoder decodes its
+// first pictures earlier than they show by the reordering delay of the
+// first few, and its latest ones by that of the last few. Where pictures
+// came at an uneven pace (a capture that skipped some under load) the two
+// differ, and the track would end before its latest picture had shown: the
+// last packet lasts as long as it takes to cover that.
 int VideoEncoder::flush(const PacketSink& sink) {
   if (!context_) return AVERROR(EINVAL);
-  return encodeFrame(context_.get(), nullptr, packet_.get(), onTrack(sink));
+  // Each packet goes on once the next one is out, so that the last is known.
+  PacketPtr held;
+  const PacketSink holdLast = [&](AVPacket* packet) {
+    const int passed = held ? sink(held.get()) : 0;
+    held.reset(av_packet_clone(packet));
+    return held ? passed : AVERROR(ENOMEM);
+  };
+  int result = encodeFrame(context_.get(), nullptr, packet_.get(), onTrack(holdLast));
+  if (result >= 0 && held) {
+    const int64_t picturesSpan = shownUntil_ - firstPts_;
+    held->duration = std::max(held->duration, picturesSpan - (held->dts - firstDts_));
+    result = sink(held.get());
+  }
+  return result;
 }
 
 // What every packet needs before the track takes it. The encoders leave
@@ -233,6 +254,11 @@ PacketSink VideoEncoder::onTrack(const PacketSink& sink) {
     if (picturesInStream_ <= picturesNeverReordered) packet->dts = packet->pts;
     if (lastDts_ != AV_NOPTS_VALUE && packet->dts <= lastDts_) packet->dts = lastDts_ + 1;
     lastDts_ = packet->dts;
+    if (firstDts_ == AV_NOPTS_VALUE) {
+      firstPts_ = packet->pts;
+      firstDts_ = packet->dts;
+    }
+    shownUntil_ = std::max(shownUntil_, packet->pts + packet->duration);
     return sink(packet);
   };
 }

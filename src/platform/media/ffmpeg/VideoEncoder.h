@@ -49,7 +49,8 @@ class VideoEncoder {
   // decode time of a frame before it, seconds earlier after a still stretch.
   // So the stream held is drained first and the picture ends a fresh one.
   int encodeLast(AVFrame& picture, int64_t pts, const PacketSink& sink);
-  // Drains the frames the encoder still holds; no encode() after it.
+  // Drains the frames the encoder still holds; no encode() after it. The
+  // last packet lasts long enough for the track to span its pictures.
   int flush(const PacketSink& sink);
 
  private:
@@ -70,5 +71,10 @@ class VideoEncoder {
   bool stillSealed_ = false;  // nothing encoded since stillPacket_
   int picturesInStream_ = 0;  // given to the encoder's current stream
   int64_t lastDts_ = AV_NOPTS_VALUE;
+  // Of the track so far: its first packet's times, and the latest end of a
+  // picture given out.
+  int64_t firstPts_ = AV_NOPTS_VALUE;
+  int64_t firstDts_ = AV_NOPTS_VALUE;
+  int64_t shownUntil_ = AV_NOPTS_VALUE;
   const int64_t frameDuration_;
 };
