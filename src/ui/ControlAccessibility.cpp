@@ -51,6 +51,20 @@ void click(QQuickItem* control) {
   }
 }
 
+// The click, once the assistive tool has had its answer: a click may open a
+// modal dialog (a file chooser, the quit question), whose own event loop
+// would hold the answer, and the tool with it, until the dialog closed. A
+// control hidden by then takes no click, as from a user; one disabled by
+// then lets Qt Quick's own event handling refuse it.
+void clickAfterAnswering(QQuickItem* control) {
+  QMetaObject::invokeMethod(
+      control,
+      [target = QPointer<QQuickItem>(control)] {
+        if (target && target->isVisible()) click(target);
+      },
+      Qt::QueuedConnection);
+}
+
 // A slider, which its arrow keys step.
 bool steps(const QQuickItem* control) { return control->inherits("QQuickSlider"); }
 
@@ -157,7 +171,7 @@ class ControlAccessible : public QAccessibleInterface,
     if (!actionNames().contains(name)) return;
     const bool step = name == increaseAction() || name == decreaseAction();
     if (name == pressAction() || name == toggleAction())
-      click(control_);
+      clickAfterAnswering(control_);
     else if (step && steps(control_))
       typeKey(control_, stepKey(control_, name == increaseAction()));
     else

@@ -10,6 +10,7 @@
 // state, reads the value, its range and its step from the item's own
 // properties, names an unnamed control by the words it shows, and makes
 // "Press" (and a switch's "Toggle") a click of the control, offered only by
-// what takes a click, and a slider's "Increase" and "Decrease" its arrow
-// keys. Call once, before the first view is loaded.
+// what takes a click and given just after the action's caller has its
+// answer, and a slider's "Increase" and "Decrease" its arrow keys. Call
+// once, before the first view is loaded.
 void installControlAccessibility();

@@ -33,8 +33,10 @@ AccessibilityBus::AccessibilityBus()
 
 AccessibilityBus::~AccessibilityBus() { QDBusConnection::disconnectFromBus(connectionName); }
 
-std::optional<AccessibilityBus::Node> AccessibilityBus::shownNamed(const QString& application, const QString& name) {
-  const std::optional<Node> root = this->application(application);
+std::optional<AccessibilityBus::Node> AccessibilityBus::shownNamed(const QString& application, const QString& name,
+                                                                   const QString& within) {
+  std::optional<Node> root = this->application(application);
+  if (root && !within.isEmpty()) root = shownNamedWithin(*root, within, 0);
   return root ? shownNamedWithin(*root, name, 0) : std::nullopt;
 }
 
@@ -53,12 +55,13 @@ QStringList AccessibilityBus::actionsOf(const Node& node) {
   return names;
 }
 
-std::optional<bool> AccessibilityBus::act(const Node& node, const QString& action) {
+std::optional<bool> AccessibilityBus::act(const Node& node, const QString& action,
+                                          std::chrono::milliseconds answerLimit) {
   const qsizetype index = actionsOf(node).indexOf(action);
   if (index < 0) return std::nullopt;
   QDBusMessage ask = QDBusMessage::createMethodCall(node.service, node.path, actionInterface, u"DoAction"_s);
   ask << static_cast<int>(index);
-  const QDBusMessage answer = bus_.call(ask, QDBus::Block, answerLimitMs);
+  const QDBusMessage answer = bus_.call(ask, QDBus::Block, static_cast<int>(answerLimit.count()));
   if (answer.type() != QDBusMessage::ReplyMessage) return std::nullopt;
   return answer.arguments().value(0).toBool();
 }

@@ -6,6 +6,7 @@
 #include "ProgramProcess.h"
 #include "WorkspaceWindows.h"
 
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,62 @@ TEST_F(AccessiblePressProgramTest, controlsPressedOverTheBusActAsTheirClicks) {
     EXPECT_EQ(bus.act(*control, u"Press"_s), std::optional(true)) << c.control.toStdString();
     EXPECT_TRUE(waitUntil(c.done, startLimit)) << c.control.toStdString() << ": " << c.acted;
   }
+  EXPECT_TRUE(program.isRunning()) << program.output().toStdString();
+}
+
+// A Press whose click opens a modal dialog answers at once: an assistive
+// tool waits on that answer and says nothing meanwhile, so its user would
+// not hear of the dialog the Press opened. The folder chooser goes with
+// Escape, the quit question during a recording with its cancel button; the
+// program goes on after each.
+TEST_F(AccessiblePressProgramTest, aPressThatOpensADialogAnswersWhileTheDialogShows) {
+  ProgramProcess program;
+  WorkspaceWindows workspace{windows};
+  ASSERT_TRUE(waitUntil([&] { return workspace.controlBar().has_value(); }, startLimit))
+      << program.output().toStdString();
+  ASSERT_TRUE(bus.isConnected());
+  ASSERT_TRUE(waitUntil([&] { return shows(u"Record"_s); }, startLimit)) << "the control bar is not on the bus";
+  const auto press = [&](const QString& name, std::chrono::milliseconds answerLimit, const QString& within = {}) {
+    const std::optional<AccessibilityBus::Node> control = bus.shownNamed(application, name, within);
+    return control ? bus.act(*control, u"Press"_s, answerLimit) : std::nullopt;
+  };
+  // An answer within this tells the tool at once what its Press did.
+  constexpr std::chrono::milliseconds promptly{1000};
+
+  ASSERT_EQ(press(u"Setup"_s, startLimit), std::optional(true));
+  ASSERT_TRUE(waitUntil([&] { return shows(u"Save & Naming"_s); }, startLimit)) << "the settings did not open";
+  ASSERT_EQ(press(u"Save & Naming"_s, startLimit), std::optional(true));
+  ASSERT_TRUE(waitUntil([&] { return shows(u"Choose Folder…"_s); }, startLimit)) << "no Save & Naming tab";
+  EXPECT_EQ(press(u"Choose Folder…"_s, promptly), std::optional(true)) << "no answer while the folder dialog shows";
+  const QString chooserTitle = u"Choose the folder where recordings and screenshots are saved."_s;
+  const std::optional<xcb_window_t> chooser = waitForWindowTitled(chooserTitle);
+  ASSERT_TRUE(chooser) << "the folder dialog did not open";
+  ASSERT_TRUE(waitUntil([&] { return windows.hasKeyboard(*chooser); }, startLimit)) << "the dialog has no keyboard";
+  ASSERT_TRUE(xdotool({u"key"_s, u"Escape"_s}));
+  EXPECT_TRUE(waitUntil([&] { return !showsWindowTitled(chooserTitle); }, startLimit)) << "the dialog stays after Escape";
+
+  ASSERT_EQ(press(u"Record"_s, startLimit), std::optional(true));
+  ASSERT_TRUE(waitUntil([&] { return shows(u"Stop"_s); }, startLimit)) << "the recording did not start";
+  QElapsedTimer recording;
+  recording.start();
+  const QString question = u"Save active recording before quitting?"_s;
+  EXPECT_EQ(press(u"Quit"_s, promptly), std::optional(true)) << "no answer while the quit question shows";
+  ASSERT_TRUE(waitUntil([&] { return shows(question); }, startLimit)) << "the quit question did not show";
+  // The question goes by the program's name.
+  ASSERT_EQ(press(u"Cancel"_s, startLimit, AppBrand::fullName), std::optional(true));
+  EXPECT_TRUE(waitUntil([&] { return !shows(question); }, startLimit)) << "the question stays after Cancel";
+  // Long enough after the answer that a recording it had stopped would be
+  // seconds short of the time until Stop.
+  constexpr std::chrono::seconds goesOn{3};
+  waitUntil([] { return false; }, goesOn);
+
+  const double recorded = static_cast<double>(recording.elapsed()) / 1000;
+  ASSERT_EQ(press(u"Stop"_s, startLimit), std::optional(true));
+  const QString movie = waitForNewMovie();
+  ASSERT_FALSE(movie.isEmpty()) << "the recording was not saved";
+  const std::optional<ProbedMovie> saved = waitForFinishedMovie(movie);
+  ASSERT_TRUE(saved) << "the recording did not finish";
+  EXPECT_GT(saved->duration, recorded - 1) << "the cancelled quit ended the recording";
   EXPECT_TRUE(program.isRunning()) << program.output().toStdString();
 }
 

@@ -90,6 +90,12 @@ xcb_window_t DisplayWindows::topLevelOf(xcb_window_t window) {
   }
 }
 
+bool DisplayWindows::hasKeyboard(xcb_window_t window) {
+  const auto focus = replyTo(xcb_get_input_focus_reply, connection_, xcb_get_input_focus(connection_));
+  return focus && focus->focus != XCB_NONE && focus->focus != root_ &&
+         topLevelOf(focus->focus) == topLevelOf(window);
+}
+
 QString DisplayWindows::classOf(xcb_window_t window) {
   const auto property = replyTo(xcb_get_property_reply, connection_,
                                 xcb_get_property(connection_, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256));

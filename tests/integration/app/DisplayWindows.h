@@ -42,6 +42,8 @@ class DisplayWindows {
   // The root's child holding the window: the window itself, or a window
   // manager's frame.
   xcb_window_t topLevelOf(xcb_window_t window);
+  // Whether the keys typed now go to the window or one inside it.
+  bool hasKeyboard(xcb_window_t window);
 
  private:
   QString titleOf(xcb_window_t window);

@@ -3,6 +3,7 @@
 #include "AccessibilityAudit.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
 #include <QQuickItem>
@@ -10,6 +11,8 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
 
 namespace AccessibilityPresses {
 namespace {
@@ -100,6 +103,19 @@ QString stepFault(QQuickItem* slider, QAccessibleActionInterface* actions, const
                                    : action + QStringLiteral(" did not step it as its arrow key does: ") + who;
 }
 
+// Asks for the action as the accessibility bus does, and lets the click it
+// queued run. A fault when the click came before the answer: a dialog it
+// opened would hold the caller until the dialog closed. `acted` says whether
+// the control did anything yet.
+QString answerThenClick(QAccessibleActionInterface* actions, const QString& action,
+                        const std::function<bool()>& acted, const QString& who) {
+  actions->doAction(action);
+  const bool actedBeforeAnswering = acted();
+  QCoreApplication::processEvents();
+  return actedBeforeAnswering ? action + QStringLiteral(" acted before its caller had the answer: ") + who
+                              : QString();
+}
+
 // One action of the control, judged by what a user's click or arrow key
 // does to it: a picker opens its list (closed again here), a button says it
 // was clicked, a switch or check box that it turned over, and a slider steps.
@@ -109,9 +125,9 @@ QString actFault(QQuickItem* control, const QString& action) {
   if (takesSteps(control)) return stepFault(control, node->actionInterface(), action, who);
   if (control->inherits("QQuickComboBox")) {
     const QPointer<QObject> list = control->property("popup").value<QObject*>();
-    node->actionInterface()->doAction(action);
-    if (!list || !list->property("visible").toBool())
-      return action + QStringLiteral(" did not open the list of ") + who;
+    const auto opened = [&] { return list && list->property("visible").toBool(); };
+    if (QString early = answerThenClick(node->actionInterface(), action, opened, who); !early.isEmpty()) return early;
+    if (!opened()) return action + QStringLiteral(" did not open the list of ") + who;
     QMetaObject::invokeMethod(list, "close");
     const bool closed = QTest::qWaitFor([&] { return !list || !list->property("visible").toBool(); });
     return closed ? QString() : QStringLiteral("the list stays open after its close: ") + who;
@@ -119,7 +135,8 @@ QString actFault(QQuickItem* control, const QString& action) {
   const bool turnsOver = control->property("checkable").toBool() && !control->property("autoExclusive").toBool();
   QSignalSpy clicks(control, SIGNAL(clicked()));
   QSignalSpy toggles(control, SIGNAL(toggled()));
-  node->actionInterface()->doAction(action);
+  const auto clicked = [&] { return !clicks.isEmpty() || !toggles.isEmpty(); };
+  if (QString early = answerThenClick(node->actionInterface(), action, clicked, who); !early.isEmpty()) return early;
   if (clicks.count() != 1) return QStringLiteral("%1 clicked it %2 times: ").arg(action).arg(clicks.count()) + who;
   if (turnsOver && toggles.count() != 1) return action + QStringLiteral(" did not turn it over: ") + who;
   return {};

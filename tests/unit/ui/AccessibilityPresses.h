@@ -16,7 +16,9 @@ namespace AccessibilityPresses {
 // "Press" (a button of any kind, a picker), an action offered by a control
 // that takes no click or is disabled, a "Press" or "Toggle" that did not act
 // as a click does (a button not clicked, a switch not turned over, a
-// picker's list not opened), and a slider's "Increase" or "Decrease" that did
+// picker's list not opened), a "Press" or "Toggle" that acted before its
+// caller had the answer (a dialog it opens would hold an assistive tool
+// until the dialog closed), and a slider's "Increase" or "Decrease" that did
 // not step it as its arrow keys do.
 QStringList faults(QQuickWindow* window);
 

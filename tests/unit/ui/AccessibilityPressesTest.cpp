@@ -67,6 +67,19 @@ Rectangle {
 }
 )";
 
+// A button that counts its clicks.
+const QByteArray oneButton = R"(
+import QtQuick
+import QtQuick.Controls.Basic
+Button {
+    id: root
+    required property QtObject vm
+    property int clicks: 0
+    text: "Send"
+    onClicked: root.clicks++
+}
+)";
+
 using AccessibilityPressesTest = ViewFixture;
 
 TEST_F(AccessibilityPressesTest, EachKindOfControlIsPressedOnceAndActsAsAUserMakesItAct) {
@@ -77,6 +90,30 @@ TEST_F(AccessibilityPressesTest, EachKindOfControlIsPressedOnceAndActsAsAUserMak
   EXPECT_EQ(rootItem()->property("tabsChosen").toInt(), 2);
   EXPECT_EQ(rootItem()->property("opens").toInt(), 1);
   EXPECT_EQ(rootItem()->property("moves").toInt(), 2) << "the slider a step up and down again";
+}
+
+// The click of a Press comes once the caller has its answer; a button
+// disabled or hidden meanwhile takes it no more than it takes a user's.
+TEST_F(AccessibilityPressesTest, APressClicksAfterItsAnswerWhatIsStillThereToClick) {
+  struct Case {
+    const char* meanwhile;
+    const char* property;
+    bool value;
+    int clicks;
+  };
+  const Case cases[] = {
+      {"nothing", "enabled", true, 1},
+      {"disabled", "enabled", false, 0},
+      {"hidden", "visible", false, 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(loadInline(oneButton));
+    ASSERT_TRUE(AccessibilityPresses::act(rootItem(), QAccessibleActionInterface::pressAction()));
+    EXPECT_EQ(rootItem()->property("clicks").toInt(), 0) << c.meanwhile << ": clicked before the answer";
+    rootItem()->setProperty(c.property, c.value);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rootItem()->property("clicks").toInt(), c.clicks) << c.meanwhile;
+  }
 }
 
 TEST_F(AccessibilityPressesTest, APressThatIsNoClickIsReported) {
