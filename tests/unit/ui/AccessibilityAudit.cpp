@@ -77,10 +77,25 @@ void collectTexts(QQuickItem* item, QList<QQuickItem*>& texts) {
   for (QQuickItem* child : item->childItems()) collectTexts(child, texts);
 }
 
+// Whether `text` stands in `line` as a whole run of its words, never as a
+// part of a word: "On" is not said by "Open…".
+bool holdsWords(const QString& line, const QString& text) {
+  if (text.isEmpty()) return true;
+  const bool opensOnWord = text.front().isLetterOrNumber();
+  const bool closesOnWord = text.back().isLetterOrNumber();
+  for (qsizetype at = line.indexOf(text); at >= 0; at = line.indexOf(text, at + 1)) {
+    const qsizetype end = at + text.size();
+    const bool startsAWord = !opensOnWord || at == 0 || !line.at(at - 1).isLetterOrNumber();
+    const bool endsAWord = !closesOnWord || end == line.size() || !line.at(end).isLetterOrNumber();
+    if (startsAWord && endsAWord) return true;
+  }
+  return false;
+}
+
 bool carries(const QStringList& said, const QString& text) {
   const QString wanted = text.simplified();
   for (const QString& line : said)
-    if (line.simplified().contains(wanted)) return true;
+    if (holdsWords(line.simplified(), wanted)) return true;
   return false;
 }
 

@@ -15,8 +15,9 @@ namespace {
 
 // A window that passes: a named button, a disabled one (reported so through
 // our own interface), a readable text, a progress bar with its value, and
-// what the walker must let pass: a hidden unnamed button, and texts that are
-// hidden, faded out or only a glyph. Each case adds one item to it.
+// what the walker must let pass: a hidden unnamed button, texts that are
+// hidden, faded out or only a glyph, and a text whose words the readable
+// one says among others. Each case adds one item to it.
 QByteArray window(const char* added) {
   return QByteArray(R"(
 import QtQuick
@@ -29,6 +30,7 @@ Column {
     PlainButton { text: "Stop"; enabled: false; implicitWidth: 60; implicitHeight: 20 }
     PlainButton { visible: false; implicitWidth: 60; implicitHeight: 20 }
     ReadableText { text: "Ready to record" }
+    Text { text: "to record" }
     Text { text: "Hidden words"; visible: false }
     Item { opacity: 0.1; implicitHeight: 12; Text { text: "Faded words"; opacity: 0.05 } }
     Text { text: "•" }
@@ -58,6 +60,10 @@ TEST_F(AccessibilityAuditTest, EachFaultIsReportedAndACleanWindowHasNone) {
        "unnamed: "},
       {"a shown text no accessible carries", R"(Text { objectName: "fault"; text: "Saved to disk" })",
        "text not in the tree: \"Saved to disk\""},
+      {"a shown text that is only the start of a word on the bus",
+       R"(PlainButton { text: "Open…"; implicitWidth: 60; implicitHeight: 20 }
+          Text { objectName: "fault"; text: "On" })",
+       "text not in the tree: \"On\""},
       // Our factory reports every control and every item with a range
       // disabled as it is drawn; a plain item that takes a button's role
       // keeps Qt Quick's own interface, which reports it enabled.
