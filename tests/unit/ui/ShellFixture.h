@@ -7,6 +7,8 @@
 #include "app/menus/SecondaryWindows.h"
 #include "model/ModelHarness.h"
 
+#include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QTest>
 
@@ -50,6 +52,11 @@ class ShellFixture : public IsolatedEnvironment {
     EXPECT_NE(window, nullptr);
     if (window) {
       EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+      // A list makes its rows past the end of its view in idle time; a row
+      // still being made has none of its names and texts yet.
+      QQmlIncubationController* incubation = window->engine()->incubationController();
+      EXPECT_TRUE(!incubation || ModelHarness::spinUntil([incubation] { return incubation->incubatingObjectCount() == 0; }))
+          << "rows still being made";
     }
     ModelHarness::spin(20);
     return window;
