@@ -5,7 +5,9 @@ no file or refused as a file the library does not see, while an include the
 rules allow, from the same library, compiles. The includes that reach a file
 of src/ whatever the include path is are tried from a second build too,
 configured (not built: its header folders and commands are all they need) in
-a temporary folder outside the checkout.
+a temporary folder outside the checkout. The build's check of the files a
+compile read counts a header folder whatever form the command gives it in, and
+fails a compile that leaves no list of them.
 
 One rule only scripts/check-layers enforces: platform/ sees all of its own
 headers.
@@ -24,6 +26,7 @@ import unittest
 
 CHECKOUT = pathlib.Path(__file__).resolve().parents[2]
 SRC = CHECKOUT / "src"
+LAUNCHER = CHECKOUT / "cmake" / "compile-within-layers"
 BUILD, NINJA, CMAKE, GENERATOR, CXX = (sys.argv.pop(1) if len(sys.argv) > 1 else default
                                        for default in ("build", "ninja", "cmake", "Ninja", "c++"))
 BUILD = pathlib.Path(BUILD).resolve()
@@ -70,6 +73,34 @@ def read_and_refused(build):
          f'"{SRC}/model/AppViewModel.h"', f'"{SRC}/core/MediaTime.h"'),
     ]
 
+# The forms a command can give the compiler its include folders in: each
+# written, for every layer header folder of the build's command, in place of
+# its "-I<folder>"; then put that many response files deep; and the words of
+# the check's refusal of a form it does not read.
+UNREAD = "reads the include folders given with"
+INCLUDE_FOLDER_FORMS = [
+    ("-iquote", "-iquote {}", 0, ""),
+    ("-iquote, joined", "-iquote{}", 0, ""),
+    ("-isystem", "-isystem {}", 0, ""),
+    ("-isystem, joined", "-isystem{}", 0, ""),
+    ("-idirafter", "-idirafter {}", 0, ""),
+    ("-idirafter, joined", "-idirafter{}", 0, ""),
+    ("response file", "-I {}", 1, ""),
+    ("response file, quoted", "'-isystem{}'", 1, ""),
+    ("response file in a response file", "-iquote {}", 2, ""),
+    ("long form", "--include-directory={}", 0, UNREAD),
+    ("folder under a prefix", "-iprefix {}/ -iwithprefix .", 0, UNREAD),
+]
+
+# Compiles that end well without a list of the files they read, which leaves
+# the check nothing to hold them against: the compiler's shell command (run in
+# the probe's folder, asked for Probe.d), and what Probe.d held before.
+NO_DEPENDENCY_LIST = [
+    ("no list", "true", None),
+    ("no list, where an earlier compile left one", "true", "Probe.o: Probe.cpp\n"),
+    ("a list naming no file", ": > Probe.d", None),
+]
+
 
 @functools.cache
 def build_commands(build):
@@ -87,21 +118,30 @@ def compile_command(build, source):
     raise LookupError(f"{source} is not among the commands of {build}")
 
 
-def compiles(build, source, include):
-    """Whether a file holding only `include` compiles with `source`'s flags; and the compiler's words."""
+def compiles(build, source, include, form=None, depth=0):
+    """Whether a file holding only `include` compiles with `source`'s flags, the
+    layer header folders given in `form` (INCLUDE_FOLDER_FORMS) if any; and the compiler's words."""
     arguments, directory = compile_command(build, source)
     with tempfile.TemporaryDirectory() as folder:
         probe = pathlib.Path(folder) / "Probe.cpp"
         probe.write_text(f"#include {include}\n")
-        kept, skip = [], False
+        kept, header_folders, skip = [], [], False
         for argument in arguments:
             if skip:
                 skip = False
             elif argument in ("-o", "-MF", "-MT"):
                 skip = True
+            elif form and argument.startswith(f"-I{build / 'layer-headers'}/"):
+                header_folders.append(argument[2:])
             elif argument not in ("-c", "-MD", str(SRC / source)):
                 kept.append(argument)
-        run = subprocess.run(kept + ["-fsyntax-only", str(probe)], cwd=directory, capture_output=True, text=True)
+        written = " ".join(form.format(shlex.quote(header_folder)) for header_folder in header_folders) if form else ""
+        for level in range(depth):
+            response = pathlib.Path(folder) / f"includes{level}.rsp"
+            response.write_text(written)
+            written = f"@{response}"
+        run = subprocess.run(kept + shlex.split(written) + ["-fsyntax-only", str(probe)],
+                             cwd=directory, capture_output=True, text=True)
         return run.returncode == 0, run.stderr
 
 
@@ -130,6 +170,28 @@ class LayerBuildTest(unittest.TestCase):
                     ok, words = compiles(build, source, refused)
                     self.assertFalse(ok, f"{refused} compiles from {source}")
                     self.assertIn(why, words)
+
+    def test_an_include_folder_counts_in_every_form_the_compiler_takes(self):
+        for form, written, depth, refusal in INCLUDE_FOLDER_FORMS:
+            with self.subTest(form):
+                ok, words = compiles(BUILD, "capture/engine/SessionWriter.cpp", '"core/MediaTime.h"', written, depth)
+                self.assertEqual(ok, not refusal, words)
+                self.assertIn(refusal, words)
+
+    def test_a_compile_that_leaves_no_dependency_list_fails(self):
+        for case, command, earlier in NO_DEPENDENCY_LIST:
+            with self.subTest(case), tempfile.TemporaryDirectory() as folder:
+                compiler = pathlib.Path(folder) / "compiler"
+                compiler.write_text(f"#!/bin/sh\n{command}\n")
+                compiler.chmod(0o755)
+                (pathlib.Path(folder) / "Probe.cpp").write_text("")
+                if earlier is not None:
+                    (pathlib.Path(folder) / "Probe.d").write_text(earlier)
+                run = subprocess.run([sys.executable, str(LAUNCHER), str(SRC), str(BUILD / "layer-headers"), str(compiler),
+                                      "-MD", "-MF", "Probe.d", "-o", "Probe.o", "-c", "Probe.cpp"],
+                                     cwd=folder, capture_output=True, text=True)
+                self.assertNotEqual(run.returncode, 0, run.stderr)
+                self.assertIn("Probe.cpp: error: the compiler left no dependency list", run.stderr)
 
 
 if __name__ == "__main__":
