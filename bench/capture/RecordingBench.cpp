@@ -62,6 +62,7 @@ struct Run {
   std::string name;
   int fps;
   bool hevc;
+  bool stillScreen = false;
   double cpuSeconds = 0;
   double recordedSeconds = 0;
   long peakKiB = 0;
@@ -122,7 +123,8 @@ void engineRun(Run& run, double seconds, const QTemporaryDir& folder) {
   const std::string path = folder.filePath(QStringLiteral("engine.mp4")).toStdString();
   std::remove(path.c_str());
   const Child child =
-      spawn({self, "--engine", std::to_string(run.fps), std::to_string(seconds), path, run.hevc ? "hevc" : "h264"},
+      spawn({self, "--engine", std::to_string(run.fps), std::to_string(seconds), path, run.hevc ? "hevc" : "h264",
+             run.stillScreen ? "still" : "moving"},
             folder.filePath(QStringLiteral("engine.out")).toStdString());
   const Finished finished = waitFor(child);
   EngineReport report;
@@ -206,6 +208,7 @@ int compare(double seconds, const std::set<std::string>& chosen) {
   }
   // A still screen sends no new pictures: its frame counts say nothing.
   Run still{"engine still 30 fps", 30};
+  still.stillScreen = true;
   if (wanted("still")) {
     engineRun(still, seconds, folder);
     print(still);
@@ -260,12 +263,12 @@ int main(int argc, char** argv) {
     return timeEngineStart(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
   }
   if (mode == "start") return compareStartsQuietAndLoaded(argc > 2 ? std::max(1, std::atoi(argv[2])) : 3);
-  if (mode == "--engine" && argc == 6) {
+  if (mode == "--engine" && argc == 7) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int appArgc = 1;
     QGuiApplication app(appArgc, argv);
     return recordWithEngine(std::atoi(argv[2]), std::atof(argv[3]), QString::fromLocal8Bit(argv[4]),
-                            std::string(argv[5]) == "hevc");
+                            std::string(argv[5]) == "hevc", std::string(argv[6]) == "still");
   }
   double seconds = 10;
   int busy = 0;

@@ -2,6 +2,7 @@
 
 #include "EngineHarness.h"
 #include "RecordingBenchThreads.h"
+#include "StillRestartWatch.h"
 
 #include <QEventLoop>
 #include <QElapsedTimer>
@@ -24,6 +25,16 @@ namespace {
 constexpr int width = 1920;
 constexpr int height = 1080;
 
+// Past the start.
+constexpr double warmUpSeconds = 2.5;
+// The threads of the streams a still picture's restart closes and opens
+// change within some 0.2 s of each other on a quiet machine.
+constexpr double restartQuietSeconds = 1.0;
+// It comes some 3 s after the start: one not over 20 s past the warm-up
+// never comes.
+constexpr double restartLimitSeconds = 20.0;
+constexpr double restartLookSeconds = 0.05;
+
 double cpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -41,7 +52,8 @@ double threadCpuNow() {
 void runEventLoopFor(double seconds) {
   if (seconds <= 0) return;
   QEventLoop loop;
-  QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
+  // A coarse timer may end the wait 5 % early or late.
+  QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, &loop, &QEventLoop::quit);
   loop.exec();
 }
 
@@ -87,9 +99,28 @@ std::string endedNames(const std::map<std::string, int>& names) {
   return text;
 }
 
+// Looks at the threads until a still picture's stream restart is over
+// (see StillRestartWatch), with the event loop running; false when that
+// did not happen in time. The first repeat comes two seconds after the
+// encoder let the first picture out (the writer gives it the picture again
+// until then, some 0.6 to 0.8 s at 30 fps), and the restart first drains
+// the frames the first stream held, 0.2 to 0.3 s more: it is over some 2.9
+// to 3.3 s after the start, later than a fixed warm-up short of that.
+bool awaitStillRestart(const ThreadSnapshot& atStart) {
+  StillRestartWatch watch(atStart, restartQuietSeconds);
+  QElapsedTimer waited;
+  waited.start();
+  const auto now = [&waited] { return static_cast<double>(waited.nsecsElapsed()) / 1e9; };
+  while (!watch.settledAt(snapshotOfThisProcess(), now())) {
+    if (now() > restartLimitSeconds) return false;
+    runEventLoopFor(restartLookSeconds);
+  }
+  return true;
+}
+
 }  // namespace
 
-int recordWithEngine(int fps, double seconds, const QString& path, bool hevc) {
+int recordWithEngine(int fps, double seconds, const QString& path, bool hevc, bool stillScreen) {
   earlierHandler = qInstallMessageHandler(keepLastWarning);
   EngineHarness harness;
   if (!harness.startIdleMonitor()) return failed("the system sound never came");
@@ -104,11 +135,13 @@ int recordWithEngine(int fps, double seconds, const QString& path, bool hevc) {
   }
   QElapsedTimer clock;
   clock.start();
-  // Past the start, and past the first repeat of a still picture (two
-  // seconds after it), which ends the encoder's stream and opens a fresh
-  // one once.
-  const double warmUp = std::min(2.5, seconds / 4);
+  const ThreadSnapshot atStart = snapshotOfThisProcess();
+  const double warmUp = std::min(warmUpSeconds, seconds / 4);
   runEventLoopFor(warmUp);
+  if (stillScreen && !awaitStillRestart(atStart)) {
+    harness.stop();
+    return failed("the encoder's stream, which a still picture's first repeat restarts, did not settle");
+  }
   const ThreadSnapshot windowStart = snapshotOfThisProcess();
   QElapsedTimer window;
   window.start();

@@ -6,9 +6,13 @@
 // `seconds` at `fps` into `path` (HEVC or H.264), and prints what it cost
 // this process:
 //   cpu <seconds> recorded <seconds>      from the start to the finished file
-//   window <seconds>                      the steady part: from 2.5 s in
-//                                         (past a still picture's first
-//                                         repeat) to just before the stop
+//   window <seconds>                      the steady part: from 2.5 s in to
+//                                         just before the stop; on a
+//                                         `stillScreen` from when the
+//                                         encoder's stream that the still
+//                                         picture's first repeat restarts
+//                                         has settled, which makes the
+//                                         recording that much longer
 //   thread <cpu seconds> <wakeups> <name> each thread name's share of it,
 //                                         and how often it was woken
 //   ended <cpu seconds> <wakeups> <names> the share of the threads that
@@ -23,4 +27,4 @@
 //                                         encoder converts it
 // or, when it could not, `failed <why>` alone. Returns the process's exit
 // code.
-int recordWithEngine(int fps, double seconds, const QString& path, bool hevc);
+int recordWithEngine(int fps, double seconds, const QString& path, bool hevc, bool stillScreen);

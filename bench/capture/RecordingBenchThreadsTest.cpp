@@ -54,10 +54,10 @@ TEST(RecordingBenchThreads, AThreadThatEndsInTheWindowKeepsItsShareAmongTheEnded
   windowEnded.set_value();
   staying.join();
 
-  for (const auto& [name, use] : used.threads) {
-    EXPECT_GE(use.seconds, 0) << name;
-    EXPECT_GE(use.wakeups, 0) << name;
-  }
+  // The one that goes on only waited: it is neither given nor docked what
+  // the ended one of its name used, before the window or in it.
+  ASSERT_EQ(used.threads.count("bench.worker"), 1u);
+  EXPECT_NEAR(used.threads.at("bench.worker").seconds, 0, 0.01);
   EXPECT_EQ(used.endedNames, (std::map<std::string, int>{{"bench.worker", 1}}));
   EXPECT_GE(used.ended.seconds, 0.05);
 }
