@@ -32,6 +32,13 @@ class AccessiblePressProgramTest : public ProgramFixture {
     ProgramFixture::TearDown();
   }
   bool shows(const QString& name) { return bus.shownNamed(application, name).has_value(); }
+  void waitForTheBarOnTheBus(ProgramProcess& program) {
+    WorkspaceWindows workspace{windows};
+    ASSERT_TRUE(waitUntil([&] { return workspace.controlBar().has_value(); }, startLimit))
+        << program.output().toStdString();
+    ASSERT_TRUE(bus.isConnected());
+    ASSERT_TRUE(waitUntil([&] { return shows(u"Record"_s); }, startLimit)) << "the control bar is not on the bus";
+  }
   bool showsWindowTitled(const QString& title) { return windows.viewableWindowTitled(title).has_value(); }
 
   AccessibilityBus bus;
@@ -39,11 +46,7 @@ class AccessiblePressProgramTest : public ProgramFixture {
 
 TEST_F(AccessiblePressProgramTest, controlsPressedOverTheBusActAsTheirClicks) {
   ProgramProcess program;
-  WorkspaceWindows workspace{windows};
-  ASSERT_TRUE(waitUntil([&] { return workspace.controlBar().has_value(); }, startLimit))
-      << program.output().toStdString();
-  ASSERT_TRUE(bus.isConnected());
-  ASSERT_TRUE(waitUntil([&] { return shows(u"Record"_s); }, startLimit)) << "the control bar is not on the bus";
+  ASSERT_NO_FATAL_FAILURE(waitForTheBarOnTheBus(program));
 
   const QString settingsTitle = AppBrand::fullName + u" — Settings · Watermark · Shortcuts · Guide"_s;
   struct Case {
@@ -81,11 +84,7 @@ TEST_F(AccessiblePressProgramTest, controlsPressedOverTheBusActAsTheirClicks) {
 // program goes on after each.
 TEST_F(AccessiblePressProgramTest, aPressThatOpensADialogAnswersWhileTheDialogShows) {
   ProgramProcess program;
-  WorkspaceWindows workspace{windows};
-  ASSERT_TRUE(waitUntil([&] { return workspace.controlBar().has_value(); }, startLimit))
-      << program.output().toStdString();
-  ASSERT_TRUE(bus.isConnected());
-  ASSERT_TRUE(waitUntil([&] { return shows(u"Record"_s); }, startLimit)) << "the control bar is not on the bus";
+  ASSERT_NO_FATAL_FAILURE(waitForTheBarOnTheBus(program));
   const auto press = [&](const QString& name, std::chrono::milliseconds answerLimit, const QString& within = {}) {
     const std::optional<AccessibilityBus::Node> control = bus.shownNamed(application, name, within);
     return control ? bus.act(*control, u"Press"_s, answerLimit) : std::nullopt;
