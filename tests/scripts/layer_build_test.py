@@ -14,6 +14,7 @@ headers.
 
   layer_build_test.py <build folder> [ninja [cmake [generator [C++ compiler]]]]
 """
+import concurrent.futures
 import functools
 import json
 import os
@@ -145,6 +146,13 @@ def compiles(build, source, include, form=None, depth=0):
         return run.returncode == 0, run.stderr
 
 
+def compile_each(calls):
+    """compiles() of each tuple of arguments, in order; several at a time, as
+    each takes seconds of one core and none depends on another."""
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        return list(pool.map(lambda arguments: compiles(*arguments), calls))
+
+
 class LayerBuildTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -160,21 +168,25 @@ class LayerBuildTest(unittest.TestCase):
             raise AssertionError(f"configuring a build in {cls.outside} failed:\n{run.stdout}{run.stderr}")
 
     def test_each_broken_rule_fails_and_an_allowed_include_compiles(self):
-        for build, cases, why in ((BUILD, FOUND_NOWHERE, "No such file or directory"),
-                                  (BUILD, read_and_refused(BUILD), "does not see"),
-                                  (self.outside, read_and_refused(self.outside), "does not see")):
-            for rule, source, refused, allowed in cases:
-                with self.subTest(rule, build=build):
-                    ok, words = compiles(build, source, allowed)
-                    self.assertTrue(ok, words)
-                    ok, words = compiles(build, source, refused)
-                    self.assertFalse(ok, f"{refused} compiles from {source}")
-                    self.assertIn(why, words)
+        rows = [(build, why, *case)
+                for build, cases, why in ((BUILD, FOUND_NOWHERE, "No such file or directory"),
+                                          (BUILD, read_and_refused(BUILD), "does not see"),
+                                          (self.outside, read_and_refused(self.outside), "does not see"))
+                for case in cases]
+        results = compile_each([(build, source, include)
+                                for build, _, _, source, refused, allowed in rows for include in (allowed, refused)])
+        for (build, why, rule, source, refused, _), (allowed_ok, allowed_words), (refused_ok, refused_words) in zip(
+                rows, results[::2], results[1::2]):
+            with self.subTest(rule, build=build):
+                self.assertTrue(allowed_ok, allowed_words)
+                self.assertFalse(refused_ok, f"{refused} compiles from {source}")
+                self.assertIn(why, refused_words)
 
     def test_an_include_folder_counts_in_every_form_the_compiler_takes(self):
-        for form, written, depth, refusal in INCLUDE_FOLDER_FORMS:
+        results = compile_each([(BUILD, "capture/engine/SessionWriter.cpp", '"core/MediaTime.h"', written, depth)
+                                for _, written, depth, _ in INCLUDE_FOLDER_FORMS])
+        for (form, _, _, refusal), (ok, words) in zip(INCLUDE_FOLDER_FORMS, results):
             with self.subTest(form):
-                ok, words = compiles(BUILD, "capture/engine/SessionWriter.cpp", '"core/MediaTime.h"', written, depth)
                 self.assertEqual(ok, not refusal, words)
                 self.assertIn(refusal, words)
 
