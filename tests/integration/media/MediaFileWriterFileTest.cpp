@@ -1,9 +1,11 @@
 #include "IsolatedEnvironment.h"
 #include "MediaProbe.h"
+#include "QtTextPrinters.h"
 #include "TestRecording.h"
 
 #include "core/Localization.h"
 #include "platform/media/ffmpeg/FfmpegMediaFileWriter.h"
+#include "platform/media/ffmpeg/MediaTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -407,6 +409,58 @@ TEST_F(MediaFileWriterFile, aStillPictureAfterAGapShowsAtItsTimeWhileWrittenAndF
   EXPECT_NEAR(movie->first(AVMEDIA_TYPE_VIDEO)->duration, seconds, 0.1) << "finished";
   stills.push_back(seconds);
   EXPECT_TRUE(showsPicturesAt(decodeVideo(path), stills)) << "finished";
+}
+
+// Pictures a tick of the encoder's clock (1/90000 s) apart right after a
+// still picture: the fresh stream after the still reorders them, and their
+// decode times, which must come after the still's, overtake the time one of
+// them shows. The container refuses that packet. A capture never gives
+// pictures this close; here they make the container refuse a packet in the
+// middle of a recording, every part of the writer being the real one. The
+// recording fails and names the refusal; its file is finished as a plain
+// movie that holds every picture written before.
+TEST_F(MediaFileWriterFile, aPacketTheContainerRefusesFailsTheRecordingAndTheFileIsFinishedWithWhatCameBefore) {
+  constexpr int frameRate = 30;
+  const QString path = root() + QStringLiteral("/refused.mp4");
+  MediaTime origin;
+  auto writer = startPicturesOnly(QStringLiteral("refused.mp4"), origin);
+  ASSERT_TRUE(writer);
+  const auto ready = [&] { return writer->isVideoReadyForMoreData() || writer->status() != Status::writing; };
+  std::vector<double> written;  // seconds
+  for (int tick = 0; tick < frameRate; ++tick) {
+    auto picture = std::make_shared<PixelBuffer>(320, 240);
+    paintPattern(*picture, tick);
+    ASSERT_TRUE(waitFor(ready));
+    ASSERT_TRUE(writer->appendVideo(picture, origin + MediaTime(tick, frameRate)));
+    written.push_back(static_cast<double>(tick) / frameRate);
+  }
+  // The repeats push the last moving picture out of the encoder; long after
+  // them the picture is written as a still one, which ends the encoder's
+  // stream.
+  for (int tick = frameRate; tick < 4 * frameRate; ++tick) {
+    ASSERT_TRUE(waitFor(ready));
+    if (writer->appendUnchangedVideo(origin + MediaTime(tick, frameRate))) {
+      written.push_back(static_cast<double>(tick) / frameRate);
+    }
+  }
+  const MediaTime still = origin + MediaTime(10 * frameRate, frameRate);
+  ASSERT_TRUE(writer->appendUnchangedVideo(still));
+  written.push_back(10);
+  for (int step = 1; step < 10 * frameRate && writer->status() == Status::writing; ++step) {
+    auto picture = std::make_shared<PixelBuffer>(320, 240);
+    paintPattern(*picture, step);
+    ASSERT_TRUE(waitFor(ready));
+    writer->appendVideo(picture, still + MediaTime(step, 90'000));
+  }
+
+  ASSERT_EQ(writer->status(), Status::failed) << "the container took every picture";
+  EXPECT_EQ(writer->errorDescription(), MediaTexts::videoPacketRefused());
+  ASSERT_TRUE(finishWriting(*writer));
+  EXPECT_EQ(writer->status(), Status::failed);
+  const std::vector<std::string> boxes = topLevelBoxes(path);
+  EXPECT_TRUE(contains(boxes, "moov"));
+  EXPECT_FALSE(contains(boxes, "moof")) << "not finished as a plain movie";
+  EXPECT_TRUE(showsPicturesAt(decodeVideo(path), written));
 }
 
 TEST_F(MediaFileWriterFile, finishingWithoutSamplesGivesAnEmptyMovie) {
