@@ -43,9 +43,10 @@ class MediaFileWriterFile : public IsolatedEnvironment {
 
   // A writer of pictures alone, in fragments of a second, whose session
   // began at `origin`; none when it did not start.
-  std::unique_ptr<MediaFileWriter> startPicturesOnly(const QString& name, MediaTime& origin) {
+  std::unique_ptr<MediaFileWriter> startPicturesOnly(const QString& name, MediaTime& origin,
+                                                     const RecordingPlan& plan = {}) {
     auto writer = create(name);
-    if (!writer || !writer->addVideoInput(videoSettingsFor(RecordingPlan{}))) return nullptr;
+    if (!writer || !writer->addVideoInput(videoSettingsFor(plan))) return nullptr;
     writer->setMovieFragmentInterval(1);
     if (!writer->startWriting()) return nullptr;
     origin = MediaTime::hostTimeNow();
@@ -259,25 +260,42 @@ TEST_F(MediaFileWriterFile, aPictureHeldStillToTheEndLastsToTheEnd) {
 // cannot keep up on a busy machine: the last picture is taken all the same,
 // and the track lasts to the end of the recording, not to the last picture
 // the encoder had room for.
+// The encoder may catch up in the instant between the queue filling and the
+// stop, and the case would be missed. Only the test adds counted work to the
+// queue, and the last picture goes in uncounted: a queue still full once the
+// last picture is in was full when it came. Until then a fresh writer tries
+// again. Pictures of noise at full size keep the encoder busy, so that it
+// seldom catches up in that instant (and a writer that counted the last
+// picture, refilling a queue that had just made room, seldom slips through).
 TEST_F(MediaFileWriterFile, theLastPictureIsTakenWhileTheEncoderIsBehind) {
   constexpr int frameRate = 30;
-  const QString path = root() + QStringLiteral("/behind.mp4");
-  MediaTime origin;
-  auto writer = startPicturesOnly(QStringLiteral("behind.mp4"), origin);
-  ASSERT_TRUE(writer);
-  int appended = 0;
-  while (writer->isVideoReadyForMoreData()) {
-    auto picture = std::make_shared<PixelBuffer>(320, 240);
-    paintPattern(*picture, appended);
-    ASSERT_TRUE(writer->appendVideo(picture, origin + MediaTime(appended, frameRate)));
-    ++appended;
+  constexpr int tries = 10;
+  RecordingPlan plan;
+  plan.width = 1920;
+  plan.height = 1080;
+  const std::vector<PixelBufferRef> pictures = {noisePicture(plan.width, plan.height, 1),
+                                                noisePicture(plan.width, plan.height, 2)};
+  for (int attempt = 0; attempt < tries; ++attempt) {
+    const QString name = QStringLiteral("behind-%1.mp4").arg(attempt);
+    MediaTime origin;
+    auto writer = startPicturesOnly(name, origin, plan);
+    ASSERT_TRUE(writer);
+    int appended = 0;
+    for (; writer->isVideoReadyForMoreData(); ++appended) {
+      ASSERT_LT(appended, 10 * frameRate) << "the encoder kept up with every picture";
+      ASSERT_TRUE(writer->appendVideo(pictures[appended % 2], origin + MediaTime(appended, frameRate)));
+    }
+    const MediaTime end = origin + MediaTime(appended + frameRate, frameRate);
+    ASSERT_TRUE(writer->appendLastPictureUntil(end)) << "the last picture was refused";
+    if (writer->isVideoReadyForMoreData()) continue;
+    ASSERT_TRUE(finishWriting(*writer));
+    ASSERT_EQ(writer->status(), Status::completed) << writer->errorDescription().value_or(QString()).toStdString();
+    EXPECT_NEAR(decodeVideo(root() + u'/' + name).lastFrameTime, static_cast<double>(appended + frameRate) / frameRate,
+                0.01);
+    return;
   }
-  const MediaTime end = origin + MediaTime(appended + frameRate, frameRate);
-  ASSERT_TRUE(writer->appendLastPictureUntil(end));
-  ASSERT_TRUE(finishWriting(*writer));
-  ASSERT_EQ(writer->status(), Status::completed) << writer->errorDescription().value_or(QString()).toStdString();
-
-  EXPECT_NEAR(decodeVideo(path).lastFrameTime, static_cast<double>(appended + frameRate) / frameRate, 0.01);
+  FAIL() << "the encoder never stayed behind: each of " << tries
+         << " times its queue had room again before the last picture was in";
 }
 
 // Pictures at an uneven pace up to the last moment, as a capture that skips
