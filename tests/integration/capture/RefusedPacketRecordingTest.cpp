@@ -1,5 +1,4 @@
 #include "IsolatedEnvironment.h"
-#include "QtTextPrinters.h"
 #include "media/MediaProbe.h"
 #include "media/TestRecording.h"
 
@@ -16,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-using namespace Qt::StringLiterals;
 
 class RefusedPacketRecording : public IsolatedEnvironment {
  protected:
@@ -82,8 +79,8 @@ TEST_F(RefusedPacketRecording, theFileNamesTheRefusalAndIsFinishedAsAPlainMovie)
     appendPicture(step, still + MediaTime(step, 90'000));
   }
   ASSERT_EQ(failures.size(), 1u) << "the container took every picture";
-  EXPECT_EQ(failures.front().first, path);
-  EXPECT_EQ(failures.front().second, u"the file format refused what the video encoder gave"_s);
+  EXPECT_EQ(failures.front().first.toStdString(), path.toStdString());
+  EXPECT_EQ(failures.front().second.toStdString(), "the file format refused what the video encoder gave");
 
   EXPECT_FALSE(file.finish(still + MediaTime(frameRate, frameRate))) << "a failed recording given as finished";
   const std::vector<std::string> boxes = topLevelBoxes(path);

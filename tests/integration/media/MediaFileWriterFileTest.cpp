@@ -1,6 +1,5 @@
 #include "IsolatedEnvironment.h"
 #include "MediaProbe.h"
-#include "QtTextPrinters.h"
 #include "TestRecording.h"
 
 #include "core/Localization.h"
@@ -472,7 +471,8 @@ TEST_F(MediaFileWriterFile, aPacketTheContainerRefusesFailsTheRecordingAndTheFil
   }
 
   ASSERT_EQ(writer->status(), Status::failed) << "the container took every picture";
-  EXPECT_EQ(writer->errorDescription(), MediaTexts::videoPacketRefused());
+  EXPECT_EQ(writer->errorDescription().value_or(QString()).toStdString(),
+            MediaTexts::videoPacketRefused().toStdString());
   ASSERT_TRUE(finishWriting(*writer));
   EXPECT_EQ(writer->status(), Status::failed);
   const std::vector<std::string> boxes = topLevelBoxes(path);
