@@ -4,6 +4,7 @@
 
 #include "core/Localization.h"
 #include "platform/media/ffmpeg/FfmpegMediaFileWriter.h"
+#include "platform/media/ffmpeg/MediaTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,9 +42,10 @@ class MediaFileWriterFile : public IsolatedEnvironment {
 
   // A writer of pictures alone, in fragments of a second, whose session
   // began at `origin`; none when it did not start.
-  std::unique_ptr<MediaFileWriter> startPicturesOnly(const QString& name, MediaTime& origin) {
+  std::unique_ptr<MediaFileWriter> startPicturesOnly(const QString& name, MediaTime& origin,
+                                                     const RecordingPlan& plan = {}) {
     auto writer = create(name);
-    if (!writer || !writer->addVideoInput(videoSettingsFor(RecordingPlan{}))) return nullptr;
+    if (!writer || !writer->addVideoInput(videoSettingsFor(plan))) return nullptr;
     writer->setMovieFragmentInterval(1);
     if (!writer->startWriting()) return nullptr;
     origin = MediaTime::hostTimeNow();
@@ -257,25 +259,42 @@ TEST_F(MediaFileWriterFile, aPictureHeldStillToTheEndLastsToTheEnd) {
 // cannot keep up on a busy machine: the last picture is taken all the same,
 // and the track lasts to the end of the recording, not to the last picture
 // the encoder had room for.
+// The encoder may catch up in the instant between the queue filling and the
+// stop, and the case would be missed. Only the test adds counted work to the
+// queue, and the last picture goes in uncounted: a queue still full once the
+// last picture is in was full when it came. Until then a fresh writer tries
+// again. Pictures of noise at full size keep the encoder busy, so that it
+// seldom catches up in that instant (and a writer that counted the last
+// picture, refilling a queue that had just made room, seldom slips through).
 TEST_F(MediaFileWriterFile, theLastPictureIsTakenWhileTheEncoderIsBehind) {
   constexpr int frameRate = 30;
-  const QString path = root() + QStringLiteral("/behind.mp4");
-  MediaTime origin;
-  auto writer = startPicturesOnly(QStringLiteral("behind.mp4"), origin);
-  ASSERT_TRUE(writer);
-  int appended = 0;
-  while (writer->isVideoReadyForMoreData()) {
-    auto picture = std::make_shared<PixelBuffer>(320, 240);
-    paintPattern(*picture, appended);
-    ASSERT_TRUE(writer->appendVideo(picture, origin + MediaTime(appended, frameRate)));
-    ++appended;
+  constexpr int tries = 10;
+  RecordingPlan plan;
+  plan.width = 1920;
+  plan.height = 1080;
+  const std::vector<PixelBufferRef> pictures = {noisePicture(plan.width, plan.height, 1),
+                                                noisePicture(plan.width, plan.height, 2)};
+  for (int attempt = 0; attempt < tries; ++attempt) {
+    const QString name = QStringLiteral("behind-%1.mp4").arg(attempt);
+    MediaTime origin;
+    auto writer = startPicturesOnly(name, origin, plan);
+    ASSERT_TRUE(writer);
+    int appended = 0;
+    for (; writer->isVideoReadyForMoreData(); ++appended) {
+      ASSERT_LT(appended, 10 * frameRate) << "the encoder kept up with every picture";
+      ASSERT_TRUE(writer->appendVideo(pictures[appended % 2], origin + MediaTime(appended, frameRate)));
+    }
+    const MediaTime end = origin + MediaTime(appended + frameRate, frameRate);
+    ASSERT_TRUE(writer->appendLastPictureUntil(end)) << "the last picture was refused";
+    if (writer->isVideoReadyForMoreData()) continue;
+    ASSERT_TRUE(finishWriting(*writer));
+    ASSERT_EQ(writer->status(), Status::completed) << writer->errorDescription().value_or(QString()).toStdString();
+    EXPECT_NEAR(decodeVideo(root() + u'/' + name).lastFrameTime, static_cast<double>(appended + frameRate) / frameRate,
+                0.01);
+    return;
   }
-  const MediaTime end = origin + MediaTime(appended + frameRate, frameRate);
-  ASSERT_TRUE(writer->appendLastPictureUntil(end));
-  ASSERT_TRUE(finishWriting(*writer));
-  ASSERT_EQ(writer->status(), Status::completed) << writer->errorDescription().value_or(QString()).toStdString();
-
-  EXPECT_NEAR(decodeVideo(path).lastFrameTime, static_cast<double>(appended + frameRate) / frameRate, 0.01);
+  FAIL() << "the encoder never stayed behind: each of " << tries
+         << " times its queue had room again before the last picture was in";
 }
 
 // Pictures at an uneven pace up to the last moment, as a capture that skips
@@ -407,6 +426,59 @@ TEST_F(MediaFileWriterFile, aStillPictureAfterAGapShowsAtItsTimeWhileWrittenAndF
   EXPECT_NEAR(movie->first(AVMEDIA_TYPE_VIDEO)->duration, seconds, 0.1) << "finished";
   stills.push_back(seconds);
   EXPECT_TRUE(showsPicturesAt(decodeVideo(path), stills)) << "finished";
+}
+
+// Pictures a tick of the encoder's clock (1/90000 s) apart right after a
+// still picture: the fresh stream after the still reorders them, and their
+// decode times, which must come after the still's, overtake the time one of
+// them shows. The container refuses that packet. A capture never gives
+// pictures this close; here they make the container refuse a packet in the
+// middle of a recording, every part of the writer being the real one. The
+// recording fails and names the refusal; its file is finished as a plain
+// movie that holds every picture written before.
+TEST_F(MediaFileWriterFile, aPacketTheContainerRefusesFailsTheRecordingAndTheFileIsFinishedWithWhatCameBefore) {
+  constexpr int frameRate = 30;
+  const QString path = root() + QStringLiteral("/refused.mp4");
+  MediaTime origin;
+  auto writer = startPicturesOnly(QStringLiteral("refused.mp4"), origin);
+  ASSERT_TRUE(writer);
+  const auto ready = [&] { return writer->isVideoReadyForMoreData() || writer->status() != Status::writing; };
+  std::vector<double> written;  // seconds
+  for (int tick = 0; tick < frameRate; ++tick) {
+    auto picture = std::make_shared<PixelBuffer>(320, 240);
+    paintPattern(*picture, tick);
+    ASSERT_TRUE(waitFor(ready));
+    ASSERT_TRUE(writer->appendVideo(picture, origin + MediaTime(tick, frameRate)));
+    written.push_back(static_cast<double>(tick) / frameRate);
+  }
+  // The repeats push the last moving picture out of the encoder; long after
+  // them the picture is written as a still one, which ends the encoder's
+  // stream.
+  for (int tick = frameRate; tick < 4 * frameRate; ++tick) {
+    ASSERT_TRUE(waitFor(ready));
+    if (writer->appendUnchangedVideo(origin + MediaTime(tick, frameRate))) {
+      written.push_back(static_cast<double>(tick) / frameRate);
+    }
+  }
+  const MediaTime still = origin + MediaTime(10 * frameRate, frameRate);
+  ASSERT_TRUE(writer->appendUnchangedVideo(still));
+  written.push_back(10);
+  for (int step = 1; step < 10 * frameRate && writer->status() == Status::writing; ++step) {
+    auto picture = std::make_shared<PixelBuffer>(320, 240);
+    paintPattern(*picture, step);
+    ASSERT_TRUE(waitFor(ready));
+    writer->appendVideo(picture, still + MediaTime(step, 90'000));
+  }
+
+  ASSERT_EQ(writer->status(), Status::failed) << "the container took every picture";
+  EXPECT_EQ(writer->errorDescription().value_or(QString()).toStdString(),
+            MediaTexts::videoPacketRefused().toStdString());
+  ASSERT_TRUE(finishWriting(*writer));
+  EXPECT_EQ(writer->status(), Status::failed);
+  const std::vector<std::string> boxes = topLevelBoxes(path);
+  EXPECT_TRUE(contains(boxes, "moov"));
+  EXPECT_FALSE(contains(boxes, "moof")) << "not finished as a plain movie";
+  EXPECT_TRUE(showsPicturesAt(decodeVideo(path), written));
 }
 
 TEST_F(MediaFileWriterFile, finishingWithoutSamplesGivesAnEmptyMovie) {

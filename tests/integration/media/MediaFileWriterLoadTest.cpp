@@ -11,22 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <random>
 
 namespace {
 
 using Status = MediaFileWriter::Status;
 using Clock = std::chrono::steady_clock;
-
-// Noise, which no encoder can make small: fills a disk fast and keeps the
-// encoder busy.
-PixelBufferRef noisePicture(int width, int height, unsigned seed) {
-  auto picture = std::make_shared<PixelBuffer>(width, height);
-  std::minstd_rand random(seed);
-  auto* words = reinterpret_cast<uint32_t*>(picture->data());
-  for (size_t i = 0; i < picture->byteCount() / 4; ++i) words[i] = random() | 0xff000000u;
-  return picture;
-}
 
 class MediaFileWriterLoad : public IsolatedEnvironment {};
 

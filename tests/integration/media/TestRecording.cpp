@@ -5,6 +5,7 @@
 #include <future>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <thread>
 
 bool waitFor(const std::function<bool()>& condition) {
@@ -57,6 +58,14 @@ void paintPattern(PixelBuffer& picture, int index) {
       pixel[3] = 255;
     }
   }
+}
+
+PixelBufferRef noisePicture(int width, int height, unsigned seed) {
+  auto picture = std::make_shared<PixelBuffer>(width, height);
+  std::minstd_rand random(seed);
+  auto* words = reinterpret_cast<uint32_t*>(picture->data());
+  for (size_t i = 0; i < picture->byteCount() / 4; ++i) words[i] = random() | 0xff000000u;
+  return picture;
 }
 
 std::vector<int16_t> toneBlock(int64_t first, int frames, double amplitude) {

@@ -30,6 +30,9 @@ constexpr int audioBlockFrames = 441;
 VideoTrackSettings videoSettingsFor(const RecordingPlan& plan);
 // Bars that move with `index`, so that no two frames are alike.
 void paintPattern(PixelBuffer& picture, int index);
+// Noise, which no encoder can make small: fills a disk fast and keeps the
+// encoder busy.
+PixelBufferRef noisePicture(int width, int height, unsigned seed);
 // `frames` stereo frames of the tone, from its sample `first` on.
 std::vector<int16_t> toneBlock(int64_t first, int frames, double amplitude);
 
