@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -66,6 +67,39 @@ class MediaFileWriterFile : public IsolatedEnvironment {
       }
     }
     return ::testing::AssertionSuccess();
+  }
+
+  // Pictures of `codec` at an uneven pace, as a capture that skips some on a
+  // busy machine gives them, for `ticks` of a 30 fps clock; with `heldUntil`,
+  // the last one then held still until that tick, as at a stop after the
+  // screen stood still. The finished file's path; empty, with a failure
+  // added, when it was not written.
+  QString writeUnevenPictures(const QString& name, VideoTrackSettings::Codec codec, int ticks,
+                              std::optional<int> heldUntil = std::nullopt) {
+    RecordingPlan plan;
+    plan.codec = codec;
+    auto writer = create(name);
+    if (!writer || !writer->addVideoInput(videoSettingsFor(plan))) return {};
+    writer->setMovieFragmentInterval(1);
+    if (!writer->startWriting()) return {};
+    const MediaTime origin = MediaTime::hostTimeNow();
+    writer->startSession(origin);
+    for (int index = 0, tick = 0; tick < ticks; ++index) {
+      auto picture = std::make_shared<PixelBuffer>(plan.width, plan.height);
+      paintPattern(*picture, index);
+      if (!waitFor([&] { return writer->isVideoReadyForMoreData(); }) ||
+          !writer->appendVideo(picture, origin + MediaTime(tick, plan.frameRate))) {
+        ADD_FAILURE() << "picture " << index << " refused";
+        return {};
+      }
+      tick += 1 + index % 4;
+    }
+    if (heldUntil && !writer->appendLastPictureUntil(origin + MediaTime(*heldUntil, plan.frameRate))) return {};
+    if (!finishWriting(*writer) || writer->status() != Status::completed) {
+      ADD_FAILURE() << writer->errorDescription().value_or(QString()).toStdString();
+      return {};
+    }
+    return root() + u'/' + name;
   }
 
   static bool contains(const std::vector<std::string>& boxes, const char* type) {
@@ -305,27 +339,11 @@ TEST_F(MediaFileWriterFile, anUnevenlyPacedTrackLastsUntilItsLatestPictureHasSho
   for (const VideoTrackSettings::Codec codec : {VideoTrackSettings::Codec::h264, VideoTrackSettings::Codec::hevc}) {
     const bool hevc = codec == VideoTrackSettings::Codec::hevc;
     SCOPED_TRACE(hevc ? "HEVC" : "H.264");
-    const QString name = hevc ? QStringLiteral("uneven-hevc.mp4") : QStringLiteral("uneven-h264.mp4");
-    RecordingPlan plan;
-    plan.codec = codec;
-    auto writer = create(name);
-    ASSERT_TRUE(writer && writer->addVideoInput(videoSettingsFor(plan)));
-    writer->setMovieFragmentInterval(1);
-    ASSERT_TRUE(writer->startWriting());
-    const MediaTime origin = MediaTime::hostTimeNow();
-    writer->startSession(origin);
-    int tick = 0;
-    for (int index = 0; tick < 2 * frameRate; ++index) {
-      auto picture = std::make_shared<PixelBuffer>(plan.width, plan.height);
-      paintPattern(*picture, index);
-      ASSERT_TRUE(waitFor([&] { return writer->isVideoReadyForMoreData(); }));
-      ASSERT_TRUE(writer->appendVideo(picture, origin + MediaTime(tick, frameRate)));
-      tick += 1 + index % 4;
-    }
-    ASSERT_TRUE(finishWriting(*writer));
-    ASSERT_EQ(writer->status(), Status::completed) << writer->errorDescription().value_or(QString()).toStdString();
+    const QString path =
+        writeUnevenPictures(hevc ? QStringLiteral("uneven-hevc.mp4") : QStringLiteral("uneven-h264.mp4"), codec,
+                            2 * frameRate);
+    ASSERT_FALSE(path.isEmpty());
 
-    const QString path = root() + u'/' + name;
     const std::optional<ProbedMovie> movie = probeMovie(path);
     ASSERT_TRUE(movie);
     const ProbedStream* video = movie->first(AVMEDIA_TYPE_VIDEO);
@@ -333,6 +351,65 @@ TEST_F(MediaFileWriterFile, anUnevenlyPacedTrackLastsUntilItsLatestPictureHasSho
     const double latest = decodeVideo(path).lastFrameTime;
     EXPECT_GE(video->start + video->duration, latest + 1.0 / frameRate - 0.001) << "latest picture at " << latest;
   }
+}
+
+// Uneven pictures, then the last one held still until the stop, as a loaded
+// capture of a screen that stops changing gives them: the encoder's stream
+// before the still stretch ends with a picture shown after pictures decoded
+// later. The movie and its picture track end where the last picture does,
+// not that much later.
+TEST_F(MediaFileWriterFile, aTrackEndsWithItsLastPictureAfterAStillStretch) {
+  constexpr int frameRate = 30;
+  constexpr int stop = 2 * frameRate;
+  for (const VideoTrackSettings::Codec codec : {VideoTrackSettings::Codec::h264, VideoTrackSettings::Codec::hevc}) {
+    const bool hevc = codec == VideoTrackSettings::Codec::hevc;
+    SCOPED_TRACE(hevc ? "HEVC" : "H.264");
+    const QString path = writeUnevenPictures(hevc ? QStringLiteral("held-hevc.mp4") : QStringLiteral("held-h264.mp4"),
+                                             codec, frameRate, stop);
+    ASSERT_FALSE(path.isEmpty());
+
+    const std::optional<ProbedMovie> movie = probeMovie(path);
+    ASSERT_TRUE(movie);
+    const ProbedStream* video = movie->first(AVMEDIA_TYPE_VIDEO);
+    ASSERT_TRUE(video);
+    const double end = static_cast<double>(stop + 1) / frameRate;
+    EXPECT_NEAR(decodeVideo(path).lastFrameTime, static_cast<double>(stop) / frameRate, 0.001);
+    EXPECT_NEAR(video->start + video->duration, end, 0.002);
+    EXPECT_NEAR(movie->duration, end, 0.002);
+  }
+}
+
+// Sound that begins a little after the session, as the capture's first block
+// does, and ends part way into the encoder's last frame: the finished track
+// plays to its last sample.
+TEST_F(MediaFileWriterFile, theSoundKeepsItsLastSamples) {
+  constexpr int offset = 480;
+  constexpr int length = toneSampleRate;
+  const QString path = root() + QStringLiteral("/end.m4a");
+  auto writer = create(QStringLiteral("end.m4a"));
+  ASSERT_TRUE(writer && writer->addAudioInput(AudioTrackSettings{}));
+  writer->setMovieFragmentInterval(1);
+  ASSERT_TRUE(writer->startWriting());
+  const MediaTime origin = MediaTime::hostTimeNow();
+  writer->startSession(origin);
+  for (int first = 0; first < length; first += 480) {
+    const auto block = AudioSampleBuffer::pcm16Stereo(toneBlock(first, 480, 0.5), toneSampleRate,
+                                                      origin + MediaTime(offset + first, toneSampleRate));
+    ASSERT_TRUE(waitFor([&] { return writer->isAudioReadyForMoreData(); }));
+    ASSERT_TRUE(writer->appendAudio(block)) << "at " << first;
+  }
+  ASSERT_TRUE(finishWriting(*writer));
+  ASSERT_EQ(writer->status(), Status::completed) << writer->errorDescription().value_or(QString()).toStdString();
+
+  const std::optional<ProbedMovie> movie = probeMovie(path);
+  ASSERT_TRUE(movie);
+  const ProbedStream* sound = movie->first(AVMEDIA_TYPE_AUDIO);
+  ASSERT_TRUE(sound);
+  // To the millisecond the movie counts in, and at most the encoder's last
+  // frame of padding after it.
+  const double end = static_cast<double>(offset + length) / toneSampleRate;
+  EXPECT_GE(sound->start + sound->duration, end - 0.001);
+  EXPECT_LE(sound->start + sound->duration, end + 1024.0 / toneSampleRate);
 }
 
 // A screen that changes only once a second, as under a ticking clock: its

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
@@ -32,12 +33,24 @@ int interruptWhenStopped(void* stop) { return static_cast<const std::atomic<bool
 // track is not read yet, as at the end of every fragment; the muxer needs it
 // for a track's last sample. So each packet waits for the next one of its
 // stream. The very last lasts up to the track's end that the fragments
-// record, also where the demuxer gives it a length (of an HEVC track it
-// gives the nominal frame's, which would cut the track short of its latest
-// picture): the length of the one before it would double a still picture's
-// stretch, and leave a track's only picture with no length at all. Only
-// without a known end does it keep its own length, or last as long as the
-// one before it.
+// record where it has no length or a shorter one: the length of the one
+// before it would double a still picture's stretch, and leave a track's only
+// picture with no length at all; of an HEVC track the demuxer gives the
+// nominal frame's, which would cut the track short of its latest picture.
+// It never lasts less than its own length: the demuxer counts an AAC track's
+// length from its first sample, after the encoder's priming, so the end
+// counted from its first packet falls short by the priming, and would cut
+// that much of the last sound off. Without a known end it keeps its own
+// length, or lasts as long as the one before it.
+//
+// The muxer keeps the decode-time gaps as the samples' lengths, whatever it
+// is given, but ends each track's edit list, and so the movie, at the latest
+// time a packet is shown plus the length given with it. A picture shown after
+// pictures decoded later (a reference for them) and followed by a long gap
+// (a still stretch, or the stop's last picture after one) would so seem to
+// last well past the track's latest picture. Every picture decoded before a
+// key frame shows before it: a packet that one follows is given no more
+// than until that key frame shows.
 class PacketCopier {
  public:
   PacketCopier(AVFormatContext* input, AVFormatContext* output)
@@ -57,35 +70,39 @@ class PacketCopier {
       if (read < 0) return read;
       const int index = packet->stream_index;
       if (firstDts_[index] == AV_NOPTS_VALUE) firstDts_[index] = packet->dts;
-      if (const int written = release(index, packet->dts); written < 0) return written;
+      if (const int written = release(index, packet.get()); written < 0) return written;
       waiting_[index] = std::move(packet);
     }
     for (unsigned index = 0; index < waiting_.size(); ++index) {
-      if (const int written = release(index, AV_NOPTS_VALUE); written < 0) return written;
+      if (const int written = release(index, nullptr); written < 0) return written;
     }
     return 0;
   }
 
  private:
-  int release(unsigned index, int64_t nextDts) {
+  // `next`: the stream's packet after this one; none for its last.
+  int release(unsigned index, const AVPacket* next) {
     const PacketPtr packet = std::move(waiting_[index]);
     if (!packet) return 0;
-    const bool last = nextDts == AV_NOPTS_VALUE;
-    if (packet->duration <= 0 || last) {
-      const int64_t end = last ? trackEnd(index) : nextDts;
-      if (end != AV_NOPTS_VALUE && packet->dts != AV_NOPTS_VALUE && end > packet->dts) {
-        packet->duration = end - packet->dts;
-      } else if (packet->duration <= 0) {
-        packet->duration = lastDuration_[index];
-      }
+    const int64_t end = next ? next->dts : trackEnd(index);
+    const bool endKnown = end != AV_NOPTS_VALUE && packet->dts != AV_NOPTS_VALUE && end > packet->dts;
+    if (endKnown && (packet->duration <= 0 || (!next && end - packet->dts > packet->duration))) {
+      packet->duration = end - packet->dts;
     }
+    if (packet->duration <= 0) packet->duration = lastDuration_[index];
     lastDuration_[index] = packet->duration;
+    if (next) showUntilKeyFrame(*packet, *next);
     av_packet_rescale_ts(packet.get(), input_->streams[index]->time_base, output_->streams[index]->time_base);
     packet->pos = -1;
     return av_interleaved_write_frame(output_, packet.get());
   }
 
-  // The sum of the track's sample durations, counted from its first sample.
+  static void showUntilKeyFrame(AVPacket& packet, const AVPacket& next) {
+    if (!(next.flags & AV_PKT_FLAG_KEY) || packet.pts == AV_NOPTS_VALUE || next.pts == AV_NOPTS_VALUE) return;
+    if (next.pts > packet.pts) packet.duration = std::min(packet.duration, next.pts - packet.pts);
+  }
+
+  // The track's length as the demuxer gives it, counted from its first packet.
   int64_t trackEnd(unsigned index) const {
     const int64_t length = input_->streams[index]->duration;
     if (firstDts_[index] == AV_NOPTS_VALUE || length == AV_NOPTS_VALUE || length <= 0) return AV_NOPTS_VALUE;
