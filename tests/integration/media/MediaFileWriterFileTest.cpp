@@ -488,11 +488,20 @@ TEST_F(MediaFileWriterFile, aStillPictureAfterAGapShowsAtItsTimeWhileWrittenAndF
                [&](double time) { return time > written.front() + 1; });
   ASSERT_GE(stills.size(), 2u);
 
-  // Once the sound reaches well beyond the second still picture, the
-  // fragment holding that picture is in the file.
+  // The sound goes on until the fragment holding the second still picture
+  // is in the file, which then holds every picture up to it: the first, its
+  // repeats and the stills. That fragment is cut once a second of sound
+  // follows its start, and where the fragments start depends on when the
+  // encoders' threads handed their packets to the muxer (a key frame after
+  // pictures in a fragment cuts it too): how much sound the file holds says
+  // nothing of it, and the sound given so far may not have cut it yet.
+  const auto picturesUpToSecondStill =
+      1 + std::count_if(written.begin(), written.end(), [&](double time) { return time <= stills[1]; });
   ASSERT_TRUE(waitFor([&] {
-    return static_cast<double>(decodeAudioChannel(path, 0).size()) / toneSampleRate >= stills[1] + 1.5;
-  }));
+    if (decodeVideo(path).frames >= picturesUpToSecondStill) return true;
+    appendSoundUntil(static_cast<double>(soundFrames) / toneSampleRate + 0.1);
+    return false;
+  })) << "the second still picture never reached the file while the sound went on";
   EXPECT_TRUE(showsPicturesAt(decodeVideo(path), {stills[0], stills[1]})) << "while written";
 
   ASSERT_TRUE(writer->appendLastPictureUntil(origin + MediaTime::fromSeconds(seconds, 90'000)));
