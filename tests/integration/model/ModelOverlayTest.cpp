@@ -86,7 +86,11 @@ bool ModelOverlayTest::startRecording() {
 }
 
 bool ModelOverlayTest::waitRecordedSeconds(int seconds) {
-  const int until = model().session().elapsedSeconds() + seconds;
+  // The clock counts on the model's own once-a-second tick, not from the
+  // start: its next count may come a few milliseconds after a start, before
+  // the capture's first picture. The counts after that one come a second
+  // apart.
+  const int until = model().session().elapsedSeconds() + 1 + seconds;
   return spinUntil([&] { return model().session().elapsedSeconds() >= until; }, limit);
 }
 

@@ -43,7 +43,8 @@ class ModelOverlayTest : public IsolatedEnvironment {
 
   // Starts recording the model's target; false when it did not start.
   bool startRecording();
-  // Waits until the model's recording clock has counted `seconds` more.
+  // Waits until the recording has gone on for `seconds` whole seconds more,
+  // by the model's recording clock.
   bool waitRecordedSeconds(int seconds);
   // Stops the recording; the file it saved, or none.
   std::optional<QString> stopRecording();
