@@ -29,8 +29,8 @@ constexpr double stillDifference = 0.5;
 constexpr double lengthTolerance = 0.15;
 // The sound ends with its last AAC frame, the picture with the last capture.
 constexpr double trackTolerance = 0.1;
-// Beyond where each flash fell between two captures: the server's word on
-// when the beeps were heard.
+// Beyond where each flash fell between two captures and what the test
+// staged: the sound server's word on when it took each beep.
 constexpr double driftTolerance = 0.01;
 
 // The time the session was let record: from its start or a resume to the
@@ -90,7 +90,7 @@ TEST_F(RecordingTest, minutesWithPausesKeepTheirLengthTheirMotionAndPictureAndSo
 
   spinFor(3s);
   const std::optional<double> earlyStaged = flashFor(200ms);
-  ASSERT_TRUE(earlyStaged) << "the early beep did not play";
+  ASSERT_TRUE(earlyStaged) << "the early beep did not play, or not so that its moment is known";
   spinFor(900ms);
   const double acrossFragmentsAt = clock.now();
   pauseFor(6s, [&] { window.turnWhite(); });
@@ -103,7 +103,7 @@ TEST_F(RecordingTest, minutesWithPausesKeepTheirLengthTheirMotionAndPictureAndSo
   spinFor(32s);
   const double lateFlashAt = clock.now();
   const std::optional<double> lateStaged = flashFor(300ms);
-  ASSERT_TRUE(lateStaged) << "the late beep did not play";
+  ASSERT_TRUE(lateStaged) << "the late beep did not play, or not so that its moment is known";
   spinFor(2300ms);
   clock.halt();
   ASSERT_EQ(harness().stop(), path);
@@ -144,13 +144,12 @@ TEST_F(RecordingTest, minutesWithPausesKeepTheirLengthTheirMotionAndPictureAndSo
   ASSERT_GE(early.beep, 0) << "no early beep in the file";
   ASSERT_GE(late.flash, 0) << "no late flash in the file";
   ASSERT_GE(late.beep, 0) << "no late beep in the file";
-  const double drift = leastDrift(early, late);
+  const double drift = leastDrift(early, *earlyStaged, late, *lateStaged);
   std::cout << "A/V offset (picture - sound) early at " << early.beep << " s: " << early.offset() * 1000
             << " ms, staged " << *earlyStaged * 1000 << " ms apart; late at " << late.beep
             << " s: " << late.offset() * 1000 << " ms, staged " << *lateStaged * 1000 << " ms apart; drift at least "
             << drift * 1000 << " ms\n";
-  EXPECT_LE(std::abs(early.offset()), flashBeepTolerance);
-  EXPECT_LE(std::abs(late.offset()), flashBeepTolerance);
-  // The test's own delay from beep to flash may differ between the two.
-  EXPECT_LE(drift, driftTolerance + std::abs(*lateStaged - *earlyStaged)) << "picture and sound drifted apart";
+  EXPECT_LE(std::abs(early.recorderOffset(*earlyStaged)), flashBeepTolerance);
+  EXPECT_LE(std::abs(late.recorderOffset(*lateStaged)), flashBeepTolerance);
+  EXPECT_LE(drift, driftTolerance) << "picture and sound drifted apart";
 }
