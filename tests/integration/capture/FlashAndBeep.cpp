@@ -13,9 +13,9 @@ std::optional<double> flashWithBeep(AnimatedWindow& window, BeepPlayer& player, 
 
 bool isFlash(const QImage& picture) { return meanBrightness(picture, picture.rect()) > 128; }
 
-FlashAndBeepInFile findFlashAndBeep(const RecordedMovie& movie, double from) {
+FlashAndBeepInFile findFlashAndBeep(const RecordedMovie& movie, double from, double until) {
   FlashAndBeepInFile found;
-  for (size_t i = 0; i < movie.pictures.size(); ++i) {
+  for (size_t i = 0; i < movie.pictures.size() && movie.pictures[i].time < until; ++i) {
     const RecordedMovie::Picture& picture = movie.pictures[i];
     if (picture.time >= from && isFlash(picture.image)) {
       found.flash = picture.time;
@@ -23,7 +23,8 @@ FlashAndBeepInFile findFlashAndBeep(const RecordedMovie& movie, double from) {
       break;
     }
   }
-  found.beep = movie.firstSoundAbove(static_cast<float>(BeepPlayer::amplitude / 2), from);
+  const double beep = movie.firstSoundAbove(static_cast<float>(BeepPlayer::amplitude / 2), from);
+  if (beep < until) found.beep = beep;
   return found;
 }
 

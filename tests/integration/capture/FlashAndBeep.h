@@ -41,8 +41,11 @@ struct FlashAndBeepInFile {
   // The recorder's share of it: less what flashWithBeep staged.
   double recorderOffset(double staged) const { return offset() - staged; }
 };
-// The first flash and the first beep at or after `from` seconds.
-FlashAndBeepInFile findFlashAndBeep(const RecordedMovie& movie, double from = std::numeric_limits<double>::lowest());
+// The first flash and the first beep at or after `from` seconds and before
+// `until`: bounds that keep a pair apart from the next white or beep, so that
+// one the file lacks shows as missing rather than paired with another.
+FlashAndBeepInFile findFlashAndBeep(const RecordedMovie& movie, double from = std::numeric_limits<double>::lowest(),
+                                    double until = std::numeric_limits<double>::max());
 // How far picture and sound moved apart at least from one flash and beep to
 // a later one, each staged as given, in seconds: the offsets taken as the
 // pictures show them differ by up to a frame for where the flash fell

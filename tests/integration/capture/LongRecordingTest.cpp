@@ -13,6 +13,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <limits>
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
@@ -138,7 +139,11 @@ TEST_F(RecordingTest, minutesWithPausesKeepTheirLengthTheirMotionAndPictureAndSo
       << "at " << stillAfterResume << " s the file still shows the picture of " << std::prev(next)->time
       << " s, from before the pause";
 
-  const FlashAndBeepInFile early = findFlashAndBeep(movie);
+  // The early pair ends before the white of the long pause, which the file
+  // shows a little before the recorded clock's time of the pause: the file
+  // begins with the first picture, the clock once the start completed.
+  const FlashAndBeepInFile early =
+      findFlashAndBeep(movie, std::numeric_limits<double>::lowest(), acrossFragmentsAt - 0.5);
   const FlashAndBeepInFile late = findFlashAndBeep(movie, lateFlashAt - 1);
   ASSERT_GE(early.flash, 0) << "no early flash in the file";
   ASSERT_GE(early.beep, 0) << "no early beep in the file";
