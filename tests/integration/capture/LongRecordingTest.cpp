@@ -13,6 +13,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <limits>
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
@@ -29,8 +30,8 @@ constexpr double stillDifference = 0.5;
 constexpr double lengthTolerance = 0.15;
 // The sound ends with its last AAC frame, the picture with the last capture.
 constexpr double trackTolerance = 0.1;
-// Beyond where each flash fell between two captures: the server's word on
-// when the beeps were heard.
+// Beyond where each flash fell between two captures and what the test
+// staged: the sound server's word on when it took each beep.
 constexpr double driftTolerance = 0.01;
 
 // The time the session was let record: from its start or a resume to the
@@ -90,7 +91,7 @@ TEST_F(RecordingTest, minutesWithPausesKeepTheirLengthTheirMotionAndPictureAndSo
 
   spinFor(3s);
   const std::optional<double> earlyStaged = flashFor(200ms);
-  ASSERT_TRUE(earlyStaged) << "the early beep did not play";
+  ASSERT_TRUE(earlyStaged) << "the early beep did not play, or not so that its moment is known";
   spinFor(900ms);
   const double acrossFragmentsAt = clock.now();
   pauseFor(6s, [&] { window.turnWhite(); });
@@ -103,7 +104,7 @@ TEST_F(RecordingTest, minutesWithPausesKeepTheirLengthTheirMotionAndPictureAndSo
   spinFor(32s);
   const double lateFlashAt = clock.now();
   const std::optional<double> lateStaged = flashFor(300ms);
-  ASSERT_TRUE(lateStaged) << "the late beep did not play";
+  ASSERT_TRUE(lateStaged) << "the late beep did not play, or not so that its moment is known";
   spinFor(2300ms);
   clock.halt();
   ASSERT_EQ(harness().stop(), path);
@@ -138,19 +139,22 @@ TEST_F(RecordingTest, minutesWithPausesKeepTheirLengthTheirMotionAndPictureAndSo
       << "at " << stillAfterResume << " s the file still shows the picture of " << std::prev(next)->time
       << " s, from before the pause";
 
-  const FlashAndBeepInFile early = findFlashAndBeep(movie);
+  // The early pair ends before the white of the long pause, which the file
+  // shows a little before the recorded clock's time of the pause: the file
+  // begins with the first picture, the clock once the start completed.
+  const FlashAndBeepInFile early =
+      findFlashAndBeep(movie, std::numeric_limits<double>::lowest(), acrossFragmentsAt - 0.5);
   const FlashAndBeepInFile late = findFlashAndBeep(movie, lateFlashAt - 1);
   ASSERT_GE(early.flash, 0) << "no early flash in the file";
   ASSERT_GE(early.beep, 0) << "no early beep in the file";
   ASSERT_GE(late.flash, 0) << "no late flash in the file";
   ASSERT_GE(late.beep, 0) << "no late beep in the file";
-  const double drift = leastDrift(early, late);
+  const double drift = leastDrift(early, *earlyStaged, late, *lateStaged);
   std::cout << "A/V offset (picture - sound) early at " << early.beep << " s: " << early.offset() * 1000
             << " ms, staged " << *earlyStaged * 1000 << " ms apart; late at " << late.beep
             << " s: " << late.offset() * 1000 << " ms, staged " << *lateStaged * 1000 << " ms apart; drift at least "
             << drift * 1000 << " ms\n";
-  EXPECT_LE(std::abs(early.offset()), flashBeepTolerance);
-  EXPECT_LE(std::abs(late.offset()), flashBeepTolerance);
-  // The test's own delay from beep to flash may differ between the two.
-  EXPECT_LE(drift, driftTolerance + std::abs(*lateStaged - *earlyStaged)) << "picture and sound drifted apart";
+  EXPECT_LE(std::abs(early.recorderOffset(*earlyStaged)), flashBeepTolerance);
+  EXPECT_LE(std::abs(late.recorderOffset(*lateStaged)), flashBeepTolerance);
+  EXPECT_LE(drift, driftTolerance) << "picture and sound drifted apart";
 }

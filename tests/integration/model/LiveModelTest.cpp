@@ -155,12 +155,12 @@ void expectLiveStream(const QString& recording, QSize size) {
   EXPECT_EQ(decodeVideo(recording).frames, facts.pictures);
 }
 
-void expectFlashWithBeep(const QString& file, const char* what) {
+void expectFlashWithBeep(const QString& file, const char* what, double staged) {
   const FlashAndBeepInFile found = findFlashAndBeep(RecordedMovie::read(file));
   ASSERT_GE(found.flash, 0) << what << ": no white picture";
   ASSERT_GE(found.beep, 0) << what << ": no beep";
   std::cout << what << ": picture - sound " << found.offset() * 1000 << " ms\n";
-  EXPECT_LE(std::abs(found.offset()), flashBeepTolerance)
+  EXPECT_LE(std::abs(found.recorderOffset(staged)), flashBeepTolerance)
       << what << ": flash at " << found.flash << " s, beep at " << found.beep << " s";
 }
 
@@ -203,7 +203,7 @@ TEST_F(LiveModelTest, goesLiveWithARecordingOfItsOwnAndTheServerCarriesPictureAn
   const QString recording = recordingOf(key);
   ASSERT_FALSE(recording.isEmpty());
   expectLiveStream(recording, recordedArea.size());
-  expectFlashWithBeep(recording, "the server's recording");
+  expectFlashWithBeep(recording, "the server's recording", *staged);
   // The local copy plays; its sync is the recording tests' matter.
   const QString file = model().session().latestSavedItem()->url;
   EXPECT_TRUE(file.endsWith(u".mp4"_s));
