@@ -379,37 +379,41 @@ TEST_F(MediaFileWriterFile, aTrackEndsWithItsLastPictureAfterAStillStretch) {
   }
 }
 
-// Sound that begins a little after the session, as the capture's first block
-// does, and ends part way into the encoder's last frame: the finished track
-// plays to its last sample.
-TEST_F(MediaFileWriterFile, theSoundKeepsItsLastSamples) {
-  constexpr int offset = 480;
+// Sound that begins after the session, as the capture's first block does
+// (within the encoder's priming, or a good while later when the sound server
+// answers after the first picture), and ends part way into the encoder's
+// last frame: the finished track plays to its last sample, and no further.
+TEST_F(MediaFileWriterFile, theSoundKeepsItsLastSamplesAndEndsThere) {
   constexpr int length = toneSampleRate;
-  const QString path = root() + QStringLiteral("/end.m4a");
-  auto writer = create(QStringLiteral("end.m4a"));
-  ASSERT_TRUE(writer && writer->addAudioInput(AudioTrackSettings{}));
-  writer->setMovieFragmentInterval(1);
-  ASSERT_TRUE(writer->startWriting());
-  const MediaTime origin = MediaTime::hostTimeNow();
-  writer->startSession(origin);
-  for (int first = 0; first < length; first += 480) {
-    const auto block = AudioSampleBuffer::pcm16Stereo(toneBlock(first, 480, 0.5), toneSampleRate,
-                                                      origin + MediaTime(offset + first, toneSampleRate));
-    ASSERT_TRUE(waitFor([&] { return writer->isAudioReadyForMoreData(); }));
-    ASSERT_TRUE(writer->appendAudio(block)) << "at " << first;
-  }
-  ASSERT_TRUE(finishWriting(*writer));
-  ASSERT_EQ(writer->status(), Status::completed) << writer->errorDescription().value_or(QString()).toStdString();
+  for (const int offset : {480, toneSampleRate * 3 / 10}) {
+    SCOPED_TRACE(offset);
+    const QString name = QStringLiteral("end-%1.m4a").arg(offset);
+    auto writer = create(name);
+    ASSERT_TRUE(writer && writer->addAudioInput(AudioTrackSettings{}));
+    writer->setMovieFragmentInterval(1);
+    ASSERT_TRUE(writer->startWriting());
+    const MediaTime origin = MediaTime::hostTimeNow();
+    writer->startSession(origin);
+    for (int first = 0; first < length; first += 480) {
+      const auto block = AudioSampleBuffer::pcm16Stereo(toneBlock(first, 480, 0.5), toneSampleRate,
+                                                        origin + MediaTime(offset + first, toneSampleRate));
+      ASSERT_TRUE(waitFor([&] { return writer->isAudioReadyForMoreData(); }));
+      ASSERT_TRUE(writer->appendAudio(block)) << "at " << first;
+    }
+    ASSERT_TRUE(finishWriting(*writer));
+    ASSERT_EQ(writer->status(), Status::completed) << writer->errorDescription().value_or(QString()).toStdString();
 
-  const std::optional<ProbedMovie> movie = probeMovie(path);
-  ASSERT_TRUE(movie);
-  const ProbedStream* sound = movie->first(AVMEDIA_TYPE_AUDIO);
-  ASSERT_TRUE(sound);
-  // To the millisecond the movie counts in, and at most the encoder's last
-  // frame of padding after it.
-  const double end = static_cast<double>(offset + length) / toneSampleRate;
-  EXPECT_GE(sound->start + sound->duration, end - 0.001);
-  EXPECT_LE(sound->start + sound->duration, end + 1024.0 / toneSampleRate);
+    const std::optional<ProbedMovie> movie = probeMovie(root() + u'/' + name);
+    ASSERT_TRUE(movie);
+    const ProbedStream* sound = movie->first(AVMEDIA_TYPE_AUDIO);
+    ASSERT_TRUE(sound);
+    // To the millisecond the movie counts in, and at most the encoder's last
+    // frame of padding after it.
+    const double end = static_cast<double>(offset + length) / toneSampleRate;
+    EXPECT_GE(sound->start + sound->duration, end - 0.001);
+    EXPECT_LE(sound->start + sound->duration, end + 1024.0 / toneSampleRate);
+    EXPECT_LE(movie->duration, end + 1024.0 / toneSampleRate);
+  }
 }
 
 // A screen that changes only once a second, as under a ticking clock: its

@@ -102,11 +102,15 @@ class PacketCopier {
     if (next.pts > packet.pts) packet.duration = std::min(packet.duration, next.pts - packet.pts);
   }
 
-  // The track's length as the demuxer gives it, counted from its first packet.
+  // Where the demuxer says the track ends. Its figure is a length from the
+  // first packet for a track that decodes from before the movie's start (the
+  // pictures a reordering encoder decodes ahead), but already an end for one
+  // that begins later (sound that came after the first picture), whose
+  // fragments' decode times start where its first packet does.
   int64_t trackEnd(unsigned index) const {
     const int64_t length = input_->streams[index]->duration;
     if (firstDts_[index] == AV_NOPTS_VALUE || length == AV_NOPTS_VALUE || length <= 0) return AV_NOPTS_VALUE;
-    return firstDts_[index] + length;
+    return std::min<int64_t>(firstDts_[index], 0) + length;
   }
 
   AVFormatContext* input_;
