@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <ostream>
+#include <utility>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -123,34 +125,68 @@ TEST_F(MediaFileWriterAudioOnly, m4aHoldsOneAacTrackAndTheTone) {
   expectTone(path, plan.seconds, plan.toneAmplitude);
 }
 
-// A gap in the capture's times is filled with silence: the tone after it
-// plays at its own time, not early.
-TEST_F(MediaFileWriterAudioOnly, aGapInTheTimesBecomesSilence) {
-  const QString path = root() + QStringLiteral("/gap.m4a");
-  QString error;
-  auto writer = FfmpegMediaFileWriterFactory().create(path, error);
-  ASSERT_TRUE(writer) << error.toStdString();
-  ASSERT_TRUE(writer->addAudioInput(AudioTrackSettings{}));
-  ASSERT_TRUE(writer->startWriting());
-  const MediaTime origin = MediaTime::hostTimeNow();
-  writer->startSession(origin);
-  // One second of tone, half a second missing, one more second.
-  for (int64_t first = 0; first < 2.5 * toneSampleRate; first += 480) {
-    if (first >= toneSampleRate && first < 1.5 * toneSampleRate) continue;
-    const auto buffer = AudioSampleBuffer::pcm16Stereo(toneBlock(first, 480, 0.5), toneSampleRate,
-                                                       origin + MediaTime(first, toneSampleRate));
-    ASSERT_TRUE(waitFor([&] { return writer->isAudioReadyForMoreData(); }));
-    ASSERT_TRUE(writer->appendAudio(buffer)) << "at " << first;
+// How far decoded sound is from the tone at its own sample times: small
+// where the tone plays at its time, about its amplitude where it is early or
+// late.
+double mismatchWithTheTone(const std::vector<float>& samples, size_t begin, size_t end, double amplitude) {
+  double sum = 0;
+  for (size_t i = begin; i < end; ++i) {
+    const double expected = amplitude * std::sin(2 * std::numbers::pi * toneFrequency * double(i) / toneSampleRate);
+    sum += (samples[i] - expected) * (samples[i] - expected);
   }
-  ASSERT_TRUE(finishWriting(*writer));
-  ASSERT_EQ(writer->status(), MediaFileWriter::Status::completed);
+  return std::sqrt(sum / double(end - begin));
+}
 
-  const std::vector<float> samples = decodeAudioChannel(path, 0);
-  ASSERT_NEAR(samples.size() / double(toneSampleRate), 2.5, 0.05);
-  const auto at = [](double seconds) { return static_cast<size_t>(seconds * toneSampleRate); };
-  EXPECT_NEAR(rootMeanSquare(samples, at(0.1), at(0.9)), 0.354, 0.018);
-  EXPECT_LT(rootMeanSquare(samples, at(1.1), at(1.4)), 0.001);
-  EXPECT_NEAR(rootMeanSquare(samples, at(1.6), at(2.4)), 0.354, 0.018);
+// A second of tone, then a second more whose times resume elsewhere than
+// where the first ended, as the capture gives them: after samples it lost
+// (a gap, short or long), or over times already written (silence written
+// while the sound server said nothing, its late sound after). The tone
+// after plays at its own time, neither early nor late: a gap becomes
+// silence and times written twice are written once, so the track ends
+// where the last block does.
+TEST_F(MediaFileWriterAudioOnly, soundAfterABreakInItsTimesPlaysAtItsOwnTime) {
+  struct Break {
+    const char* what;
+    double resumesAt;  // seconds
+  };
+  for (const Break& b : {Break{"half a second lost", 1.5}, Break{"60 ms lost", 1.06},
+                         Break{"60 ms written twice", 0.94}}) {
+    SCOPED_TRACE(b.what);
+    const QString path = root() + QStringLiteral("/break-%1.m4a").arg(b.resumesAt);
+    QString error;
+    auto writer = FfmpegMediaFileWriterFactory().create(path, error);
+    ASSERT_TRUE(writer) << error.toStdString();
+    ASSERT_TRUE(writer->addAudioInput(AudioTrackSettings{}));
+    ASSERT_TRUE(writer->startWriting());
+    const MediaTime origin = MediaTime::hostTimeNow();
+    writer->startSession(origin);
+    // The first second in blocks as long as the silence filler's, which
+    // late sound can begin inside of; the second as the server's.
+    const auto resumed = static_cast<int64_t>(b.resumesAt * toneSampleRate);
+    for (const auto& [from, blockFrames] : {std::pair<int64_t, int>{0, 4800}, std::pair<int64_t, int>{resumed, 480}}) {
+      for (int64_t first = from; first < from + toneSampleRate; first += blockFrames) {
+        const auto buffer = AudioSampleBuffer::pcm16Stereo(toneBlock(first, blockFrames, 0.5), toneSampleRate,
+                                                           origin + MediaTime(first, toneSampleRate));
+        ASSERT_TRUE(waitFor([&] { return writer->isAudioReadyForMoreData(); }));
+        // A block wholly over times written already is left out.
+        const bool written = writer->appendAudio(buffer);
+        if (first + blockFrames > toneSampleRate) EXPECT_TRUE(written) << "at " << first;
+      }
+    }
+    ASSERT_TRUE(finishWriting(*writer));
+    ASSERT_EQ(writer->status(), MediaFileWriter::Status::completed);
+
+    const std::vector<float> samples = decodeAudioChannel(path, 0);
+    const auto at = [](double seconds) { return static_cast<size_t>(seconds * toneSampleRate); };
+    const double end = b.resumesAt + 1.0;
+    // At most the encoder's last frame of padding after the last block.
+    EXPECT_GE(samples.size(), at(end));
+    EXPECT_LE(samples.size(), at(end) + 1024);
+    if (samples.size() < at(end)) continue;
+    EXPECT_LT(mismatchWithTheTone(samples, at(0.1), at(0.9), 0.5), 0.02);
+    if (b.resumesAt > 1.0) EXPECT_LT(rootMeanSquare(samples, at(1.01), at(b.resumesAt - 0.01)), 0.001);
+    EXPECT_LT(mismatchWithTheTone(samples, at(b.resumesAt + 0.1), at(end - 0.1), 0.5), 0.02);
+  }
 }
 
 }  // namespace

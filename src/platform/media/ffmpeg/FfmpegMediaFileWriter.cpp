@@ -16,9 +16,13 @@ constexpr double audioQueueSeconds = 2.0;
 // at 48 kHz) before its queue is woken; a killed recording loses it along
 // with the rest of its last, unfinished fragment.
 constexpr int audioBatchEncoderFrames = 4;
-// Capture timing jitters by a few milliseconds; only a disagreement beyond
-// this between a block's time and the running sample count is a real gap.
-constexpr double audioToleranceSeconds = 0.1;
+// Sound comes with times counted sample by sample from its capture, so a
+// block that parts from the running count by more than time bases round
+// to is a break the capture meant: samples it lost, or times written twice
+// (silence written while the sound server said nothing, then its late
+// sound). Closing the one up or writing the other again would put all the
+// sound after it that much early or late against the picture.
+constexpr double audioToleranceSeconds = 0.001;
 // How often a still picture is written again. With the fragments cut every
 // second, a killed recording keeps a still screen to within about three.
 constexpr int64_t stillRepeatTicks = 2 * VideoEncoder::timeBase.den;
