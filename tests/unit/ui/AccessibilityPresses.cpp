@@ -125,7 +125,11 @@ QString actFault(QQuickItem* control, const QString& action) {
   if (takesSteps(control)) return stepFault(control, node->actionInterface(), action, who);
   if (control->inherits("QQuickComboBox")) {
     const QPointer<QObject> list = control->property("popup").value<QObject*>();
-    const auto opened = [&] { return list && list->property("visible").toBool(); };
+    if (!list) return QStringLiteral("no list to open: ") + who;
+    // Counted as it opens: another program's window that takes the
+    // activation in the same pass of events closes it again.
+    QSignalSpy showings(list, SIGNAL(aboutToShow()));
+    const auto opened = [&] { return !showings.isEmpty(); };
     if (QString early = answerThenClick(node->actionInterface(), action, opened, who); !early.isEmpty()) return early;
     if (!opened()) return action + QStringLiteral(" did not open the list of ") + who;
     QMetaObject::invokeMethod(list, "close");
