@@ -9,10 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cmath>
-#include <set>
-#include <vector>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -81,35 +77,22 @@ Finished waitFor(const Child& child) {
 }
 
 FileFrames framesIn(const std::string& path, int fps) {
-  FileFrames found;
   AVFormatContext* format = nullptr;
-  if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return found;
+  if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return {};
+  std::vector<int64_t> times;
+  double secondsPerUnit = 0;
   if (avformat_find_stream_info(format, nullptr) >= 0) {
     const int video = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    int64_t first = INT64_MAX;
-    int64_t last = INT64_MIN;
-    std::vector<int64_t> times;
+    if (video >= 0) secondsPerUnit = av_q2d(format->streams[video]->time_base);
     AVPacket* packet = av_packet_alloc();
     while (video >= 0 && av_read_frame(format, packet) >= 0) {
-      if (packet->stream_index == video && packet->pts != AV_NOPTS_VALUE) {
-        ++found.frames;
-        first = std::min(first, packet->pts);
-        last = std::max(last, packet->pts);
-        times.push_back(packet->pts);
-      }
+      if (packet->stream_index == video && packet->pts != AV_NOPTS_VALUE) times.push_back(packet->pts);
       av_packet_unref(packet);
     }
     av_packet_free(&packet);
-    if (found.frames > 0) {
-      const double timeBase = av_q2d(format->streams[video]->time_base);
-      found.span = (last - first) * timeBase + 1.0 / fps;
-      std::set<int64_t> intervals;
-      for (const int64_t time : times) intervals.insert(std::llround((time - first) * timeBase * fps));
-      found.intervalsShown = static_cast<int>(intervals.size());
-    }
   }
   avformat_close_input(&format);
-  return found;
+  return framesAt(times, secondsPerUnit, fps);
 }
 
 bool waitUntilReady(const Child& pattern) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BenchFigures.h"
+
 #include <sys/types.h>
 
 #include <string>
@@ -34,14 +36,5 @@ Finished waitFor(const Child& child);
 // repaints; false when it never came.
 bool waitUntilReady(const Child& child);
 
-// The pictures of a file's video track and the time from the first to the
-// end of the last.
-struct FileFrames {
-  int frames = 0;
-  double span = 0;
-  // Frame intervals of the span that hold at least one picture: a grabber
-  // that woke late and then grabbed back to back to catch up has the
-  // frames, not the moments between.
-  int intervalsShown = 0;
-};
+// The pictures of a file's video track; none when it cannot be read.
 FileFrames framesIn(const std::string& path, int fps);

@@ -10,8 +10,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -46,10 +48,19 @@ void passThroughPageCache(const std::string& path, std::vector<uint8_t>& chunk, 
   ::unlink(path.c_str());
 }
 
-[[noreturn]] void work(double seconds, const std::string& path) {
-  // Never outlives the benchmark, nor its own time.
+// Never outlives the benchmark, nor its own time.
+void endWithTheBenchmark(double seconds) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   alarm(static_cast<unsigned>(std::ceil(seconds)) + 1);
+}
+
+[[noreturn]] void spin() {
+  for (volatile uint64_t turns = 0;; turns = turns + 1) {
+  }
+}
+
+[[noreturn]] void work(double seconds, const std::string& path) {
+  endWithTheBenchmark(seconds);
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   auto* memory = static_cast<uint8_t*>(
       mmap(nullptr, memoryBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
@@ -91,6 +102,21 @@ MachineLoad::~MachineLoad() {
   // Each leader's process group is its whole build.
   for (const pid_t leader : leaders_) kill(-leader, SIGKILL);
   for (const pid_t leader : leaders_) waitpid(leader, nullptr, 0);
+}
+
+BusyCores::BusyCores(int cores, double seconds) {
+  if (cores <= 0) return;
+  process_ = fork();
+  if (process_ != 0) return;
+  endWithTheBenchmark(seconds);
+  for (int i = 1; i < cores; ++i) std::thread(spin).detach();
+  spin();
+}
+
+BusyCores::~BusyCores() {
+  if (process_ <= 0) return;
+  kill(process_, SIGKILL);
+  waitpid(process_, nullptr, 0);
 }
 
 double loadAverage() {

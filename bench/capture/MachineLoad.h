@@ -29,5 +29,23 @@ class MachineLoad {
   std::vector<pid_t> leaders_;
 };
 
+// Threads that spin without a pause, keeping `cores` cores busy the way a
+// game or a long computation does, in one process of their own. It stays in
+// the benchmark's session, so that the kernel weighs its threads against the
+// recorder's one by one (a session of its own would be weighed as a whole
+// against the recorder's). Ends by itself after `seconds` at the latest, and
+// when the benchmark dies.
+class BusyCores {
+ public:
+  BusyCores(int cores, double seconds);
+  ~BusyCores();
+
+  BusyCores(const BusyCores&) = delete;
+  BusyCores& operator=(const BusyCores&) = delete;
+
+ private:
+  pid_t process_ = -1;
+};
+
 // The one-minute load average of the machine, as uptime shows it.
 double loadAverage();

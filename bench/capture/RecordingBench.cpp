@@ -3,231 +3,166 @@
 // same moving content, at 30 and 60 fps, and the engine on a still screen.
 // For each run: CPU seconds per recorded second (from the start to the
 // finished file, and for the engine also over the steady part of the
-// recording alone), peak memory, and the frames the file lacks against the
-// frame rate (over the time recorded, and over the span between its first
-// and last frame, which leaves out the start's delay), and the frame
-// intervals of that span with no picture at all: FFmpeg's grabber, when it
-// woke late, grabs back to back until it has as many pictures as the time
-// passed, which fills the count but not the moments it missed. Each run's
-// row comes as soon as it has finished; one that failed says why in place of
-// its figures, and the runs after it still come. For each engine run it
-// then shows where its CPU went while it recorded, stage by stage.
+// recording alone), peak memory, and the changed pictures the file lost:
+// the frame intervals between its first and last picture that hold none.
+// FFmpeg's grabber, when it woke late, grabs back to back until it has as
+// many pictures as the time passed, which fills the count but not the
+// moments it missed, so the frames alone would not tell. For the engine
+// also its own count, and when and where it lost them: the capture late,
+// the writer queue behind, or the encoder's queue full (LossTrace.h). Each
+// run's row comes as soon as it has finished; one that failed says why in
+// place of its figures, and the runs after it still come.
 //
-//   recording_bench [seconds] [moving30 moving60 still hevc30 ...] [load=N]
+// These machines are shared, and one run proves nothing: the runs come in
+// rounds, the engine and FFmpeg one after the other in each (in turns
+// first), so that a noisy minute hits both. At the end, for each kind of
+// recording, the median and the range over the rounds of the pictures lost,
+// the CPU and the peak memory, the engine against FFmpeg round by round,
+// and where the engine's CPU went, stage by stage and thread by thread.
+//
+//   recording_bench [seconds] [moving30 moving60 hevc30 hevc60 still ...]
+//                   [--rounds N] [--busy N] [load=N]
 //   recording_bench start [repeats]
 //
-// Ten seconds and every run by default. load=N runs them all while N busy
-// processes load the machine (see MachineLoad.h). `start` times instead how
-// long the engine and FFmpeg take from the start to the first picture, on
-// the machine as it is and then loaded by three busy processes per core
-// in three sessions, as three parallel builds (three runs each by default). Needs DISPLAY at 1920x1080 with
-// nothing else on it and a PulseAudio server with nothing playing
-// (scripts/test-services gives both). Each run is a child process of its
-// own, so its peak memory is its own; `taskset -c 0,1 recording_bench`
-// gives the two-core figures.
+// Ten seconds, one round and every kind by default. --busy N keeps N cores
+// busy through every run, as a game or a long computation would
+// (BusyCores in MachineLoad.h); load=N runs them all while N processes load
+// the machine as parallel builds do. `start` times instead how long the
+// engine and FFmpeg take from the start to the first picture, on the
+// machine as it is and then loaded by three busy processes per core in
+// three sessions, as three parallel builds (three runs each by default).
+// Needs DISPLAY at 1920x1080 with nothing else on it and a PulseAudio
+// server with nothing playing (scripts/test-services gives both). Each run
+// is a child process of its own, so its peak memory is its own;
+// `taskset -c 0-3 recording_bench` gives the four-core figures.
 #include "BenchChildren.h"
 #include "MachineLoad.h"
 #include "RecordingBenchEngineRun.h"
 #include "RecordingBenchPattern.h"
-#include "RecordingBenchStages.h"
+#include "RecordingBenchSummary.h"
 #include "StartTimes.h"
-#include "capture/engine/RecordingFileSetup.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
-#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr const char* self = "/proc/self/exe";
 
-struct Run {
-  Run(std::string name, int fps, bool hevc = false) : name(std::move(name)), fps(fps), hevc(hevc) {}
+// In the order they run.
+const std::vector<std::pair<std::string, RecordingKind>>& allKinds() {
+  static const std::vector<std::pair<std::string, RecordingKind>> kinds{
+      {"moving30", {"moving 30 fps", 30, false, false}},
+      {"moving60", {"moving 60 fps", 60, false, false}},
+      {"hevc30", {"moving 30 fps HEVC", 30, true, false}},
+      {"hevc60", {"moving 60 fps HEVC", 60, true, false}},
+      {"still", {"still 30 fps", 30, false, true}},
+  };
+  return kinds;
+}
 
-  std::string name;
-  int fps;
-  bool hevc;
-  bool stillScreen = false;
-  double cpuSeconds = 0;
-  double recordedSeconds = 0;
-  long peakKiB = 0;
-  FileFrames file;
-  std::optional<EngineReport> engine;  // the engine's own account of itself
-  std::optional<std::string> failure;  // why it has no figures
-
-  double cpuPerSecond() const { return cpuSeconds / recordedSeconds; }
+struct Options {
+  double seconds = 10;
+  int rounds = 1;
+  int busyCores = 0;
+  int loadProcesses = 0;
+  std::vector<std::string> chosen;  // none: every kind
 };
 
-void printHeader() {
-  std::printf("%-28s %8s %8s %9s %9s %8s %8s %9s %14s %16s\n", "run", "cpu/s", "steady/s", "ms/frame", "peak MiB",
-              "frames", "expected", "missing", "missing(span)", "empty intervals");
-}
-
-// Each run's row as soon as it has finished, a failed one's saying why in
-// place of its figures.
-void print(const Run& run) {
-  if (run.failure) {
-    std::printf("%-28s failed: %s\n", run.name.c_str(), run.failure->c_str());
-    std::fflush(stdout);
-    return;
+// The kinds chosen, in their running order; none when one is unknown.
+std::optional<std::vector<KindRounds>> kindsChosen(const std::vector<std::string>& chosen) {
+  for (const std::string& name : chosen) {
+    const auto& kinds = allKinds();
+    if (std::none_of(kinds.begin(), kinds.end(), [&](const auto& kind) { return kind.first == name; })) {
+      std::fprintf(stderr, "unknown run %s: choose from moving30 moving60 hevc30 hevc60 still\n", name.c_str());
+      return std::nullopt;
+    }
   }
-  const auto expected = static_cast<int>(std::lround(run.fps * run.recordedSeconds));
-  const auto expectedInSpan = static_cast<int>(std::lround(run.fps * run.file.span));
-  char steady[16] = "-";
-  if (run.engine) {
-    std::snprintf(steady, sizeof steady, "%.3f", run.engine->windowCpuSeconds() / run.engine->windowSeconds);
+  std::vector<KindRounds> kinds;
+  for (const auto& [name, kind] : allKinds()) {
+    if (chosen.empty() || std::find(chosen.begin(), chosen.end(), name) != chosen.end()) {
+      kinds.push_back({kind, !kind.stillScreen, {}, {}});
+    }
   }
-  // CPU per picture in the file: what compares when a loaded machine made
-  // one pipeline lose more pictures than the other.
-  const double perFrame = run.file.frames > 0 ? run.cpuSeconds * 1000 / run.file.frames : 0;
-  std::printf("%-28s %8.3f %8s %9.1f %9.1f %8d %8d %9d %14d %16d\n", run.name.c_str(), run.cpuPerSecond(), steady,
-              perFrame, static_cast<double>(run.peakKiB) / 1024, run.file.frames, expected,
-              expected - run.file.frames, expectedInSpan - run.file.frames,
-              expectedInSpan - run.file.intervalsShown);
-  std::fflush(stdout);
+  return kinds;
 }
 
-// The cores this process may run on: what FFmpeg's x265 must be told, as
-// the engine tells its own.
-int usableCores() {
-  cpu_set_t cores;
-  CPU_ZERO(&cores);
-  return sched_getaffinity(0, sizeof cores, &cores) == 0 ? std::max(1, CPU_COUNT(&cores)) : 1;
+bool allRan(const std::vector<KindRounds>& kinds) {
+  const auto ran = [](const std::vector<RunOutcome>& runs) {
+    return std::none_of(runs.begin(), runs.end(), [](const RunOutcome& run) { return run.failure.has_value(); });
+  };
+  return std::all_of(kinds.begin(), kinds.end(),
+                     [&](const KindRounds& kind) { return ran(kind.engine) && ran(kind.ffmpeg); });
 }
 
-// The last line a failed child wrote to its stderr, else how it ended.
-std::string failureOf(const Finished& finished) {
-  std::string errors = finished.errors;
-  while (!errors.empty() && errors.back() == '\n') errors.pop_back();
-  const std::string last = errors.substr(errors.find_last_of('\n') + 1);
-  return last.empty() ? finished.ending : last + " (" + finished.ending + ")";
-}
-
-void engineRun(Run& run, double seconds, const QTemporaryDir& folder) {
-  // The writer never replaces a file.
-  const std::string path = folder.filePath(QStringLiteral("engine.mp4")).toStdString();
-  std::remove(path.c_str());
-  const Child child =
-      spawn({self, "--engine", std::to_string(run.fps), std::to_string(seconds), path, run.hevc ? "hevc" : "h264",
-             run.stillScreen ? "still" : "moving"},
-            folder.filePath(QStringLiteral("engine.out")).toStdString());
-  const Finished finished = waitFor(child);
-  EngineReport report;
-  const bool reported = parseEngineReport(finished.output, report);
-  if (!finished.succeeded || !reported) {
-    // The engine's child says what went wrong on its stdout, unless it
-    // never got to.
-    run.failure = !report.failure.empty() ? report.failure
-                  : finished.succeeded    ? std::string("its report lacks the figures")
-                                          : finished.ending;
-    return;
+// One round of a kind: the engine and FFmpeg, taking turns at going first.
+void runRound(KindRounds& kind, int round, double seconds, const std::string& folder) {
+  const auto engine = [&] {
+    kind.engine.push_back(runEngine(kind.kind, seconds, folder));
+    printRun("engine", round, kind.kind, kind.engine.back());
+  };
+  const auto ffmpeg = [&] {
+    kind.ffmpeg.push_back(runFfmpeg(kind.kind, seconds, folder));
+    printRun("ffmpeg", round, kind.kind, kind.ffmpeg.back());
+  };
+  if (!kind.withFfmpeg) {
+    engine();
+  } else if (round % 2 == 1) {
+    engine();
+    ffmpeg();
+  } else {
+    ffmpeg();
+    engine();
   }
-  run.cpuSeconds = report.cpuSeconds;
-  run.recordedSeconds = report.recordedSeconds;
-  run.engine = report;
-  run.peakKiB = finished.peakKiB;
-  run.file = framesIn(path, run.fps);
 }
 
-void ffmpegRun(Run& run, double seconds, const QTemporaryDir& folder) {
-  const std::string path = folder.filePath(QStringLiteral("ffmpeg.mp4")).toStdString();
-  const char* display = std::getenv("DISPLAY");
-  const auto bitRate = RecordingFileSetup::averageBitRate(1920, 1080);
-  // The presets the engine uses for each codec.
-  const std::vector<std::string> codec =
-      run.hevc ? std::vector<std::string>{"-c:v", "libx265", "-preset", "ultrafast", "-x265-params",
-                                          "pools=" + std::to_string(usableCores()) + ":log-level=error"}
-               : std::vector<std::string>{"-c:v", "libx264", "-preset", "veryfast"};
-  std::vector<std::string> arguments{"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "x11grab",
-                                     "-framerate", std::to_string(run.fps), "-video_size", "1920x1080", "-i",
-                                     display ? display : ":0",
-                                     // Every grabbed picture as it came, none duplicated
-                                     // to fill a constant rate: its frames count as the
-                                     // engine's do.
-                                     "-fps_mode", "passthrough"};
-  arguments.insert(arguments.end(), codec.begin(), codec.end());
-  arguments.insert(arguments.end(), {"-b:v", std::to_string(bitRate), "-t", std::to_string(seconds), path});
-  // At -loglevel error, what FFmpeg writes to stderr is its errors.
-  const Child child = spawn(arguments, folder.filePath(QStringLiteral("ffmpeg.out")).toStdString(),
-                            folder.filePath(QStringLiteral("ffmpeg.err")).toStdString());
-  const Finished finished = waitFor(child);
-  if (!finished.succeeded) {
-    run.failure = failureOf(finished);
-    return;
-  }
-  run.cpuSeconds = finished.cpuSeconds;
-  run.recordedSeconds = seconds;
-  run.peakKiB = finished.peakKiB;
-  run.file = framesIn(path, run.fps);
-}
-
-void printStagesOf(const Run& run) {
-  if (run.engine) printStages(run.name, *run.engine, run.fps, run.file.frames / run.recordedSeconds);
-}
-
-int compare(double seconds, const std::set<std::string>& chosen) {
-  const auto wanted = [&chosen](const char* run) { return chosen.empty() || chosen.count(run) != 0; };
+int compare(const Options& options) {
+  std::optional<std::vector<KindRounds>> kinds = kindsChosen(options.chosen);
+  if (!kinds) return 2;
   const QTemporaryDir folder;
-  std::vector<std::pair<Run, Run>> moving;
-  if (wanted("moving30")) moving.emplace_back(Run{"engine moving 30 fps", 30}, Run{"ffmpeg moving 30 fps", 30});
-  if (wanted("moving60")) moving.emplace_back(Run{"engine moving 60 fps", 60}, Run{"ffmpeg moving 60 fps", 60});
-  if (wanted("hevc30")) {
-    moving.emplace_back(Run{"engine moving 30 fps HEVC", 30, true}, Run{"ffmpeg moving 30 fps HEVC", 30, true});
-  }
-  printHeader();
-  if (!moving.empty()) {
-    const Child pattern = spawn({self, "--pattern"}, folder.filePath(QStringLiteral("pattern.out")).toStdString());
-    if (!waitUntilReady(pattern)) {
-      std::fprintf(stderr, "the moving pattern did not come up (is DISPLAY set?)\n");
-      return 1;
+  const std::string path = folder.path().toStdString();
+  std::printf("%g s per run, %d round%s, on %d cores\n", options.seconds, options.rounds,
+              options.rounds == 1 ? "" : "s", usableCores());
+  printRunHeader();
+  // The moving kinds run over the moving pattern, the still one after it.
+  for (const bool moving : {true, false}) {
+    const auto ofThisScreen = [moving](const KindRounds& kind) { return kind.kind.stillScreen != moving; };
+    if (std::none_of(kinds->begin(), kinds->end(), ofThisScreen)) continue;
+    std::optional<Child> pattern;
+    if (moving) {
+      pattern = spawn({self, "--pattern"}, path + "/pattern.out");
+      if (!waitUntilReady(*pattern)) {
+        std::fprintf(stderr, "the moving pattern did not come up (is DISPLAY set?)\n");
+        return 1;
+      }
     }
-    for (auto& [engine, ffmpeg] : moving) {
-      engineRun(engine, seconds, folder);
-      print(engine);
-      ffmpegRun(ffmpeg, seconds, folder);
-      print(ffmpeg);
+    for (int round = 1; round <= options.rounds; ++round) {
+      for (KindRounds& kind : *kinds) {
+        if (ofThisScreen(kind)) runRound(kind, round, options.seconds, path);
+      }
     }
-    kill(pattern.pid, SIGTERM);
-    waitpid(pattern.pid, nullptr, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  }
-  // A still screen sends no new pictures: its frame counts say nothing.
-  Run still{"engine still 30 fps", 30};
-  still.stillScreen = true;
-  if (wanted("still")) {
-    engineRun(still, seconds, folder);
-    print(still);
-  }
-
-  std::printf("\n");
-  for (const auto& [engine, ffmpeg] : moving) {
-    if (!engine.failure && !ffmpeg.failure && engine.file.frames > 0 && ffmpeg.file.frames > 0) {
-      std::printf("%s: the engine's CPU per recorded second is %.2f of FFmpeg's, per picture %.2f\n",
-                  engine.name.c_str(), engine.cpuPerSecond() / ffmpeg.cpuPerSecond(),
-                  (engine.cpuSeconds / engine.file.frames) / (ffmpeg.cpuSeconds / ffmpeg.file.frames));
+    if (pattern) {
+      kill(pattern->pid, SIGTERM);
+      waitpid(pattern->pid, nullptr, 0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
   }
-  for (const auto& [engine, ffmpeg] : moving) printStagesOf(engine);
-  printStagesOf(still);
-  const bool allRan = !still.failure && std::none_of(moving.begin(), moving.end(), [](const auto& runs) {
-    return runs.first.failure || runs.second.failure;
-  });
-  return allRan ? 0 : 1;
+  printSummary(*kinds);
+  return allRan(*kinds) ? 0 : 1;
 }
 
 // The busy processes come as three builds, as in the slow starts seen.
@@ -239,16 +174,45 @@ void letLoadSettle() { std::this_thread::sleep_for(std::chrono::seconds(8)); }
 int compareStartsQuietAndLoaded(int repeats) {
   const QTemporaryDir folder;
   const std::string path = folder.path().toStdString();
-  bool allRan = compareStarts("the machine as it is", repeats, path);
+  bool ran = compareStarts("the machine as it is", repeats, path);
   const int busy = 3 * usableCores();
   {
     // Bounded: about ten seconds per start of each, and the settling.
     const MachineLoad load(busy, loadBuilds, 30.0 + 20.0 * repeats, path);
     letLoadSettle();
-    allRan &= compareStarts("loaded by " + std::to_string(busy) + " busy processes (CPU, memory, page cache)",
-                            repeats, path);
+    ran &= compareStarts("loaded by " + std::to_string(busy) + " busy processes (CPU, memory, page cache)", repeats,
+                         path);
   }
-  return allRan ? 0 : 1;
+  return ran ? 0 : 1;
+}
+
+// Bounded: every run of every round twice over, and the settling.
+double loadSeconds(const Options& options) {
+  return 60.0 + 2.0 * options.rounds * static_cast<double>(allKinds().size()) * 2 * (options.seconds + 10);
+}
+
+std::optional<Options> optionsFrom(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    const bool valued = argument == "--rounds" || argument == "--busy";
+    if (valued && (i + 1 >= argc || std::atoi(argv[i + 1]) < (argument == "--rounds" ? 1 : 0))) {
+      std::fprintf(stderr, "%s wants a number\n", argument.c_str());
+      return std::nullopt;
+    }
+    if (argument == "--rounds") {
+      options.rounds = std::atoi(argv[++i]);
+    } else if (argument == "--busy") {
+      options.busyCores = std::atoi(argv[++i]);
+    } else if (argument.rfind("load=", 0) == 0) {
+      options.loadProcesses = std::atoi(argument.c_str() + 5);
+    } else if (const double given = std::atof(argument.c_str()); given > 0) {
+      options.seconds = given;
+    } else {
+      options.chosen.push_back(argument);
+    }
+  }
+  return options;
 }
 
 }  // namespace
@@ -270,25 +234,23 @@ int main(int argc, char** argv) {
     return recordWithEngine(std::atoi(argv[2]), std::atof(argv[3]), QString::fromLocal8Bit(argv[4]),
                             std::string(argv[5]) == "hevc", std::string(argv[6]) == "still");
   }
-  double seconds = 10;
-  int busy = 0;
-  std::set<std::string> chosen;
-  for (int i = 1; i < argc; ++i) {
-    if (const std::string argument = argv[i]; argument.rfind("load=", 0) == 0) {
-      busy = std::atoi(argument.c_str() + 5);
-    } else if (const double given = std::atof(argv[i]); given > 0) {
-      seconds = given;
-    } else {
-      chosen.insert(argv[i]);
-    }
-  }
-  if (busy <= 0) return compare(seconds, chosen);
+  const std::optional<Options> options = optionsFrom(argc, argv);
+  if (!options) return 2;
   const QTemporaryDir loadFolder;
-  // Bounded: every run twice over, and the settling.
-  const MachineLoad load(busy, loadBuilds, 60.0 + 10.0 * seconds, loadFolder.path().toStdString());
-  letLoadSettle();
-  std::printf("Loaded by %d busy processes (CPU, memory, page cache); load average %.1f\n", busy, loadAverage());
-  const int result = compare(seconds, chosen);
-  std::printf("load average at the end %.1f\n", loadAverage());
+  std::unique_ptr<BusyCores> busy;
+  std::unique_ptr<MachineLoad> load;
+  if (options->busyCores > 0) busy = std::make_unique<BusyCores>(options->busyCores, loadSeconds(*options));
+  if (options->loadProcesses > 0) {
+    load = std::make_unique<MachineLoad>(options->loadProcesses, loadBuilds, loadSeconds(*options),
+                                         loadFolder.path().toStdString());
+  }
+  if (load) letLoadSettle();
+  if (busy || load) {
+    if (busy) std::printf("%d cores kept busy by another process\n", options->busyCores);
+    if (load) std::printf("Loaded by %d busy processes (CPU, memory, page cache)\n", options->loadProcesses);
+    std::printf("load average %.1f\n", loadAverage());
+  }
+  const int result = compare(*options);
+  if (busy || load) std::printf("load average at the end %.1f\n", loadAverage());
   return result;
 }

@@ -1,6 +1,8 @@
 #include "RecordingBenchEngineRun.h"
 
+#include "EncoderThreads.h"
 #include "EngineHarness.h"
+#include "LossTrace.h"
 #include "RecordingBenchThreads.h"
 #include "StillRestartWatch.h"
 
@@ -118,11 +120,21 @@ bool awaitStillRestart(const ThreadSnapshot& atStart) {
   return true;
 }
 
+// The names of the threads that may open the video encoder (see
+// RecordingBenchStages.cpp).
+const std::vector<std::string> encoderOpeners{
+    threadNameOf("media.prepare"), threadNameOf("media.video-encode"), threadNameOf("com.brivora.engine")};
+
 }  // namespace
 
 int recordWithEngine(int fps, double seconds, const QString& path, bool hevc, bool stillScreen) {
   earlierHandler = qInstallMessageHandler(keepLastWarning);
-  EngineHarness harness;
+  LossTrace trace(fps);
+  XcbScreenCaptureService realScreens;
+  FfmpegMediaFileWriterFactory realWriters;
+  TracedScreenCapture screens(realScreens, trace);
+  TracedWriterFactory writers(realWriters, trace);
+  EngineHarness harness({}, nullptr, {&screens, &writers, {}});
   if (!harness.startIdleMonitor()) return failed("the system sound never came");
   RecordingSessionRequest request;
   request.mode = CaptureTargetMode::fullScreen;
@@ -130,6 +142,7 @@ int recordWithEngine(int fps, double seconds, const QString& path, bool hevc, bo
   request.useHEVC = hevc;
   request.outputPath = path;
   const double cpuBefore = cpuSeconds();
+  const double startedAt = MediaTime::hostTimeNow().seconds();
   if (const auto error = harness.start(request)) {
     return failed("the recording did not start: " + error->message.toStdString());
   }
@@ -142,11 +155,11 @@ int recordWithEngine(int fps, double seconds, const QString& path, bool hevc, bo
     harness.stop();
     return failed("the encoder's stream, which a still picture's first repeat restarts, did not settle");
   }
-  const ThreadSnapshot windowStart = snapshotOfThisProcess();
+  ThreadSnapshot windowStart = snapshotOfThisProcess();
   QElapsedTimer window;
   window.start();
   runEventLoopFor(seconds - warmUp);
-  const ThreadSnapshot windowEnd = snapshotOfThisProcess();
+  ThreadSnapshot windowEnd = snapshotOfThisProcess();
   const double windowSeconds = static_cast<double>(window.nsecsElapsed()) / 1e9;
   const double recorded = static_cast<double>(clock.nsecsElapsed()) / 1e9;
   if (!harness.stop()) {
@@ -156,11 +169,16 @@ int recordWithEngine(int fps, double seconds, const QString& path, bool hevc, bo
   }
   std::printf("cpu %.3f recorded %.3f\n", cpuSeconds() - cpuBefore, recorded);
   std::printf("window %.3f\n", windowSeconds);
+  if (const std::optional<X264Threads> x264 = x264ThreadsIn(path.toStdString())) {
+    nameX264Threads(windowStart, *x264, encoderOpeners);
+    nameX264Threads(windowEnd, *x264, encoderOpeners);
+  }
   const WindowUse used = useBetween(windowStart, windowEnd);
   for (const auto& [name, use] : used.threads) std::printf("thread %.4f %ld %s\n", use.seconds, use.wakeups, name.c_str());
   std::printf("ended %.4f %ld %s\n", used.ended.seconds, used.ended.wakeups, endedNames(used.endedNames).c_str());
   std::printf("reading %.4f\n", used.readingSeconds);
   std::printf("dropped %d\n", harness.engine().droppedFramesOfLastSession());
+  for (const LossTrace::Loss& loss : trace.losses()) std::printf("lost %.3f %s\n", loss.seconds - startedAt, nameOf(loss.cause));
   std::printf("convert %.3f\n", conversionMilliseconds());
   return 0;
 }

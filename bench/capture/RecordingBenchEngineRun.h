@@ -14,7 +14,8 @@
 //                                         has settled, which makes the
 //                                         recording that much longer
 //   thread <cpu seconds> <wakeups> <name> each thread name's share of it,
-//                                         and how often it was woken
+//                                         and how often it was woken; x264's
+//                                         threads named after what they do
 //   ended <cpu seconds> <wakeups> <names> the share of the threads that
 //                                         ended in the window, and how
 //                                         many of each name it began with
@@ -23,6 +24,9 @@
 //                                         share of the ended ones holds
 //   dropped <pictures>                    changed pictures the engine had
 //                                         and the file did not get
+//   lost <seconds> <cause>                a changed picture lost, when
+//                                         (from the start call) and where
+//                                         (see LossTrace)
 //   convert <milliseconds>                one frame's BGRA to I420, as the
 //                                         encoder converts it
 // or, when it could not, `failed <why>` alone. Returns the process's exit

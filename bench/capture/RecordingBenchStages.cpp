@@ -1,5 +1,7 @@
 #include "RecordingBenchStages.h"
 
+#include "EncoderThreads.h"
+
 #include <algorithm>
 #include <optional>
 #include <cstdio>
@@ -8,35 +10,35 @@
 
 namespace {
 
-// Threads are named after their queues, cut to the last 15 characters.
-std::string threadName(const std::string& queue) { return queue.size() > 15 ? queue.substr(queue.size() - 15) : queue; }
-
 struct Stage {
   const char* label;
   std::vector<std::string> threads;
 };
 
-const std::string writerThread = threadName("com.brivora.writer");
+const std::string writerThread = threadNameOf("com.brivora.writer");
 
 const std::vector<Stage>& stages() {
   static const std::vector<Stage> all{
       {"capture thread (grab, pointer, fitting)", {"screen capture"}},
       {"writer queue (checks, composing, hand-off)", {writerThread}},
-      {"audio (sound client and routing, AAC)", {"threaded-ml", threadName("media.audio-encode")}},
+      {"audio (sound client and routing, AAC)", {"threaded-ml", threadNameOf("media.audio-encode")}},
       {"main thread (event loop)", {mainThreadName}},
   };
   return all;
 }
 
-// The encoder's worker threads take the name of the thread that opened it:
-// the one that makes the usual recording's track ahead of it, the engine's
-// control queue when none was made for the recording's settings (the timer
-// that fills silence has that name too; the queue itself sleeps while the
-// recording runs), or the encoding queue, which feeds it and opens a fresh
-// one after a still stretch.
+// The encoding queue feeds the encoder. x264's threads are named after what
+// they do (see EncoderThreads.h); x265's, and x264's when that could not be
+// told, take the name of the thread that opened the encoder: the one that
+// makes the usual recording's track ahead of it, the engine's control queue
+// when none was made for the recording's settings (the timer that fills
+// silence has that name too; the queue itself sleeps while the recording
+// runs), or the encoding queue, which opens a fresh one after a still
+// stretch.
+const std::string encodingQueue = threadNameOf("media.video-encode");
 const Stage encoderStage{"encoder (its threads and its feeding)",
-                         {threadName("media.video-encode"), threadName("media.prepare"),
-                          threadName("com.brivora.engine")}};
+                         {encodingQueue, x264FrameThreadName, x264LookaheadName,
+                          x264LookaheadHelperName, threadNameOf("media.prepare"), threadNameOf("com.brivora.engine")}};
 
 }  // namespace
 
@@ -44,6 +46,24 @@ double EngineReport::windowCpuSeconds() const {
   double sum = 0;
   for (const auto& [name, use] : threads) sum += use.seconds;
   return sum + ended.seconds;
+}
+
+void EngineReport::add(const EngineReport& other) {
+  cpuSeconds += other.cpuSeconds;
+  recordedSeconds += other.recordedSeconds;
+  windowSeconds += other.windowSeconds;
+  for (const auto& [name, use] : other.threads) {
+    threads[name].seconds += use.seconds;
+    threads[name].wakeups += use.wakeups;
+  }
+  ended.seconds += other.ended.seconds;
+  ended.wakeups += other.ended.wakeups;
+  if (endedNames.empty()) endedNames = other.endedNames;
+  readingSeconds += other.readingSeconds;
+  conversionMs = (conversionMs * rounds + other.conversionMs * other.rounds) / (rounds + other.rounds);
+  droppedFrames += other.droppedFrames;
+  losses.insert(losses.end(), other.losses.begin(), other.losses.end());
+  rounds += other.rounds;
 }
 
 bool parseEngineReport(const std::string& output, EngineReport& report) {
@@ -77,6 +97,11 @@ bool parseEngineReport(const std::string& output, EngineReport& report) {
       report.conversionMs = first;
     } else if (std::sscanf(line.c_str(), "dropped %d", &count) == 1) {
       report.droppedFrames = count;
+    } else if (std::sscanf(line.c_str(), "lost %lf %255s", &first, name) == 2) {
+      for (const auto cause : {LossTrace::Cause::captureLate, LossTrace::Cause::writerQueueBehind,
+                               LossTrace::Cause::encoderBehind}) {
+        if (std::string(name) == nameOf(cause)) report.losses.push_back({first, cause});
+      }
     }
   }
   return totals && report.windowSeconds > 0;
@@ -85,8 +110,8 @@ bool parseEngineReport(const std::string& output, EngineReport& report) {
 void printStages(const std::string& run, const EngineReport& report, int fps, double encodedPerSecond) {
   const double window = report.windowSeconds;
   const double ticks = window * fps;
-  std::printf("\n%s: the steady %.1f s (%.0f frame intervals); the engine lost %d changed pictures\n", run.c_str(),
-              window, ticks, report.droppedFrames);
+  std::printf("\n%s: the steady %.1f s (%.0f frame intervals) of %d round%s; the engine lost %d changed pictures\n",
+              run.c_str(), window, ticks, report.rounds, report.rounds == 1 ? "" : "s", report.droppedFrames);
   std::printf("  %-46s %11s %10s %10s\n", "stage", "% of a core", "ms/frame", "wakeups/s");
   const auto line = [&](const std::string& label, double seconds, std::optional<long> wakeups = std::nullopt) {
     std::printf("  %-46s %11.2f %10.3f", label.c_str(), seconds / window * 100, seconds / ticks * 1000);
@@ -121,7 +146,10 @@ void printStages(const std::string& run, const EngineReport& report, int fps, do
     }
     line(stage.label, sum.seconds, sum.wakeups);
     if (parts.size() > 1) {
-      for (const auto& [name, use] : parts) line("  " + name, use.seconds, use.wakeups);
+      for (const auto& [name, use] : parts) {
+        const bool feeds = name == encodingQueue;
+        line("  " + name + (feeds ? " (feeding)" : ""), use.seconds, use.wakeups);
+      }
     }
     return sum.seconds;
   };

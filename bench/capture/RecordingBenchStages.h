@@ -1,9 +1,11 @@
 #pragma once
 
+#include "LossTrace.h"
 #include "RecordingBenchThreads.h"
 
 #include <map>
 #include <string>
+#include <vector>
 
 // What an engine run reported about itself (see RecordingBenchEngineRun.h).
 struct EngineReport {
@@ -16,9 +18,13 @@ struct EngineReport {
   double readingSeconds = 0;   // at most this of `ended` went to reading them
   double conversionMs = 0;     // BGRA to I420, one frame
   int droppedFrames = 0;       // changed pictures the engine lost
+  std::vector<LossTrace::Loss> losses;  // seconds from the start call
   std::string failure;         // why the run gave no figures
+  int rounds = 1;              // the runs summed in it
 
   double windowCpuSeconds() const;
+  // Sums another run's figures into this one.
+  void add(const EngineReport& other);
 };
 
 // False when the output lacks the figures (then `failure` may say why).

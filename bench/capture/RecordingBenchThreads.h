@@ -6,6 +6,11 @@
 
 inline constexpr const char* mainThreadName = "main";
 
+// Threads are named after their queues, cut to the last 15 characters.
+inline std::string threadNameOf(const std::string& queue) {
+  return queue.size() > 15 ? queue.substr(queue.size() - 15) : queue;
+}
+
 // What a thread has used so far: CPU seconds (user and system) and the
 // times it went to sleep and was woken again (voluntary context switches),
 // which is what every hop from one queue to another costs.

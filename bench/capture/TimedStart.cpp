@@ -47,12 +47,11 @@ class TimedStream : public VideoCaptureStream {
   StartTimeline& timeline_;
 };
 
-class TimedWriter : public MediaFileWriter {
+class TimedWriter : public ForwardingWriter {
  public:
   TimedWriter(std::unique_ptr<MediaFileWriter> real, StartTimeline& timeline)
-      : real_(std::move(real)), timeline_(timeline) {}
+      : ForwardingWriter(std::move(real)), timeline_(timeline) {}
 
-  void setMovieFragmentInterval(double seconds) override { real_->setMovieFragmentInterval(seconds); }
   bool addVideoInput(const VideoTrackSettings& settings) override {
     const bool added = real_->addVideoInput(settings);
     timeline_.mark(StartStage::videoEncoderOpen);
@@ -68,26 +67,13 @@ class TimedWriter : public MediaFileWriter {
     timeline_.mark(StartStage::headerWritten);
     return started;
   }
-  void startSession(MediaTime sourceTime) override { real_->startSession(sourceTime); }
-  bool isVideoReadyForMoreData() const override { return real_->isVideoReadyForMoreData(); }
   bool appendVideo(const PixelBufferRef& frame, MediaTime pts) override {
     const bool appended = real_->appendVideo(frame, pts);
     if (appended) timeline_.mark(StartStage::firstPictureWritten);
     return appended;
   }
-  bool appendUnchangedVideo(MediaTime pts) override { return real_->appendUnchangedVideo(pts); }
-  bool appendLastPictureUntil(MediaTime pts) override { return real_->appendLastPictureUntil(pts); }
-  bool isAudioReadyForMoreData() const override { return real_->isAudioReadyForMoreData(); }
-  bool appendAudio(const AudioSampleBuffer& buffer) override { return real_->appendAudio(buffer); }
-  void markVideoFinished() override { real_->markVideoFinished(); }
-  void markAudioFinished() override { real_->markAudioFinished(); }
-  void finishWriting(std::function<void()> completion) override { real_->finishWriting(std::move(completion)); }
-  void cancelWriting() override { real_->cancelWriting(); }
-  Status status() const override { return real_->status(); }
-  std::optional<QString> errorDescription() const override { return real_->errorDescription(); }
 
  private:
-  std::unique_ptr<MediaFileWriter> real_;
   StartTimeline& timeline_;
 };
 
@@ -118,9 +104,8 @@ std::unique_ptr<VideoCaptureStream> TimedScreenCapture::createStream(const Captu
   return std::make_unique<TimedStream>(std::move(stream), timeline_);
 }
 
-std::unique_ptr<MediaFileWriter> TimedWriterFactory::create(const QString& path, QString& error) {
-  auto writer = real_.create(path, error);
-  timeline_.mark(StartStage::fileReserved);
-  if (!writer) return nullptr;
+void TimedWriterFactory::created() { timeline_.mark(StartStage::fileReserved); }
+
+std::unique_ptr<MediaFileWriter> TimedWriterFactory::wrap(std::unique_ptr<MediaFileWriter> writer) {
   return std::make_unique<TimedWriter>(std::move(writer), timeline_);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/display/ScreenCapture.h"
-#include "platform/media/MediaFileWriter.h"
+#include "ForwardingServices.h"
 
 #include <chrono>
 #include <mutex>
@@ -46,34 +45,29 @@ inline const std::string firstPictureWritten = "first picture given to the encod
 }  // namespace StartStage
 
 // The real screen capture, with the start's moments marked on the way.
-class TimedScreenCapture : public ScreenCaptureService {
+class TimedScreenCapture : public ForwardingScreenCapture {
  public:
-  TimedScreenCapture(ScreenCaptureService& real, StartTimeline& timeline) : real_(real), timeline_(timeline) {}
+  TimedScreenCapture(ScreenCaptureService& real, StartTimeline& timeline)
+      : ForwardingScreenCapture(real), timeline_(timeline) {}
 
   std::optional<ShareableContent> shareableContent(QString& error) override;
   std::unique_ptr<VideoCaptureStream> createStream(const CaptureFilter& filter,
                                                    const CaptureConfiguration& configuration, SerialQueue& queue,
                                                    FrameHandler onFrame, StopHandler onStop) override;
-  PixelBufferRef captureImage(const CaptureFilter& filter, const CaptureConfiguration& configuration,
-                              QString& error) override {
-    return real_.captureImage(filter, configuration, error);
-  }
-  void prepareFrames(int width, int height) override { real_.prepareFrames(width, height); }
 
  private:
-  ScreenCaptureService& real_;
   StartTimeline& timeline_;
 };
 
 // The real file writers, with the start's moments marked on the way.
-class TimedWriterFactory : public MediaFileWriterFactory {
+class TimedWriterFactory : public WrappingWriterFactory {
  public:
-  TimedWriterFactory(MediaFileWriterFactory& real, StartTimeline& timeline) : real_(real), timeline_(timeline) {}
-
-  std::unique_ptr<MediaFileWriter> create(const QString& path, QString& error) override;
-  void prepareVideoTrack(const VideoTrackSettings& settings) override { real_.prepareVideoTrack(settings); }
+  TimedWriterFactory(MediaFileWriterFactory& real, StartTimeline& timeline)
+      : WrappingWriterFactory(real), timeline_(timeline) {}
 
  private:
-  MediaFileWriterFactory& real_;
+  std::unique_ptr<MediaFileWriter> wrap(std::unique_ptr<MediaFileWriter> writer) override;
+  void created() override;
+
   StartTimeline& timeline_;
 };

@@ -1,13 +1,17 @@
 // What going live while recording costs: the engine records a moving
-// 1920x1080 screen at 30 fps into an MP4 file and broadcasts it at 4500 kb/s
-// to the nginx ingest, to one destination and to two, beside FFmpeg doing the
-// same job in one process (x11grab and the sound server's monitor, one
-// libx264 encode into the file and one, without B-frames, into the server).
-// For each run: CPU seconds per recorded second, and the pictures the file
-// and each server recording lack against the frame rate; for the engine also
-// the pictures its live encoder had to drop.
+// 1920x1080 screen into an MP4 file and broadcasts it at 4500 kb/s to the
+// nginx ingest, to one destination and to two, beside FFmpeg doing the same
+// job in one process (x11grab and the sound server's monitor, one libx264
+// encode into the file and one, without B-frames, into the server), at the
+// same frame rate. For each run: CPU seconds per recorded second, and the
+// changed pictures the file and each server recording lost, counted as
+// recording_bench counts them (the frame intervals between the first picture
+// and the last that hold none); for the engine also the pictures its live
+// encoder had to drop. It ends with the medians over the rounds, with one
+// destination, of the pictures lost.
 //
-//   live_recording_bench [seconds] [rounds]        (20 s, 1 round by default)
+//   live_recording_bench [seconds] [rounds] [fps]   (20 s, 1 round, 30 fps
+//                                                     by default)
 //
 // Needs DISPLAY at 1920x1080 with nothing else on it, a PulseAudio server and
 // the nginx ingest of scripts/test-services:
@@ -44,7 +48,6 @@
 namespace {
 
 constexpr const char* self = "/proc/self/exe";
-constexpr int fps = 30;
 constexpr int liveKbps = 4500;
 
 double ownCpuSeconds() {
@@ -69,7 +72,7 @@ std::string serverRecordingOf(const std::string& key) {
 
 // The child that records and goes live with the engine; prints
 // "cpu <s> recorded <s> dropped <pictures>".
-int runEngine(double seconds, const QString& path, const std::vector<std::string>& keys) {
+int runEngine(int fps, double seconds, const QString& path, const std::vector<std::string>& keys) {
   FfmpegStreamEncoderFactory encoders;
   auto coordinator = std::make_unique<LiveBroadcastCoordinator>(
       LiveBroadcastCoordinator::Services{encoders, std::make_shared<SocketConnector>()});
@@ -130,10 +133,10 @@ std::string uniqueKey(const std::string& name, int round) {
   return "bench-" + name + "-" + std::to_string(getpid()) + "-" + std::to_string(round);
 }
 
-bool engineRun(Run& run, double seconds, const QTemporaryDir& folder) {
+bool engineRun(Run& run, int fps, double seconds, const QTemporaryDir& folder) {
   const std::string path = folder.filePath(QString::fromStdString(run.name + ".mp4")).toStdString();
   std::remove(path.c_str());  // the writer never replaces a file
-  std::vector<std::string> arguments{self, "--engine", std::to_string(seconds), path};
+  std::vector<std::string> arguments{self, "--engine", std::to_string(fps), std::to_string(seconds), path};
   arguments.insert(arguments.end(), run.keys.begin(), run.keys.end());
   const Finished finished = waitFor(spawn(arguments, folder.filePath(QStringLiteral("engine.out")).toStdString()));
   if (!finished.succeeded ||
@@ -146,7 +149,7 @@ bool engineRun(Run& run, double seconds, const QTemporaryDir& folder) {
   return true;
 }
 
-bool ffmpegRun(Run& run, double seconds, const QTemporaryDir& folder) {
+bool ffmpegRun(Run& run, int fps, double seconds, const QTemporaryDir& folder) {
   const std::string path = folder.filePath(QStringLiteral("ffmpeg.mp4")).toStdString();
   const char* display = std::getenv("DISPLAY");
   const std::string duration = std::to_string(seconds);
@@ -176,34 +179,43 @@ bool ffmpegRun(Run& run, double seconds, const QTemporaryDir& folder) {
   return true;
 }
 
-void countServerPictures(Run& run) {
+void countServerPictures(Run& run, int fps) {
   // The server closes a recording a moment after its publisher left.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   for (const std::string& key : run.keys) run.server.push_back(framesIn(serverRecordingOf(key), fps));
 }
 
 void printHeader() {
-  std::printf("%-24s %8s %8s %9s %12s %14s %12s\n", "run", "cpu/s", "expected", "file", "server", "server(span)",
-              "live drops");
+  std::printf("%-24s %8s %8s %9s %10s %12s %12s %12s\n", "run", "cpu/s", "expected", "file", "file lost", "server",
+              "server lost", "live drops");
 }
 
-void print(const Run& run) {
+void print(const Run& run, int fps) {
   const auto expected = static_cast<int>(std::lround(fps * run.recordedSeconds));
   std::string server;
-  std::string inSpan;
+  std::string lost;
   for (const FileFrames& recording : run.server) {
     if (!server.empty()) server += "+";
-    if (!inSpan.empty()) inSpan += "+";
+    if (!lost.empty()) lost += "+";
     server += std::to_string(recording.frames);
-    inSpan += std::to_string(static_cast<int>(std::lround(fps * recording.span)) - recording.frames);
+    lost += std::to_string(recording.lost);
   }
   const std::string drops = run.liveDropped >= 0 ? std::to_string(run.liveDropped) : "-";
-  std::printf("%-24s %8.3f %8d %9d %12s %14s %12s\n", run.name.c_str(), run.cpuPerSecond(), expected,
-              run.file.frames, server.c_str(), inSpan.c_str(), drops.c_str());
+  std::printf("%-24s %8.3f %8d %9d %10d %12s %12s %12s\n", run.name.c_str(), run.cpuPerSecond(), expected,
+              run.file.frames, run.file.lost, server.c_str(), lost.c_str(), drops.c_str());
   std::fflush(stdout);
 }
 
-int compare(double seconds, int rounds) {
+// The median over the rounds of a count of the first destination's.
+double medianOf(const std::vector<Run>& runs, int (*count)(const Run&)) {
+  std::vector<double> values;
+  for (const Run& run : runs) {
+    if (!run.server.empty()) values.push_back(count(run));
+  }
+  return spreadOf(values).median;
+}
+
+int compare(double seconds, int rounds, int fps) {
   if (!std::getenv("BRIVORA_RTMP_PORT") || !std::getenv("BRIVORA_RTMP_RECORD_DIR")) {
     std::fprintf(stderr, "no nginx ingest: start scripts/test-services and source its env\n");
     return 1;
@@ -214,9 +226,9 @@ int compare(double seconds, int rounds) {
     std::fprintf(stderr, "the moving pattern did not come up (is DISPLAY set?)\n");
     return 1;
   }
-  std::printf("%d s per run; server: pictures recorded per destination; server(span): pictures missing between "
-              "its first and last\n",
-              static_cast<int>(seconds));
+  std::printf("%d s per run at %d fps; file, server: pictures recorded (per destination); lost: changed pictures "
+              "missing between the first and the last\n",
+              static_cast<int>(seconds), fps);
   printHeader();
   bool allRan = true;
   std::vector<Run> one, two, ffmpeg;
@@ -225,11 +237,11 @@ int compare(double seconds, int rounds) {
     Run dual{"engine, 2 destinations", {uniqueKey("dual-a", round), uniqueKey("dual-b", round)}};
     Run tool{"ffmpeg, 1 destination", {uniqueKey("ffmpeg", round)}};
     for (Run* run : {&single, &dual, &tool}) {
-      const bool ran = run == &tool ? ffmpegRun(*run, seconds, folder) : engineRun(*run, seconds, folder);
+      const bool ran = run == &tool ? ffmpegRun(*run, fps, seconds, folder) : engineRun(*run, fps, seconds, folder);
       allRan &= ran;
       if (!ran) continue;
-      countServerPictures(*run);
-      print(*run);
+      countServerPictures(*run, fps);
+      print(*run, fps);
     }
     one.push_back(single);
     two.push_back(dual);
@@ -248,6 +260,10 @@ int compare(double seconds, int rounds) {
                 "cost %.2f of one\n",
                 mean(one) / mean(ffmpeg), mean(two) / mean(one));
   }
+  const auto fileLost = [](const Run& run) { return run.file.lost; };
+  const auto serverLost = [](const Run& run) { return run.server.front().lost; };
+  std::printf("lost at %d fps: engine file %g, server %g; ffmpeg file %g, server %g\n", fps, medianOf(one, fileLost),
+              medianOf(one, serverLost), medianOf(ffmpeg, fileLost), medianOf(ffmpeg, serverLost));
   return allRan ? 0 : 1;
 }
 
@@ -256,13 +272,15 @@ int compare(double seconds, int rounds) {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "--pattern") return runMovingPattern() ? 0 : 1;
-  if (mode == "--engine" && argc >= 5) {
+  if (mode == "--engine" && argc >= 6) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int appArgc = 1;
     QGuiApplication app(appArgc, argv);
-    return runEngine(std::atof(argv[2]), QString::fromLocal8Bit(argv[3]), std::vector<std::string>(argv + 4, argv + argc));
+    return runEngine(std::atoi(argv[2]), std::atof(argv[3]), QString::fromLocal8Bit(argv[4]),
+                     std::vector<std::string>(argv + 5, argv + argc));
   }
   const double seconds = argc > 1 && std::atof(argv[1]) > 0 ? std::atof(argv[1]) : 20;
   const int rounds = argc > 2 && std::atoi(argv[2]) > 0 ? std::atoi(argv[2]) : 1;
-  return compare(seconds, rounds);
+  const int fps = argc > 3 && std::atoi(argv[3]) > 0 ? std::atoi(argv[3]) : 30;
+  return compare(seconds, rounds, fps);
 }

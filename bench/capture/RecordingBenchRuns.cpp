@@ -1,0 +1,92 @@
+#include "RecordingBenchRuns.h"
+
+#include "BenchChildren.h"
+#include "capture/engine/RecordingFileSetup.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* self = "/proc/self/exe";
+
+// The last line a failed child wrote to its stderr, else how it ended.
+std::string failureOf(const Finished& finished) {
+  std::string errors = finished.errors;
+  while (!errors.empty() && errors.back() == '\n') errors.pop_back();
+  const std::string last = errors.substr(errors.find_last_of('\n') + 1);
+  return last.empty() ? finished.ending : last + " (" + finished.ending + ")";
+}
+
+}  // namespace
+
+int usableCores() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  return sched_getaffinity(0, sizeof cores, &cores) == 0 ? std::max(1, CPU_COUNT(&cores)) : 1;
+}
+
+RunOutcome runEngine(const RecordingKind& kind, double seconds, const std::string& folder) {
+  RunOutcome run;
+  // The writer never replaces a file.
+  const std::string path = folder + "/engine.mp4";
+  std::remove(path.c_str());
+  const Child child = spawn({self, "--engine", std::to_string(kind.fps), std::to_string(seconds), path,
+                             kind.hevc ? "hevc" : "h264", kind.stillScreen ? "still" : "moving"},
+                            folder + "/engine.out");
+  const Finished finished = waitFor(child);
+  EngineReport report;
+  const bool reported = parseEngineReport(finished.output, report);
+  if (!finished.succeeded || !reported) {
+    // The engine's child says what went wrong on its stdout, unless it
+    // never got to.
+    run.failure = !report.failure.empty() ? report.failure
+                  : finished.succeeded    ? std::string("its report lacks the figures")
+                                          : finished.ending;
+    return run;
+  }
+  run.cpuSeconds = report.cpuSeconds;
+  run.recordedSeconds = report.recordedSeconds;
+  run.engine = report;
+  run.peakKiB = finished.peakKiB;
+  run.file = framesIn(path, kind.fps);
+  return run;
+}
+
+RunOutcome runFfmpeg(const RecordingKind& kind, double seconds, const std::string& folder) {
+  RunOutcome run;
+  const std::string path = folder + "/ffmpeg.mp4";
+  const char* display = std::getenv("DISPLAY");
+  const auto bitRate = RecordingFileSetup::averageBitRate(1920, 1080);
+  // The presets the engine uses for each codec.
+  const std::vector<std::string> codec =
+      kind.hevc ? std::vector<std::string>{"-c:v", "libx265", "-preset", "ultrafast", "-x265-params",
+                                           "pools=" + std::to_string(usableCores()) + ":log-level=error"}
+                : std::vector<std::string>{"-c:v", "libx264", "-preset", "veryfast"};
+  std::vector<std::string> arguments{"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "x11grab",
+                                     "-framerate", std::to_string(kind.fps), "-video_size", "1920x1080", "-i",
+                                     display ? display : ":0",
+                                     // Every grabbed picture as it came, none duplicated
+                                     // to fill a constant rate: its frames count as the
+                                     // engine's do.
+                                     "-fps_mode", "passthrough"};
+  arguments.insert(arguments.end(), codec.begin(), codec.end());
+  arguments.insert(arguments.end(), {"-b:v", std::to_string(bitRate), "-t", std::to_string(seconds), path});
+  // At -loglevel error, what FFmpeg writes to stderr is its errors.
+  const Child child = spawn(arguments, folder + "/ffmpeg.out", folder + "/ffmpeg.err");
+  const Finished finished = waitFor(child);
+  if (!finished.succeeded) {
+    run.failure = failureOf(finished);
+    return run;
+  }
+  run.cpuSeconds = finished.cpuSeconds;
+  run.recordedSeconds = seconds;
+  run.peakKiB = finished.peakKiB;
+  run.file = framesIn(path, kind.fps);
+  return run;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "BenchFigures.h"
+#include "RecordingBenchStages.h"
+
+#include <optional>
+#include <string>
+
+// One kind of recording the benchmark compares.
+struct RecordingKind {
+  std::string label;  // "moving 60 fps HEVC"
+  int fps = 30;
+  bool hevc = false;
+  bool stillScreen = false;
+};
+
+// What one run of a pipeline cost and what its file holds.
+struct RunOutcome {
+  double cpuSeconds = 0;
+  double recordedSeconds = 0;
+  long peakKiB = 0;
+  FileFrames file;
+  std::optional<EngineReport> engine;  // the engine's own account of itself
+  std::optional<std::string> failure;  // why it has no figures
+
+  double cpuPerSecond() const { return cpuSeconds / recordedSeconds; }
+  double peakMiB() const { return static_cast<double>(peakKiB) / 1024; }
+};
+
+// Each runs the pipeline as a child process of its own for `seconds`,
+// writing into `folder`.
+RunOutcome runEngine(const RecordingKind& kind, double seconds, const std::string& folder);
+RunOutcome runFfmpeg(const RecordingKind& kind, double seconds, const std::string& folder);
+
+// The cores this process may run on: what FFmpeg's x265 must be told, as
+// the engine tells its own.
+int usableCores();
