@@ -1,5 +1,7 @@
 #include "platform/media/ffmpeg/VideoEncoder.h"
 
+#include "platform/media/ffmpeg/X264Threads.h"
+
 #include <sched.h>
 
 #include <algorithm>
@@ -9,15 +11,14 @@
 namespace {
 
 // x265 sizes its thread pool from every core of the machine, ignoring the
-// affinity the process runs under: hand it the cores we may actually use.
+// affinity the process runs under: hand it the cores we may actually use,
+// and x264 as many threads as they allow.
 int usableCores() {
   cpu_set_t cores;
   CPU_ZERO(&cores);
   if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(1, CPU_COUNT(&cores));
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
-
-constexpr int maxX264Threads = 4;
 
 // A picture can only be held back for reordering behind a later one that
 // it depends on, and the first picture of a stream is a key frame: a stream
@@ -47,15 +48,18 @@ EncoderChoice chooseEncoder(const VideoTrackSettings& settings) {
     // the link carries it.
     if (settings.lowLatency) av_dict_set(&choice.options, "tune", "zerolatency", 0);
     av_dict_set(&choice.options, "profile", settings.highProfile ? "high" : "main", 0);
-    // Left to itself x264 runs 1.5 frame threads per core (12 on 8 cores)
-    // plus as many frames again queued before its lookahead, each thread
-    // and frame some 6 to 10 MiB at 1080p: about 400 MiB, and a fifth more
-    // CPU for the threads' coordination. Four frame threads keep up with
-    // 1080p60 and cost slightly less quality than twelve (frame threads
-    // narrow the motion search); the lookahead run by the caller instead of
-    // a thread of its own changes nothing in the output.
-    av_dict_set(&choice.options, "threads", std::to_string(std::min(usableCores(), maxX264Threads)).c_str(), 0);
-    av_dict_set(&choice.options, "x264-params", "sync-lookahead=0", 0);
+    const X264Threads threads = x264ThreadsFor(settings, usableCores());
+    av_dict_set(&choice.options, "threads", std::to_string(threads.frameThreads).c_str(), 0);
+    // The lookahead runs on a thread of its own, x264's way with frame
+    // threads, shared out to helpers. Run by the thread that feeds the
+    // encoder instead, it took that thread 0.85 of a core at 1080p60, and a
+    // machine busy with other work left it behind: the queue before it
+    // filled and pictures were lost. A live stream has no lookahead to speak
+    // of.
+    if (!settings.lowLatency) {
+      const std::string params = "lookahead-threads=" + std::to_string(threads.lookaheadThreads);
+      av_dict_set(&choice.options, "x264-params", params.c_str(), 0);
+    }
   }
   // A key frame asked for must not lean on what came before: a still
   // picture's key frame is written again on its own.

@@ -1,0 +1,34 @@
+#include "platform/media/ffmpeg/X264Threads.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Measured recording a moving 1920x1080 desktop at 60 fps (124 million
+// pixels a second) with the veryfast preset on an 8-core AMD EPYC: x264's
+// frame threads together used 0.65 of a core, its lookahead 0.82 (0.83 on
+// one thread, 0.81 shared out to three).
+constexpr double pixelsPerSecondMeasured = 1920.0 * 1080 * 60;
+constexpr double frameCoresMeasured = 0.65;
+constexpr double lookaheadCoresMeasured = 0.82;
+constexpr double plannedShareOfACore = 1.0 / 3;
+// Each frame thread holds pictures of its own, about 25 MiB at 1080p: left
+// to itself x264 would run 1.5 per core, some 400 MiB on 8 cores.
+constexpr int maxFrameThreads = 4;
+
+int threadsFor(double cores) { return static_cast<int>(std::ceil(cores / plannedShareOfACore)); }
+
+}  // namespace
+
+X264Threads x264ThreadsFor(const VideoTrackSettings& settings, int usableCores) {
+  const double pixelRate = static_cast<double>(settings.width) * settings.height * settings.expectedFrameRate;
+  const double load = pixelRate / pixelsPerSecondMeasured;
+  const int cores = std::max(1, usableCores);
+  X264Threads threads;
+  // One more frame thread than the work asks for: a picture's motion search
+  // waits for the rows of the picture before it that it reaches.
+  threads.frameThreads = std::clamp(threadsFor(load * frameCoresMeasured) + 1, 1, std::min(cores, maxFrameThreads));
+  threads.lookaheadThreads = std::clamp(threadsFor(load * lookaheadCoresMeasured), 1, cores);
+  return threads;
+}
