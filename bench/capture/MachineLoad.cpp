@@ -55,8 +55,11 @@ void endWithTheBenchmark(double seconds) {
 }
 
 [[noreturn]] void spin() {
-  for (volatile uint64_t turns = 0;; turns = turns + 1) {
+  // Read each turn, so that the loop is not thought to do nothing.
+  volatile bool going = true;
+  while (going) {
   }
+  std::abort();
 }
 
 [[noreturn]] void work(double seconds, const std::string& path) {

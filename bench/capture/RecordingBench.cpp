@@ -41,6 +41,7 @@
 #include "RecordingBenchPattern.h"
 #include "RecordingBenchSummary.h"
 #include "StartTimes.h"
+#include "platform/media/ffmpeg/X264Threads.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "RecordingBenchEngineRun.h"
 
-#include "EncoderThreads.h"
+#include "X264ThreadNames.h"
 #include "EngineHarness.h"
 #include "LossTrace.h"
 #include "RecordingBenchThreads.h"

@@ -2,8 +2,7 @@
 
 #include "BenchChildren.h"
 #include "capture/engine/RecordingFileSetup.h"
-
-#include <sched.h>
+#include "platform/media/ffmpeg/X264Threads.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,12 +23,6 @@ std::string failureOf(const Finished& finished) {
 }
 
 }  // namespace
-
-int usableCores() {
-  cpu_set_t cores;
-  CPU_ZERO(&cores);
-  return sched_getaffinity(0, sizeof cores, &cores) == 0 ? std::max(1, CPU_COUNT(&cores)) : 1;
-}
 
 RunOutcome runEngine(const RecordingKind& kind, double seconds, const std::string& folder) {
   RunOutcome run;
@@ -63,7 +56,8 @@ RunOutcome runFfmpeg(const RecordingKind& kind, double seconds, const std::strin
   const std::string path = folder + "/ffmpeg.mp4";
   const char* display = std::getenv("DISPLAY");
   const auto bitRate = RecordingFileSetup::averageBitRate(1920, 1080);
-  // The presets the engine uses for each codec.
+  // The presets the engine uses for each codec, and x265 told the cores it
+  // may use, as the engine tells its own.
   const std::vector<std::string> codec =
       kind.hevc ? std::vector<std::string>{"-c:v", "libx265", "-preset", "ultrafast", "-x265-params",
                                            "pools=" + std::to_string(usableCores()) + ":log-level=error"}

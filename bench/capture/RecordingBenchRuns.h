@@ -31,7 +31,3 @@ struct RunOutcome {
 // writing into `folder`.
 RunOutcome runEngine(const RecordingKind& kind, double seconds, const std::string& folder);
 RunOutcome runFfmpeg(const RecordingKind& kind, double seconds, const std::string& folder);
-
-// The cores this process may run on: what FFmpeg's x265 must be told, as
-// the engine tells its own.
-int usableCores();

@@ -1,6 +1,6 @@
 #include "RecordingBenchStages.h"
 
-#include "EncoderThreads.h"
+#include "X264ThreadNames.h"
 
 #include <algorithm>
 #include <optional>
@@ -28,7 +28,7 @@ const std::vector<Stage>& stages() {
 }
 
 // The encoding queue feeds the encoder. x264's threads are named after what
-// they do (see EncoderThreads.h); x265's, and x264's when that could not be
+// they do (see X264ThreadNames.h); x265's, and x264's when that could not be
 // told, take the name of the thread that opened the encoder: the one that
 // makes the usual recording's track ahead of it, the engine's control queue
 // when none was made for the recording's settings (the timer that fills

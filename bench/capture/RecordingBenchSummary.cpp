@@ -53,14 +53,20 @@ std::vector<double> pairs(const KindRounds& rounds,
   return values;
 }
 
-void printPipeline(const char* pipeline, const std::vector<RunOutcome>& runs) {
+// A still screen sends no new pictures: its frame counts say nothing.
+void printPipeline(const char* pipeline, const RecordingKind& kind, const std::vector<RunOutcome>& runs) {
   const std::vector<double> lost = figures(runs, [](const RunOutcome& run) { return run.file.lost; });
   const std::vector<double> cpu = figures(runs, [](const RunOutcome& run) { return run.cpuPerSecond(); });
   const std::vector<double> peak = figures(runs, [](const RunOutcome& run) { return run.peakMiB(); });
-  const auto failed = runs.size() - lost.size();
-  std::printf("  %-8s %-22s %-24s %-22s%s\n", pipeline, spreadText(spreadOf(lost), "%.1f").c_str(),
-              spreadText(spreadOf(cpu), "%.3f").c_str(), spreadText(spreadOf(peak), "%.0f").c_str(),
-              failed ? (" " + std::to_string(failed) + " failed").c_str() : "");
+  std::vector<double> steady;
+  for (const RunOutcome& run : runs) {
+    if (run.engine) steady.push_back(run.engine->windowCpuSeconds() / run.engine->windowSeconds);
+  }
+  const auto failed = runs.size() - cpu.size();
+  std::printf("  %-8s %-22s %-24s %-24s %-22s%s\n", pipeline,
+              kind.stillScreen ? "-" : spreadText(spreadOf(lost), "%.1f").c_str(),
+              spreadText(spreadOf(cpu), "%.3f").c_str(), steady.empty() ? "-" : spreadText(spreadOf(steady), "%.3f").c_str(),
+              spreadText(spreadOf(peak), "%.0f").c_str(), failed ? (" " + std::to_string(failed) + " failed").c_str() : "");
 }
 
 // Where the engine's CPU went, summed over its rounds.
@@ -105,8 +111,9 @@ void printRun(const std::string& pipeline, int round, const RecordingKind& kind,
   // CPU per picture in the file: what compares when a loaded machine made
   // one pipeline lose more pictures than the other.
   const double perFrame = run.file.frames > 0 ? run.cpuSeconds * 1000 / run.file.frames : 0;
-  std::printf("%-30s %5d %8.3f %8s %9.1f %9.1f %7d %8d %6d  %s\n", name.c_str(), round, run.cpuPerSecond(), steady,
-              perFrame, run.peakMiB(), run.file.frames, expected, run.file.lost, own.c_str());
+  const std::string lost = kind.stillScreen ? "-" : std::to_string(run.file.lost);
+  std::printf("%-30s %5d %8.3f %8s %9.1f %9.1f %7d %8d %6s  %s\n", name.c_str(), round, run.cpuPerSecond(), steady,
+              perFrame, run.peakMiB(), run.file.frames, expected, lost.c_str(), own.c_str());
   if (run.engine && !run.engine->losses.empty()) {
     const std::vector<LossBurst> bursts = burstsOf(run.engine->losses, burstGapSeconds);
     std::string when;
@@ -120,10 +127,11 @@ void printRun(const std::string& pipeline, int round, const RecordingKind& kind,
 void printSummary(const std::vector<KindRounds>& kinds) {
   for (const KindRounds& rounds : kinds) {
     std::printf("\n%s, %zu rounds: median [least-most]\n", rounds.kind.label.c_str(), rounds.engine.size());
-    std::printf("  %-8s %-22s %-24s %-22s\n", "", "pictures lost", "CPU per recorded second", "peak MiB");
-    printPipeline("engine", rounds.engine);
+    std::printf("  %-8s %-22s %-24s %-24s %-22s\n", "", "pictures lost", "CPU per recorded second", "steady CPU per second",
+                "peak MiB");
+    printPipeline("engine", rounds.kind, rounds.engine);
     if (!rounds.withFfmpeg) continue;
-    printPipeline("ffmpeg", rounds.ffmpeg);
+    printPipeline("ffmpeg", rounds.kind, rounds.ffmpeg);
     const auto lost = pairs(rounds, [](const auto& engine, const auto& ffmpeg) {
       return static_cast<double>(engine.file.lost - ffmpeg.file.lost);
     });

@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sched.h>
-
 #include <filesystem>
 #include <string>
 
@@ -54,12 +52,6 @@ TEST(X264Threads, followTheCoresTheFrameRateAndThePictureSize) {
 int threadsOfThisProcess() {
   const std::filesystem::directory_iterator tasks("/proc/self/task");
   return static_cast<int>(std::distance(begin(tasks), end(tasks)));
-}
-
-int usableCores() {
-  cpu_set_t cores;
-  CPU_ZERO(&cores);
-  return sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
 }
 
 // x264 writes the options it runs with into its stream.

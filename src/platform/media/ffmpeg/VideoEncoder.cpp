@@ -2,23 +2,10 @@
 
 #include "platform/media/ffmpeg/X264Threads.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <string>
-#include <thread>
 
 namespace {
-
-// x265 sizes its thread pool from every core of the machine, ignoring the
-// affinity the process runs under: hand it the cores we may actually use,
-// and x264 as many threads as they allow.
-int usableCores() {
-  cpu_set_t cores;
-  CPU_ZERO(&cores);
-  if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(1, CPU_COUNT(&cores));
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
 
 // A picture can only be held back for reordering behind a later one that
 // it depends on, and the first picture of a stream is a key frame: a stream
@@ -39,6 +26,7 @@ EncoderChoice chooseEncoder(const VideoTrackSettings& settings) {
   if (settings.codec == VideoTrackSettings::Codec::hevc) {
     choice.name = "libx265";
     av_dict_set(&choice.options, "preset", "ultrafast", 0);
+    // x265 would size its pool from every core of the machine.
     const std::string params = "pools=" + std::to_string(usableCores()) + ":log-level=error";
     av_dict_set(&choice.options, "x265-params", params.c_str(), 0);
   } else {

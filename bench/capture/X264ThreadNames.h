@@ -1,23 +1,17 @@
 #pragma once
 
 #include "RecordingBenchThreads.h"
+#include "platform/media/ffmpeg/X264Threads.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-// x264's own threads, which it starts when it opens, unnamed, so that they
-// carry the name of the thread that opened it: first its frame threads, then
-// the helpers that share out its lookahead's work (more than one only), last
+// x264 starts its own threads when it opens, unnamed, so that they carry
+// the name of the thread that opened it: first its frame threads, then the
+// helpers that share out its lookahead's work (more than one only), last
 // the lookahead's own thread, unless the thread that feeds it runs the
 // lookahead (which its options do not tell).
-struct X264Threads {
-  int frameThreads = 0;
-  int lookaheadHelpers = 0;
-
-  // Without the lookahead's own thread.
-  int pooled() const;
-};
 
 // From the options x264 writes into the stream it encodes
 // ("... threads=4 lookahead_threads=1 ..."); none when `text` holds none.
@@ -32,6 +26,6 @@ inline const std::string x264LookaheadHelperName = "x264 lookahead helper";
 // Gives x264's threads in `snapshot` the names of what they do. x264 starts
 // them one after the other, so they have ids in a row (ids rise as threads
 // are made) among the threads named one of `openers`; a row of one more
-// than `pooled()` ends with the lookahead's own thread. The thread that
+// than its frame threads and helpers ends with the lookahead's own thread. The thread that
 // opened it comes long before them.
 void nameX264Threads(ThreadSnapshot& snapshot, const X264Threads& threads, const std::vector<std::string>& openers);

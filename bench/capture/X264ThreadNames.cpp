@@ -1,14 +1,10 @@
-#include "EncoderThreads.h"
+#include "X264ThreadNames.h"
 
 #include <QFile>
 
 #include <map>
 #include <sstream>
 #include <vector>
-
-int X264Threads::pooled() const {
-  return (frameThreads > 1 ? frameThreads : 0) + (lookaheadHelpers > 1 ? lookaheadHelpers : 0);
-}
 
 std::optional<X264Threads> x264ThreadsInOptions(const std::string& text) {
   const size_t options = text.find("options: ", text.find("x264 - core"));
@@ -35,7 +31,7 @@ std::optional<X264Threads> x264ThreadsIn(const std::string& path) {
 void nameX264Threads(ThreadSnapshot& snapshot, const X264Threads& threads, const std::vector<std::string>& openers) {
   std::vector<std::string> names;
   if (threads.frameThreads > 1) names.insert(names.end(), threads.frameThreads, x264FrameThreadName);
-  if (threads.lookaheadHelpers > 1) names.insert(names.end(), threads.lookaheadHelpers, x264LookaheadHelperName);
+  if (threads.lookaheadThreads > 1) names.insert(names.end(), threads.lookaheadThreads, x264LookaheadHelperName);
   for (const std::string& opener : openers) {
     // A row of ids one after the other, by id as the map is ordered.
     std::vector<std::pair<long, ThreadSnapshot::Thread*>> row;

@@ -1,4 +1,4 @@
-#include "EncoderThreads.h"
+#include "X264ThreadNames.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,14 @@
 
 namespace {
 
-TEST(EncoderThreads, ReadFromTheOptionsX264Writes) {
+TEST(X264ThreadNames, ReadFromTheOptionsX264Writes) {
   const std::string options =
       std::string("\x05\x80x264 - core 164 r3095 baee400 - H.264/MPEG-4 AVC codec - options: cabac=1 ref=1 ") +
       "threads=12 lookahead_threads=4 sliced_threads=0 nr=0 rc_lookahead=10";
   const auto threads = x264ThreadsInOptions(options + '\0' + "threads=2");
   ASSERT_TRUE(threads);
   EXPECT_EQ(threads->frameThreads, 12);
-  EXPECT_EQ(threads->lookaheadHelpers, 4);
+  EXPECT_EQ(threads->lookaheadThreads, 4);
   EXPECT_FALSE(x264ThreadsInOptions("x265 (build 199) - 3.5 - options: frame-threads=3"));
 }
 
@@ -28,7 +28,7 @@ ThreadSnapshot snapshotOf(const Names& names) {
   return snapshot;
 }
 
-TEST(EncoderThreads, NamedAfterWhatTheyDo) {
+TEST(X264ThreadNames, NamedAfterWhatTheyDo) {
   const std::string frame = x264FrameThreadName;
   const std::string helper = x264LookaheadHelperName;
   const std::string lookahead = x264LookaheadName;
