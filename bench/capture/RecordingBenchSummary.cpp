@@ -126,7 +126,8 @@ void printRun(const std::string& pipeline, int round, const RecordingKind& kind,
 
 void printSummary(const std::vector<KindRounds>& kinds) {
   for (const KindRounds& rounds : kinds) {
-    std::printf("\n%s, %zu rounds: median [least-most]\n", rounds.kind.label.c_str(), rounds.engine.size());
+    std::printf("\n%s, %zu round%s: median [least-most]\n", rounds.kind.label.c_str(), rounds.engine.size(),
+                rounds.engine.size() == 1 ? "" : "s");
     std::printf("  %-8s %-22s %-24s %-24s %-22s\n", "", "pictures lost", "CPU per recorded second", "steady CPU per second",
                 "peak MiB");
     printPipeline("engine", rounds.kind, rounds.engine);
@@ -141,7 +142,8 @@ void printSummary(const std::vector<KindRounds>& kinds) {
     const auto memory = pairs(rounds, [](const auto& engine, const auto& ffmpeg) {
       return static_cast<double>(engine.peakKiB) / static_cast<double>(ffmpeg.peakKiB);
     });
-    std::printf("  engine against FFmpeg, round by round: pictures lost %s more, CPU %s of FFmpeg's, peak memory %s\n",
+    std::printf("  engine against FFmpeg, round by round: pictures lost (the engine's less FFmpeg's) %s, CPU %s of "
+                "FFmpeg's, peak memory %s\n",
                 spreadText(spreadOf(lost), "%.1f").c_str(), spreadText(spreadOf(cpu), "%.2f").c_str(),
                 spreadText(spreadOf(memory), "%.2f").c_str());
     std::vector<LossTrace::Loss> losses;
