@@ -74,25 +74,26 @@ std::vector<LossBurst> burstsOf(std::vector<LossTrace::Loss> losses, double gapS
   std::sort(losses.begin(), losses.end(), [](const auto& a, const auto& b) { return a.seconds < b.seconds; });
   std::vector<LossBurst> bursts;
   for (const LossTrace::Loss& loss : losses) {
-    if (bursts.empty() || loss.seconds - bursts.back().to > gapSeconds) bursts.push_back({loss.seconds, loss.seconds});
+    if (bursts.empty() || loss.seconds - bursts.back().to > gapSeconds) bursts.push_back({loss.seconds, loss.seconds, {}});
     bursts.back().to = loss.seconds;
-    ++bursts.back().count[static_cast<int>(loss.cause)];
+    bursts.back().counts.add(loss.cause);
   }
   return bursts;
 }
 
-std::string describe(const LossBurst& burst, double origin) {
-  std::string causes;
-  int total = 0;
+std::string LossCounts::text() const {
+  std::string text;
   for (int cause = 0; cause < 3; ++cause) {
-    if (burst.count[cause] == 0) continue;
-    total += burst.count[cause];
-    causes += (causes.empty() ? "" : ", ") + std::string(nameOf(static_cast<LossTrace::Cause>(cause))) + " " +
-              std::to_string(burst.count[cause]);
+    text += (text.empty() ? "" : ", ") + std::string(nameOf(static_cast<LossTrace::Cause>(cause))) + " " +
+            std::to_string(byCause[cause]);
   }
+  return text;
+}
+
+std::string describe(const LossBurst& burst) {
   char text[128];
-  std::snprintf(text, sizeof text, "%.2f-%.2f s: %d (%s)", burst.from - origin, burst.to - origin, total,
-                causes.c_str());
+  std::snprintf(text, sizeof text, "%.2f-%.2f s: %d (%s)", burst.from, burst.to, burst.counts.total(),
+                burst.counts.text().c_str());
   return text;
 }
 

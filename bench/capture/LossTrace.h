@@ -46,15 +46,25 @@ class LossTrace {
 
 const char* nameOf(LossTrace::Cause cause);
 
+// Losses counted by cause.
+struct LossCounts {
+  int byCause[3] = {0, 0, 0};
+
+  void add(LossTrace::Cause cause) { ++byCause[static_cast<int>(cause)]; }
+  int total() const { return byCause[0] + byCause[1] + byCause[2]; }
+  // "capture 2, writer 0, encoder 10"
+  std::string text() const;
+};
+
 // Losses that come within `gapSeconds` of each other, as one stretch.
 struct LossBurst {
   double from = 0;
   double to = 0;
-  int count[3] = {0, 0, 0};  // by cause
+  LossCounts counts;
 };
 std::vector<LossBurst> burstsOf(std::vector<LossTrace::Loss> losses, double gapSeconds);
-// "2.40-2.61 s: 12 (encoder 10, capture 2)", times from `origin`.
-std::string describe(const LossBurst& burst, double origin);
+// "2.40-2.61 s: 12 (capture 2, writer 0, encoder 10)"
+std::string describe(const LossBurst& burst);
 
 // The real capture, its frames told to the trace on their way in.
 class TracedScreenCapture : public ForwardingScreenCapture {

@@ -96,7 +96,7 @@ std::optional<std::vector<KindRounds>> kindsChosen(const std::vector<std::string
   std::vector<KindRounds> kinds;
   for (const auto& [name, kind] : allKinds()) {
     if (chosen.empty() || std::find(chosen.begin(), chosen.end(), name) != chosen.end()) {
-      kinds.push_back({kind, !kind.stillScreen, {}, {}});
+      kinds.push_back({kind, {}, {}});
     }
   }
   return kinds;
@@ -120,7 +120,7 @@ void runRound(KindRounds& kind, int round, double seconds, const std::string& fo
     kind.ffmpeg.push_back(runFfmpeg(kind.kind, seconds, folder));
     printRun("ffmpeg", round, kind.kind, kind.ffmpeg.back());
   };
-  if (!kind.withFfmpeg) {
+  if (kind.kind.stillScreen) {
     engine();
   } else if (round % 2 == 1) {
     engine();

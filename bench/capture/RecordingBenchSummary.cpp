@@ -12,14 +12,9 @@ constexpr double burstGapSeconds = 0.25;
 constexpr size_t burstsShown = 6;
 
 std::string causesOf(const std::vector<LossTrace::Loss>& losses) {
-  int count[3] = {0, 0, 0};
-  for (const LossTrace::Loss& loss : losses) ++count[static_cast<int>(loss.cause)];
-  std::string text;
-  for (int cause = 0; cause < 3; ++cause) {
-    text += (text.empty() ? "" : ", ") + std::string(nameOf(static_cast<LossTrace::Cause>(cause))) + " " +
-            std::to_string(count[cause]);
-  }
-  return text;
+  LossCounts counts;
+  for (const LossTrace::Loss& loss : losses) counts.add(loss.cause);
+  return counts.text();
 }
 
 std::string spreadText(const Spread& spread, const char* format) {
@@ -117,7 +112,7 @@ void printRun(const std::string& pipeline, int round, const RecordingKind& kind,
   if (run.engine && !run.engine->losses.empty()) {
     const std::vector<LossBurst> bursts = burstsOf(run.engine->losses, burstGapSeconds);
     std::string when;
-    for (size_t i = 0; i < bursts.size() && i < burstsShown; ++i) when += (i ? "; " : "") + describe(bursts[i], 0);
+    for (size_t i = 0; i < bursts.size() && i < burstsShown; ++i) when += (i ? "; " : "") + describe(bursts[i]);
     if (bursts.size() > burstsShown) when += "; " + std::to_string(bursts.size() - burstsShown) + " more";
     std::printf("%36s lost at %s\n", "", when.c_str());
   }
@@ -131,7 +126,7 @@ void printSummary(const std::vector<KindRounds>& kinds) {
     std::printf("  %-8s %-22s %-24s %-24s %-22s\n", "", "pictures lost", "CPU per recorded second", "steady CPU per second",
                 "peak MiB");
     printPipeline("engine", rounds.kind, rounds.engine);
-    if (!rounds.withFfmpeg) continue;
+    if (rounds.kind.stillScreen) continue;
     printPipeline("ffmpeg", rounds.kind, rounds.ffmpeg);
     const auto lost = pairs(rounds, [](const auto& engine, const auto& ffmpeg) {
       return static_cast<double>(engine.file.lost - ffmpeg.file.lost);

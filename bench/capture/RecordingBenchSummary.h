@@ -9,7 +9,6 @@
 // rounds (none for a still screen, whose frame counts say nothing).
 struct KindRounds {
   RecordingKind kind;
-  bool withFfmpeg = true;
   std::vector<RunOutcome> engine;
   std::vector<RunOutcome> ffmpeg;
 };

@@ -40,10 +40,10 @@ EncoderChoice chooseEncoder(const VideoTrackSettings& settings) {
     av_dict_set(&choice.options, "threads", std::to_string(threads.frameThreads).c_str(), 0);
     // The lookahead runs on a thread of its own, x264's way with frame
     // threads, shared out to helpers. Run by the thread that feeds the
-    // encoder instead, it took that thread 0.85 of a core at 1080p60, and a
-    // machine busy with other work left it behind: the queue before it
-    // filled and pictures were lost. A live stream has no lookahead to speak
-    // of.
+    // encoder instead, it took that thread 0.73 to 0.87 of a core at
+    // 1080p60, and a machine busy with other work left it behind: the queue
+    // before it filled and pictures were lost. A live stream has no
+    // lookahead to speak of.
     if (!settings.lowLatency) {
       const std::string params = "lookahead-threads=" + std::to_string(threads.lookaheadThreads);
       av_dict_set(&choice.options, "x264-params", params.c_str(), 0);
