@@ -10,14 +10,9 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdint>
 #include <cstring>
 #include <string>
 #include <thread>
-
-extern "C" {
-#include <libavformat/avformat.h>
-}
 
 extern char** environ;
 
@@ -74,25 +69,6 @@ Finished waitFor(const Child& child) {
   finished.output = outputOf(child);
   if (!child.errorPath.empty()) finished.errors = contentOf(child.errorPath);
   return finished;
-}
-
-FileFrames framesIn(const std::string& path, int fps) {
-  AVFormatContext* format = nullptr;
-  if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return {};
-  std::vector<int64_t> times;
-  double secondsPerUnit = 0;
-  if (avformat_find_stream_info(format, nullptr) >= 0) {
-    const int video = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (video >= 0) secondsPerUnit = av_q2d(format->streams[video]->time_base);
-    AVPacket* packet = av_packet_alloc();
-    while (video >= 0 && av_read_frame(format, packet) >= 0) {
-      if (packet->stream_index == video && packet->pts != AV_NOPTS_VALUE) times.push_back(packet->pts);
-      av_packet_unref(packet);
-    }
-    av_packet_free(&packet);
-  }
-  avformat_close_input(&format);
-  return framesAt(times, secondsPerUnit, fps);
 }
 
 bool waitUntilReady(const Child& pattern) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "BenchFigures.h"
-
 #include <sys/types.h>
 
 #include <string>
@@ -35,6 +33,3 @@ Finished waitFor(const Child& child);
 // Waits for a child's "ready" on its stdout, then a moment for the first
 // repaints; false when it never came.
 bool waitUntilReady(const Child& child);
-
-// The pictures of a file's video track; none when it cannot be read.
-FileFrames framesIn(const std::string& path, int fps);

@@ -51,6 +51,10 @@ TEST(BenchFigures, ChangedPicturesLostFromATracksTimes) {
       {"times rounded to milliseconds", {0, 17, 33, 50, 67, 83}, milliseconds, 60, 6, 0},
       {"at 30 fps, one lost after a start late by a second", {90'000, 93'000, 99'000}, ticks, 30, 3, 1},
       {"a first picture that shows after a later one", {3000, 0, 1500}, ticks, 60, 3, 0},
+      // Half an interval late, then the others a little early and late in
+      // turn: a grid laid from the first picture would take that jitter
+      // for lost pictures.
+      {"a first picture that came half an interval late", {800, 1700, 2800, 4700, 5800, 7700}, ticks, 60, 6, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

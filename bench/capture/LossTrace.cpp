@@ -5,21 +5,22 @@
 
 namespace {
 
-constexpr size_t arrivalsKept = 64;
-
-double nowSeconds() { return MediaTime::hostTimeNow().seconds(); }
-
 class TracedWriter : public ForwardingWriter {
  public:
   TracedWriter(std::unique_ptr<MediaFileWriter> real, LossTrace& trace)
       : ForwardingWriter(std::move(real)), trace_(trace) {}
 
-  // The writer queue asks this before each changed picture, and drops the
-  // picture when the answer is no.
+  // The writer queue asks this before each picture, and drops the picture
+  // when the answer is no.
   bool isVideoReadyForMoreData() const override {
     const bool ready = real_->isVideoReadyForMoreData();
-    if (!ready) trace_.encoderRefused();
+    if (!ready) trace_.writerNotReady();
     return ready;
+  }
+  bool appendVideo(const PixelBufferRef& frame, MediaTime pts) override {
+    const bool taken = real_->appendVideo(frame, pts);
+    if (!taken) trace_.writerRefused();
+    return taken;
   }
 
  private:
@@ -28,32 +29,34 @@ class TracedWriter : public ForwardingWriter {
 
 }  // namespace
 
-// The capture skips a tick when it wakes after it, or when `queueDepth`
-// frames still wait for their handler; which of the two it was shows in how
-// many had been grabbed and not yet handled at about that tick.
-void LossTrace::frameArrived(const VideoFrame& frame, size_t queueDepth) {
-  const double handled = nowSeconds();
-  const double grabbed = frame.presentationTime.isValid() ? frame.presentationTime.seconds() : handled;
+// The skipped ticks lie between the frame before and this one; in what order
+// their reasons came the capture does not say.
+void LossTrace::frameArriving(const VideoFrame& frame) {
+  const double grabbed = frame.presentationTime.seconds();
   const std::lock_guard lock(mutex_);
-  if (frame.droppedBefore > 0 && !recent_.empty()) {
-    const double previous = recent_.back().grabbed;
-    for (uint32_t skipped = 1; skipped <= frame.droppedBefore; ++skipped) {
-      const double tick = std::min(previous + skipped * interval_, grabbed);
-      const auto waiting = std::count_if(recent_.begin(), recent_.end(), [tick](const Arrival& arrival) {
-        return arrival.grabbed <= tick && arrival.handled > tick;
-      });
-      const Cause cause = static_cast<size_t>(waiting) >= queueDepth ? Cause::writerQueueBehind : Cause::captureLate;
-      losses_.push_back({tick, cause});
+  handlingChanged_ = frame.status != VideoFrame::Status::idle;
+  const std::pair<uint32_t, Cause> skipped[] = {{frame.droppedBefore.late, Cause::captureLate},
+                                                {frame.droppedBefore.queueFull, Cause::writerQueueBehind},
+                                                {frame.droppedBefore.noBuffer, Cause::noFreePicture}};
+  int tick = 0;
+  for (const auto& [count, cause] : skipped) {
+    for (uint32_t i = 0; i < count; ++i) {
+      const double at = previousGrab_ < 0 ? grabbed : std::min(previousGrab_ + ++tick * interval_, grabbed);
+      losses_.push_back({at, cause});
     }
   }
-  recent_.push_back({grabbed, handled});
-  if (recent_.size() > arrivalsKept) recent_.pop_front();
+  previousGrab_ = grabbed;
 }
 
-void LossTrace::encoderRefused() {
-  const double now = nowSeconds();
+void LossTrace::frameHandled() {
   const std::lock_guard lock(mutex_);
-  losses_.push_back({now, Cause::encoderBehind});
+  handlingChanged_ = false;
+}
+
+void LossTrace::writerLost(Cause cause) {
+  const double now = MediaTime::hostTimeNow().seconds();
+  const std::lock_guard lock(mutex_);
+  if (handlingChanged_) losses_.push_back({now, cause});
 }
 
 std::vector<LossTrace::Loss> LossTrace::losses() const {
@@ -65,9 +68,31 @@ const char* nameOf(LossTrace::Cause cause) {
   switch (cause) {
     case LossTrace::Cause::captureLate: return "capture";
     case LossTrace::Cause::writerQueueBehind: return "writer";
+    case LossTrace::Cause::noFreePicture: return "buffers";
     case LossTrace::Cause::encoderBehind: return "encoder";
   }
   return "?";
+}
+
+int LossCounts::total() const {
+  int sum = 0;
+  for (const int count : byCause) sum += count;
+  return sum;
+}
+
+std::string LossCounts::text() const {
+  std::string text;
+  for (int cause = 0; cause < LossTrace::causeCount; ++cause) {
+    text += (text.empty() ? "" : ", ") + std::string(nameOf(static_cast<LossTrace::Cause>(cause))) + " " +
+            std::to_string(byCause[cause]);
+  }
+  return text;
+}
+
+LossCounts countsOf(const std::vector<LossTrace::Loss>& losses) {
+  LossCounts counts;
+  for (const LossTrace::Loss& loss : losses) counts.add(loss.cause);
+  return counts;
 }
 
 std::vector<LossBurst> burstsOf(std::vector<LossTrace::Loss> losses, double gapSeconds) {
@@ -81,17 +106,8 @@ std::vector<LossBurst> burstsOf(std::vector<LossTrace::Loss> losses, double gapS
   return bursts;
 }
 
-std::string LossCounts::text() const {
-  std::string text;
-  for (int cause = 0; cause < 3; ++cause) {
-    text += (text.empty() ? "" : ", ") + std::string(nameOf(static_cast<LossTrace::Cause>(cause))) + " " +
-            std::to_string(byCause[cause]);
-  }
-  return text;
-}
-
 std::string describe(const LossBurst& burst) {
-  char text[128];
+  char text[160];
   std::snprintf(text, sizeof text, "%.2f-%.2f s: %d (%s)", burst.from, burst.to, burst.counts.total(),
                 burst.counts.text().c_str());
   return text;
@@ -101,10 +117,10 @@ std::unique_ptr<VideoCaptureStream> TracedScreenCapture::createStream(const Capt
                                                                       const CaptureConfiguration& configuration,
                                                                       SerialQueue& queue, FrameHandler onFrame,
                                                                       StopHandler onStop) {
-  const auto queueDepth = static_cast<size_t>(std::max(configuration.queueDepth, 1));
-  auto traced = [this, queueDepth, onFrame = std::move(onFrame)](const VideoFrame& frame) {
-    trace_.frameArrived(frame, queueDepth);
+  auto traced = [this, onFrame = std::move(onFrame)](const VideoFrame& frame) {
+    trace_.frameArriving(frame);
     onFrame(frame);
+    trace_.frameHandled();
   };
   return real_.createStream(filter, configuration, queue, std::move(traced), std::move(onStop));
 }

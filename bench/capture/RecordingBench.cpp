@@ -9,9 +9,17 @@
 // many pictures as the time passed, which fills the count but not the
 // moments it missed, so the frames alone would not tell. For the engine
 // also its own count, and when and where it lost them: the capture late,
-// the writer queue behind, or the encoder's queue full (LossTrace.h). Each
-// run's row comes as soon as it has finished; one that failed says why in
-// place of its figures, and the runs after it still come.
+// the writer queue behind, no free picture, or the encoder's queue full
+// (LossTrace.h). FFmpeg encodes 4:2:0 as the engine does; its file is read
+// back, and a run whose pictures are of another kind than the engine's is
+// not compared. FFmpeg records the picture alone, which favours it: the
+// engine's sound costs it about 2 % of a core (the stage table shows it),
+// while a second input makes FFmpeg read x11grab on a thread of its own
+// through a queue of whole pictures, some 70 MB more at its peak and, at
+// 60 fps, three times the pictures lost (15 to 21 against 5 to 6 of 600 in
+// our trials): that would say nothing of the encoding. A round's rows
+// come as soon as it has finished; a run that failed says why in place of
+// its figures, and the runs after it still come.
 //
 // These machines are shared, and one run proves nothing: the runs come in
 // rounds, the engine and FFmpeg one after the other in each (in turns
@@ -111,24 +119,24 @@ bool allRan(const std::vector<KindRounds>& kinds) {
 }
 
 // One round of a kind: the engine and FFmpeg, taking turns at going first.
+// Their rows come once both have run, FFmpeg's failed when its pictures are
+// of another kind.
 void runRound(KindRounds& kind, int round, double seconds, const std::string& folder) {
-  const auto engine = [&] {
+  if (kind.kind.stillScreen) {
     kind.engine.push_back(runEngine(kind.kind, seconds, folder));
     printRun("engine", round, kind.kind, kind.engine.back());
-  };
-  const auto ffmpeg = [&] {
-    kind.ffmpeg.push_back(runFfmpeg(kind.kind, seconds, folder));
-    printRun("ffmpeg", round, kind.kind, kind.ffmpeg.back());
-  };
-  if (kind.kind.stillScreen) {
-    engine();
-  } else if (round % 2 == 1) {
-    engine();
-    ffmpeg();
-  } else {
-    ffmpeg();
-    engine();
+    return;
   }
+  const bool engineFirst = round % 2 == 1;
+  if (engineFirst) kind.engine.push_back(runEngine(kind.kind, seconds, folder));
+  kind.ffmpeg.push_back(runFfmpeg(kind.kind, seconds, folder));
+  if (!engineFirst) kind.engine.push_back(runEngine(kind.kind, seconds, folder));
+  failUnlessAlike(kind.engine.back(), kind.ffmpeg.back());
+  const auto printEngine = [&] { printRun("engine", round, kind.kind, kind.engine.back()); };
+  const auto printFfmpeg = [&] { printRun("ffmpeg", round, kind.kind, kind.ffmpeg.back()); };
+  if (engineFirst) printEngine();
+  printFfmpeg();
+  if (!engineFirst) printEngine();
 }
 
 int compare(const Options& options) {

@@ -1,6 +1,7 @@
 #include "RecordingBenchRuns.h"
 
 #include "BenchChildren.h"
+#include "RecordedFiles.h"
 #include "capture/engine/RecordingFileSetup.h"
 #include "platform/media/ffmpeg/X264Threads.h"
 
@@ -48,6 +49,7 @@ RunOutcome runEngine(const RecordingKind& kind, double seconds, const std::strin
   run.engine = report;
   run.peakKiB = finished.peakKiB;
   run.file = framesIn(path, kind.fps);
+  run.streams = streamKindsIn(path, Streams::video);
   return run;
 }
 
@@ -68,7 +70,11 @@ RunOutcome runFfmpeg(const RecordingKind& kind, double seconds, const std::strin
                                      // Every grabbed picture as it came, none duplicated
                                      // to fill a constant rate: its frames count as the
                                      // engine's do.
-                                     "-fps_mode", "passthrough"};
+                                     "-fps_mode", "passthrough",
+                                     // 4:2:0, as the engine encodes and players expect:
+                                     // left to itself FFmpeg keeps x11grab's full chroma
+                                     // and encodes twice the samples.
+                                     "-pix_fmt", "yuv420p"};
   arguments.insert(arguments.end(), codec.begin(), codec.end());
   arguments.insert(arguments.end(), {"-b:v", std::to_string(bitRate), "-t", std::to_string(seconds), path});
   // At -loglevel error, what FFmpeg writes to stderr is its errors.
@@ -82,5 +88,11 @@ RunOutcome runFfmpeg(const RecordingKind& kind, double seconds, const std::strin
   run.recordedSeconds = seconds;
   run.peakKiB = finished.peakKiB;
   run.file = framesIn(path, kind.fps);
+  run.streams = streamKindsIn(path, Streams::video);
   return run;
+}
+
+void failUnlessAlike(const RunOutcome& engine, RunOutcome& ffmpeg) {
+  if (engine.failure || ffmpeg.failure || engine.streams == ffmpeg.streams) return;
+  ffmpeg.failure = "its pictures are " + ffmpeg.streams + ", the engine's " + engine.streams + ": not compared";
 }

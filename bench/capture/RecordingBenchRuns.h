@@ -20,6 +20,7 @@ struct RunOutcome {
   double recordedSeconds = 0;
   long peakKiB = 0;
   FileFrames file;
+  std::string streams;  // the kind of the file's pictures (streamKindsIn)
   std::optional<EngineReport> engine;  // the engine's own account of itself
   std::optional<std::string> failure;  // why it has no figures
 
@@ -31,3 +32,8 @@ struct RunOutcome {
 // writing into `folder`.
 RunOutcome runEngine(const RecordingKind& kind, double seconds, const std::string& folder);
 RunOutcome runFfmpeg(const RecordingKind& kind, double seconds, const std::string& folder);
+
+// FFmpeg's run of a round fails, saying why in one line, when its file's
+// pictures are of another kind than the engine's: their figures would not
+// compare.
+void failUnlessAlike(const RunOutcome& engine, RunOutcome& ffmpeg);

@@ -98,9 +98,9 @@ bool parseEngineReport(const std::string& output, EngineReport& report) {
     } else if (std::sscanf(line.c_str(), "dropped %d", &count) == 1) {
       report.droppedFrames = count;
     } else if (std::sscanf(line.c_str(), "lost %lf %255s", &first, name) == 2) {
-      for (const auto cause : {LossTrace::Cause::captureLate, LossTrace::Cause::writerQueueBehind,
-                               LossTrace::Cause::encoderBehind}) {
-        if (std::string(name) == nameOf(cause)) report.losses.push_back({first, cause});
+      for (int cause = 0; cause < LossTrace::causeCount; ++cause) {
+        const auto told = static_cast<LossTrace::Cause>(cause);
+        if (std::string(name) == nameOf(told)) report.losses.push_back({first, told});
       }
     }
   }

@@ -1,6 +1,7 @@
 #include "RecordingBenchSummary.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -11,10 +12,14 @@ namespace {
 constexpr double burstGapSeconds = 0.25;
 constexpr size_t burstsShown = 6;
 
-std::string causesOf(const std::vector<LossTrace::Loss>& losses) {
-  LossCounts counts;
-  for (const LossTrace::Loss& loss : losses) counts.add(loss.cause);
-  return counts.text();
+// The engine's own count of the changed pictures it lost, by cause, and by
+// how much the causes miss that count when they do.
+std::string ownCountByCause(const EngineReport& report) {
+  const LossCounts counts = countsOf(report.losses);
+  std::string text = std::to_string(report.droppedFrames) + ": " + counts.text();
+  const int off = counts.total() - report.droppedFrames;
+  if (off != 0) text += "; the causes count " + std::to_string(std::abs(off)) + (off > 0 ? " more" : " fewer");
+  return text;
 }
 
 std::string spreadText(const Spread& spread, const char* format) {
@@ -101,7 +106,7 @@ void printRun(const std::string& pipeline, int round, const RecordingKind& kind,
   std::string own;
   if (run.engine) {
     std::snprintf(steady, sizeof steady, "%.3f", run.engine->windowCpuSeconds() / run.engine->windowSeconds);
-    own = std::to_string(run.engine->droppedFrames) + ": " + causesOf(run.engine->losses);
+    own = ownCountByCause(*run.engine);
   }
   // CPU per picture in the file: what compares when a loaded machine made
   // one pipeline lose more pictures than the other.
@@ -145,7 +150,7 @@ void printSummary(const std::vector<KindRounds>& kinds) {
     for (const RunOutcome& run : rounds.engine) {
       if (run.engine) losses.insert(losses.end(), run.engine->losses.begin(), run.engine->losses.end());
     }
-    std::printf("  where the engine lost pictures, over all rounds: %s\n", causesOf(losses).c_str());
+    std::printf("  where the engine lost pictures, over all rounds: %s\n", countsOf(losses).text().c_str());
   }
   for (const KindRounds& rounds : kinds) printStagesOver(rounds);
 }

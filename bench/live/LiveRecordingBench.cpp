@@ -1,14 +1,17 @@
 // What going live while recording costs: the engine records a moving
 // 1920x1080 screen into an MP4 file and broadcasts it at 4500 kb/s to the
 // nginx ingest, to one destination and to two, beside FFmpeg doing the same
-// job in one process (x11grab and the sound server's monitor, one libx264
-// encode into the file and one, without B-frames, into the server), at the
-// same frame rate. For each run: CPU seconds per recorded second, and the
-// changed pictures the file and each server recording lost, counted as
-// recording_bench counts them (the frame intervals between the first picture
-// and the last that hold none); for the engine also the pictures its live
-// encoder had to drop. It ends with the medians over the rounds, with one
-// destination, of the pictures lost.
+// job in one process (x11grab and the sound server's monitor, each picture
+// converted to 4:2:0 once, one libx264 encode into the file and one, without
+// B-frames, into the server), at the same frame rate. In each round the
+// engine and FFmpeg take turns at going first. Both files and both server
+// recordings are read back, and an FFmpeg run whose streams differ from the
+// engine's is not compared. For each run: CPU seconds per recorded second,
+// and the changed pictures the file and each server recording lost, counted
+// as recording_bench counts them (the frame intervals between the first
+// picture and the last that hold none); for the engine also the pictures its
+// live encoder had to drop. It ends with the medians over the rounds, with
+// one destination, of the pictures lost.
 //
 //   live_recording_bench [seconds] [rounds] [fps]   (20 s, 1 round, 30 fps
 //                                                     by default)
@@ -18,6 +21,7 @@
 //   d=$(mktemp -d /tmp/bt.XXXXXX); scripts/test-services start $d; . $d/env
 //   build/bench/live_recording_bench; scripts/test-services stop $d
 #include "BenchChildren.h"
+#include "RecordedFiles.h"
 #include "EngineHarness.h"
 #include "RecordingBenchPattern.h"
 #include "capture/engine/RecordingFileSetup.h"
@@ -125,6 +129,8 @@ struct Run {
   int liveDropped = -1;  // the engine's count; FFmpeg has none
   FileFrames file;
   std::vector<FileFrames> server;
+  std::string streams;  // the kinds of streams of the file and the first server recording
+  std::string failure;  // why it has no figures
 
   double cpuPerSecond() const { return cpuSeconds / recordedSeconds; }
 };
@@ -142,10 +148,11 @@ bool engineRun(Run& run, int fps, double seconds, const QTemporaryDir& folder) {
   if (!finished.succeeded ||
       std::sscanf(finished.output.c_str(), "cpu %lf recorded %lf dropped %d", &run.cpuSeconds, &run.recordedSeconds,
                   &run.liveDropped) != 3) {
-    std::fprintf(stderr, "%s failed\n", run.name.c_str());
+    run.failure = finished.succeeded ? "its report lacks the figures" : finished.ending;
     return false;
   }
   run.file = framesIn(path, fps);
+  run.streams = streamKindsIn(path);
   return true;
 }
 
@@ -160,22 +167,27 @@ bool ffmpegRun(Run& run, int fps, double seconds, const QTemporaryDir& folder) {
       "-thread_queue_size", "64", "-f", "x11grab", "-framerate", std::to_string(fps), "-video_size", "1920x1080",
       "-i", display ? display : ":0",
       "-thread_queue_size", "1024", "-f", "pulse", "-i", "@DEFAULT_MONITOR@",
+      // Each picture converted to 4:2:0 once, for both encodes, as the
+      // engine converts it once.
+      "-filter_complex", "[0:v]format=yuv420p,split=2[file][live]",
       // The file: the engine's preset and bit rate. Every grabbed picture as
       // it came, as the engine's.
-      "-map", "0:v", "-map", "1:a", "-fps_mode", "passthrough", "-pix_fmt", "yuv420p", "-c:v", "libx264",
-      "-preset", "veryfast", "-b:v", fileRate, "-c:a", "aac", "-b:a", "192k", "-t", duration, path,
+      "-map", "[file]", "-map", "1:a", "-fps_mode", "passthrough", "-c:v", "libx264",
+      "-preset", "veryfast", "-b:v", fileRate, "-c:a", "aac", "-b:a", "192k", "-ar", "48000", "-t", duration, path,
       // The broadcast: Main profile without B-frames, a key frame every 2 s.
-      "-map", "0:v", "-map", "1:a", "-fps_mode", "passthrough", "-pix_fmt", "yuv420p", "-c:v", "libx264",
+      "-map", "[live]", "-map", "1:a", "-fps_mode", "passthrough", "-c:v", "libx264",
       "-preset", "veryfast", "-tune", "zerolatency", "-profile:v", "main", "-b:v", liveRate, "-g", std::to_string(2 * fps),
-      "-c:a", "aac", "-b:a", "160k", "-t", duration, "-f", "flv", ingest("live") + "/" + run.keys.front()};
+      "-c:a", "aac", "-b:a", "160k", "-ar", "48000", "-t", duration, "-f", "flv",
+      ingest("live") + "/" + run.keys.front()};
   const Finished finished = waitFor(spawn(arguments, folder.filePath(QStringLiteral("ffmpeg.out")).toStdString()));
   if (!finished.succeeded) {
-    std::fprintf(stderr, "%s failed\n", run.name.c_str());
+    run.failure = finished.ending;
     return false;
   }
   run.cpuSeconds = finished.cpuSeconds;
   run.recordedSeconds = seconds;
   run.file = framesIn(path, fps);
+  run.streams = streamKindsIn(path);
   return true;
 }
 
@@ -183,6 +195,14 @@ void countServerPictures(Run& run, int fps) {
   // The server closes a recording a moment after its publisher left.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   for (const std::string& key : run.keys) run.server.push_back(framesIn(serverRecordingOf(key), fps));
+  run.streams += "; live " + streamKindsIn(serverRecordingOf(run.keys.front()));
+}
+
+// FFmpeg's run fails, saying why, when its file or its broadcast holds other
+// kinds of streams than the engine's: their figures would not compare.
+void failUnlessAlike(const Run& engine, Run& ffmpeg) {
+  if (!engine.failure.empty() || !ffmpeg.failure.empty() || engine.streams == ffmpeg.streams) return;
+  ffmpeg.failure = "it writes " + ffmpeg.streams + ", the engine " + engine.streams + ": not compared";
 }
 
 void printHeader() {
@@ -191,6 +211,11 @@ void printHeader() {
 }
 
 void print(const Run& run, int fps) {
+  if (!run.failure.empty()) {
+    std::printf("%-24s failed: %s\n", run.name.c_str(), run.failure.c_str());
+    std::fflush(stdout);
+    return;
+  }
   const auto expected = static_cast<int>(std::lround(fps * run.recordedSeconds));
   std::string server;
   std::string lost;
@@ -210,7 +235,7 @@ void print(const Run& run, int fps) {
 double medianOf(const std::vector<Run>& runs, int (*count)(const Run&)) {
   std::vector<double> values;
   for (const Run& run : runs) {
-    if (!run.server.empty()) values.push_back(count(run));
+    if (run.failure.empty() && !run.server.empty()) values.push_back(count(run));
   }
   return spreadOf(values).median;
 }
@@ -226,6 +251,18 @@ int compare(double seconds, int rounds, int fps) {
     std::fprintf(stderr, "the moving pattern did not come up (is DISPLAY set?)\n");
     return 1;
   }
+  // A new reader of an idle output's sound gets nothing for a second or two,
+  // and FFmpeg's main loop waits for it: its file and broadcast lost the
+  // first 1.4 s of pictures and some more later (54 of 300 at 30 fps). The
+  // engine's own reader runs before it starts, as the program keeps one; a
+  // reader kept here serves FFmpeg the same way.
+  const Child soundReader = spawn({"parec", "--latency-msec=10", "-d", "@DEFAULT_MONITOR@"}, "/dev/null");
+  if (soundReader.pid <= 0) {
+    kill(pattern.pid, SIGTERM);
+    std::fprintf(stderr, "parec did not start (is pulseaudio-utils installed?)\n");
+    return 1;
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(3));
   std::printf("%d s per run at %d fps; file, server: pictures recorded (per destination); lost: changed pictures "
               "missing between the first and the last\n",
               static_cast<int>(seconds), fps);
@@ -236,19 +273,27 @@ int compare(double seconds, int rounds, int fps) {
     Run single{"engine, 1 destination", {uniqueKey("one", round)}};
     Run dual{"engine, 2 destinations", {uniqueKey("dual-a", round), uniqueKey("dual-b", round)}};
     Run tool{"ffmpeg, 1 destination", {uniqueKey("ffmpeg", round)}};
-    for (Run* run : {&single, &dual, &tool}) {
-      const bool ran = run == &tool ? ffmpegRun(*run, fps, seconds, folder) : engineRun(*run, fps, seconds, folder);
-      allRan &= ran;
-      if (!ran) continue;
-      countServerPictures(*run, fps);
+    // The engine and FFmpeg take turns at going first.
+    const std::vector<Run*> order =
+        round % 2 == 0 ? std::vector<Run*>{&single, &dual, &tool} : std::vector<Run*>{&tool, &single, &dual};
+    for (Run* run : order) {
+      if (run == &tool ? ffmpegRun(*run, fps, seconds, folder) : engineRun(*run, fps, seconds, folder)) {
+        countServerPictures(*run, fps);
+      }
+    }
+    failUnlessAlike(single, tool);
+    for (Run* run : order) {
       print(*run, fps);
+      allRan &= run->failure.empty();
     }
     one.push_back(single);
     two.push_back(dual);
     ffmpeg.push_back(tool);
   }
-  kill(pattern.pid, SIGTERM);
-  waitpid(pattern.pid, nullptr, 0);
+  for (const Child& child : {pattern, soundReader}) {
+    kill(child.pid, SIGTERM);
+    waitpid(child.pid, nullptr, 0);
+  }
 
   const auto mean = [](const std::vector<Run>& runs) {
     double sum = 0;

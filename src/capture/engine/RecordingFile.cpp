@@ -37,15 +37,14 @@ void RecordingFile::appendPicture(const PixelBufferRef& picture, const PixelBuff
   if (!takesVideo()) return;
   if (!s.hasStartedWriterSession) startAt(fileTime);
   if (s.lastVideoAdjustedPTS.isValid() && fileTime <= s.lastVideoAdjustedPTS) return;
-  if (!s.writer->isVideoReadyForMoreData()) {
+  // A changed picture the writer was not ready for, or refused, is lost.
+  if (!s.writer->isVideoReadyForMoreData() || !s.writer->appendVideo(picture, fileTime)) {
     if (!unchanged) ++s.droppedFrames;
     return;
   }
-  if (s.writer->appendVideo(picture, fileTime)) {
-    s.lastVideoAdjustedPTS = fileTime;
-    s.lastVideoFrame = picture;
-    s.lastSourcePixels = source;
-  }
+  s.lastVideoAdjustedPTS = fileTime;
+  s.lastVideoFrame = picture;
+  s.lastSourcePixels = source;
 }
 
 // Nothing changed on screen: the writer decides when the picture must be

@@ -90,7 +90,7 @@ void SessionWriter::takeFrame(const VideoFrame& frame, uint64_t generation) {
   if (!pts.isValid()) return;
   const std::optional<MediaTime> fileTime = s.pauses.placePicture(pts);
   // A pause loses nothing.
-  if (fileTime) file_.countSkippedPictures(frame.droppedBefore);
+  if (fileTime) file_.countSkippedPictures(frame.droppedBefore.total());
   if (!passLiveGate(pts, !fileTime, nullptr)) return;
   if (fileTime) noteRecordedTime(*fileTime);
   writePicture(frame, fileTime, pts - s.accumulatedLiveGapOffset);

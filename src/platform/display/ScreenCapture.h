@@ -47,6 +47,15 @@ struct CaptureConfiguration {
   std::optional<QRectF> sourceRect;
 };
 
+// Changed pictures a capture skipped, by why; the ticks of a still screen
+// never count.
+struct SkippedPictures {
+  uint32_t late = 0;       // the capture woke after their tick
+  uint32_t queueFull = 0;  // as many frames as the queue takes still waited
+  uint32_t noBuffer = 0;   // every picture of the stream was still in use
+  uint32_t total() const { return late + queueFull + noBuffer; }
+};
+
 // One captured picture. A frame whose content did not change since the last
 // one may come as `idle` with the last picture, so a still screen costs
 // nothing downstream. A stream's pictures may come straight from the X
@@ -56,10 +65,8 @@ struct VideoFrame {
   PixelBufferRef pixels;  // may be empty for statuses other than complete
   MediaTime presentationTime;  // on the monotonic clock the audio sources use too
   Status status = Status::complete;
-  // Changed pictures the capture skipped since the frame before, because
-  // the consumer fell behind or the capture did; the ticks of a still
-  // screen never count.
-  uint32_t droppedBefore = 0;
+  // Since the frame before.
+  SkippedPictures droppedBefore{};
 };
 
 // A running capture of the picture.

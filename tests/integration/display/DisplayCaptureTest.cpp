@@ -190,47 +190,83 @@ TEST_F(DisplayCapture, aStillScreenGivesIdleFramesUntilSomethingChangesThere) {
 }
 
 // A consumer that falls behind: the next frame counts the ticks that found
-// no room, but only those that had a new picture to lose.
+// no room, but only those that had a new picture to lose, and says why: the
+// consumer left its queue full, or it held on to every picture the stream
+// has.
 TEST_F(DisplayCapture, theNextFrameCountsTheChangedPicturesSkippedWhileTheConsumerFellBehind) {
   REQUIRE_TEST_SERVICE("xvfb");
   const xcb_window_t inside = x.createWindow(QRect(820, 620, 100, 100), 0x112233);
   CaptureConfiguration configuration = nativeConfiguration(QRect(800, 600, 200, 200));
   configuration.minimumFrameInterval = 1.0 / 20;
   configuration.queueDepth = 2;
-  FrameRecorder recorder;
-  const auto stream = recorder.startStream(service, filter, configuration, captureQueue);
-  ASSERT_TRUE(stream);
-  ASSERT_TRUE(recorder.waitForFrames(2));
-  // Holds the consumer for about twelve ticks while `meanwhile` runs.
-  const auto fallBehind = [&](const std::function<void()>& meanwhile) {
-    std::promise<void> release;
-    captureQueue.async([held = release.get_future().share()] { held.wait(); });
-    meanwhile();
-    release.set_value();
-    const size_t before = recorder.frames().size();
-    return recorder.waitForFrames(before + 4);
+  struct Case {
+    const char* consumer;
+    bool blocksItsQueue;
+    uint32_t SkippedPictures::*why;
+    uint32_t SkippedPictures::*never;
   };
-  const auto droppedSince = [&](size_t first) {
-    const std::vector<VideoFrame> frames = recorder.frames();
-    uint32_t dropped = 0;
-    for (size_t i = first; i < frames.size(); ++i) dropped += frames[i].droppedBefore;
-    return dropped;
-  };
+  for (const Case& behind : {Case{"blocks its queue", true, &SkippedPictures::queueFull, &SkippedPictures::noBuffer},
+                             Case{"keeps the pictures", false, &SkippedPictures::noBuffer, &SkippedPictures::queueFull}}) {
+    SCOPED_TRACE(behind.consumer);
+    FrameRecorder recorder;
+    std::atomic<bool> holding = false;
+    std::vector<PixelBufferRef> held;  // capture queue only
+    const auto stream = service.createStream(
+        filter, configuration, captureQueue,
+        [&, record = recorder.frameHandler()](const VideoFrame& frame) {
+          if (holding) held.push_back(frame.pixels);
+          record(frame);
+        },
+        recorder.stopHandler());
+    QString error;
+    ASSERT_TRUE(stream->start(error)) << error.toStdString();
+    ASSERT_TRUE(recorder.waitForFrames(2));
+    // Falls behind while `meanwhile` runs.
+    const auto fallBehind = [&](const std::function<void()>& meanwhile) {
+      if (behind.blocksItsQueue) {
+        std::promise<void> release;
+        captureQueue.async([blocked = release.get_future().share()] { blocked.wait(); });
+        meanwhile();
+        release.set_value();
+      } else {
+        holding = true;
+        meanwhile();
+        holding = false;
+        captureQueue.sync([&] { held.clear(); });
+      }
+      const size_t before = recorder.frames().size();
+      return recorder.waitForFrames(before + 4);
+    };
+    const auto droppedSince = [&](size_t first) {
+      const std::vector<VideoFrame> frames = recorder.frames();
+      SkippedPictures dropped;
+      for (size_t i = first; i < frames.size(); ++i) {
+        dropped.late += frames[i].droppedBefore.late;
+        dropped.queueFull += frames[i].droppedBefore.queueFull;
+        dropped.noBuffer += frames[i].droppedBefore.noBuffer;
+      }
+      return dropped;
+    };
 
-  size_t first = recorder.frames().size();
-  ASSERT_TRUE(fallBehind([] { std::this_thread::sleep_for(600ms); }));
-  EXPECT_EQ(droppedSince(first), 0u) << "a still screen lost pictures";
+    size_t first = recorder.frames().size();
+    ASSERT_TRUE(fallBehind([] { std::this_thread::sleep_for(600ms); }));
+    EXPECT_EQ(droppedSince(first).total(), 0u) << "a still screen lost pictures";
 
-  first = recorder.frames().size();
-  ASSERT_TRUE(fallBehind([&] {
-    for (uint32_t step = 1; step <= 12; ++step) {
-      x.setColour(inside, 0x112233 + step * 0x0a0a0a);
-      std::this_thread::sleep_for(50ms);
-    }
-  }));
-  // Twelve ticks with a new picture each, two of them taken into the queue.
-  EXPECT_GE(droppedSince(first), 6u);
-  EXPECT_LE(droppedSince(first), 12u);
+    first = recorder.frames().size();
+    ASSERT_TRUE(fallBehind([&] {
+      for (uint32_t step = 1; step <= 16; ++step) {
+        x.setColour(inside, 0x112233 + step * 0x0a0a0a);
+        std::this_thread::sleep_for(50ms);
+      }
+    }));
+    // Sixteen ticks with a new picture each; the queue or the free pictures
+    // take a few of them.
+    const SkippedPictures dropped = droppedSince(first);
+    EXPECT_GE(dropped.*behind.why, 6u);
+    EXPECT_EQ(dropped.*behind.never, 0u);
+    EXPECT_LE(dropped.total(), 16u);
+    stream->stop();
+  }
 }
 
 TEST_F(DisplayCapture, showsThePointerOnlyWhenAsked) {

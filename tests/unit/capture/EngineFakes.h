@@ -107,6 +107,9 @@ struct FakeIsolator : AudioIsolation {
 struct WriterLog {
   // False: the video input reports not ready, as a writer whose encoder fell behind.
   std::atomic<bool> videoReady{true};
+  // Ready, yet pictures are refused, as by a writer whose pictures are all
+  // in use.
+  std::atomic<bool> refusePictures{false};
   // The next append fails the writer, as a full disk would.
   std::atomic<bool> failNextAppend{false};
   // Finishing fails the writer instead of completing it.
@@ -148,7 +151,7 @@ struct FakeWriter : MediaFileWriter {
   void startSession(MediaTime t) override { log->sessionStart = t; }
   bool isVideoReadyForMoreData() const override { return state == Status::writing && log->videoReady; }
   bool appendVideo(const PixelBufferRef& picture, MediaTime pts) override {
-    if (failsNow()) return false;
+    if (failsNow() || log->refusePictures) return false;
     log->videoTimes.push_back(pts);
     log->pictures.push_back(picture);
     return true;

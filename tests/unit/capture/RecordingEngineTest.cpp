@@ -84,7 +84,7 @@ class RecordingEngineTest : public ::testing::Test {
   void frameAt(double seconds, VideoFrame::Status status = VideoFrame::Status::complete, uint32_t droppedBefore = 0) {
     // As the capture does, an unchanged tick carries the latest picture.
     if (status != VideoFrame::Status::idle || !latestPicture) latestPicture = std::make_shared<PixelBuffer>(64, 64);
-    VideoFrame frame{latestPicture, at(seconds), status, droppedBefore};
+    VideoFrame frame{latestPicture, at(seconds), status, {.queueFull = droppedBefore}};
     auto* stream = video();
     stream->queue->async([stream, frame] { stream->onFrame(frame); });
     settle();
@@ -651,8 +651,9 @@ TEST_F(RecordingEngineTest, aFailureThatOnlyTheStopComesUponIsReportedBeforeItsA
 }
 
 // Only changed pictures count: the capture's own skips that it reports with
-// the next frame, and pictures the writer was not ready for. Unchanged ticks,
-// paused stretches and a session without a file lose nothing.
+// the next frame, and pictures the writer was not ready for or refused.
+// Unchanged ticks, paused stretches and a session without a file lose
+// nothing.
 TEST_F(RecordingEngineTest, picturesThatNeverReachTheFileAreCountedPerSession) {
   clockSeconds = 1.1;
   ASSERT_FALSE(start(fileRequest()));
@@ -664,13 +665,17 @@ TEST_F(RecordingEngineTest, picturesThatNeverReachTheFileAreCountedPerSession) {
   frameAt(1.3, VideoFrame::Status::idle);  // nothing new to lose
   frameAt(1.4);
   log.videoReady = true;
+  log.refusePictures = true;
+  frameAt(1.41);
+  frameAt(1.42, VideoFrame::Status::idle);
+  log.refusePictures = false;
   pauseAt(1.45);
   frameAt(1.5, VideoFrame::Status::complete, 5);
   resumeAt(1.55);
   frameAt(1.6);
   EXPECT_EQ(log.videoTimes.size(), 2u);
   EXPECT_EQ(stop(), u"/videos/a.mp4"_s);
-  EXPECT_EQ(engine->droppedFramesOfLastSession(), 5);
+  EXPECT_EQ(engine->droppedFramesOfLastSession(), 6);
 
   ASSERT_FALSE(start(fileRequest()));
   frameAt(2.0);

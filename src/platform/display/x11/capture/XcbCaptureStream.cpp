@@ -83,30 +83,30 @@ void XcbCaptureStream::run() {
     // A tick passed over loses a picture only when there was a newer one
     // than the last delivered: a still screen loses nothing.
     const bool changed = !last_ || session_->hasChanged();
-    if (changed) droppedSinceLastFrame_ += static_cast<uint32_t>(ticks - 1);
+    if (changed) droppedSinceLastFrame_.late += static_cast<uint32_t>(ticks - 1);
     if (delivery_->pending() >= queueDepth_) {
-      skipTick(changed);
+      skipTick(changed ? &droppedSinceLastFrame_.queueFull : nullptr);
       continue;
     }
     if (!changed) {
       delivery_->deliverFrame(
-          {last_, MediaTime::hostTimeNow(), VideoFrame::Status::idle, std::exchange(droppedSinceLastFrame_, 0)});
+          {last_, MediaTime::hostTimeNow(), VideoFrame::Status::idle, std::exchange(droppedSinceLastFrame_, {})});
       continue;
     }
     PixelBufferRef buffer = pool_->take();
     if (!buffer) {
-      skipTick(changed);
+      skipTick(&droppedSinceLastFrame_.noBuffer);
       continue;
     }
     const MediaTime grabTime = MediaTime::hostTimeNow();
     if (!session_->render(*buffer)) continue;
     last_ = buffer;
     delivery_->deliverFrame(
-        {std::move(buffer), grabTime, VideoFrame::Status::complete, std::exchange(droppedSinceLastFrame_, 0)});
+        {std::move(buffer), grabTime, VideoFrame::Status::complete, std::exchange(droppedSinceLastFrame_, {})});
   }
 }
 
-void XcbCaptureStream::skipTick(bool changed) {
+void XcbCaptureStream::skipTick(uint32_t* lostPictures) {
   ++skippedTicks_;
-  if (changed) ++droppedSinceLastFrame_;
+  if (lostPictures) ++*lostPictures;
 }

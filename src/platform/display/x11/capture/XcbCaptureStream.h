@@ -35,7 +35,8 @@ class XcbCaptureStream final : public VideoCaptureStream {
 
  private:
   void run();
-  void skipTick(bool changed);
+  // `lostPictures`: the count of why, when the tick had a changed picture.
+  void skipTick(uint32_t* lostPictures);
 
   const CaptureFilter filter_;
   const CaptureConfiguration configuration_;
@@ -47,7 +48,7 @@ class XcbCaptureStream final : public VideoCaptureStream {
   std::shared_ptr<PixelBufferPool> pool_;
   PixelBufferRef last_;
   uint64_t skippedTicks_ = 0;
-  uint32_t droppedSinceLastFrame_ = 0;
+  SkippedPictures droppedSinceLastFrame_;
   bool started_ = false;
   std::thread thread_;
 };
