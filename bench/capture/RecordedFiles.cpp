@@ -1,6 +1,7 @@
 #include "RecordedFiles.h"
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 extern "C" {
@@ -54,11 +55,13 @@ FileFrames framesIn(const std::string& path, int fps) {
 std::string streamKindsIn(const std::string& path, Streams streams) {
   const OpenedFile file(path);
   if (!file.format) return "unreadable";
-  std::string kinds;
+  // In one order: files of the same kind may hold their streams in another.
+  std::set<std::string> each;
   for (unsigned i = 0; i < file.format->nb_streams; ++i) {
     const AVCodecParameters& stream = *file.format->streams[i]->codecpar;
-    if (streams == Streams::video && stream.codec_type != AVMEDIA_TYPE_VIDEO) continue;
-    kinds += (kinds.empty() ? "" : ", ") + kindOf(stream);
+    if (streams == Streams::all || stream.codec_type == AVMEDIA_TYPE_VIDEO) each.insert(kindOf(stream));
   }
+  std::string kinds;
+  for (const std::string& kind : each) kinds += (kinds.empty() ? "" : ", ") + kind;
   return kinds.empty() ? "no streams" : kinds;
 }

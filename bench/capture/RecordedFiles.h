@@ -11,7 +11,8 @@ FileFrames framesIn(const std::string& path, int fps);
 
 // The kind of each stream the file holds, or of its pictures alone, as a
 // player meets it: codec, profile and, for pictures, the pixel format, such
-// as "h264 High yuv420p, aac LC". Two pipelines compare only when their
-// files hold the same. "unreadable" when the file cannot be read.
+// as "aac LC, h264 High yuv420p", in the order of their names. Two pipelines
+// compare only when their files hold the same. "unreadable" when the file
+// cannot be read.
 enum class Streams { all, video };
 std::string streamKindsIn(const std::string& path, Streams streams = Streams::all);
