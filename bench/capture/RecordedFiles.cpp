@@ -1,5 +1,6 @@
 #include "RecordedFiles.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -35,21 +36,39 @@ std::string kindOf(const AVCodecParameters& stream) {
   return kind;
 }
 
-}  // namespace
+// The presentation times of the video track's pictures, in its time base.
+struct PictureTimes {
+  std::vector<int64_t> times;
+  double secondsPerUnit = 0;
+};
 
-FileFrames framesIn(const std::string& path, int fps) {
+PictureTimes pictureTimesIn(const std::string& path) {
   const OpenedFile file(path);
   if (!file.format) return {};
   const int video = av_find_best_stream(file.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (video < 0) return {};
-  std::vector<int64_t> times;
+  PictureTimes pictures{{}, av_q2d(file.format->streams[video]->time_base)};
   AVPacket* packet = av_packet_alloc();
   while (av_read_frame(file.format, packet) >= 0) {
-    if (packet->stream_index == video && packet->pts != AV_NOPTS_VALUE) times.push_back(packet->pts);
+    if (packet->stream_index == video && packet->pts != AV_NOPTS_VALUE) pictures.times.push_back(packet->pts);
     av_packet_unref(packet);
   }
   av_packet_free(&packet);
-  return framesAt(times, av_q2d(file.format->streams[video]->time_base), fps);
+  return pictures;
+}
+
+}  // namespace
+
+FileFrames framesIn(const std::string& path, int fps) {
+  const PictureTimes pictures = pictureTimesIn(path);
+  return framesAt(pictures.times, pictures.secondsPerUnit, fps);
+}
+
+std::optional<double> firstPictureSeconds(const std::string& path) {
+  const PictureTimes pictures = pictureTimesIn(path);
+  if (pictures.times.empty()) return std::nullopt;
+  return static_cast<double>(*std::min_element(pictures.times.begin(), pictures.times.end())) *
+         pictures.secondsPerUnit;
 }
 
 std::string streamKindsIn(const std::string& path, Streams streams) {

@@ -5,6 +5,7 @@
 #include "LossTrace.h"
 #include "RecordingBenchThreads.h"
 #include "StillRestartWatch.h"
+#include "TrackMadeAhead.h"
 
 #include <QEventLoop>
 #include <QElapsedTimer>
@@ -136,6 +137,7 @@ int recordWithEngine(int fps, double seconds, const QString& path, bool hevc, bo
   TracedWriterFactory writers(realWriters, trace);
   EngineHarness harness({}, nullptr, {&screens, &writers, {}});
   if (!harness.startIdleMonitor()) return failed("the system sound never came");
+  if (!makeTrackAhead(harness.engine(), fps, hevc)) return failed("the recording's track was not made ahead in time");
   RecordingSessionRequest request;
   request.mode = CaptureTargetMode::fullScreen;
   request.fps = fps;

@@ -3,8 +3,9 @@
 #include <QString>
 
 // Records the whole screen with the engine on the real platform for about
-// `seconds` at `fps` into `path` (HEVC or H.264), and prints what it cost
-// this process:
+// `seconds` at `fps` into `path` (HEVC or H.264), once the engine has made
+// the recording's track ahead as the program does while it waits for the
+// user, and prints what it cost this process:
 //   cpu <seconds> recorded <seconds>      from the start to the finished file
 //   window <seconds>                      the steady part: from 2.5 s in to
 //                                         just before the stop; on a

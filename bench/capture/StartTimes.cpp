@@ -4,6 +4,7 @@
 #include "EngineHarness.h"
 #include "EventLoopWait.h"
 #include "MachineLoad.h"
+#include "RecordedFiles.h"
 #include "TimedStart.h"
 
 #include <cstdio>
@@ -11,10 +12,6 @@
 #include <ctime>
 #include <sstream>
 #include <vector>
-
-extern "C" {
-#include <libavformat/avformat.h>
-}
 
 namespace {
 
@@ -64,25 +61,6 @@ bool engineStart(const std::string& folder) {
   return true;
 }
 
-// The wall-clock time of the first picture FFmpeg's file holds.
-std::optional<double> firstPictureWallTime(const std::string& path) {
-  AVFormatContext* format = nullptr;
-  if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return std::nullopt;
-  std::optional<double> first;
-  AVPacket* packet = av_packet_alloc();
-  const int video = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  while (video >= 0 && av_read_frame(format, packet) >= 0) {
-    if (packet->stream_index == video && packet->pts != AV_NOPTS_VALUE) {
-      const double at = static_cast<double>(packet->pts) * av_q2d(format->streams[video]->time_base);
-      if (!first || at < *first) first = at;
-    }
-    av_packet_unref(packet);
-  }
-  av_packet_free(&packet);
-  avformat_close_input(&format);
-  return first;
-}
-
 // From the process's start to its first grabbed picture: FFmpeg stamps each
 // grab with the wall clock and keeps those times in the file.
 bool ffmpegStart(const std::string& folder) {
@@ -91,11 +69,11 @@ bool ffmpegStart(const std::string& folder) {
   const std::vector<std::string> arguments{
       "ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-use_wallclock_as_timestamps", "1", "-f", "x11grab",
       "-framerate", std::to_string(fps), "-video_size", "1920x1080", "-i", display ? display : ":0",
-      "-c:v", "libx264", "-preset", "veryfast", "-copyts", "-fps_mode", "passthrough", "-frames:v",
+      "-pix_fmt", "yuv420p", "-c:v", "libx264", "-preset", "veryfast", "-copyts", "-fps_mode", "passthrough", "-frames:v",
       std::to_string(2 * fps), path};
   const double spawned = wallSecondsNow();
   const Finished finished = waitFor(spawn(arguments, folder + "/start-ffmpeg.out"));
-  const std::optional<double> first = finished.succeeded ? firstPictureWallTime(path) : std::nullopt;
+  const std::optional<double> first = finished.succeeded ? firstPictureSeconds(path) : std::nullopt;
   if (!first) {
     std::fprintf(stderr, "FFmpeg's start run failed\n");
     return false;

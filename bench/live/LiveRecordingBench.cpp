@@ -3,15 +3,17 @@
 // nginx ingest, to one destination and to two, beside FFmpeg doing the same
 // job in one process (x11grab and the sound server's monitor, each picture
 // converted to 4:2:0 once, one libx264 encode into the file and one, without
-// B-frames, into the server), at the same frame rate. In each round the
-// engine and FFmpeg take turns at going first. Both files and both server
-// recordings are read back, and an FFmpeg run whose streams differ from the
-// engine's is not compared. For each run: CPU seconds per recorded second,
-// and the changed pictures the file and each server recording lost, counted
-// as recording_bench counts them (the frame intervals between the first
-// picture and the last that hold none); for the engine also the pictures its
-// live encoder had to drop. It ends with the medians over the rounds, with
-// one destination, of the pictures lost.
+// B-frames, into the server), at the same frame rate. The engine has its
+// file's track made ahead first, as the program does while it waits for the
+// user (TrackMadeAhead.h). In each round the engine and FFmpeg take turns at
+// going first. Both files and both server recordings are read back, and an
+// FFmpeg run whose streams differ from the engine's is not compared. For
+// each run: CPU seconds per recorded second, and the changed pictures the
+// file and each server recording lost, counted as recording_bench counts
+// them (the frame intervals between the first picture and the last that
+// hold none); for the engine also the pictures its live encoder had to
+// drop. It ends with the medians over the rounds, with one destination, of
+// the pictures lost.
 //
 //   live_recording_bench [seconds] [rounds] [fps]   (20 s, 1 round, 30 fps
 //                                                     by default)
@@ -24,6 +26,7 @@
 #include "RecordedFiles.h"
 #include "EngineHarness.h"
 #include "RecordingBenchPattern.h"
+#include "TrackMadeAhead.h"
 #include "capture/engine/RecordingFileSetup.h"
 #include "live/LiveBroadcastCoordinator.h"
 #include "platform/media/ffmpeg/FfmpegStreamEncoders.h"
@@ -84,6 +87,10 @@ int runEngine(int fps, double seconds, const QString& path, const std::vector<st
   EngineHarness harness({}, std::move(coordinator));
   if (!harness.startIdleMonitor()) {
     std::fprintf(stderr, "the system sound never came\n");
+    return 1;
+  }
+  if (!makeTrackAhead(harness.engine(), fps, false)) {
+    std::fprintf(stderr, "the recording's track was not made ahead in time\n");
     return 1;
   }
   LiveStreamConfig config;

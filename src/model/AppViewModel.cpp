@@ -78,6 +78,8 @@ void AppViewModel::wireParts() {
   });
   connect(&preferences, &PreferencesModel::notice, &session, &SessionModel::showToast);
   connect(&preferences, &PreferencesModel::watermarkConfigChanged, live_.get(), &LiveModel::syncLiveVisualOptions);
+  connect(&preferences, &PreferencesModel::fpsChanged, this, &AppViewModel::expectRecordingSettings);
+  connect(&preferences, &PreferencesModel::useHEVCChanged, this, &AppViewModel::expectRecordingSettings);
   connect(live_.get(), &LiveModel::notice, &session, &SessionModel::showToast);
   CaptureTargetModel& target = *captureTarget_;
   connect(&target, &CaptureTargetModel::notice, &session, &SessionModel::showToast);

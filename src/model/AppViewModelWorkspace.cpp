@@ -6,12 +6,14 @@
 #include "model/audio/AudioInputsModel.h"
 #include "model/capture/CaptureTargetModel.h"
 #include "model/live/LiveModel.h"
+#include "model/preferences/PreferencesModel.h"
 #include "model/services/PermissionManager.h"
 
 #include <QPointer>
 
 void AppViewModel::openWorkspaceAudio(bool forceRestartMonitor, const std::function<void()>& running) {
   live_->syncLiveVisualOptions();
+  expectRecordingSettings();
   audio_->configureEngineAudio();
   audio_->syncAudioVolumesAndIsolation();
   engine_.startIdleSystemAudioMonitorIfPossible(captureTarget_->targetMode(), captureTarget_->selectedWindowID(),
@@ -19,6 +21,7 @@ void AppViewModel::openWorkspaceAudio(bool forceRestartMonitor, const std::funct
 }
 
 void AppViewModel::openForcedWorkspaceAudio() {
+  expectRecordingSettings();
   audio_->configureEngineAudio();
   // The meters come alive only once a real picture shows the screen can be taken.
   permissionManager_->verifyScreenPermissionDeep([model = QPointer<AppViewModel>(this)](bool verified) {
@@ -26,4 +29,8 @@ void AppViewModel::openForcedWorkspaceAudio() {
     model->engine_.startIdleSystemAudioMonitorIfPossible(model->captureTarget_->targetMode(),
                                                          model->captureTarget_->selectedWindowID(), true);
   });
+}
+
+void AppViewModel::expectRecordingSettings() {
+  engine_.expectRecordingSettings(preferences_->fps(), preferences_->useHEVC());
 }

@@ -1,32 +1,46 @@
 #include "capture/engine/NextVideoTrack.h"
 
 #include "capture/engine/CaptureTargetResolver.h"
-#include "capture/engine/RecordingFileSetup.h"
 #include "capture/engine/RecordingSessionRequest.h"
 #include "platform/display/ScreenCapture.h"
 
 #include <unistd.h>
 
 NextVideoTrack::NextVideoTrack(ScreenCaptureService& screenCapture, MediaFileWriterFactory& fileWriters)
-    : screenCapture_(screenCapture), fileWriters_(fileWriters) {}
+    : screenCapture_(screenCapture),
+      fileWriters_(fileWriters),
+      fps_(RecordingSessionRequest{}.fps),
+      useHEVC_(RecordingSessionRequest{}.useHEVC) {}
 
-void NextVideoTrack::expect(const VideoTrackSettings& track) { track_ = track; }
+bool NextVideoTrack::expectPictureSettings(int fps, bool useHEVC) {
+  const bool changed = fps != fps_ || useHEVC != useHEVC_;
+  fps_ = fps;
+  useHEVC_ = useHEVC;
+  return changed && madeAhead_;
+}
+
+void NextVideoTrack::expect(const RecordingFileSetup::Options& file) {
+  pictureSize_ = QSize(file.width, file.height);
+  fps_ = file.fps;
+  useHEVC_ = file.useHEVC;
+}
 
 void NextVideoTrack::prepare() {
-  if (!track_) {
+  madeAhead_ = true;
+  if (!pictureSize_) {
     QString error;
     const auto content = screenCapture_.shareableContent(error);
     if (!content) return;
-    const RecordingSessionRequest usual;
-    const CaptureTargetResolver::Target target{CaptureTargetMode::fullScreen, {}, std::nullopt, std::nullopt,
-                                               usual.fps, false};
+    const CaptureTargetResolver::Target target{CaptureTargetMode::fullScreen, {}, std::nullopt, std::nullopt, fps_,
+                                               false};
     const auto resolved = CaptureTargetResolver::resolve(target, *content, {}, getpid());
     const auto* display = std::get_if<CaptureTargetResolver::Resolved>(&resolved);
     if (!display) return;
-    track_ = RecordingFileSetup::videoSettings(
-        {{}, usual.videoFormat, usual.useHEVC, usual.fps, display->width, display->height, false});
+    pictureSize_ = QSize(display->width, display->height);
   }
-  fileWriters_.prepareVideoTrack(*track_);
+  fileWriters_.prepareVideoTrack(RecordingFileSetup::videoSettings(
+      {{}, RecordingSessionRequest{}.videoFormat, useHEVC_, fps_, pictureSize_->width(), pictureSize_->height(),
+       false}));
   // The capture's frames have the track's size in the usual recordings.
-  screenCapture_.prepareFrames(track_->width, track_->height);
+  screenCapture_.prepareFrames(pictureSize_->width(), pictureSize_->height());
 }

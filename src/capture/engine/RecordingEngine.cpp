@@ -121,6 +121,12 @@ void RecordingEngine::stopIdleSystemAudioMonitor(std::function<void()> completio
   });
 }
 
+void RecordingEngine::expectRecordingSettings(int fps, bool useHEVC) {
+  controlQueue_.async([this, fps, useHEVC] {
+    if (nextVideoTrack_->expectPictureSettings(fps, useHEVC)) prepareNextRecording();
+  });
+}
+
 // On the control queue, behind any session's start or stop; never while a
 // session takes the monitor's stream.
 void RecordingEngine::runStartIdleMonitor(bool forceRestart) {

@@ -122,6 +122,10 @@ class RecordingEngine : public QObject {
                                              std::optional<uint32_t> selectedWindowID, bool forceRestart,
                                              std::function<void()> completion = {});
   void stopIdleSystemAudioMonitor(std::function<void()> completion = {});
+  // The frame rate and codec the user records with: while nothing records,
+  // the next recording's video track is made ahead for them, as it is once
+  // the idle monitor runs.
+  void expectRecordingSettings(int fps, bool useHEVC);
   // Whether the system's sound reaches the meter: the idle monitor or a
   // session captures it.
   bool hearsSystemAudio() const;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 VideoTrackSettings at(int frameRate) {
@@ -18,7 +20,6 @@ VideoTrackSettings at(int frameRate) {
 TEST(VideoTrackStock, aTrackMadeAheadGoesOnceToATakerOfItsSettings) {
   VideoTrackStock stock;
   stock.prepare(at(30));
-  EXPECT_FALSE(stock.take(at(60)));
   const std::unique_ptr<PreparedVideoTrack> taken = stock.take(at(30));
   ASSERT_TRUE(taken);
   EXPECT_TRUE(taken->encoder);
@@ -27,12 +28,22 @@ TEST(VideoTrackStock, aTrackMadeAheadGoesOnceToATakerOfItsSettings) {
   EXPECT_FALSE(stock.take(at(30)));
 }
 
-TEST(VideoTrackStock, onlyTheLatestSettingsAskedForAreMade) {
+// Kept, it would hold its encoder's memory through that recording.
+TEST(VideoTrackStock, aTakerOfOtherSettingsLeavesNoTrackBehind) {
   VideoTrackStock stock;
   stock.prepare(at(30));
-  stock.prepare(at(60));
+  EXPECT_FALSE(stock.take(at(60)));
   EXPECT_FALSE(stock.take(at(30)));
-  EXPECT_TRUE(stock.take(at(60)));
+}
+
+TEST(VideoTrackStock, onlyTheLatestSettingsAskedForAreMade) {
+  for (const auto& [frameRate, made] : {std::pair{30, false}, std::pair{60, true}}) {
+    SCOPED_TRACE(frameRate);
+    VideoTrackStock stock;
+    stock.prepare(at(30));
+    stock.prepare(at(60));
+    EXPECT_EQ(stock.take(at(frameRate)) != nullptr, made);
+  }
 }
 
 class PreparedTrackFile : public IsolatedEnvironment {};

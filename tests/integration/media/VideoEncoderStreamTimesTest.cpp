@@ -1,8 +1,9 @@
-// The decode times the video encoder hands the file, for each way a
-// recording restarts the encoder's stream (a still picture, the stop) and
-// for the shortest recordings, in both codecs: never after the picture
-// shows, and rising from packet to packet, as the muxer demands; and a track
-// that lasts until its latest picture has shown. x265 reads
+// The packets the video encoder hands the file, warmed up as a recording's
+// is, for each way a recording restarts the encoder's stream (a still
+// picture, the stop) and for the shortest recordings, in both codecs: decode
+// times never after the picture shows, and rising from packet to packet, as
+// the muxer demands; a track that lasts until its latest picture has shown;
+// and none of the warm-up's pictures, the file beginning with a key frame. x265 reads
 // a field it never set when it works out the decode times of a stream of
 // one or two pictures; with the heap filled with a known byte, such a field
 // comes out the same wrong value every run instead of whatever was there.
@@ -51,6 +52,7 @@ struct Packet {
   int64_t pts;
   int64_t dts;
   int64_t duration;
+  bool key;
 };
 
 const int64_t tick = VideoEncoder::timeBase.den / RecordingPlan{}.frameRate;
@@ -62,13 +64,13 @@ std::optional<std::vector<Packet>> encodedTicks(const Case& c) {
   plan.codec = c.codec;
   std::vector<Packet> packets;
   const PacketSink sink = [&](AVPacket* packet) {
-    packets.push_back({packet->pts, packet->dts, packet->duration});
+    packets.push_back({packet->pts, packet->dts, packet->duration, (packet->flags & AV_PKT_FLAG_KEY) != 0});
     return 0;
   };
   const PerturbedHeap heap;
   QString error;
   const std::unique_ptr<VideoEncoder> encoder = VideoEncoder::open(videoSettingsFor(plan), error);
-  if (!encoder) return std::nullopt;
+  if (!encoder || encoder->warmUp() < 0) return std::nullopt;
   PictureConverter converter(*encoder->context(), 4, 0);
   PixelBuffer screen(plan.width, plan.height);
   EncoderPicture shown;
@@ -127,6 +129,20 @@ TEST_P(VideoEncoderStreamTimes, theTrackSpansItsPictures) {
   const Packet& first = packets->front();
   const Packet& last = packets->back();
   EXPECT_GE(last.dts + last.duration - first.dts, latest + tick - first.pts);
+}
+
+// A still picture's stream restarts are warmed up too.
+TEST_P(VideoEncoderStreamTimes, theFileHoldsThePicturesGivenBeginningWithAKeyFrame) {
+  const Case& c = GetParam();
+  const std::optional<std::vector<Packet>> packets = encodedTicks(c);
+  ASSERT_TRUE(packets);
+  EXPECT_TRUE(packets->front().key);
+  for (const Packet& packet : *packets) {
+    const auto index = static_cast<size_t>(packet.pts / tick);
+    EXPECT_EQ(packet.pts % tick, 0) << packet.pts;
+    ASSERT_LT(index, c.ticks.size()) << packet.pts;
+    EXPECT_NE(c.ticks[index], '.') << packet.pts;
+  }
 }
 
 std::vector<Case> cases() {

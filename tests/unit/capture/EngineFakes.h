@@ -209,6 +209,16 @@ struct FakeWriterFactory : MediaFileWriterFactory {
   std::optional<QString> refusal;
   bool refuseVideo = false;
 
+  // The tracks asked to be made ahead, in turn; asked on the engine's queue.
+  void prepareVideoTrack(const VideoTrackSettings& settings) override {
+    std::lock_guard lock(preparedLock);
+    prepared.push_back(settings);
+  }
+  std::vector<VideoTrackSettings> preparedTracks() {
+    std::lock_guard lock(preparedLock);
+    return prepared;
+  }
+
   std::unique_ptr<MediaFileWriter> create(const QString& path, QString& error) override {
     if (refusal) {
       error = *refusal;
@@ -221,6 +231,10 @@ struct FakeWriterFactory : MediaFileWriterFactory {
     logs.push_back(writer->log);
     return writer;
   }
+
+ private:
+  std::mutex preparedLock;
+  std::vector<VideoTrackSettings> prepared;
 };
 
 struct FakeLive : LiveBroadcast {

@@ -708,6 +708,56 @@ TEST_F(RecordingEngineTest, audioConfiguration) {
   EXPECT_EQ(microphone->gain, 0.0f);
 }
 
+// While nothing records, the next recording's track is made ahead for the
+// frame rate and codec the user records with, at the size of the last
+// recording's picture, the whole display's before any; not before the idle
+// monitor first runs, and not again for the same settings.
+TEST_F(RecordingEngineTest, theNextTrackIsMadeAheadForTheSettingsTheUserRecordsWith) {
+  struct Made {
+    int fps;
+    VideoTrackSettings::Codec codec;
+    int width;
+  };
+  const auto lastMade = [&]() -> std::optional<Made> {
+    spinBriefly();
+    const std::vector<VideoTrackSettings> made = writers.preparedTracks();
+    if (made.empty()) return std::nullopt;
+    return Made{made.back().expectedFrameRate, made.back().codec, made.back().width};
+  };
+  const auto madeCount = [&] { return writers.preparedTracks().size(); };
+  engine->expectRecordingSettings(60, true);
+  EXPECT_FALSE(lastMade()) << "made before the idle monitor ran";
+
+  bool monitoring = false;
+  engine->startIdleSystemAudioMonitorIfPossible(std::nullopt, std::nullopt, false, [&] { monitoring = true; });
+  spinUntil([&] { return monitoring; });
+  std::optional<Made> made = lastMade();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->fps, 60);
+  EXPECT_EQ(made->codec, VideoTrackSettings::Codec::hevc);
+  EXPECT_EQ(made->width, 1920);
+  const size_t before = madeCount();
+  engine->expectRecordingSettings(60, true);
+  lastMade();
+  EXPECT_EQ(madeCount(), before) << "made again for the same settings";
+
+  RecordingSessionRequest area = fileRequest();
+  area.mode = CaptureTargetMode::area;
+  area.areaRect = QRectF(100, 100, 640, 360);
+  area.fps = 60;
+  area.useHEVC = true;
+  ASSERT_FALSE(start(area));
+  engine->expectRecordingSettings(30, false);
+  lastMade();
+  EXPECT_EQ(madeCount(), before) << "made while recording";
+  stop();
+  made = lastMade();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->fps, 30);
+  EXPECT_EQ(made->codec, VideoTrackSettings::Codec::h264);
+  EXPECT_EQ(made->width, 640);
+}
+
 TEST_F(RecordingEngineTest, theIdleMonitorNeverRunsBesideASessionAndNeverTwice) {
   engine->startIdleSystemAudioMonitorIfPossible(CaptureTargetMode::area, std::nullopt, false);
   engine->startIdleSystemAudioMonitorIfPossible(CaptureTargetMode::area, std::nullopt, false);

@@ -6,9 +6,14 @@
 #include "ModelHarness.h"
 
 #include "core/SettingsStore.h"
+#include "model/preferences/PreferencesModel.h"
 #include "model/session/SessionModel.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -49,6 +54,27 @@ TEST_F(StartupGate, withConsentAndPermissionTheWorkspaceOpensQuietlyWithItsSound
   auto& model = buildQuietly();
   ASSERT_TRUE(ModelHarness::spinUntil([&] { return model.startupGate().isWorkspaceUnlocked() && idleMonitorRuns(); }));
   EXPECT_FALSE(model.session().statusToastMessage().has_value());
+}
+
+// The opened workspace has the next recording's track made ahead at the
+// frame rate and codec the user records with, and again when they change.
+TEST_F(StartupGate, theWorkspaceHasTheNextTrackMadeAheadAtTheUsersSettings) {
+  consentGiven();
+  SettingsStore::shared().setInteger(u"Brivora.fps"_s, 60);
+  SettingsStore::shared().setBool(u"Brivora.useHEVC"_s, true);
+  auto& model = buildQuietly();
+  const auto lastMade = [&]() -> std::optional<std::pair<int, bool>> {
+    const std::vector<VideoTrackSettings> made = harness.writers.preparedTracks();
+    if (made.empty()) return std::nullopt;
+    return std::pair{made.back().expectedFrameRate, made.back().codec == VideoTrackSettings::Codec::hevc};
+  };
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return lastMade().has_value(); }));
+  EXPECT_EQ(lastMade(), std::pair(60, true));
+
+  model.preferences().setUseHEVC(false);
+  EXPECT_TRUE(ModelHarness::spinUntil([&] { return lastMade() == std::pair(60, false); }));
+  model.preferences().setFps(30);
+  EXPECT_TRUE(ModelHarness::spinUntil([&] { return lastMade() == std::pair(30, false); }));
 }
 
 TEST_F(StartupGate, withoutPermissionTheGuideIsShownAndAudioStaysOff) {

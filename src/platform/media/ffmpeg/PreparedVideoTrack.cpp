@@ -7,6 +7,10 @@ std::unique_ptr<PreparedVideoTrack> PreparedVideoTrack::open(const VideoTrackSet
   track->settings = settings;
   track->encoder = VideoEncoder::open(settings, error);
   if (!track->encoder) return nullptr;
+  if (const int warmed = track->encoder->warmUp(); warmed < 0) {
+    error = QStringLiteral("The video encoder could not be readied: %1").arg(ffmpegErrorText(warmed));
+    return nullptr;
+  }
   track->converter = std::make_unique<PictureConverter>(*track->encoder->context(),
                                                         FfmpegMediaFileWriter::convertedPictures,
                                                         FfmpegMediaFileWriter::steadyPictures);

@@ -8,11 +8,12 @@
 
 #include <memory>
 
-// What a video track needs before its first picture: the open encoder and
-// the converted pictures a steady recording cycles through, their memory
-// touched. Opening x264 with its frame threads and faulting in the pictures
-// takes a quarter of a second on a quiet machine and far longer on a busy
-// one, which is why a writer can be given one made ahead.
+// What a video track needs before its first picture: the open encoder,
+// warmed up (VideoEncoder::warmUp), and the converted pictures a steady
+// recording cycles through, their memory touched. That takes a quarter of a
+// second to a second on a quiet machine (x264 at 1080p30 to x265 at
+// 1080p60) and far longer on a busy one, which is why a writer can be given
+// one made ahead.
 struct PreparedVideoTrack {
   // Null, with the reason in `error`, when the encoder refuses the settings.
   static std::unique_ptr<PreparedVideoTrack> open(const VideoTrackSettings& settings, QString& error);

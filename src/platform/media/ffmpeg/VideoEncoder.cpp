@@ -3,7 +3,9 @@
 #include "platform/media/ffmpeg/X264Threads.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -11,6 +13,8 @@ namespace {
 // it depends on, and the first picture of a stream is a key frame: a stream
 // of two pictures or fewer comes out in the order it went in.
 constexpr int picturesNeverReordered = 2;
+// Enough for x264 at its deepest look-ahead with frame threads, twice over.
+constexpr int maxWarmUpPictures = 96;
 
 struct EncoderChoice {
   const char* name;
@@ -26,8 +30,12 @@ EncoderChoice chooseEncoder(const VideoTrackSettings& settings) {
   if (settings.codec == VideoTrackSettings::Codec::hevc) {
     choice.name = "libx265";
     av_dict_set(&choice.options, "preset", "ultrafast", 0);
-    // x265 would size its pool from every core of the machine.
-    const std::string params = "pools=" + std::to_string(usableCores()) + ":log-level=error";
+    // x265 would size its pool from every core of the machine. One frame at
+    // a time, its rows shared out over the pool: each further frame thread
+    // holds about 27 MB more at 1080p, and buys speed beyond real time
+    // alone (1080p from a moving desktop on 8 cores: 91 pictures a second
+    // with one, 116 with x265's own three, and the same CPU at 60 a second).
+    const std::string params = "pools=" + std::to_string(usableCores()) + ":frame-threads=1:log-level=error";
     av_dict_set(&choice.options, "x265-params", params.c_str(), 0);
   } else {
     choice.name = "libx264";
@@ -136,8 +144,50 @@ int VideoEncoder::encode(AVFrame& picture, int64_t pts, const PacketSink& sink, 
   if (!context_) return AVERROR(EINVAL);
   stillSealed_ = false;
   picture.pts = pts;
-  picture.pict_type = forceKeyFrame ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+  picture.pict_type = forceKeyFrame || std::exchange(keyFrameDue_, false) ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
   return encodePicture(picture, sink);
+}
+
+int VideoEncoder::warmUp() {
+  warm_ = true;
+  // The recording's first picture comes at its time zero.
+  return warmStream(0);
+}
+
+// Until the first packet comes out the encoder holds ever more frames; as
+// many pictures again turn each of them over once, and every frame thread
+// has had pictures of its own. The pictures are timed close together in the
+// frame interval before `before`, so that the decode times the encoder
+// derives from theirs for the first pictures to come fall just before those
+// pictures, as they would in a fresh stream.
+int VideoEncoder::warmStream(int64_t before) {
+  FramePtr flat(av_frame_alloc());
+  if (!flat) return AVERROR(ENOMEM);
+  flat->format = context_->pix_fmt;
+  flat->width = context_->width;
+  flat->height = context_->height;
+  if (const int made = av_frame_get_buffer(flat.get(), 0); made < 0) return made;
+  for (int plane = 0; plane < 3; ++plane) {
+    const int rows = plane == 0 ? flat->height : (flat->height + 1) / 2;
+    std::memset(flat->data[plane], 128, static_cast<size_t>(flat->linesize[plane]) * rows);
+  }
+  const int64_t step = std::max<int64_t>(1, frameDuration_ / (maxWarmUpPictures + 1));
+  bool packetOut = false;
+  const PacketSink noteOut = [&packetOut](AVPacket*) {
+    packetOut = true;
+    return 0;
+  };
+  int untilFirstPacket = 0;
+  for (int given = 0; given < maxWarmUpPictures && (!packetOut || given < 2 * untilFirstPacket); ++given) {
+    flat->pts = before - frameDuration_ + (given + 1) * step;
+    flat->pict_type = AV_PICTURE_TYPE_NONE;
+    ++picturesInStream_;
+    if (const int result = encodeFrame(context_.get(), flat.get(), packet_.get(), noteOut); result < 0) return result;
+    if (!packetOut) untilFirstPacket = given + 1;
+    warmedUntil_ = flat->pts;
+  }
+  keyFrameDue_ = true;
+  return 0;
 }
 
 int VideoEncoder::encodePicture(AVFrame& picture, const PacketSink& sink) {
@@ -166,6 +216,8 @@ int VideoEncoder::encodeStill(AVFrame& picture, int64_t pts, const PacketSink& s
   picture.pict_type = AV_PICTURE_TYPE_I;
   int result = encodePicture(picture, keepKeyFrame);
   if (result >= 0) result = restartStream(keepKeyFrame);
+  // The next picture comes after this one.
+  if (result >= 0 && warm_) result = warmStream(pts + 1);
   if (result < 0) return result;
   // Without a key frame to repeat, the next still call ends a stream again.
   stillSealed_ = stillPacket_ != nullptr;
@@ -242,6 +294,8 @@ int VideoEncoder::flush(const PacketSink& sink) {
 // never reordered, so its pictures are decoded when they show.
 PacketSink VideoEncoder::onTrack(const PacketSink& sink) {
   return [this, &sink](AVPacket* packet) {
+    // A warm-up picture's: the file never shows those.
+    if (warmedUntil_ != AV_NOPTS_VALUE && packet->pts <= warmedUntil_) return 0;
     if (packet->duration <= 0) packet->duration = frameDuration_;
     if (picturesInStream_ <= picturesNeverReordered) packet->dts = packet->pts;
     if (lastDts_ != AV_NOPTS_VALUE && packet->dts <= lastDts_) packet->dts = lastDts_ + 1;

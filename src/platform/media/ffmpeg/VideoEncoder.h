@@ -24,6 +24,19 @@ class VideoEncoder {
   // the settings.
   static std::unique_ptr<VideoEncoder> open(const VideoTrackSettings& settings, QString& error);
 
+  // Readies the encoder for pictures that come in real time, and every
+  // stream it opens later for the pictures to come: x264 and x265 make the
+  // frames they hold (their look-ahead, their frame threads, the pictures
+  // referred to) only as the first pictures come, each one tens of
+  // milliseconds of fresh memory to fault in. A recording's first second
+  // would wait for that and lose pictures, at 60 fps in HEVC a dozen and
+  // more. So flat pictures, timed before any of the recording's, go through
+  // the stream first until the encoder holds as many frames as it ever
+  // does; their packets never leave the encoder, and the recording's first
+  // picture is a key frame that leans on none of them. Returns 0 or an
+  // FFmpeg error.
+  int warmUp();
+
   // None once a still picture's fresh stream could not be opened; the
   // encoder then only fails.
   const AVCodecContext* context() const { return context_.get(); }
@@ -58,6 +71,9 @@ class VideoEncoder {
   int repeatStill(int64_t pts, const PacketSink& sink);
   // Drains the frames held (to `sink`, as they are) and opens a fresh stream.
   int restartStream(const PacketSink& sink);
+  // Warms the current stream up with pictures timed before `before`, the
+  // earliest time a picture to come may have.
+  int warmStream(int64_t before);
   int encodePicture(AVFrame& picture, const PacketSink& sink);
   PacketSink onTrack(const PacketSink& sink);
 
@@ -70,6 +86,11 @@ class VideoEncoder {
   PacketPtr stillPacket_;    // the key frame of the still picture, once sealed
   bool stillSealed_ = false;  // nothing encoded since stillPacket_
   int picturesInStream_ = 0;  // given to the encoder's current stream
+  bool warm_ = false;         // streams for the pictures to come are warmed up
+  // The warm-up's pictures are timed up to here; the next picture given is
+  // a key frame.
+  int64_t warmedUntil_ = AV_NOPTS_VALUE;
+  bool keyFrameDue_ = false;
   int64_t lastDts_ = AV_NOPTS_VALUE;
   // Of the track so far: its first packet's times, and the latest end of a
   // picture given out.

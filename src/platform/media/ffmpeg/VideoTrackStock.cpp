@@ -23,13 +23,17 @@ void VideoTrackStock::prepare(const VideoTrackSettings& settings) {
 }
 
 std::unique_ptr<PreparedVideoTrack> VideoTrackStock::take(const VideoTrackSettings& settings) {
-  bool beingMade = false;
+  // One being made is waited for, whatever its settings: it is ready sooner
+  // than a fresh one, and one of other settings would hold its encoder's
+  // memory beside the recording's own while both are made.
+  making_.sync([] {});
+  std::unique_ptr<PreparedVideoTrack> taken;
   {
     std::lock_guard lock(mutex_);
-    beingMade = pending_ == settings;
+    taken = std::move(ready_);
   }
-  if (beingMade) making_.sync([] {});
-  std::lock_guard lock(mutex_);
-  if (!ready_ || ready_->settings != settings) return nullptr;
-  return std::move(ready_);
+  // One of other settings goes all the same: it would only hold its
+  // encoder's memory through the recording that did not take it.
+  if (taken && taken->settings != settings) taken.reset();
+  return taken;
 }

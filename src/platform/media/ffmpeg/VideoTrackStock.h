@@ -15,8 +15,8 @@ class VideoTrackStock {
   // Makes a track of `settings` unless one is made or being made already;
   // returns at once.
   void prepare(const VideoTrackSettings& settings);
-  // The track made for `settings`, waiting for it while it is being made
-  // (it is ready sooner than a fresh one); none when there is none.
+  // The track made for `settings`, after what is being made; none when
+  // there is none. A track of other settings goes all the same.
   std::unique_ptr<PreparedVideoTrack> take(const VideoTrackSettings& settings);
 
  private:
