@@ -259,10 +259,11 @@ int compare(double seconds, int rounds, int fps) {
     return 1;
   }
   // A new reader of an idle output's sound gets nothing for a second or two,
-  // and FFmpeg's main loop waits for it: its file and broadcast lost the
-  // first 1.4 s of pictures and some more later (54 of 300 at 30 fps). The
-  // engine's own reader runs before it starts, as the program keeps one; a
-  // reader kept here serves FFmpeg the same way.
+  // and FFmpeg's main loop waits for it: recording a file from the screen
+  // and this sound at 30 fps, it lost the first 1.4 s of pictures and 54 of
+  // 300 in all, and 3 with a reader kept. The engine's own reader runs
+  // before it starts, as the program keeps one; a reader kept here serves
+  // FFmpeg the same way.
   const Child soundReader = spawn({"parec", "--latency-msec=10", "-d", "@DEFAULT_MONITOR@"}, "/dev/null");
   if (soundReader.pid <= 0) {
     kill(pattern.pid, SIGTERM);
