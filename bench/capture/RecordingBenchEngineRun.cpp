@@ -136,8 +136,10 @@ int recordWithEngine(int fps, double seconds, const QString& path, bool hevc, bo
   TracedScreenCapture screens(realScreens, trace);
   TracedWriterFactory writers(realWriters, trace);
   EngineHarness harness({}, nullptr, {&screens, &writers, {}});
+  // As the program does once its workspace opens, long before a recording.
+  harness.engine().expectRecordingSettings(fps, hevc);
   if (!harness.startIdleMonitor()) return failed("the system sound never came");
-  if (!makeTrackAhead(harness.engine(), fps, hevc)) return failed("the recording's track was not made ahead in time");
+  if (!awaitTrackMadeAhead()) return failed("the recording's track was not made ahead in time");
   RecordingSessionRequest request;
   request.mode = CaptureTargetMode::fullScreen;
   request.fps = fps;

@@ -2,7 +2,6 @@
 
 #include "EventLoopWait.h"
 #include "RecordingBenchThreads.h"
-#include "capture/engine/RecordingEngine.h"
 
 #include <QElapsedTimer>
 
@@ -27,8 +26,7 @@ long long makerNanoseconds() {
 
 }  // namespace
 
-bool makeTrackAhead(RecordingEngine& engine, int fps, bool useHEVC) {
-  engine.expectRecordingSettings(fps, useHEVC);
+bool awaitTrackMadeAhead() {
   QElapsedTimer waited;
   waited.start();
   long long last = -1;

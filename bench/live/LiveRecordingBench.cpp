@@ -85,11 +85,12 @@ int runEngine(int fps, double seconds, const QString& path, const std::vector<st
       LiveBroadcastCoordinator::Services{encoders, std::make_shared<SocketConnector>()});
   const LiveBroadcastCoordinator& live = *coordinator;
   EngineHarness harness({}, std::move(coordinator));
+  harness.engine().expectRecordingSettings(fps, false);
   if (!harness.startIdleMonitor()) {
     std::fprintf(stderr, "the system sound never came\n");
     return 1;
   }
-  if (!makeTrackAhead(harness.engine(), fps, false)) {
+  if (!awaitTrackMadeAhead()) {
     std::fprintf(stderr, "the recording's track was not made ahead in time\n");
     return 1;
   }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <cstring>
 #include <limits>
 
 QString ffmpegErrorText(int code) {
@@ -34,4 +35,11 @@ InputFormatPtr openMediaFile(const QString& path, int& error) {
 double durationSeconds(const AVFormatContext* format) {
   if (format->duration == AV_NOPTS_VALUE) return std::numeric_limits<double>::quiet_NaN();
   return static_cast<double>(format->duration) / AV_TIME_BASE;
+}
+
+void fillPlanes(AVFrame& picture, uint8_t value) {
+  for (int plane = 0; plane < 3; ++plane) {
+    const int rows = plane == 0 ? picture.height : (picture.height + 1) / 2;
+    std::memset(picture.data[plane], value, static_cast<size_t>(picture.linesize[plane]) * rows);
+  }
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 extern "C" {
@@ -41,6 +42,9 @@ double durationSeconds(const AVFormatContext* format);
 // An opened decoder for the stream of a file being read; null when FFmpeg
 // has none for its codec or cannot open it.
 CodecContextPtr openStreamDecoder(const AVStream* stream);
+
+// Sets every sample of an I420 picture, its padding included, to `value`.
+void fillPlanes(AVFrame& picture, uint8_t value);
 
 // The readable text of an FFmpeg error code, e.g. "No space left on device".
 QString ffmpegErrorText(int code);

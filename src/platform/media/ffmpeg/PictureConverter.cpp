@@ -3,8 +3,6 @@
 #include <libyuv/convert_from_argb.h>
 #include <libyuv/scale.h>
 
-#include <cstring>
-
 PictureConverter::PictureConverter(const AVCodecContext& track, size_t maximumFrames, size_t preparedFrames)
     : width_(track.width), height_(track.height) {
   const AVColorRange range = track.color_range;
@@ -29,12 +27,7 @@ PictureConverter::PictureConverter(const AVCodecContext& track, size_t maximumFr
   // Touched now, while the recording is set up: a fresh frame's first
   // conversion costs tens of milliseconds of page faults, and the first
   // second of a recording would lose frames to them.
-  frames_->prepare(preparedFrames, [](AVFrame& frame) {
-    for (int plane = 0; plane < 3; ++plane) {
-      const int rows = plane == 0 ? frame.height : (frame.height + 1) / 2;
-      std::memset(frame.data[plane], 0, static_cast<size_t>(frame.linesize[plane]) * rows);
-    }
-  });
+  frames_->prepare(preparedFrames, [](AVFrame& frame) { fillPlanes(frame, 0); });
 }
 
 EncoderPicture PictureConverter::convert(const PixelBuffer& picture) {

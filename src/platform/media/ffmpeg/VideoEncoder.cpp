@@ -3,7 +3,6 @@
 #include "platform/media/ffmpeg/X264Threads.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -167,10 +166,7 @@ int VideoEncoder::warmStream(int64_t before) {
   flat->width = context_->width;
   flat->height = context_->height;
   if (const int made = av_frame_get_buffer(flat.get(), 0); made < 0) return made;
-  for (int plane = 0; plane < 3; ++plane) {
-    const int rows = plane == 0 ? flat->height : (flat->height + 1) / 2;
-    std::memset(flat->data[plane], 128, static_cast<size_t>(flat->linesize[plane]) * rows);
-  }
+  fillPlanes(*flat, 128);
   const int64_t step = std::max<int64_t>(1, frameDuration_ / (maxWarmUpPictures + 1));
   bool packetOut = false;
   const PacketSink noteOut = [&packetOut](AVPacket*) {

@@ -3,10 +3,14 @@
 #include <QtDebug>
 
 void VideoTrackStock::prepare(const VideoTrackSettings& settings) {
+  // A track of other settings goes before the new one is made, so that the
+  // two warmed encoders never hold their memory at once.
+  std::unique_ptr<PreparedVideoTrack> replaced;
   {
     std::lock_guard lock(mutex_);
     if ((ready_ && ready_->settings == settings) || pending_ == settings) return;
     pending_ = settings;
+    replaced = std::move(ready_);
   }
   making_.async([this, settings] {
     QString error;
@@ -14,11 +18,10 @@ void VideoTrackStock::prepare(const VideoTrackSettings& settings) {
     // A refusal is left to the writer that asks for these settings, which
     // reports it then.
     if (!made) qWarning() << "media writer: could not prepare a video track:" << error;
-    std::unique_ptr<PreparedVideoTrack> replaced;
     std::lock_guard lock(mutex_);
     if (pending_ != settings) return;  // asked for other settings meanwhile
     pending_.reset();
-    replaced = std::exchange(ready_, std::move(made));
+    ready_ = std::move(made);
   });
 }
 
