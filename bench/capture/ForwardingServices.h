@@ -65,7 +65,9 @@ class WrappingWriterFactory : public MediaFileWriterFactory {
     created();
     return writer ? wrap(std::move(writer)) : nullptr;
   }
-  void prepareVideoTrack(const VideoTrackSettings& settings) override { real_.prepareVideoTrack(settings); }
+  void prepareVideoTrack(const std::optional<VideoTrackSettings>& settings) override {
+    real_.prepareVideoTrack(settings);
+  }
 
  protected:
   virtual std::unique_ptr<MediaFileWriter> wrap(std::unique_ptr<MediaFileWriter> writer) = 0;

@@ -136,14 +136,14 @@ int recordWithEngine(int fps, double seconds, const QString& path, bool hevc, bo
   TracedScreenCapture screens(realScreens, trace);
   TracedWriterFactory writers(realWriters, trace);
   EngineHarness harness({}, nullptr, {&screens, &writers, {}});
-  // As the program does once its workspace opens, long before a recording.
-  harness.engine().expectRecordingSettings(fps, hevc);
-  if (!harness.startIdleMonitor()) return failed("the system sound never came");
-  if (!awaitTrackMadeAhead()) return failed("the recording's track was not made ahead in time");
   RecordingSessionRequest request;
   request.mode = CaptureTargetMode::fullScreen;
   request.fps = fps;
   request.useHEVC = hevc;
+  // As the program does once its workspace opens, long before a recording.
+  harness.engine().expectRecording(request);
+  if (!harness.startIdleMonitor()) return failed("the system sound never came");
+  if (!awaitTrackMadeAhead()) return failed("the recording's track was not made ahead in time");
   request.outputPath = path;
   const double cpuBefore = cpuSeconds();
   const double startedAt = MediaTime::hostTimeNow().seconds();

@@ -85,7 +85,10 @@ int runEngine(int fps, double seconds, const QString& path, const std::vector<st
       LiveBroadcastCoordinator::Services{encoders, std::make_shared<SocketConnector>()});
   const LiveBroadcastCoordinator& live = *coordinator;
   EngineHarness harness({}, std::move(coordinator));
-  harness.engine().expectRecordingSettings(fps, false);
+  RecordingSessionRequest request;
+  request.mode = CaptureTargetMode::fullScreen;
+  request.fps = fps;
+  harness.engine().expectRecording(request);
   if (!harness.startIdleMonitor()) {
     std::fprintf(stderr, "the system sound never came\n");
     return 1;
@@ -103,9 +106,6 @@ int runEngine(int fps, double seconds, const QString& path, const std::vector<st
   config.destinations[1].serverURL = QString::fromStdString(ingest("live2"));
   config.destinations[1].streamKey = keys.size() > 1 ? QString::fromStdString(keys[1]) : QString();
   config.videoBitrateKbps = liveKbps;
-  RecordingSessionRequest request;
-  request.mode = CaptureTargetMode::fullScreen;
-  request.fps = fps;
   request.outputPath = path;
   request.liveStreamConfig = config;
 

@@ -78,8 +78,10 @@ void AppViewModel::wireParts() {
   });
   connect(&preferences, &PreferencesModel::notice, &session, &SessionModel::showToast);
   connect(&preferences, &PreferencesModel::watermarkConfigChanged, live_.get(), &LiveModel::syncLiveVisualOptions);
-  connect(&preferences, &PreferencesModel::fpsChanged, this, &AppViewModel::expectRecordingSettings);
-  connect(&preferences, &PreferencesModel::useHEVCChanged, this, &AppViewModel::expectRecordingSettings);
+  for (const auto changed : {&PreferencesModel::fpsChanged, &PreferencesModel::useHEVCChanged,
+                             &PreferencesModel::videoFileFormatChanged}) {
+    connect(&preferences, changed, this, &AppViewModel::expectNextRecording);
+  }
   connect(live_.get(), &LiveModel::notice, &session, &SessionModel::showToast);
   CaptureTargetModel& target = *captureTarget_;
   connect(&target, &CaptureTargetModel::notice, &session, &SessionModel::showToast);
@@ -94,6 +96,13 @@ void AppViewModel::wireParts() {
           });
   connect(&target, &CaptureTargetModel::selectedWindowMoved, this,
           [this](const QRectF& frame) { engine_.updateActiveWindowFrame(frame); });
+  // The next recording's picture size follows the target: the mode, the
+  // area, the picked window (also as it is resized) and the display.
+  for (const auto changed : {&CaptureTargetModel::targetModeChanged, &CaptureTargetModel::areaRectChanged,
+                             &CaptureTargetModel::selectedWindowChanged, &CaptureTargetModel::selectedDisplayIDChanged,
+                             &CaptureTargetModel::availableDisplaysChanged}) {
+    connect(&target, changed, this, &AppViewModel::expectNextRecording);
+  }
   AutomationModel& automation = *automation_;
   connect(&automation, &AutomationModel::notice, &session, &SessionModel::showToast);
   connect(&automation, &AutomationModel::startRequested, this, &AppViewModel::startAutomaticRecording);

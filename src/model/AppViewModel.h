@@ -202,9 +202,10 @@ class AppViewModel : public QObject {
   // The workspace's sound, as the start-up gate opens it.
   void openWorkspaceAudio(bool forceRestartMonitor, const std::function<void()>& running);
   void openForcedWorkspaceAudio();
-  // Tells the engine the frame rate and codec the user records with, so
-  // that the next recording's track is made ahead for them.
-  void expectRecordingSettings();
+  // Tells the engine what the user will record next (the target, the frame
+  // rate, the codec and the format), so that the next recording's track is
+  // made ahead for it.
+  void expectNextRecording();
   // Selected in the file manager, or its folder opened when none selects.
   void revealPathInFileManager(const QString& path);
 

@@ -2,6 +2,7 @@
 // recording of its own: the checks, once and in one order, every refusal
 // told with its reason, then the request the engine starts.
 #include "model/AppViewModel.h"
+#include "model/RecordingRequest.h"
 
 #include "capture/engine/RecordingEngine.h"
 #include "capture/engine/RecordingSessionRequest.h"
@@ -31,19 +32,6 @@ constexpr double lowSpaceRefusalSeconds = 5.0;
 QString lowSpaceRefusalText() {
   return ::tr(u"⚠️ 저장 디스크의 남은 용량이 500MB 미만입니다. 공간을 확보하거나 저장 폴더를 변경해 주세요!"_s,
               u"⚠️ Less than 500MB free disk space! Free up disk space or change your save folder."_s);
-}
-
-RecordingSessionRequest sessionRequest(const CaptureTargetModel& target, const PreferencesModel& preferences,
-                                       const std::optional<QString>& outputPath,
-                                       const std::optional<LiveStreamConfig>& broadcast) {
-  RecordingSessionRequest request;
-  target.describeTarget(request);
-  request.outputPath = outputPath;
-  request.videoFormat = preferences.videoFileFormat();
-  request.fps = preferences.fps();
-  request.useHEVC = preferences.useHEVC();
-  request.liveStreamConfig = broadcast;
-  return request;
 }
 
 }  // namespace
@@ -150,7 +138,9 @@ void AppViewModel::launchSession(const SessionStart& start, const std::optional<
 
   const std::optional<LiveStreamConfig> broadcast =
       start.broadcastsLive ? std::optional(live_->liveConfig()) : std::nullopt;
-  const RecordingSessionRequest request = sessionRequest(*captureTarget_, *preferences_, outputPath, broadcast);
+  RecordingSessionRequest request = recordingRequest(*captureTarget_, *preferences_);
+  request.outputPath = outputPath;
+  request.liveStreamConfig = broadcast;
   audio_->configureEngineAudio();
   engine_.startRecording(request, [model = QPointer<AppViewModel>(this), start, outputPath](std::optional<AppError> error) {
     if (!model) return;

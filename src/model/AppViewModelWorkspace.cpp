@@ -1,6 +1,7 @@
 // The workspace's sound, brought to life once the start-up gate lets the
 // user in.
 #include "model/AppViewModel.h"
+#include "model/RecordingRequest.h"
 
 #include "capture/engine/RecordingEngine.h"
 #include "model/audio/AudioInputsModel.h"
@@ -13,7 +14,7 @@
 
 void AppViewModel::openWorkspaceAudio(bool forceRestartMonitor, const std::function<void()>& running) {
   live_->syncLiveVisualOptions();
-  expectRecordingSettings();
+  expectNextRecording();
   audio_->configureEngineAudio();
   audio_->syncAudioVolumesAndIsolation();
   engine_.startIdleSystemAudioMonitorIfPossible(captureTarget_->targetMode(), captureTarget_->selectedWindowID(),
@@ -21,7 +22,7 @@ void AppViewModel::openWorkspaceAudio(bool forceRestartMonitor, const std::funct
 }
 
 void AppViewModel::openForcedWorkspaceAudio() {
-  expectRecordingSettings();
+  expectNextRecording();
   audio_->configureEngineAudio();
   // The meters come alive only once a real picture shows the screen can be taken.
   permissionManager_->verifyScreenPermissionDeep([model = QPointer<AppViewModel>(this)](bool verified) {
@@ -31,6 +32,4 @@ void AppViewModel::openForcedWorkspaceAudio() {
   });
 }
 
-void AppViewModel::expectRecordingSettings() {
-  engine_.expectRecordingSettings(preferences_->fps(), preferences_->useHEVC());
-}
+void AppViewModel::expectNextRecording() { engine_.expectRecording(recordingRequest(*captureTarget_, *preferences_)); }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "capture/engine/RecordingFileSetup.h"
+#include "capture/engine/RecordingSessionRequest.h"
+#include "platform/media/MediaFileWriter.h"
 
 #include <QSize>
 
@@ -8,29 +9,30 @@
 
 class ScreenCaptureService;
 
-// While nothing records, the next recording's video track is made ahead:
-// opening the encoder, warming it up and touching its pictures is most of a
-// start's work, and on a busy machine it takes seconds. Control queue only.
+// While nothing records, the next recording's video track is made ahead for
+// what the user will record: the chosen target's picture size, the frame
+// rate and the codec. Opening the encoder and touching its pictures is most
+// of a start's work, and on a busy machine it takes seconds. Control queue
+// only.
 class NextVideoTrack {
  public:
   NextVideoTrack(ScreenCaptureService& screenCapture, MediaFileWriterFactory& fileWriters);
 
-  // The frame rate and codec the user records with. True when a track was
-  // made ahead before and one of these settings is now due.
-  bool expectPictureSettings(int fps, bool useHEVC);
-  // The track the next recording most likely has: this one's, at the
-  // picture settings expected since.
-  void expect(const RecordingFileSetup::Options& file);
-  // Makes the expected track ahead; before any recording, at the size of the
-  // whole main display.
+  // What the next recording will most likely be (its file and broadcast
+  // aside). True when tracks are made ahead already, so that this one's is
+  // due now.
+  bool expect(const RecordingSessionRequest& recording);
+  // Makes the expected recording's track ahead, and the capture's frames;
+  // holds none for a recording without a picture.
   void prepare();
 
  private:
+  // The expected recording's picture size, as its start would resolve its
+  // target now; none without a picture or a display.
+  std::optional<QSize> pictureSize() const;
+
   ScreenCaptureService& screenCapture_;
   MediaFileWriterFactory& fileWriters_;
-  // Control queue only.
-  std::optional<QSize> pictureSize_;  // of the last recording's track
-  int fps_;
-  bool useHEVC_;
+  RecordingSessionRequest expected_;
   bool madeAhead_ = false;
 };

@@ -121,9 +121,12 @@ void RecordingEngine::stopIdleSystemAudioMonitor(std::function<void()> completio
   });
 }
 
-void RecordingEngine::expectRecordingSettings(int fps, bool useHEVC) {
-  controlQueue_.async([this, fps, useHEVC] {
-    if (nextVideoTrack_->expectPictureSettings(fps, useHEVC)) prepareNextRecording();
+void RecordingEngine::expectRecording(const RecordingSessionRequest& recording) {
+  const uint64_t expectation = ++latestExpectation_;
+  controlQueue_.async([this, recording, expectation] {
+    // A later one is on its way: the user is still dragging or choosing.
+    if (expectation != latestExpectation_.load()) return;
+    if (nextVideoTrack_->expect(recording)) prepareNextRecording();
   });
 }
 

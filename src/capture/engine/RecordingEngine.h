@@ -122,10 +122,10 @@ class RecordingEngine : public QObject {
                                              std::optional<uint32_t> selectedWindowID, bool forceRestart,
                                              std::function<void()> completion = {});
   void stopIdleSystemAudioMonitor(std::function<void()> completion = {});
-  // The frame rate and codec the user records with: while nothing records,
-  // the next recording's video track is made ahead for them, as it is once
-  // the idle monitor runs.
-  void expectRecordingSettings(int fps, bool useHEVC);
+  // What the user will record next (the request's file and broadcast are
+  // not looked at): while nothing records, that recording's video track is
+  // made ahead, from the time the idle monitor first runs.
+  void expectRecording(const RecordingSessionRequest& recording);
   // Whether the system's sound reaches the meter: the idle monitor or a
   // session captures it.
   bool hearsSystemAudio() const;
@@ -216,6 +216,7 @@ class RecordingEngine : public QObject {
 
   // Any thread.
   std::atomic<uint64_t> sessionGeneration_{0};
+  std::atomic<uint64_t> latestExpectation_{0};
   std::atomic<bool> unexpectedStopReported_{false};
   std::atomic<bool> systemAudioLossReported_{false};
 

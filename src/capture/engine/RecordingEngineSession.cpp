@@ -75,7 +75,6 @@ std::optional<AppError> RecordingEngine::runStart(const RecordingSessionRequest&
     auto openedOrError = RecordingFileSetup::open(platform_.fileWriters, file);
     if (auto* failure = std::get_if<AppError>(&openedOrError)) return *failure;
     opened = std::move(std::get<RecordingFileSetup::OpenedWriter>(openedOrError));
-    if (opened.hasVideoInput) nextVideoTrack_->expect(file);
   }
 
   if (request.liveStreamConfig) {

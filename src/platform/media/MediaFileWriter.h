@@ -91,7 +91,8 @@ class MediaFileWriterFactory {
   virtual std::unique_ptr<MediaFileWriter> create(const QString& path, QString& error) = 0;
   // Makes ahead, while nothing records, what a video track of `settings`
   // takes to set up (the encoder, its pictures), so that the next writer
-  // given a track of these settings starts at once; later calls replace it.
-  // Returns at once. A factory whose set-up is cheap makes nothing ahead.
-  virtual void prepareVideoTrack(const VideoTrackSettings& settings) { (void)settings; }
+  // given a track of these settings starts at once; later calls replace it,
+  // and none lets it go. Returns at once. A factory whose set-up is cheap
+  // makes nothing ahead.
+  virtual void prepareVideoTrack(const std::optional<VideoTrackSettings>& settings) { (void)settings; }
 };

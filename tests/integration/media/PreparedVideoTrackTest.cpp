@@ -7,7 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -17,9 +24,26 @@ VideoTrackSettings at(int frameRate) {
   return videoSettingsFor(plan);
 }
 
+// Makes real tracks and tells when the first is made: a start takes a track
+// made ahead, not one still waiting to be begun.
+struct MadeSignal {
+  VideoTrackStock::Maker maker() {
+    return [this](const VideoTrackSettings& settings, QString& error,
+                  const PreparedVideoTrack::StillWanted& stillWanted) {
+      std::unique_ptr<PreparedVideoTrack> track = PreparedVideoTrack::open(settings, error, stillWanted);
+      made.set_value();
+      return track;
+    };
+  }
+  void wait() { made.get_future().wait(); }
+  std::promise<void> made;
+};
+
 TEST(VideoTrackStock, aTrackMadeAheadGoesOnceToATakerOfItsSettings) {
-  VideoTrackStock stock;
+  MadeSignal signal;
+  VideoTrackStock stock(signal.maker());
   stock.prepare(at(30));
+  signal.wait();
   const std::unique_ptr<PreparedVideoTrack> taken = stock.take(at(30));
   ASSERT_TRUE(taken);
   EXPECT_TRUE(taken->encoder);
@@ -28,21 +52,109 @@ TEST(VideoTrackStock, aTrackMadeAheadGoesOnceToATakerOfItsSettings) {
   EXPECT_FALSE(stock.take(at(30)));
 }
 
-// Kept, it would hold its encoder's memory through that recording.
-TEST(VideoTrackStock, aTakerOfOtherSettingsLeavesNoTrackBehind) {
-  VideoTrackStock stock;
-  stock.prepare(at(30));
-  EXPECT_FALSE(stock.take(at(60)));
-  EXPECT_FALSE(stock.take(at(30)));
-}
+// Makes tracks without an encoder and notes what it began and what it gave
+// up; the frame rate names the settings. The first make, once begun, waits
+// until let go, so that what is asked meanwhile finds it under way.
+class HeldMaker {
+ public:
+  VideoTrackStock::Maker maker() {
+    return [this](const VideoTrackSettings& settings, QString&,
+                  const PreparedVideoTrack::StillWanted& stillWanted) -> std::unique_ptr<PreparedVideoTrack> {
+      {
+        std::unique_lock lock(mutex_);
+        begun_.push_back(settings.expectedFrameRate);
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return released_; });
+      }
+      const bool wanted = stillWanted();
+      std::lock_guard lock(mutex_);
+      ++ended_;
+      changed_.notify_all();
+      if (!wanted) {
+        givenUp_.push_back(settings.expectedFrameRate);
+        return nullptr;
+      }
+      auto track = std::make_unique<PreparedVideoTrack>();
+      track->settings = settings;
+      return track;
+    };
+  }
+  bool waitUntilBegun(size_t count) { return waitFor([&] { return begun_.size() >= count; }); }
+  bool waitUntilEnded(size_t count) { return waitFor([&] { return ended_ >= count; }); }
+  void release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+  std::vector<int> begun() {
+    std::lock_guard lock(mutex_);
+    return begun_;
+  }
+  std::vector<int> givenUp() {
+    std::lock_guard lock(mutex_);
+    return givenUp_;
+  }
 
-TEST(VideoTrackStock, onlyTheLatestSettingsAskedForAreMade) {
-  for (const auto& [frameRate, made] : {std::pair{30, false}, std::pair{60, true}}) {
-    SCOPED_TRACE(frameRate);
-    VideoTrackStock stock;
-    stock.prepare(at(30));
-    stock.prepare(at(60));
-    EXPECT_EQ(stock.take(at(frameRate)) != nullptr, made);
+ private:
+  bool waitFor(const std::function<bool()>& done) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(5), done);
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool released_ = false;
+  size_t ended_ = 0;
+  std::vector<int> begun_;
+  std::vector<int> givenUp_;
+};
+
+// Requests in turn while the first track is being made, named by their
+// frame rates: only the latest wish is made, one track at a time, and a
+// start in the middle waits only for a track of its own settings.
+TEST(VideoTrackStock, onlyTheLatestTrackAskedForIsMadeAndAStartWaitsOnlyForItsOwn) {
+  struct Case {
+    const char* requests;
+    std::vector<int> prepared;
+    std::optional<int> startInTheMiddle;
+    std::vector<int> begun;
+    std::vector<int> givenUp;
+  };
+  const std::vector<Case> cases{
+      {"A", {30}, std::nullopt, {30}, {}},
+      {"A B", {30, 60}, std::nullopt, {30, 60}, {30}},
+      {"A B A", {30, 60, 30}, std::nullopt, {30}, {}},
+      {"A B C: B never begins", {30, 60, 25}, std::nullopt, {30, 25}, {30}},
+      {"A, then a start of A", {30}, 30, {30}, {}},
+      {"A, then a start of B", {30}, 60, {30}, {30}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.requests);
+    HeldMaker held;
+    VideoTrackStock stock(held.maker());
+    for (const int frameRate : c.prepared) {
+      stock.prepare(at(frameRate));
+      EXPECT_TRUE(held.waitUntilBegun(1));
+    }
+    std::future<std::unique_ptr<PreparedVideoTrack>> start;
+    const bool startOfTheTrackBeingMade = c.startInTheMiddle == c.prepared.front();
+    if (c.startInTheMiddle) {
+      start = std::async(std::launch::async, [&] { return stock.take(at(*c.startInTheMiddle)); });
+      const auto waited = start.wait_for(std::chrono::milliseconds(startOfTheTrackBeingMade ? 100 : 5000));
+      EXPECT_EQ(waited == std::future_status::timeout, startOfTheTrackBeingMade);
+    }
+    held.release();
+    if (c.startInTheMiddle) {
+      EXPECT_EQ(start.get() != nullptr, startOfTheTrackBeingMade);
+    }
+    EXPECT_TRUE(held.waitUntilEnded(c.begun.size()));
+    EXPECT_EQ(held.begun(), c.begun);
+    EXPECT_EQ(held.givenUp(), c.givenUp);
+    if (!c.startInTheMiddle) {
+      const std::unique_ptr<PreparedVideoTrack> latest = stock.take(at(c.prepared.back()));
+      ASSERT_TRUE(latest);
+      EXPECT_EQ(latest->settings, at(c.prepared.back()));
+    }
   }
 }
 
@@ -51,9 +163,11 @@ class PreparedTrackFile : public IsolatedEnvironment {};
 // The writer that takes the track made ahead writes every picture, as one
 // that opened its own does.
 TEST_F(PreparedTrackFile, aWriterWithATrackMadeAheadWritesEveryPicture) {
-  FfmpegMediaFileWriterFactory factory;
+  MadeSignal signal;
+  FfmpegMediaFileWriterFactory factory(std::make_shared<VideoTrackStock>(signal.maker()));
   RecordingPlan plan;
   factory.prepareVideoTrack(videoSettingsFor(plan));
+  signal.wait();
   const QString path = root() + QStringLiteral("/prepared.mp4");
   QString error;
   const auto writer = factory.create(path, error);

@@ -209,12 +209,13 @@ struct FakeWriterFactory : MediaFileWriterFactory {
   std::optional<QString> refusal;
   bool refuseVideo = false;
 
-  // The tracks asked to be made ahead, in turn; asked on the engine's queue.
-  void prepareVideoTrack(const VideoTrackSettings& settings) override {
+  // The tracks asked to be made ahead, in turn, none where none was to be
+  // held; asked on the engine's queue.
+  void prepareVideoTrack(const std::optional<VideoTrackSettings>& settings) override {
     std::lock_guard lock(preparedLock);
     prepared.push_back(settings);
   }
-  std::vector<VideoTrackSettings> preparedTracks() {
+  std::vector<std::optional<VideoTrackSettings>> preparedTracks() {
     std::lock_guard lock(preparedLock);
     return prepared;
   }
@@ -234,7 +235,7 @@ struct FakeWriterFactory : MediaFileWriterFactory {
 
  private:
   std::mutex preparedLock;
-  std::vector<VideoTrackSettings> prepared;
+  std::vector<std::optional<VideoTrackSettings>> prepared;
 };
 
 struct FakeLive : LiveBroadcast {

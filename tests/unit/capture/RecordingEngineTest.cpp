@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -708,54 +709,51 @@ TEST_F(RecordingEngineTest, audioConfiguration) {
   EXPECT_EQ(microphone->gain, 0.0f);
 }
 
-// While nothing records, the next recording's track is made ahead for the
-// frame rate and codec the user records with, at the size of the last
-// recording's picture, the whole display's before any; not before the idle
-// monitor first runs, and not again for the same settings.
-TEST_F(RecordingEngineTest, theNextTrackIsMadeAheadForTheSettingsTheUserRecordsWith) {
-  struct Made {
-    int fps;
-    VideoTrackSettings::Codec codec;
-    int width;
-  };
-  const auto lastMade = [&]() -> std::optional<Made> {
+// While nothing records, the next recording's track is made ahead for what
+// the user will record: the target's picture size, the frame rate and the
+// codec; not before the idle monitor first runs, not while recording, and
+// none for a recording without a picture.
+TEST_F(RecordingEngineTest, theNextTrackIsMadeAheadForTheRecordingTheUserWillMake) {
+  // "640x360 60 fps HEVC", "none" when none is to be held, empty before any ask.
+  const auto lastAsked = [&]() -> std::string {
     spinBriefly();
-    const std::vector<VideoTrackSettings> made = writers.preparedTracks();
-    if (made.empty()) return std::nullopt;
-    return Made{made.back().expectedFrameRate, made.back().codec, made.back().width};
+    const auto asked = writers.preparedTracks();
+    if (asked.empty()) return {};
+    if (!asked.back()) return "none";
+    const VideoTrackSettings& made = *asked.back();
+    return std::to_string(made.width) + "x" + std::to_string(made.height) + " " +
+           std::to_string(made.expectedFrameRate) +
+           (made.codec == VideoTrackSettings::Codec::hevc ? " fps HEVC" : " fps H.264");
   };
-  const auto madeCount = [&] { return writers.preparedTracks().size(); };
-  engine->expectRecordingSettings(60, true);
-  EXPECT_FALSE(lastMade()) << "made before the idle monitor ran";
-
-  bool monitoring = false;
-  engine->startIdleSystemAudioMonitorIfPossible(std::nullopt, std::nullopt, false, [&] { monitoring = true; });
-  spinUntil([&] { return monitoring; });
-  std::optional<Made> made = lastMade();
-  ASSERT_TRUE(made);
-  EXPECT_EQ(made->fps, 60);
-  EXPECT_EQ(made->codec, VideoTrackSettings::Codec::hevc);
-  EXPECT_EQ(made->width, 1920);
-  const size_t before = madeCount();
-  engine->expectRecordingSettings(60, true);
-  lastMade();
-  EXPECT_EQ(madeCount(), before) << "made again for the same settings";
-
-  RecordingSessionRequest area = fileRequest();
+  RecordingSessionRequest area;
   area.mode = CaptureTargetMode::area;
   area.areaRect = QRectF(100, 100, 640, 360);
   area.fps = 60;
   area.useHEVC = true;
-  ASSERT_FALSE(start(area));
-  engine->expectRecordingSettings(30, false);
-  lastMade();
-  EXPECT_EQ(madeCount(), before) << "made while recording";
+  engine->expectRecording(area);
+  EXPECT_EQ(lastAsked(), "") << "made before the idle monitor ran";
+
+  bool monitoring = false;
+  engine->startIdleSystemAudioMonitorIfPossible(std::nullopt, std::nullopt, false, [&] { monitoring = true; });
+  spinUntil([&] { return monitoring; });
+  EXPECT_EQ(lastAsked(), "640x360 60 fps HEVC");
+
+  RecordingSessionRequest fullScreen = fileRequest();
+  engine->expectRecording(fullScreen);
+  EXPECT_EQ(lastAsked(), "1920x1080 30 fps H.264");
+
+  ASSERT_FALSE(start(fullScreen));
+  const size_t askedBefore = writers.preparedTracks().size();
+  engine->expectRecording(area);
+  spinBriefly();
+  EXPECT_EQ(writers.preparedTracks().size(), askedBefore) << "made while recording";
   stop();
-  made = lastMade();
-  ASSERT_TRUE(made);
-  EXPECT_EQ(made->fps, 30);
-  EXPECT_EQ(made->codec, VideoTrackSettings::Codec::h264);
-  EXPECT_EQ(made->width, 640);
+  EXPECT_EQ(lastAsked(), "640x360 60 fps HEVC");
+
+  RecordingSessionRequest soundOnly = area;
+  soundOnly.videoFormat = VideoFileFormat::m4a;
+  engine->expectRecording(soundOnly);
+  EXPECT_EQ(lastAsked(), "none") << "a track held for a recording without a picture";
 }
 
 TEST_F(RecordingEngineTest, theIdleMonitorNeverRunsBesideASessionAndNeverTwice) {

@@ -4,9 +4,12 @@
 // (capture/CaptureTargetModelTest.cpp).
 #include "IsolatedEnvironment.h"
 #include "ModelHarness.h"
+#include "core/SettingsStore.h"
 #include "model/session/SessionModel.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -74,6 +77,53 @@ TEST_F(CaptureTarget, confirmingAWindowIsolatesItsApplicationAndListensToIt) {
     return !received.empty() && received.back().ownerPID == 500 && received.back().applicationId == u"editor"_s;
   }));
   EXPECT_TRUE(ModelHarness::spinUntil([&] { return idleMonitorStreams() > streamsBefore; }));
+}
+
+// The next recording's track is made ahead at the size of the picture the
+// chosen target gives, after every change of it.
+TEST_F(CaptureTarget, theTrackMadeAheadHasThePictureSizeOfTheTargetAfterEachChange) {
+  harness.screens.list.push_back({2, u"Side"_s, {1920, 0, 2560, 1440}, {1920, 0, 2560, 1440}, false});
+  harness.screenCapture.content.displays.push_back({2, QRectF(1920, 0, 2560, 1440), 1.0});
+  // The workspace opens, and with it the making ahead.
+  SettingsStore::shared().setBool(u"Brivora.eulaAccepted.v2"_s, true);
+  AppViewModel& model = build();
+  CaptureTargetModel& target = model.captureTarget();
+  const auto lastAsked = [&]() -> std::optional<QSize> {
+    const auto asked = harness.writers.preparedTracks();
+    if (asked.empty() || !asked.back()) return std::nullopt;
+    return QSize(asked.back()->width, asked.back()->height);
+  };
+  const auto resizeWindow = [&](QSizeF size) {
+    harness.screenCapture.content.windows.front().frame.setSize(size);
+    target.followSelectedWindow();
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    QSize picture;
+  };
+  const std::vector<Change> changes{
+      {"the default area", [] {}, {1280, 720}},
+      {"the area resized", [&] { target.setAreaRect(QRectF(200, 150, 800, 600)); }, {800, 600}},
+      {"the area moved", [&] { target.setAreaRect(QRectF(300, 250, 800, 600)); }, {800, 600}},
+      {"a preset", [&] { target.applyAreaPreset(AreaPreset::hd16x9); }, {1280, 720}},
+      {"a window picked",
+       [&] {
+         target.selectMode(CaptureTargetMode::window);
+         target.confirmHoveredWindowSelection();
+       },
+       {400, 300}},
+      {"the picked window resized", [&] { resizeWindow({500, 350}); }, {500, 350}},
+      {"full screen", [&] { target.selectMode(CaptureTargetMode::fullScreen); }, {1920, 1080}},
+      {"another display", [&] { target.selectDisplay(2); }, {2560, 1440}},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.make();
+    EXPECT_TRUE(ModelHarness::spinUntil([&] { return lastAsked() == change.picture; }))
+        << "last asked for " << (lastAsked() ? lastAsked()->width() : 0) << "x"
+        << (lastAsked() ? lastAsked()->height() : 0);
+  }
 }
 
 }  // namespace

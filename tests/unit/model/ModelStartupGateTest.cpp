@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -57,24 +59,32 @@ TEST_F(StartupGate, withConsentAndPermissionTheWorkspaceOpensQuietlyWithItsSound
 }
 
 // The opened workspace has the next recording's track made ahead at the
-// frame rate and codec the user records with, and again when they change.
+// frame rate and codec the user records with, and again when they change;
+// a format without a picture holds none.
 TEST_F(StartupGate, theWorkspaceHasTheNextTrackMadeAheadAtTheUsersSettings) {
   consentGiven();
   SettingsStore::shared().setInteger(u"Brivora.fps"_s, 60);
   SettingsStore::shared().setBool(u"Brivora.useHEVC"_s, true);
   auto& model = buildQuietly();
-  const auto lastMade = [&]() -> std::optional<std::pair<int, bool>> {
-    const std::vector<VideoTrackSettings> made = harness.writers.preparedTracks();
-    if (made.empty()) return std::nullopt;
-    return std::pair{made.back().expectedFrameRate, made.back().codec == VideoTrackSettings::Codec::hevc};
+  // "60 fps HEVC", "none" when none is to be held, empty before any ask.
+  const auto lastMade = [&]() -> std::string {
+    const auto made = harness.writers.preparedTracks();
+    if (made.empty()) return {};
+    if (!made.back()) return "none";
+    const bool hevc = made.back()->codec == VideoTrackSettings::Codec::hevc;
+    return std::to_string(made.back()->expectedFrameRate) + (hevc ? " fps HEVC" : " fps H.264");
   };
-  ASSERT_TRUE(ModelHarness::spinUntil([&] { return lastMade().has_value(); }));
-  EXPECT_EQ(lastMade(), std::pair(60, true));
+  ASSERT_TRUE(ModelHarness::spinUntil([&] { return !lastMade().empty(); }));
+  EXPECT_EQ(lastMade(), "60 fps HEVC");
 
-  model.preferences().setUseHEVC(false);
-  EXPECT_TRUE(ModelHarness::spinUntil([&] { return lastMade() == std::pair(60, false); }));
-  model.preferences().setFps(30);
-  EXPECT_TRUE(ModelHarness::spinUntil([&] { return lastMade() == std::pair(30, false); }));
+  for (const auto& [change, made] : std::vector<std::pair<std::function<void()>, std::string>>{
+           {[&] { model.preferences().setUseHEVC(false); }, "60 fps H.264"},
+           {[&] { model.preferences().setFps(30); }, "30 fps H.264"},
+           {[&] { model.preferences().setVideoFileFormat(VideoFileFormat::m4a); }, "none"},
+       }) {
+    change();
+    EXPECT_TRUE(ModelHarness::spinUntil([&] { return lastMade() == made; })) << "made " << lastMade();
+  }
 }
 
 TEST_F(StartupGate, withoutPermissionTheGuideIsShownAndAudioStaysOff) {

@@ -150,10 +150,13 @@ class FfmpegMediaFileWriter final : public MediaFileWriter {
 
 class FfmpegMediaFileWriterFactory final : public MediaFileWriterFactory {
  public:
+  explicit FfmpegMediaFileWriterFactory(std::shared_ptr<VideoTrackStock> stock = std::make_shared<VideoTrackStock>())
+      : stock_(std::move(stock)) {}
+
   std::unique_ptr<MediaFileWriter> create(const QString& path, QString& error) override;
-  void prepareVideoTrack(const VideoTrackSettings& settings) override { stock_->prepare(settings); }
+  void prepareVideoTrack(const std::optional<VideoTrackSettings>& settings) override { stock_->prepare(settings); }
 
  private:
   // Shared with the writers it made, which may outlive it.
-  const std::shared_ptr<VideoTrackStock> stock_ = std::make_shared<VideoTrackStock>();
+  const std::shared_ptr<VideoTrackStock> stock_;
 };

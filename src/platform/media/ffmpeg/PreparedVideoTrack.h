@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // What a video track needs before its first picture: the open encoder,
@@ -15,8 +16,13 @@
 // 1080p60) and far longer on a busy one, which is why a writer can be given
 // one made ahead.
 struct PreparedVideoTrack {
-  // Null, with the reason in `error`, when the encoder refuses the settings.
-  static std::unique_ptr<PreparedVideoTrack> open(const VideoTrackSettings& settings, QString& error);
+  // Asked between the steps of making a track: false gives it up.
+  using StillWanted = std::function<bool()>;
+
+  // Null when the encoder refuses the settings, with the reason in `error`,
+  // or when the track was given up, with `error` left empty.
+  static std::unique_ptr<PreparedVideoTrack> open(const VideoTrackSettings& settings, QString& error,
+                                                  const StillWanted& stillWanted = {});
 
   VideoTrackSettings settings;
   std::unique_ptr<VideoEncoder> encoder;

@@ -2,41 +2,77 @@
 
 #include <QtDebug>
 
-void VideoTrackStock::prepare(const VideoTrackSettings& settings) {
-  // A track of other settings goes before the new one is made, so that the
-  // two warmed encoders never hold their memory at once.
+VideoTrackStock::VideoTrackStock(Maker maker) : maker_(std::move(maker)) {}
+
+VideoTrackStock::~VideoTrackStock() {
+  std::lock_guard lock(mutex_);
+  wanted_.reset();
+}
+
+void VideoTrackStock::prepare(const std::optional<VideoTrackSettings>& settings) {
   std::unique_ptr<PreparedVideoTrack> replaced;
   {
     std::lock_guard lock(mutex_);
-    if ((ready_ && ready_->settings == settings) || pending_ == settings) return;
-    pending_ = settings;
-    replaced = std::move(ready_);
+    wanted_ = settings;
+    if (ready_ && ready_->settings != settings) replaced = std::move(ready_);
+    // A track being made asks whether it is still wanted between its steps.
+    if (!settings || ready_ || making_ == settings || makerAsked_) return;
+    makerAsked_ = true;
   }
-  making_.async([this, settings] {
-    QString error;
-    std::unique_ptr<PreparedVideoTrack> made = PreparedVideoTrack::open(settings, error);
-    // A refusal is left to the writer that asks for these settings, which
-    // reports it then.
-    if (!made) qWarning() << "media writer: could not prepare a video track:" << error;
-    std::lock_guard lock(mutex_);
-    if (pending_ != settings) return;  // asked for other settings meanwhile
-    pending_.reset();
-    ready_ = std::move(made);
-  });
+  makerQueue_.async([this] { makeWanted(); });
 }
 
 std::unique_ptr<PreparedVideoTrack> VideoTrackStock::take(const VideoTrackSettings& settings) {
-  // One being made is waited for, whatever its settings: it is ready sooner
-  // than a fresh one, and one of other settings would hold its encoder's
-  // memory beside the recording's own while both are made.
-  making_.sync([] {});
   std::unique_ptr<PreparedVideoTrack> taken;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    // One being made for other settings is given up, not waited for.
+    if (making_ != settings) wanted_.reset();
+    madeOrGivenUp_.wait(lock, [&] { return making_ != settings; });
+    wanted_.reset();
     taken = std::move(ready_);
   }
-  // One of other settings goes all the same: it would only hold its
-  // encoder's memory through the recording that did not take it.
   if (taken && taken->settings != settings) taken.reset();
   return taken;
+}
+
+void VideoTrackStock::makeWanted() {
+  for (;;) {
+    VideoTrackSettings settings;
+    {
+      std::lock_guard lock(mutex_);
+      // What is ready is what is wanted: prepare() lets any other go.
+      if (!wanted_ || ready_) {
+        makerAsked_ = false;
+        return;
+      }
+      settings = *wanted_;
+      making_ = settings;
+    }
+    makeOne(settings);
+  }
+}
+
+void VideoTrackStock::makeOne(const VideoTrackSettings& settings) {
+  QString error;
+  std::unique_ptr<PreparedVideoTrack> made = maker_(settings, error, [this, &settings] {
+    std::lock_guard lock(mutex_);
+    return wanted_ == settings;
+  });
+  // Goes after the lock, when it is not kept: letting go of an encoder takes a while.
+  std::unique_ptr<PreparedVideoTrack> unkept;
+  {
+    std::lock_guard lock(mutex_);
+    making_.reset();
+    if (wanted_ == settings && made) {
+      ready_ = std::move(made);
+    } else if (wanted_ == settings && !error.isEmpty()) {
+      // A refusal is left to the writer that asks for these settings, which
+      // reports it then. A track given up and wanted again is made again.
+      qWarning() << "media writer: could not prepare a video track:" << error;
+      wanted_.reset();
+    }
+    unkept = std::move(made);
+    madeOrGivenUp_.notify_all();
+  }
 }
