@@ -1,9 +1,13 @@
 // What recording a 1920x1080 screen costs: the engine against FFmpeg's own
-// x11grab and libx264 (or libx265) at the same preset and bit rate, on the
-// same moving content, at 30 and 60 fps, and the engine on a still screen.
-// For each run: CPU seconds per recorded second (from the start to the
-// finished file, and for the engine also over the steady part of the
-// recording alone), peak memory, and the changed pictures the file lost:
+// x11grab and libx264 (or libx265), both given the very same encoder
+// settings (preset, profile, threads and frame threads, key-frame interval,
+// bit rate and its cap: VideoEncoderChoice), on the same moving content, at
+// 30 and 60 fps, and the engine on a still screen. For each run: CPU
+// seconds per recorded second (from the start to the finished file; for the
+// engine with what it did for the recording before its start, its track
+// made ahead, as FFmpeg's counts its whole process; and for the engine also
+// over the steady part of the recording alone), peak memory, and the
+// changed pictures the file lost:
 // the frame intervals between its first and last picture that hold none.
 // FFmpeg's grabber, when it woke late, grabs back to back until it has as
 // many pictures as the time passed, which fills the count but not the
@@ -146,6 +150,12 @@ int compare(const Options& options) {
   const std::string path = folder.path().toStdString();
   std::printf("%g s per run, %d round%s, on %d cores\n", options.seconds, options.rounds,
               options.rounds == 1 ? "" : "s", usableCores());
+  for (const KindRounds& kind : *kinds) {
+    if (!kind.kind.stillScreen) std::printf("%s, both encode with: %s\n", kind.kind.label.c_str(),
+                                            encoderGivenToBoth(kind.kind).c_str());
+  }
+  std::printf("differs on purpose: the engine converts each picture with libyuv, FFmpeg with libswscale, once "
+              "each; the engine records the sound too, FFmpeg the picture alone\n");
   printRunHeader();
   // The moving kinds run over the moving pattern, the still one after it.
   for (const bool moving : {true, false}) {

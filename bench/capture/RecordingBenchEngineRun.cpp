@@ -141,6 +141,7 @@ int recordWithEngine(int fps, double seconds, const QString& path, bool hevc, bo
   request.fps = fps;
   request.useHEVC = hevc;
   // As the program does once its workspace opens, long before a recording.
+  const double cpuBeforeAhead = cpuSeconds();
   harness.engine().expectRecording(request);
   if (!harness.startIdleMonitor()) return failed("the system sound never came");
   if (!awaitTrackMadeAhead()) return failed("the recording's track was not made ahead in time");
@@ -172,6 +173,7 @@ int recordWithEngine(int fps, double seconds, const QString& path, bool hevc, bo
                   (lastWarning.isEmpty() ? std::string() : " (" + lastWarning.toStdString() + ")"));
   }
   std::printf("cpu %.3f recorded %.3f\n", cpuSeconds() - cpuBefore, recorded);
+  std::printf("ahead %.3f\n", cpuBefore - cpuBeforeAhead);
   std::printf("window %.3f\n", windowSeconds);
   if (const std::optional<X264Threads> x264 = x264ThreadsIn(path.toStdString())) {
     nameX264Threads(windowStart, *x264, encoderOpeners);

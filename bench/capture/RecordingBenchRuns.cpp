@@ -1,9 +1,9 @@
 #include "RecordingBenchRuns.h"
 
 #include "BenchChildren.h"
+#include "FfmpegEncoderArguments.h"
 #include "RecordedFiles.h"
 #include "capture/engine/RecordingFileSetup.h"
-#include "platform/media/ffmpeg/X264Threads.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,7 +23,16 @@ std::string failureOf(const Finished& finished) {
   return last.empty() ? finished.ending : last + " (" + finished.ending + ")";
 }
 
+// The encoder the engine gives a full-screen recording of this kind, as
+// FFmpeg's arguments.
+std::vector<std::string> encoderArguments(const RecordingKind& kind) {
+  return ffmpegEncoderArguments(
+      RecordingFileSetup::videoSettings({{}, VideoFileFormat::mp4, kind.hevc, kind.fps, 1920, 1080, false}));
+}
+
 }  // namespace
+
+std::string encoderGivenToBoth(const RecordingKind& kind) { return joined(encoderArguments(kind)); }
 
 RunOutcome runEngine(const RecordingKind& kind, double seconds, const std::string& folder) {
   RunOutcome run;
@@ -45,6 +54,7 @@ RunOutcome runEngine(const RecordingKind& kind, double seconds, const std::strin
     return run;
   }
   run.cpuSeconds = report.cpuSeconds;
+  run.aheadCpuSeconds = report.aheadCpuSeconds;
   run.recordedSeconds = report.recordedSeconds;
   run.engine = report;
   run.peakKiB = finished.peakKiB;
@@ -57,13 +67,6 @@ RunOutcome runFfmpeg(const RecordingKind& kind, double seconds, const std::strin
   RunOutcome run;
   const std::string path = folder + "/ffmpeg.mp4";
   const char* display = std::getenv("DISPLAY");
-  const auto bitRate = RecordingFileSetup::averageBitRate(1920, 1080);
-  // The presets the engine uses for each codec, and x265 told the cores it
-  // may use, as the engine tells its own.
-  const std::vector<std::string> codec =
-      kind.hevc ? std::vector<std::string>{"-c:v", "libx265", "-preset", "ultrafast", "-x265-params",
-                                           "pools=" + std::to_string(usableCores()) + ":log-level=error"}
-                : std::vector<std::string>{"-c:v", "libx264", "-preset", "veryfast"};
   std::vector<std::string> arguments{"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "x11grab",
                                      "-framerate", std::to_string(kind.fps), "-video_size", "1920x1080", "-i",
                                      display ? display : ":0",
@@ -75,8 +78,11 @@ RunOutcome runFfmpeg(const RecordingKind& kind, double seconds, const std::strin
                                      // left to itself FFmpeg keeps x11grab's full chroma
                                      // and encodes twice the samples.
                                      "-pix_fmt", "yuv420p"};
-  arguments.insert(arguments.end(), codec.begin(), codec.end());
-  arguments.insert(arguments.end(), {"-b:v", std::to_string(bitRate), "-t", std::to_string(seconds), path});
+  // The encoder as the engine sets its own: the same library, options, key
+  // frames and rate control.
+  const std::vector<std::string> encoder = encoderArguments(kind);
+  arguments.insert(arguments.end(), encoder.begin(), encoder.end());
+  arguments.insert(arguments.end(), {"-t", std::to_string(seconds), path});
   // At -loglevel error, what FFmpeg writes to stderr is its errors.
   const Child child = spawn(arguments, folder + "/ffmpeg.out", folder + "/ffmpeg.err");
   const Finished finished = waitFor(child);

@@ -17,6 +17,9 @@ struct RecordingKind {
 // What one run of a pipeline cost and what its file holds.
 struct RunOutcome {
   double cpuSeconds = 0;
+  // The engine's CPU before its start, for the recording (its track made
+  // ahead); FFmpeg's start is in its cpuSeconds.
+  double aheadCpuSeconds = 0;
   double recordedSeconds = 0;
   long peakKiB = 0;
   FileFrames file;
@@ -24,9 +27,13 @@ struct RunOutcome {
   std::optional<EngineReport> engine;  // the engine's own account of itself
   std::optional<std::string> failure;  // why it has no figures
 
-  double cpuPerSecond() const { return cpuSeconds / recordedSeconds; }
+  // All that the recording cost, ahead of its start too.
+  double cpuPerSecond() const { return (cpuSeconds + aheadCpuSeconds) / recordedSeconds; }
   double peakMiB() const { return static_cast<double>(peakKiB) / 1024; }
 };
+
+// The encoder both pipelines are given for a kind, as FFmpeg's arguments.
+std::string encoderGivenToBoth(const RecordingKind& kind);
 
 // Each runs the pipeline as a child process of its own for `seconds`,
 // writing into `folder`.

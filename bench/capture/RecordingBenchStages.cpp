@@ -50,6 +50,7 @@ double EngineReport::windowCpuSeconds() const {
 
 void EngineReport::add(const EngineReport& other) {
   cpuSeconds += other.cpuSeconds;
+  aheadCpuSeconds += other.aheadCpuSeconds;
   recordedSeconds += other.recordedSeconds;
   windowSeconds += other.windowSeconds;
   for (const auto& [name, use] : other.threads) {
@@ -80,6 +81,8 @@ bool parseEngineReport(const std::string& output, EngineReport& report) {
       report.cpuSeconds = first;
       report.recordedSeconds = second;
       totals = true;
+    } else if (std::sscanf(line.c_str(), "ahead %lf", &first) == 1) {
+      report.aheadCpuSeconds = first;
     } else if (std::sscanf(line.c_str(), "window %lf", &first) == 1) {
       report.windowSeconds = first;
     } else if (std::sscanf(line.c_str(), "thread %lf %ld %255[^\n]", &first, &wakeups, name) == 3) {

@@ -10,6 +10,9 @@
 // What an engine run reported about itself (see RecordingBenchEngineRun.h).
 struct EngineReport {
   double cpuSeconds = 0;       // from the start to the finished file
+  // Before the start, for the recording: its track made ahead, and the
+  // idle monitor the program runs all the same.
+  double aheadCpuSeconds = 0;
   double recordedSeconds = 0;
   double windowSeconds = 0;    // the steady part of the recording
   std::map<std::string, ThreadUse> threads;  // in that window, by thread name

@@ -90,8 +90,10 @@ void printStagesOver(const KindRounds& rounds) {
 }  // namespace
 
 void printRunHeader() {
-  std::printf("%-30s %5s %8s %8s %9s %9s %7s %8s %6s  %s\n", "run", "round", "cpu/s", "steady/s", "ms/frame",
-              "peak MiB", "frames", "expected", "lost", "the engine's own count: where it lost them");
+  std::printf("cpu/s and ms/frame count the engine's CPU ahead of its start (the column ahead, in seconds), as "
+              "FFmpeg's count its whole process\n");
+  std::printf("%-30s %5s %8s %6s %8s %9s %9s %7s %8s %6s  %s\n", "run", "round", "cpu/s", "ahead", "steady/s",
+              "ms/frame", "peak MiB", "frames", "expected", "lost", "the engine's own count: where it lost them");
 }
 
 void printRun(const std::string& pipeline, int round, const RecordingKind& kind, const RunOutcome& run) {
@@ -110,10 +112,13 @@ void printRun(const std::string& pipeline, int round, const RecordingKind& kind,
   }
   // CPU per picture in the file: what compares when a loaded machine made
   // one pipeline lose more pictures than the other.
-  const double perFrame = run.file.frames > 0 ? run.cpuSeconds * 1000 / run.file.frames : 0;
+  const double perFrame =
+      run.file.frames > 0 ? run.cpuPerSecond() * run.recordedSeconds * 1000 / run.file.frames : 0;
   const std::string lost = kind.stillScreen ? "-" : std::to_string(run.file.lost);
-  std::printf("%-30s %5d %8.3f %8s %9.1f %9.1f %7d %8d %6s  %s\n", name.c_str(), round, run.cpuPerSecond(), steady,
-              perFrame, run.peakMiB(), run.file.frames, expected, lost.c_str(), own.c_str());
+  char ahead[16] = "-";
+  if (run.engine) std::snprintf(ahead, sizeof ahead, "%.2f", run.aheadCpuSeconds);
+  std::printf("%-30s %5d %8.3f %6s %8s %9.1f %9.1f %7d %8d %6s  %s\n", name.c_str(), round, run.cpuPerSecond(), ahead,
+              steady, perFrame, run.peakMiB(), run.file.frames, expected, lost.c_str(), own.c_str());
   if (run.engine && !run.engine->losses.empty()) {
     const std::vector<LossBurst> bursts = burstsOf(run.engine->losses, burstGapSeconds);
     std::string when;

@@ -1,11 +1,14 @@
 // What going live while recording costs: the engine records a moving
 // 1920x1080 screen into an MP4 file and broadcasts it at 4500 kb/s to the
 // nginx ingest, to one destination and to two, beside FFmpeg doing the same
-// job in one process (x11grab and the sound server's monitor, each picture
-// converted to 4:2:0 once, one libx264 encode into the file and one, without
-// B-frames, into the server), at the same frame rate. The engine has its
-// file's track made ahead first, as the program does while it waits for the
-// user (TrackMadeAhead.h). In each round the engine and FFmpeg take turns at
+// job in one process (x11grab and the sound server's monitor, one libx264
+// encode into the file and one, without B-frames, into the server, each
+// given the very encoder settings the engine gives its own, and each
+// picture converted to 4:2:0 for each encode, as the engine's file writer
+// and live encoder each convert their own), at the same frame rate. The
+// engine has its file's track made ahead first, as the program does while
+// it waits for the user (TrackMadeAhead.h), and its CPU counts that, as
+// FFmpeg's counts its whole process. In each round the engine and FFmpeg take turns at
 // going first. Both files and both server recordings are read back, and an
 // FFmpeg run whose streams differ from the engine's is not compared. For
 // each run: CPU seconds per recorded second, and the changed pictures the
@@ -23,6 +26,7 @@
 //   d=$(mktemp -d /tmp/bt.XXXXXX); scripts/test-services start $d; . $d/env
 //   build/bench/live_recording_bench; scripts/test-services stop $d
 #include "BenchChildren.h"
+#include "FfmpegEncoderArguments.h"
 #include "RecordedFiles.h"
 #include "EngineHarness.h"
 #include "RecordingBenchPattern.h"
@@ -78,7 +82,8 @@ std::string serverRecordingOf(const std::string& key) {
 }
 
 // The child that records and goes live with the engine; prints
-// "cpu <s> recorded <s> dropped <pictures>".
+// "cpu <s> recorded <s> dropped <pictures>", its CPU from before its track
+// was made ahead.
 int runEngine(int fps, double seconds, const QString& path, const std::vector<std::string>& keys) {
   FfmpegStreamEncoderFactory encoders;
   auto coordinator = std::make_unique<LiveBroadcastCoordinator>(
@@ -88,6 +93,7 @@ int runEngine(int fps, double seconds, const QString& path, const std::vector<st
   RecordingSessionRequest request;
   request.mode = CaptureTargetMode::fullScreen;
   request.fps = fps;
+  const double cpuBefore = ownCpuSeconds();
   harness.engine().expectRecording(request);
   if (!harness.startIdleMonitor()) {
     std::fprintf(stderr, "the system sound never came\n");
@@ -109,7 +115,6 @@ int runEngine(int fps, double seconds, const QString& path, const std::vector<st
   request.outputPath = path;
   request.liveStreamConfig = config;
 
-  const double cpuBefore = ownCpuSeconds();
   if (const auto error = harness.start(request)) {
     std::fprintf(stderr, "the recording did not start: %s\n", qPrintable(error->message));
     return 1;
@@ -143,6 +148,19 @@ struct Run {
   double cpuPerSecond() const { return cpuSeconds / recordedSeconds; }
 };
 
+// The engine's encoders for the file and for the broadcast, as FFmpeg's
+// arguments: the broadcast's is its live encoder's, without B-frames or
+// look-ahead.
+std::vector<std::string> fileEncoderArguments(int fps) {
+  return ffmpegEncoderArguments(
+      RecordingFileSetup::videoSettings({{}, VideoFileFormat::mp4, false, fps, 1920, 1080, false}));
+}
+std::vector<std::string> liveEncoderArguments(int fps) {
+  VideoTrackSettings live = LiveBroadcastCoordinator::videoSettings(1920, 1080, fps, liveKbps);
+  live.lowLatency = true;
+  return ffmpegEncoderArguments(live);
+}
+
 std::string uniqueKey(const std::string& name, int round) {
   return "bench-" + name + "-" + std::to_string(getpid()) + "-" + std::to_string(round);
 }
@@ -168,25 +186,24 @@ bool ffmpegRun(Run& run, int fps, double seconds, const QTemporaryDir& folder) {
   const std::string path = folder.filePath(QStringLiteral("ffmpeg.mp4")).toStdString();
   const char* display = std::getenv("DISPLAY");
   const std::string duration = std::to_string(seconds);
-  const std::string fileRate = std::to_string(RecordingFileSetup::averageBitRate(1920, 1080));
-  const std::string liveRate = std::to_string(liveKbps) + "k";
-  const std::vector<std::string> arguments{
+  std::vector<std::string> arguments{
       "ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
       "-thread_queue_size", "64", "-f", "x11grab", "-framerate", std::to_string(fps), "-video_size", "1920x1080",
       "-i", display ? display : ":0",
       "-thread_queue_size", "1024", "-f", "pulse", "-i", "@DEFAULT_MONITOR@",
-      // Each picture converted to 4:2:0 once, for both encodes, as the
-      // engine converts it once.
-      "-filter_complex", "[0:v]format=yuv420p,split=2[file][live]",
-      // The file: the engine's preset and bit rate. Every grabbed picture as
-      // it came, as the engine's.
-      "-map", "[file]", "-map", "1:a", "-fps_mode", "passthrough", "-c:v", "libx264",
-      "-preset", "veryfast", "-b:v", fileRate, "-c:a", "aac", "-b:a", "192k", "-ar", "48000", "-t", duration, path,
-      // The broadcast: Main profile without B-frames, a key frame every 2 s.
-      "-map", "[live]", "-map", "1:a", "-fps_mode", "passthrough", "-c:v", "libx264",
-      "-preset", "veryfast", "-tune", "zerolatency", "-profile:v", "main", "-b:v", liveRate, "-g", std::to_string(2 * fps),
-      "-c:a", "aac", "-b:a", "160k", "-ar", "48000", "-t", duration, "-f", "flv",
-      ingest("live") + "/" + run.keys.front()};
+      // Each picture converted to 4:2:0 for each encode, as the engine does.
+      "-filter_complex", "[0:v]split=2[a][b];[a]format=yuv420p[file];[b]format=yuv420p[live]",
+      // The file. Every grabbed picture as it came, as the engine's.
+      "-map", "[file]", "-map", "1:a", "-fps_mode", "passthrough"};
+  const std::vector<std::string> fileEncoder = fileEncoderArguments(fps);
+  arguments.insert(arguments.end(), fileEncoder.begin(), fileEncoder.end());
+  arguments.insert(arguments.end(), {"-c:a", "aac", "-b:a", "192k", "-ar", "48000", "-t", duration, path,
+                                     // The broadcast.
+                                     "-map", "[live]", "-map", "1:a", "-fps_mode", "passthrough"});
+  const std::vector<std::string> liveEncoder = liveEncoderArguments(fps);
+  arguments.insert(arguments.end(), liveEncoder.begin(), liveEncoder.end());
+  arguments.insert(arguments.end(), {"-c:a", "aac", "-b:a", "160k", "-ar", "48000", "-t", duration, "-f", "flv",
+                                     ingest("live") + "/" + run.keys.front()});
   const Finished finished = waitFor(spawn(arguments, folder.filePath(QStringLiteral("ffmpeg.out")).toStdString()));
   if (!finished.succeeded) {
     run.failure = finished.ending;
@@ -275,6 +292,8 @@ int compare(double seconds, int rounds, int fps) {
   std::printf("%d s per run at %d fps; file, server: pictures recorded (per destination); lost: changed pictures "
               "missing between the first and the last\n",
               static_cast<int>(seconds), fps);
+  std::printf("both encode the file with: %s\nand the broadcast with: %s\n", joined(fileEncoderArguments(fps)).c_str(),
+              joined(liveEncoderArguments(fps)).c_str());
   printHeader();
   bool allRan = true;
   std::vector<Run> one, two, ffmpeg;

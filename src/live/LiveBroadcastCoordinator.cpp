@@ -22,21 +22,20 @@ double secondsNow() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-VideoTrackSettings videoSettings(int width, int height, int fps, int kbps) {
+}  // namespace
+
+VideoTrackSettings LiveBroadcastCoordinator::videoSettings(int width, int height, int fps, int kbps) {
   VideoTrackSettings settings;
   settings.codec = VideoTrackSettings::Codec::h264;
   settings.width = width;
   settings.height = height;
-  settings.averageBitRate = std::clamp<int64_t>(static_cast<int64_t>(kbps) * 1000,
-                                                LiveBroadcastCoordinator::minimumVideoBitRate,
-                                                LiveBroadcastCoordinator::maximumVideoBitRate);
+  settings.averageBitRate =
+      std::clamp<int64_t>(static_cast<int64_t>(kbps) * 1000, minimumVideoBitRate, maximumVideoBitRate);
   settings.expectedFrameRate = fps;
   settings.maxKeyFrameInterval = 2 * fps;
   settings.highProfile = false;
   return settings;
 }
-
-}  // namespace
 
 LiveBroadcastCoordinator::LiveBroadcastCoordinator(Services services) : services_(std::move(services)) {}
 

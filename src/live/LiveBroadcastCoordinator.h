@@ -44,6 +44,10 @@ class LiveBroadcastCoordinator final : public LiveBroadcast {
   // Pictures that may wait for the encoder or be in it.
   static constexpr int64_t picturesWaiting = 3;
 
+  // The broadcast's picture: H.264 Main at the asked rate (within the
+  // limits above), a key frame every two seconds.
+  static VideoTrackSettings videoSettings(int width, int height, int fps, int kbps);
+
   explicit LiveBroadcastCoordinator(Services services);
   // Stops a running broadcast. Never from the encode queue or a client's.
   ~LiveBroadcastCoordinator() override;

@@ -19,6 +19,7 @@ target_sources(brivora_platform PRIVATE
   media/ReservedFile.cpp media/ReservedFile.h
   media/StreamEncoders.h
   media/ffmpeg/VideoEncoder.cpp media/ffmpeg/VideoEncoder.h
+  media/ffmpeg/VideoEncoderChoice.cpp media/ffmpeg/VideoEncoderChoice.h
   media/ffmpeg/X264Threads.cpp media/ffmpeg/X264Threads.h
 )
 # libyuv ships no pkg-config file.

@@ -1,5 +1,6 @@
 #include "platform/media/ffmpeg/VideoEncoder.h"
 
+#include "platform/media/ffmpeg/VideoEncoderChoice.h"
 #include "platform/media/ffmpeg/X264Threads.h"
 
 #include <algorithm>
@@ -15,65 +16,16 @@ constexpr int picturesNeverReordered = 2;
 // Enough for x264 at its deepest look-ahead with frame threads, twice over.
 constexpr int maxWarmUpPictures = 96;
 
-struct EncoderChoice {
-  const char* name;
-  AVDictionary* options = nullptr;
-};
-
-// Presets that keep up in real time without a GPU. zerolatency is left out
-// on purpose: it costs much quality at the same bit rate, and B-frame
-// reordering is no problem for a file. x265 is a lot slower than x264:
-// veryfast managed about 23 fps at 1080p on 8 cores, ultrafast about 46.
-EncoderChoice chooseEncoder(const VideoTrackSettings& settings) {
-  EncoderChoice choice;
-  if (settings.codec == VideoTrackSettings::Codec::hevc) {
-    choice.name = "libx265";
-    av_dict_set(&choice.options, "preset", "ultrafast", 0);
-    // x265 would size its pool from every core of the machine. One frame at
-    // a time, its rows shared out over the pool: each further frame thread
-    // holds about 27 MB more at 1080p, and buys speed beyond real time
-    // alone (1080p from a moving desktop on 8 cores: 91 pictures a second
-    // with one, 116 with x265's own three, and the same CPU at 60 a second).
-    const std::string params = "pools=" + std::to_string(usableCores()) + ":frame-threads=1:log-level=error";
-    av_dict_set(&choice.options, "x265-params", params.c_str(), 0);
-  } else {
-    choice.name = "libx264";
-    av_dict_set(&choice.options, "preset", "veryfast", 0);
-    // No B-frames and no look-ahead: a viewer sees each picture as soon as
-    // the link carries it.
-    if (settings.lowLatency) av_dict_set(&choice.options, "tune", "zerolatency", 0);
-    av_dict_set(&choice.options, "profile", settings.highProfile ? "high" : "main", 0);
-    const X264Threads threads = x264ThreadsFor(settings, usableCores());
-    av_dict_set(&choice.options, "threads", std::to_string(threads.frameThreads).c_str(), 0);
-    // The lookahead runs on a thread of its own, x264's way with frame
-    // threads, shared out to helpers. Run by the thread that feeds the
-    // encoder instead, it took that thread 0.73 to 0.87 of a core at
-    // 1080p60, and a machine busy with other work left it behind: the queue
-    // before it filled and pictures were lost. A live stream has no
-    // lookahead to speak of.
-    if (!settings.lowLatency) {
-      const std::string params = "lookahead-threads=" + std::to_string(threads.lookaheadThreads);
-      av_dict_set(&choice.options, "x264-params", params.c_str(), 0);
-    }
-  }
-  // A key frame asked for must not lean on what came before: a still
-  // picture's key frame is written again on its own.
-  av_dict_set(&choice.options, "forced-idr", "1", 0);
-  return choice;
-}
-
-void describeTrack(AVCodecContext* context, const VideoTrackSettings& settings) {
+void describeTrack(AVCodecContext* context, const VideoTrackSettings& settings, const VideoEncoderChoice& choice) {
   context->width = settings.width;
   context->height = settings.height;
   context->pix_fmt = AV_PIX_FMT_YUV420P;
   context->time_base = VideoEncoder::timeBase;
   context->framerate = {settings.expectedFrameRate, 1};
-  context->gop_size = settings.maxKeyFrameInterval;
-  // Average bit rate with a loose cap, so that bursts of motion stay sharp
-  // while the file size stays predictable.
-  context->bit_rate = settings.averageBitRate;
-  context->rc_max_rate = settings.averageBitRate * 3 / 2;
-  context->rc_buffer_size = static_cast<int>(std::min<int64_t>(settings.averageBitRate * 2, INT32_MAX));
+  context->gop_size = choice.keyFrameInterval;
+  context->bit_rate = choice.bitRate;
+  context->rc_max_rate = choice.maxRate;
+  context->rc_buffer_size = choice.bufferSize;
   // What libyuv's ARGBToI420 produces: BT.601 matrix, limited range. The
   // pixels themselves are sRGB, whose primaries are BT.709's.
   context->color_range = AVCOL_RANGE_MPEG;
@@ -83,26 +35,27 @@ void describeTrack(AVCodecContext* context, const VideoTrackSettings& settings) 
   // Parameter sets go into the sample description, as MP4 wants them; a
   // live stream has them before each key frame, where a viewer joins.
   if (!settings.lowLatency) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  context->thread_count = 0;  // as many as the encoder likes, unless chooseEncoder says
+  context->thread_count = 0;  // as many as the encoder likes, unless its options say
 }
 
 // The codec context alone, so that a still picture can end one stream and
 // open the next with the very same settings (and so the same parameter sets).
 CodecContextPtr openContext(const VideoTrackSettings& settings, QString& error) {
-  EncoderChoice choice = chooseEncoder(settings);
-  const AVCodec* codec = avcodec_find_encoder_by_name(choice.name);
+  const VideoEncoderChoice choice = videoEncoderChoice(settings, usableCores());
+  const AVCodec* codec = avcodec_find_encoder_by_name(choice.encoder.c_str());
   if (!codec) {
-    av_dict_free(&choice.options);
-    error = QStringLiteral("The %1 encoder is not available").arg(QString::fromLatin1(choice.name));
+    error = QStringLiteral("The %1 encoder is not available").arg(QString::fromStdString(choice.encoder));
     return nullptr;
   }
   CodecContextPtr context(avcodec_alloc_context3(codec));
-  describeTrack(context.get(), settings);
-  const int opened = avcodec_open2(context.get(), codec, &choice.options);
-  av_dict_free(&choice.options);
+  describeTrack(context.get(), settings, choice);
+  AVDictionary* options = nullptr;
+  for (const auto& [name, value] : choice.options) av_dict_set(&options, name.c_str(), value.c_str(), 0);
+  const int opened = avcodec_open2(context.get(), codec, &options);
+  av_dict_free(&options);
   if (opened < 0) {
     error = QStringLiteral("The %1 encoder refused the settings: %2")
-                .arg(QString::fromLatin1(choice.name), ffmpegErrorText(opened));
+                .arg(QString::fromStdString(choice.encoder), ffmpegErrorText(opened));
     return nullptr;
   }
   return context;
