@@ -6,6 +6,7 @@
 // texts, settings written before the program starts, and waiting on the
 // test display.
 #include "DisplayWindows.h"
+#include "WorkspaceWindows.h"
 #include "IsolatedEnvironment.h"
 #include "ProgramKeys.h"
 #include "media/MediaProbe.h"
@@ -42,18 +43,6 @@ inline const QString termsWindowTitle = AppBrand::fullName + QStringLiteral(" â€
 inline bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
   return spinUntil(done, limit);
 }
-
-// Places on the English control bar, from the bottom left of its window
-// (which has room above the bar for what it opens), as its accessibility
-// tree gives them.
-namespace ControlBarPlaces {
-inline constexpr QPoint fullScreenChip{66, -38};
-inline constexpr QPoint windowChip{141, -38};
-inline constexpr QPoint mixerButton{480, -38};
-// In the open mixer drawer, with a window picked: the listening card's "15%".
-inline constexpr QPoint listeningAt15Percent{840, -50};
-inline QPoint on(const QRect& bar, const QPoint& place) { return bar.bottomLeft() + place; }
-}  // namespace ControlBarPlaces
 
 class ProgramFixture : public IsolatedEnvironment {
  protected:
@@ -147,18 +136,11 @@ class ProgramFixture : public IsolatedEnvironment {
     return std::nullopt;
   }
 
-  // The movie once it is finished, probed: a recording is written in
-  // fragments and, once finished, put in place whole as a plain movie. None
-  // when it is not within the exit limit.
+  // The movie once it is finished, probed (finishedMovie); none when it is
+  // not within the exit limit.
   static std::optional<ProbedMovie> waitForFinishedMovie(const QString& movie) {
     std::optional<ProbedMovie> probed;
-    waitUntil(
-        [&] {
-          const std::vector<std::string> boxes = topLevelBoxes(movie);
-          if (boxes.empty() || std::ranges::find(boxes, "moof") != boxes.end()) return false;
-          return (probed = probeMovie(movie)).has_value();
-        },
-        exitLimit);
+    waitUntil([&] { return (probed = finishedMovie(movie)).has_value(); }, exitLimit);
     return probed;
   }
 

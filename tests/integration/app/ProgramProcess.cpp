@@ -5,6 +5,9 @@
 using namespace Qt::StringLiterals;
 
 ProgramProcess::ProgramProcess(const QString& display, const QProcessEnvironment& extra)
+    : ProgramProcess(QStringLiteral(BRIVORA_PROGRAM), display, extra) {}
+
+ProgramProcess::ProgramProcess(const QString& program, const QString& display, const QProcessEnvironment& extra)
     : process_(std::make_unique<QProcess>()) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   // The test process itself runs offscreen; the program needs the X server.
@@ -13,7 +16,7 @@ ProgramProcess::ProgramProcess(const QString& display, const QProcessEnvironment
   environment.insert(u"BRIVORA_TEST_CAMERA"_s, u"1"_s);
   environment.insert(extra);
   process_->setProcessEnvironment(environment);
-  process_->start(QStringLiteral(BRIVORA_PROGRAM), {});
+  process_->start(program, {});
   process_->waitForStarted();
 }
 
@@ -25,6 +28,8 @@ ProgramProcess::~ProgramProcess() {
 }
 
 bool ProgramProcess::isRunning() const { return process_->state() == QProcess::Running; }
+
+qint64 ProgramProcess::processId() const { return process_->processId(); }
 
 void ProgramProcess::sendSignal(int signalNumber) {
   if (isRunning()) ::kill(static_cast<pid_t>(process_->processId()), signalNumber);

@@ -168,6 +168,12 @@ std::optional<double> seekVideo(const QString& path, double seconds) {
   return std::nullopt;
 }
 
+std::optional<ProbedMovie> finishedMovie(const QString& path) {
+  const std::vector<std::string> boxes = topLevelBoxes(path);
+  if (boxes.empty() || std::find(boxes.begin(), boxes.end(), "moof") != boxes.end()) return std::nullopt;
+  return probeMovie(path);
+}
+
 std::vector<std::string> topLevelBoxes(const QString& path) {
   std::vector<std::string> boxes;
   QFile file(path);

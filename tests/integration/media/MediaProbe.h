@@ -58,6 +58,11 @@ std::optional<double> seekVideo(const QString& path, double seconds);
 // The four-letter types of the top-level boxes of an MP4 / QuickTime file.
 std::vector<std::string> topLevelBoxes(const QString& path);
 
+// The movie, probed, once a recording has finished it: a recording is
+// written in fragments and, once finished, put in place whole as a plain
+// movie. None before.
+std::optional<ProbedMovie> finishedMovie(const QString& path);
+
 // Level and pitch of a stretch of decoded audio.
 double rootMeanSquare(const std::vector<float>& samples, size_t begin, size_t end);
 // From the count of upward zero crossings.

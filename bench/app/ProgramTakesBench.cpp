@@ -1,0 +1,286 @@
+// What a user of the built program meets when a recording starts, and what
+// the program holds while it waits for one. Each round starts the program
+// afresh on a fresh profile (terms accepted, English, the frame rate and
+// codec chosen), with a moving window and a tone inside the default area,
+// and reads:
+//   - its resident memory 20 s after it started, before any recording;
+//   - four takes, each started and stopped by the shortcut (Alt+R) while
+//     another application has the focus, `seconds` apart: the default area
+//     (the program's first recording), the area again, then, after a click
+//     on the bar's "Full Screen" chip, the full screen and the full screen
+//     again. For each, the seconds of picture its file holds, from its first
+//     picture to the end of its last: a start that came late shows as less,
+//     and a take whose size differs from the last one's should hold as much
+//     as its repeat.
+// The rounds run quiet, then with a busy loop on every core. With a second
+// program, the two take turns round by round, so that a noisy minute hits
+// both, and each gets its own summary: the median and range of each figure.
+//
+//   program_takes_bench [PROGRAM [OTHER_PROGRAM]] [--rounds N] [--hevc60]
+//                       [--seconds S] [--quiet-only]
+//
+// PROGRAM is the build's own brivora by default. H.264 at 30 fps, three
+// rounds of each load and 6 s takes by default; --hevc60 records HEVC at 60
+// fps. Needs DISPLAY at 1920x1080 with nothing else on it, a PulseAudio
+// server and a session bus (scripts/test-services gives all three).
+#include "DisplayWindows.h"
+#include "EventLoopWait.h"
+#include "KeyPressClient.h"
+#include "MachineLoad.h"
+#include "ProgramKeys.h"
+#include "ProgramProcess.h"
+#include "RecordedFiles.h"
+#include "WorkspaceWindows.h"
+#include "capture/AnimatedWindow.h"
+#include "media/MediaProbe.h"
+#include "sound/TonePlayer.h"
+
+#include "core/Localization.h"
+#include "core/SettingsStore.h"
+#include "platform/media/ffmpeg/X264Threads.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto startLimit = 30s;
+constexpr auto finishLimit = 60s;
+constexpr double idleMemoryAfter = 20.0;
+// A user's hand, from the bar's chip or the last take to the shortcut.
+constexpr auto betweenTakes = 2s;
+// Inside the default area: the 1280x720 centred on the screen.
+const QRect movingWindow(640, 300, 640, 480);
+
+struct Options {
+  std::vector<QString> programs;
+  int rounds = 3;
+  bool hevc60 = false;
+  double seconds = 6;
+  bool quietOnly = false;
+};
+
+const std::vector<std::string> takeNames{"area, first take", "area, repeat", "full screen, first after area",
+                                         "full screen, repeat"};
+
+// One round of one program: its idle memory and its takes' seconds of
+// picture, or why it failed.
+struct Round {
+  double idleMiB = 0;
+  std::vector<double> takes;
+  std::optional<std::string> failure;
+};
+
+// The program's own home, XDG folders and settings, fresh for each round.
+class FreshProfile {
+ public:
+  explicit FreshProfile(const Options& options) {
+    for (const char* sub : {"home", "config", "data", "cache", "runtime", "recordings"}) {
+      QDir(dir_.path()).mkpath(QString::fromLatin1(sub));
+    }
+    QFile::setPermissions(dir_.path() + u"/runtime"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const auto& [name, sub] : std::map<const char*, QString>{{"HOME", u"home"_s},
+                                                                   {"XDG_CONFIG_HOME", u"config"_s},
+                                                                   {"XDG_DATA_HOME", u"data"_s},
+                                                                   {"XDG_CACHE_HOME", u"cache"_s},
+                                                                   {"XDG_RUNTIME_DIR", u"runtime"_s}}) {
+      qputenv(name, QFile::encodeName(dir_.path() + u'/' + sub));
+    }
+    SettingsStore settings(SettingsStore::defaultFilePath());
+    settings.setBool(u"Brivora.eulaAccepted.v2"_s, true);
+    settings.setString(u"Brivora.saveDirPath.v1"_s, recordings());
+    settings.setString(QString::fromUtf16(LanguageStore::settingsKey), rawValue(AppLanguage::en));
+    settings.setInteger(u"Brivora.fps"_s, options.hevc60 ? 60 : 30);
+    settings.setBool(u"Brivora.useHEVC"_s, options.hevc60);
+  }
+
+  QString recordings() const { return dir_.path() + u"/recordings"_s; }
+  QStringList movies() const {
+    QStringList found;
+    for (const QFileInfo& file : QDir(recordings()).entryInfoList({u"*.mp4"_s}, QDir::Files)) found << file.filePath();
+    return found;
+  }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+double residentMiB(qint64 pid) {
+  QFile status(u"/proc/%1/status"_s.arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+  }
+  return 0;
+}
+
+// Started and stopped by the shortcut `seconds` apart; the seconds of
+// picture of its finished file.
+std::optional<double> take(const FreshProfile& profile, const Options& options, std::string& failure) {
+  const QStringList before = profile.movies();
+  if (!typeDefaultShortcut(ShortcutAction::toggleRecord)) {
+    failure = "the shortcut could not be typed";
+    return std::nullopt;
+  }
+  spinFor(std::chrono::milliseconds(static_cast<int>(options.seconds * 1000)));
+  typeDefaultShortcut(ShortcutAction::toggleRecord);
+  QString movie;
+  spinUntil(
+      [&] {
+        for (const QString& found : profile.movies())
+          if (!before.contains(found)) movie = found;
+        return !movie.isEmpty() && finishedMovie(movie).has_value();
+      },
+      finishLimit);
+  if (movie.isEmpty() || !finishedMovie(movie)) {
+    failure = movie.isEmpty() ? "no recording was saved" : "the recording was not finished";
+    return std::nullopt;
+  }
+  return framesIn(movie.toStdString(), options.hevc60 ? 60 : 30).span;
+}
+
+Round runRound(const QString& program, const Options& options) {
+  Round round;
+  FreshProfile profile(options);
+  AnimatedWindow moving(movingWindow);
+  TonePlayer tone(440, 0.3, 600);
+  if (!tone.play()) return {0, {}, "the tone did not play"};
+  ProgramProcess running(program, {}, {});
+  QElapsedTimer sinceStart;
+  sinceStart.start();
+  DisplayWindows windows;
+  WorkspaceWindows workspace(windows);
+  if (!spinUntil([&] { return workspace.controlBar().has_value(); }, startLimit)) {
+    return {0, {}, "the control bar never showed: " + running.output().toStdString()};
+  }
+  // The shortcuts are typed while another application has the focus.
+  const KeyPressClient focused;
+  if (!focused.isReady()) return {0, {}, "no other application could take the focus"};
+  spinFor(std::chrono::milliseconds(static_cast<int>(idleMemoryAfter * 1000 - sinceStart.elapsed())));
+  round.idleMiB = residentMiB(running.processId());
+  for (size_t i = 0; i < takeNames.size(); ++i) {
+    if (i == 2) {
+      const std::optional<xcb_window_t> bar = workspace.controlBar();
+      if (!bar || !clickAt(ControlBarPlaces::on(windows.rootRectOf(*bar), ControlBarPlaces::fullScreenChip))) {
+        round.failure = "the full screen chip could not be clicked";
+        break;
+      }
+    }
+    spinFor(betweenTakes);
+    std::string failure;
+    const std::optional<double> seconds = take(profile, options, failure);
+    if (!seconds) {
+      round.failure = takeNames[i] + ": " + failure;
+      break;
+    }
+    round.takes.push_back(*seconds);
+  }
+  running.sendSignal(SIGTERM);
+  running.waitForExit(finishLimit);
+  return round;
+}
+
+void printRound(const QString& program, int number, const std::string& load, const Round& round) {
+  std::printf("%-8s round %d  %s: ", load.c_str(), number, qPrintable(program));
+  if (round.failure) {
+    std::printf("failed: %s\n", round.failure->c_str());
+  } else {
+    std::printf("idle %.0f MiB, takes", round.idleMiB);
+    for (const double seconds : round.takes) std::printf(" %.2f", seconds);
+    std::printf(" s\n");
+  }
+  std::fflush(stdout);
+}
+
+void printSummary(const QString& program, const std::string& load, const std::vector<Round>& rounds) {
+  std::vector<double> idle;
+  std::vector<std::vector<double>> takes(takeNames.size());
+  for (const Round& round : rounds) {
+    if (round.failure) continue;
+    idle.push_back(round.idleMiB);
+    for (size_t i = 0; i < round.takes.size(); ++i) takes[i].push_back(round.takes[i]);
+  }
+  std::printf("%s, %s, %zu of %zu rounds:\n", qPrintable(program), load.c_str(), idle.size(), rounds.size());
+  const Spread memory = spreadOf(idle);
+  std::printf("  %-32s %6.0f MiB [%.0f-%.0f]\n", "resident 20 s after the start", memory.median, memory.least,
+              memory.most);
+  for (size_t i = 0; i < takeNames.size(); ++i) {
+    const Spread seconds = spreadOf(takes[i]);
+    std::printf("  %-32s %6.2f s [%.2f-%.2f]\n", takeNames[i].c_str(), seconds.median, seconds.least, seconds.most);
+  }
+}
+
+std::optional<Options> parse(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--rounds" && i + 1 < argc) {
+      options.rounds = std::atoi(argv[++i]);
+    } else if (argument == "--seconds" && i + 1 < argc) {
+      options.seconds = std::atof(argv[++i]);
+    } else if (argument == "--hevc60") {
+      options.hevc60 = true;
+    } else if (argument == "--quiet-only") {
+      options.quietOnly = true;
+    } else if (argument.starts_with("--") || options.programs.size() == 2) {
+      return std::nullopt;
+    } else {
+      options.programs.push_back(QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath());
+    }
+  }
+  if (options.programs.empty()) options.programs.push_back(QStringLiteral(BRIVORA_PROGRAM));
+  if (options.rounds < 1 || options.seconds <= 0) return std::nullopt;
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  const std::optional<Options> options = parse(argc, argv);
+  if (!options) {
+    std::fprintf(stderr,
+                 "usage: program_takes_bench [PROGRAM [OTHER_PROGRAM]] [--rounds N] [--hevc60] [--seconds S] "
+                 "[--quiet-only]\n");
+    return 2;
+  }
+  std::printf("%s, %g s takes, %d rounds of each load, on %d cores\n",
+              options->hevc60 ? "HEVC 60 fps" : "H.264 30 fps", options->seconds, options->rounds, usableCores());
+  std::map<std::pair<std::string, QString>, std::vector<Round>> results;
+  std::vector<std::string> loads{"quiet"};
+  if (!options->quietOnly) loads.push_back("busy");
+  bool allRan = true;
+  for (const std::string& load : loads) {
+    std::optional<BusyCores> busy;
+    // Bounded: every round of every program, with room to spare.
+    const double roundSeconds = idleMemoryAfter + 4 * (options->seconds + 12) + 30;
+    if (load == "busy") busy.emplace(usableCores(), roundSeconds * options->rounds * options->programs.size());
+    for (int number = 1; number <= options->rounds; ++number) {
+      for (size_t p = 0; p < options->programs.size(); ++p) {
+        // In turns first, round by round.
+        const QString& program = options->programs[(p + number) % options->programs.size()];
+        const Round round = runRound(program, *options);
+        allRan &= !round.failure.has_value();
+        printRound(program, number, load, round);
+        results[{load, program}].push_back(round);
+      }
+    }
+  }
+  for (const std::string& load : loads) {
+    for (const QString& program : options->programs) printSummary(program, load, results[{load, program}]);
+  }
+  return allRan ? 0 : 1;
+}
