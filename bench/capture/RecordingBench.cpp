@@ -42,8 +42,10 @@
 // the machine as parallel builds do. `start` times instead how long the
 // engine and FFmpeg take from the start to the first picture, on the
 // machine as it is and then loaded by three busy processes per core in
-// three sessions, as three parallel builds (three runs each by default).
-// Needs DISPLAY at 1920x1080 with nothing else on it and a PulseAudio
+// three sessions, as three parallel builds (three runs each by default):
+// the engine in four takes as a program makes them, a first take and a
+// take right after a change of the picture's size beside their repeats
+// (StartTimes.h). Needs DISPLAY at 1920x1080 with nothing else on it and a PulseAudio
 // server with nothing playing (scripts/test-services gives both). Each run
 // is a child process of its own, so its peak memory is its own;
 // `taskset -c 0-3 recording_bench` gives the four-core figures.
@@ -196,8 +198,9 @@ int compareStartsQuietAndLoaded(int repeats) {
   bool ran = compareStarts("the machine as it is", repeats, path);
   const int busy = 3 * usableCores();
   {
-    // Bounded: about ten seconds per start of each, and the settling.
-    const MachineLoad load(busy, loadBuilds, 30.0 + 20.0 * repeats, path);
+    // Bounded: about half a minute per repeat of the engine's takes and
+    // FFmpeg's start, and the settling.
+    const MachineLoad load(busy, loadBuilds, 30.0 + 45.0 * repeats, path);
     letLoadSettle();
     ran &= compareStarts("loaded by " + std::to_string(busy) + " busy processes (CPU, memory, page cache)", repeats,
                          path);
@@ -243,7 +246,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int appArgc = 1;
     QGuiApplication app(appArgc, argv);
-    return timeEngineStart(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
+    return timeEngineStarts(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
   }
   if (mode == "start") return compareStartsQuietAndLoaded(argc > 2 ? std::max(1, std::atoi(argv[2])) : 3);
   if (mode == "--engine" && argc == 7) {
