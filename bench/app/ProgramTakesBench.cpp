@@ -12,12 +12,15 @@
 //     picture to the end of its last: a start that came late shows as less,
 //     and a take whose size differs from the last one's should hold as much
 //     as its repeat.
+// With --more N, N more takes of the full screen follow, and the memory the
+// program holds at rest after the last of them: what a day of short
+// recordings leaves it holding.
 // The rounds run quiet, then with a busy loop on every core. With a second
 // program, the two take turns round by round, so that a noisy minute hits
 // both, and each gets its own summary: the median and range of each figure.
 //
 //   program_takes_bench [PROGRAM [OTHER_PROGRAM]] [--rounds N] [--hevc60]
-//                       [--seconds S] [--quiet-only]
+//                       [--seconds S] [--quiet-only] [--more N]
 //
 // PROGRAM is the build's own brivora by default. H.264 at 30 fps, three
 // rounds of each load and 6 s takes by default; --hevc60 records HEVC at 60
@@ -71,6 +74,7 @@ struct Options {
   bool hevc60 = false;
   double seconds = 6;
   bool quietOnly = false;
+  int moreTakes = 0;
 };
 
 const std::vector<std::string> takeNames{"area, first take", "area, repeat", "full screen, first after area",
@@ -81,6 +85,7 @@ const std::vector<std::string> takeNames{"area, first take", "area, repeat", "fu
 struct Round {
   double idleMiB = 0;
   std::vector<double> takes;
+  double afterMoreMiB = 0;  // at rest after the more takes
   std::optional<std::string> failure;
 };
 
@@ -152,23 +157,29 @@ std::optional<double> take(const FreshProfile& profile, const Options& options, 
   return framesIn(movie.toStdString(), options.hevc60 ? 60 : 30).span;
 }
 
+Round failed(const std::string& why) {
+  Round round;
+  round.failure = why;
+  return round;
+}
+
 Round runRound(const QString& program, const Options& options) {
   Round round;
   FreshProfile profile(options);
   AnimatedWindow moving(movingWindow);
   TonePlayer tone(440, 0.3, 600);
-  if (!tone.play()) return {0, {}, "the tone did not play"};
+  if (!tone.play()) return failed("the tone did not play");
   ProgramProcess running(program, {}, {});
   QElapsedTimer sinceStart;
   sinceStart.start();
   DisplayWindows windows;
   WorkspaceWindows workspace(windows);
   if (!spinUntil([&] { return workspace.controlBar().has_value(); }, startLimit)) {
-    return {0, {}, "the control bar never showed: " + running.output().toStdString()};
+    return failed("the control bar never showed: " + running.output().toStdString());
   }
   // The shortcuts are typed while another application has the focus.
   const KeyPressClient focused;
-  if (!focused.isReady()) return {0, {}, "no other application could take the focus"};
+  if (!focused.isReady()) return failed("no other application could take the focus");
   spinFor(std::chrono::milliseconds(static_cast<int>(idleMemoryAfter * 1000 - sinceStart.elapsed())));
   round.idleMiB = residentMiB(running.processId());
   for (size_t i = 0; i < takeNames.size(); ++i) {
@@ -188,6 +199,16 @@ Round runRound(const QString& program, const Options& options) {
     }
     round.takes.push_back(*seconds);
   }
+  for (int more = 0; more < options.moreTakes && !round.failure; ++more) {
+    spinFor(betweenTakes);
+    std::string failure;
+    if (!take(profile, options, failure)) round.failure = "take " + std::to_string(more + 5) + ": " + failure;
+  }
+  if (options.moreTakes > 0 && !round.failure) {
+    // At rest, the next recording's track made.
+    spinFor(5s);
+    round.afterMoreMiB = residentMiB(running.processId());
+  }
   running.sendSignal(SIGTERM);
   running.waitForExit(finishLimit);
   return round;
@@ -200,17 +221,21 @@ void printRound(const QString& program, int number, const std::string& load, con
   } else {
     std::printf("idle %.0f MiB, takes", round.idleMiB);
     for (const double seconds : round.takes) std::printf(" %.2f", seconds);
-    std::printf(" s\n");
+    std::printf(" s");
+    if (round.afterMoreMiB > 0) std::printf(", %.0f MiB at rest after the more takes", round.afterMoreMiB);
+    std::printf("\n");
   }
   std::fflush(stdout);
 }
 
 void printSummary(const QString& program, const std::string& load, const std::vector<Round>& rounds) {
   std::vector<double> idle;
+  std::vector<double> afterMore;
   std::vector<std::vector<double>> takes(takeNames.size());
   for (const Round& round : rounds) {
     if (round.failure) continue;
     idle.push_back(round.idleMiB);
+    if (round.afterMoreMiB > 0) afterMore.push_back(round.afterMoreMiB);
     for (size_t i = 0; i < round.takes.size(); ++i) takes[i].push_back(round.takes[i]);
   }
   std::printf("%s, %s, %zu of %zu rounds:\n", qPrintable(program), load.c_str(), idle.size(), rounds.size());
@@ -220,6 +245,11 @@ void printSummary(const QString& program, const std::string& load, const std::ve
   for (size_t i = 0; i < takeNames.size(); ++i) {
     const Spread seconds = spreadOf(takes[i]);
     std::printf("  %-32s %6.2f s [%.2f-%.2f]\n", takeNames[i].c_str(), seconds.median, seconds.least, seconds.most);
+  }
+  if (!afterMore.empty()) {
+    const Spread later = spreadOf(afterMore);
+    std::printf("  %-32s %6.0f MiB [%.0f-%.0f]\n", "resident after the more takes", later.median, later.least,
+                later.most);
   }
 }
 
@@ -233,6 +263,8 @@ std::optional<Options> parse(int argc, char** argv) {
       options.seconds = std::atof(argv[++i]);
     } else if (argument == "--hevc60") {
       options.hevc60 = true;
+    } else if (argument == "--more" && i + 1 < argc) {
+      options.moreTakes = std::atoi(argv[++i]);
     } else if (argument == "--quiet-only") {
       options.quietOnly = true;
     } else if (argument.starts_with("--") || options.programs.size() == 2) {
@@ -266,7 +298,7 @@ int main(int argc, char** argv) {
   for (const std::string& load : loads) {
     std::optional<BusyCores> busy;
     // Bounded: every round of every program, with room to spare.
-    const double roundSeconds = idleMemoryAfter + 4 * (options->seconds + 12) + 30;
+    const double roundSeconds = idleMemoryAfter + (4 + options->moreTakes) * (options->seconds + 12) + 30;
     if (load == "busy") busy.emplace(usableCores(), roundSeconds * options->rounds * options->programs.size());
     for (int number = 1; number <= options->rounds; ++number) {
       for (size_t p = 0; p < options->programs.size(); ++p) {
