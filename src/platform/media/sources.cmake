@@ -1,5 +1,6 @@
 target_sources(brivora_platform PRIVATE
   media/ffmpeg/AudioEncoder.cpp media/ffmpeg/AudioEncoder.h
+  media/ffmpeg/EncoderMemory.cpp media/ffmpeg/EncoderMemory.h
   media/AudioSampleBuffer.cpp media/AudioSampleBuffer.h
   media/AudioTimeline.cpp media/AudioTimeline.h
   media/ffmpeg/FfmpegMediaFileWriter.cpp media/ffmpeg/FfmpegMediaFileWriter.h

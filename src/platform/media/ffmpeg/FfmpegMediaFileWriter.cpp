@@ -1,5 +1,6 @@
 #include "platform/media/ffmpeg/FfmpegMediaFileWriter.h"
 
+#include "platform/media/ffmpeg/EncoderMemory.h"
 #include "platform/media/ffmpeg/MediaTexts.h"
 #include "platform/media/ffmpeg/MovieRemuxer.h"
 
@@ -39,6 +40,13 @@ FfmpegMediaFileWriter::~FfmpegMediaFileWriter() {
   stop_ = true;
   abandoned_ = true;
   control_.sync([this] { closeFile(); });
+  // The encoders and their pictures go now, drained, so that their memory
+  // goes back to the system.
+  lastPicture_.reset();
+  converter_.reset();
+  video_.reset();
+  audio_.reset();
+  returnFreedEncoderMemory();
 }
 
 bool FfmpegMediaFileWriter::addVideoInput(const VideoTrackSettings& settings) {

@@ -1,6 +1,19 @@
 #include "platform/media/ffmpeg/VideoTrackStock.h"
 
+#include "platform/media/ffmpeg/EncoderMemory.h"
+
 #include <QtDebug>
+
+namespace {
+
+// Outside the stock's lock: letting go of an encoder takes a while.
+void letGo(std::unique_ptr<PreparedVideoTrack> track) {
+  if (!track) return;
+  track.reset();
+  returnFreedEncoderMemory();
+}
+
+}  // namespace
 
 VideoTrackStock::VideoTrackStock(Maker maker) : maker_(std::move(maker)) {}
 
@@ -16,10 +29,12 @@ void VideoTrackStock::prepare(const std::optional<VideoTrackSettings>& settings)
     wanted_ = settings;
     if (ready_ && ready_->settings != settings) replaced = std::move(ready_);
     // A track being made asks whether it is still wanted between its steps.
-    if (!settings || ready_ || making_ == settings || makerAsked_) return;
-    makerAsked_ = true;
+    if (settings && !ready_ && making_ != settings && !makerAsked_) {
+      makerAsked_ = true;
+      makerQueue_.async([this] { makeWanted(); });
+    }
   }
-  makerQueue_.async([this] { makeWanted(); });
+  letGo(std::move(replaced));
 }
 
 std::unique_ptr<PreparedVideoTrack> VideoTrackStock::take(const VideoTrackSettings& settings) {
@@ -32,7 +47,7 @@ std::unique_ptr<PreparedVideoTrack> VideoTrackStock::take(const VideoTrackSettin
     wanted_.reset();
     taken = std::move(ready_);
   }
-  if (taken && taken->settings != settings) taken.reset();
+  if (taken && taken->settings != settings) letGo(std::move(taken));
   return taken;
 }
 
@@ -59,7 +74,6 @@ void VideoTrackStock::makeOne(const VideoTrackSettings& settings) {
     std::lock_guard lock(mutex_);
     return wanted_ == settings;
   });
-  // Goes after the lock, when it is not kept: letting go of an encoder takes a while.
   std::unique_ptr<PreparedVideoTrack> unkept;
   {
     std::lock_guard lock(mutex_);
@@ -75,4 +89,5 @@ void VideoTrackStock::makeOne(const VideoTrackSettings& settings) {
     unkept = std::move(made);
     madeOrGivenUp_.notify_all();
   }
+  letGo(std::move(unkept));
 }
