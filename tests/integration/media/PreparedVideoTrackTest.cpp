@@ -54,9 +54,13 @@ TEST(VideoTrackStock, aTrackMadeAheadGoesOnceToATakerOfItsSettings) {
 
 // Makes tracks without an encoder and notes what it began and what it gave
 // up; the frame rate names the settings. The first make, once begun, waits
-// until let go, so that what is asked meanwhile finds it under way.
+// until let go, so that what is asked meanwhile finds it under way; or, as
+// a warm-up does between its pictures, until it is no longer wanted. Five
+// seconds at most, so that a stock that never lets go fails the test.
 class HeldMaker {
  public:
+  explicit HeldMaker(bool asksWhileHeld = false) : asksWhileHeld_(asksWhileHeld) {}
+
   VideoTrackStock::Maker maker() {
     return [this](const VideoTrackSettings& settings, QString&,
                   const PreparedVideoTrack::StillWanted& stillWanted) -> std::unique_ptr<PreparedVideoTrack> {
@@ -64,7 +68,15 @@ class HeldMaker {
         std::unique_lock lock(mutex_);
         begun_.push_back(settings.expectedFrameRate);
         changed_.notify_all();
-        changed_.wait(lock, [this] { return released_; });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!released_ && std::chrono::steady_clock::now() < deadline) {
+          changed_.wait_for(lock, std::chrono::milliseconds(5));
+          if (!asksWhileHeld_) continue;
+          lock.unlock();
+          const bool wanted = stillWanted();
+          lock.lock();
+          if (!wanted) break;
+        }
       }
       const bool wanted = stillWanted();
       std::lock_guard lock(mutex_);
@@ -101,6 +113,7 @@ class HeldMaker {
     return changed_.wait_for(lock, std::chrono::seconds(5), done);
   }
 
+  const bool asksWhileHeld_;
   std::mutex mutex_;
   std::condition_variable changed_;
   bool released_ = false;
@@ -156,6 +169,16 @@ TEST(VideoTrackStock, onlyTheLatestTrackAskedForIsMadeAndAStartWaitsOnlyForItsOw
       EXPECT_EQ(latest->settings, at(c.prepared.back()));
     }
   }
+}
+
+// A program that ends does not wait for a track it will never use.
+TEST(VideoTrackStock, aTrackBeingMadeIsGivenUpWhenTheStockGoes) {
+  HeldMaker held(true);
+  auto stock = std::make_unique<VideoTrackStock>(held.maker());
+  stock->prepare(at(30));
+  ASSERT_TRUE(held.waitUntilBegun(1));
+  stock.reset();
+  EXPECT_EQ(held.givenUp(), std::vector<int>{30});
 }
 
 class PreparedTrackFile : public IsolatedEnvironment {};
