@@ -1,9 +1,10 @@
 // Our watches of the X server, each on a connection of its own read on the
-// main loop. When the server goes away under them (and its compositing
-// manager with it, so that a change of the selection's owner is among the
-// last events), each stops watching and the main loop rests: a watch that
-// kept its socket, readable for ever once at its end, in the loop would
-// wake it without pause and keep a core busy.
+// main loop. The compositing watch follows the manager by the events alone,
+// asking nothing of a connection of Qt's. When the server goes away under
+// them (and its compositing manager with it, so that a change of the
+// selection's owner is among the last events), each stops watching and the
+// main loop rests: a watch that kept its socket, readable for ever once at
+// its end, in the loop would wake it without pause and keep a core busy.
 #include "EventLoopWait.h"
 #include "IsolatedEnvironment.h"
 #include "display/PrivateXServer.h"
@@ -91,6 +92,23 @@ class LostDisplayWatchesTest : public IsolatedEnvironment {
     manager.start(u"xcompmgr"_s, {});
   }
 };
+
+// This process has no connection of Qt's to the server (it runs offscreen):
+// what the watch knows, it knows from the events on its own.
+TEST_F(LostDisplayWatchesTest, theCompositingWatchFollowsTheManagerByItsEventsAlone) {
+  PrivateXServer server;
+  ASSERT_TRUE(server.isRunning()) << "Xvfb did not start";
+  const auto watch = madeOn(server, [] { return std::make_unique<XcbCompositingWatch>(); });
+  ASSERT_FALSE(watch->isActive());
+
+  QProcess manager;
+  startCompositingManager(manager, server);
+  ASSERT_TRUE(manager.waitForStarted()) << "xcompmgr did not start";
+  EXPECT_TRUE(spinUntil([&] { return watch->isActive(); }, 5s));
+  manager.terminate();
+  ASSERT_TRUE(manager.waitForFinished());
+  EXPECT_TRUE(spinUntil([&] { return !watch->isActive(); }, 5s));
+}
 
 TEST_F(LostDisplayWatchesTest, eachWatchStopsWithItsDisplayAndTheLoopRests) {
   // An idle loop goes round for its timer alone; one that a socket at its
