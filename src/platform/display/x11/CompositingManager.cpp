@@ -1,18 +1,17 @@
 #include "platform/display/CompositingManager.h"
 
 #include "platform/display/x11/CompositingSelection.h"
+#include "platform/display/x11/QtXcbConnection.h"
 #include "platform/display/x11/XcbReply.h"
 
 #include <QByteArray>
-#include <QGuiApplication>
 
 #include <xcb/xcb.h>
 
 namespace CompositingManager {
 
 bool isRunning() {
-  const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  xcb_connection_t* connection = qtXcbConnection();
   if (!connection) return false;
   const QByteArray name = compositingSelectionName();
   const auto atom = replyTo(xcb_intern_atom_reply, connection,
