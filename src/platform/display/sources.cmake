@@ -15,6 +15,7 @@ target_sources(brivora_platform PRIVATE
   display/x11/capture/ImageGrabber.cpp display/x11/capture/ImageGrabber.h
   display/OwnWindowRegistry.cpp display/OwnWindowRegistry.h
   display/x11/PanelWindowHints.cpp display/PanelWindowHints.h
+  display/x11/QtXcbConnection.cpp display/x11/QtXcbConnection.h
   display/PointerLocation.h
   display/x11/RandrDisplays.cpp display/x11/RandrDisplays.h
   display/x11/capture/RepaintWait.h
@@ -44,6 +45,7 @@ target_link_libraries(brivora_platform PRIVATE PkgConfig::XCB yuv)
 # whether transparent pixels blend.
 target_sources(brivora_platform PRIVATE
   display/x11/CompositingManager.cpp display/CompositingManager.h
+  display/x11/CompositingSelection.cpp display/x11/CompositingSelection.h
   display/PointerCatchWindow.h
   display/x11/XcbPointerCatchWindow.cpp display/x11/XcbPointerCatchWindow.h
 )

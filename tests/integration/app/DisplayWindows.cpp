@@ -18,7 +18,7 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
 }  // namespace
 
 DisplayWindows::DisplayWindows(const QString& display)
-    : connection_(xcb_connect(display.isEmpty() ? nullptr : qPrintable(display), nullptr)) {
+    : display_(display), connection_(xcb_connect(display.isEmpty() ? nullptr : qPrintable(display), nullptr)) {
   if (xcb_connection_has_error(connection_)) return;
   root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
   netWmName_ = internAtom(connection_, "_NET_WM_NAME");

@@ -19,6 +19,8 @@ class DisplayWindows {
   DisplayWindows(const DisplayWindows&) = delete;
   DisplayWindows& operator=(const DisplayWindows&) = delete;
 
+  // As given: empty for the test display.
+  const QString& display() const { return display_; }
   xcb_window_t root() const { return root_; }
   // Bottom to top.
   std::vector<xcb_window_t> stacking();
@@ -51,6 +53,7 @@ class DisplayWindows {
   std::vector<xcb_window_t> childrenOf(xcb_window_t window);
   bool isViewable(xcb_window_t window);
 
+  const QString display_;
   xcb_connection_t* connection_ = nullptr;
   xcb_window_t root_ = XCB_NONE;
   xcb_atom_t netWmName_ = XCB_NONE;

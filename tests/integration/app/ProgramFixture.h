@@ -9,6 +9,7 @@
 #include "WorkspaceWindows.h"
 #include "IsolatedEnvironment.h"
 #include "ProgramKeys.h"
+#include "WindowPick.h"
 #include "media/MediaProbe.h"
 
 #include "core/Localization.h"
@@ -44,6 +45,48 @@ inline bool waitUntil(const std::function<bool()>& done, std::chrono::millisecon
   return spinUntil(done, limit);
 }
 
+// As a user picks a window to record on the display of `windows` (see
+// WindowPick). Says what went wrong, if anything.
+inline std::optional<QString> pickWindow(DisplayWindows& windows, const QRect& bar, const QPoint& inWindow) {
+  WindowPick pick(windows, ControlBarPlaces::on(bar, ControlBarPlaces::windowChip), inWindow);
+  waitUntil([&] { return pick.advance() || pick.cannotClick(); }, 2 * startLimit);
+  return pick.failure();
+}
+
+// The recordings in `folder`.
+inline QStringList moviesIn(const QString& folder) {
+  QStringList found;
+  for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("*.mp4")}, QDir::Files))
+    found << file.filePath();
+  return found;
+}
+
+// Settings of a user who has accepted the terms and saves into `folder`.
+inline void acceptTermsAndSaveTo(SettingsStore& settings, const QString& folder) {
+  settings.setBool(QStringLiteral("Brivora.eulaAccepted.v2"), true);
+  settings.setString(QStringLiteral("Brivora.saveDirPath.v1"), folder);
+}
+
+// Settings under which the program records into `folder` as soon as it has
+// started: the terms accepted and an armed timetable with a slot that is
+// running now. False, and nothing written, when too little of today is left
+// for one.
+inline bool recordAtStartInto(SettingsStore& settings, const QString& folder) {
+  const QTime now = QTime::currentTime();
+  const int minute = now.hour() * 60 + now.minute();
+  ScheduleSlot slot;
+  slot.title = QStringLiteral("Program test");
+  slot.startHour = std::max(minute - 1, 0) / 60;
+  slot.startMinute = std::max(minute - 1, 0) % 60;
+  slot.endHour = std::min(minute + 30, 24 * 60 - 1) / 60;
+  slot.endMinute = std::min(minute + 30, 24 * 60 - 1) % 60;
+  if (slot.endTotalMinutes() <= minute) return false;
+  acceptTermsAndSaveTo(settings, folder);
+  settings.setData(QStringLiteral("Brivora.scheduleSlots.v1"), encodeScheduleSlots({slot}));
+  settings.setBool(QStringLiteral("Brivora.isScheduleArmed"), true);
+  return true;
+}
+
 class ProgramFixture : public IsolatedEnvironment {
  protected:
   void SetUp() override {
@@ -70,39 +113,21 @@ class ProgramFixture : public IsolatedEnvironment {
   // saveFolder(), with what `more` writes besides.
   void acceptTermsAndSaveToFolder(const std::function<void(SettingsStore&)>& more = {}) {
     writeSettings([&](SettingsStore& settings) {
-      settings.setBool(QStringLiteral("Brivora.eulaAccepted.v2"), true);
-      settings.setString(QStringLiteral("Brivora.saveDirPath.v1"), saveFolder());
+      acceptTermsAndSaveTo(settings, saveFolder());
       if (more) more(settings);
     });
   }
 
   // Settings under which the program records into saveFolder() as soon as
-  // it has started: the terms accepted and an armed timetable with a slot
-  // that is running now. False when too little of today is left for one.
+  // it has started. False when too little of today is left for it.
   bool recordAtStart() {
-    const QTime now = QTime::currentTime();
-    const int minute = now.hour() * 60 + now.minute();
-    ScheduleSlot slot;
-    slot.title = QStringLiteral("Program test");
-    slot.startHour = std::max(minute - 1, 0) / 60;
-    slot.startMinute = std::max(minute - 1, 0) % 60;
-    slot.endHour = std::min(minute + 30, 24 * 60 - 1) / 60;
-    slot.endMinute = std::min(minute + 30, 24 * 60 - 1) % 60;
-    if (slot.endTotalMinutes() <= minute) return false;
-    acceptTermsAndSaveToFolder([&](SettingsStore& settings) {
-      settings.setData(QStringLiteral("Brivora.scheduleSlots.v1"), encodeScheduleSlots({slot}));
-      settings.setBool(QStringLiteral("Brivora.isScheduleArmed"), true);
-    });
-    return true;
+    bool armed = false;
+    writeSettings([&](SettingsStore& settings) { armed = recordAtStartInto(settings, saveFolder()); });
+    return armed;
   }
 
   // The recordings in saveFolder().
-  QStringList savedMovies() const {
-    QStringList found;
-    for (const QFileInfo& file : QDir(saveFolder()).entryInfoList({QStringLiteral("*.mp4")}, QDir::Files))
-      found << file.filePath();
-    return found;
-  }
+  QStringList savedMovies() const { return moviesIn(saveFolder()); }
 
   // The first recording that appears in saveFolder() besides those in
   // `before`, within the start limit; empty when none does.
@@ -118,22 +143,8 @@ class ProgramFixture : public IsolatedEnvironment {
     return movie;
   }
 
-  // As a user picks a window to record: a click on the bar's "Window" chip,
-  // then a click on the window while the program waits for the pick (a
-  // window that takes the pointer covers the screen meanwhile). Says what
-  // went wrong, if anything.
   std::optional<QString> pickWindow(const QRect& bar, const QPoint& inWindow) {
-    if (!clickAt(ControlBarPlaces::on(bar, ControlBarPlaces::windowChip))) return QStringLiteral("cannot click");
-    const QRect screen = windows.rootRectOf(windows.root());
-    const auto picking = [&] {
-      return std::ranges::any_of(windows.viewableTopLevels(), [&](xcb_window_t catcher) {
-        return windows.isInputOnly(catcher) && windows.rootRectOf(catcher) == screen;
-      });
-    };
-    if (!waitUntil(picking, startLimit)) return QStringLiteral("the program does not wait for a pick");
-    if (!clickAt(inWindow)) return QStringLiteral("cannot click");
-    if (!waitUntil([&] { return !picking(); }, startLimit)) return QStringLiteral("the window was not picked");
-    return std::nullopt;
+    return ::pickWindow(windows, bar, inWindow);
   }
 
   // The movie once it is finished, probed (finishedMovie); none when it is

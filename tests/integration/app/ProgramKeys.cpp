@@ -6,7 +6,16 @@
 
 using namespace Qt::StringLiterals;
 
-bool xdotool(const QStringList& arguments) { return QProcess::execute(u"xdotool"_s, arguments) == 0; }
+bool xdotool(const QStringList& arguments, const QString& display) {
+  QProcess process;
+  if (!display.isEmpty()) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DISPLAY"_s, display);
+    process.setProcessEnvironment(environment);
+  }
+  process.start(u"xdotool"_s, arguments);
+  return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
 
 QString xdotoolKeys(const KeyCombo& combo) {
   QStringList keys;
@@ -18,10 +27,11 @@ QString xdotoolKeys(const KeyCombo& combo) {
   return keys.join(u'+');
 }
 
-bool typeDefaultShortcut(ShortcutAction action) {
-  return xdotool({u"key"_s, xdotoolKeys(ShortcutManager::defaultBindings().at(action))});
+bool typeDefaultShortcut(ShortcutAction action, const QString& display) {
+  return xdotool({u"key"_s, xdotoolKeys(ShortcutManager::defaultBindings().at(action))}, display);
 }
 
-bool clickAt(const QPoint& point) {
-  return xdotool({u"mousemove"_s, QString::number(point.x()), QString::number(point.y()), u"click"_s, u"1"_s});
+bool clickAt(const QPoint& point, const QString& display) {
+  return xdotool({u"mousemove"_s, QString::number(point.x()), QString::number(point.y()), u"click"_s, u"1"_s},
+                 display);
 }

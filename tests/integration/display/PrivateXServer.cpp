@@ -67,3 +67,5 @@ void PrivateXServer::kill() {
   QFile::remove(QStringLiteral("/tmp/.X11-unix/X%1").arg(number_));
   QFile::remove(lock);
 }
+
+void PrivateXServer::terminate() { server_.terminate(); }

@@ -21,6 +21,9 @@ class PrivateXServer {
   // Ends it at once, as a crash would, and removes the lock file and socket
   // that such an end leaves behind.
   void kill();
+  // Asks it to end as it does at the end of a session: it closes its
+  // clients' connections and exits. Returns at once.
+  void terminate();
 
  private:
   QProcess server_;

@@ -1,31 +1,19 @@
 #include "platform/display/CompositingManager.h"
 
+#include "platform/display/x11/CompositingSelection.h"
+#include "platform/display/x11/QtXcbConnection.h"
 #include "platform/display/x11/XcbReply.h"
 
 #include <QByteArray>
-#include <QGuiApplication>
 
 #include <xcb/xcb.h>
-
-namespace {
-
-// The screen part of DISPLAY ("host:display.screen"), 0 when absent.
-int screenNumber() {
-  const QByteArray display = qgetenv("DISPLAY");
-  const qsizetype dot = display.indexOf('.', display.lastIndexOf(':'));
-  return dot < 0 ? 0 : display.mid(dot + 1).toInt();
-}
-
-}  // namespace
 
 namespace CompositingManager {
 
 bool isRunning() {
-  const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  xcb_connection_t* connection = qtXcbConnection();
   if (!connection) return false;
-  // A compositing manager owns the selection _NET_WM_CM_S<screen> (EWMH).
-  const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screenNumber());
+  const QByteArray name = compositingSelectionName();
   const auto atom = replyTo(xcb_intern_atom_reply, connection,
                             xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.constData()));
   if (!atom) return false;

@@ -1,8 +1,8 @@
 #include "platform/display/PanelWindowHints.h"
 
+#include "platform/display/x11/QtXcbConnection.h"
 #include "platform/display/x11/XcbReply.h"
 
-#include <QGuiApplication>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -10,11 +10,6 @@
 #include <cstring>
 
 namespace {
-
-xcb_connection_t* qtConnection() {
-  const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->connection() : nullptr;
-}
 
 xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
   const auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
@@ -27,7 +22,7 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
 namespace PanelWindowHints {
 
 void keepOnAllWorkspaces(QWindow& window) {
-  xcb_connection_t* connection = qtConnection();
+  xcb_connection_t* connection = qtXcbConnection();
   if (!connection) return;
   const auto id = static_cast<xcb_window_t>(window.winId());
   const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
@@ -42,16 +37,16 @@ void keepOnAllWorkspaces(QWindow& window) {
 
 void raiseNow(QWindow& window) {
   window.raise();
-  if (xcb_connection_t* connection = qtConnection()) xcb_flush(connection);
+  if (xcb_connection_t* connection = qtXcbConnection()) xcb_flush(connection);
 }
 
 void lowerNow(QWindow& window) {
   window.lower();
-  if (xcb_connection_t* connection = qtConnection()) xcb_flush(connection);
+  if (xcb_connection_t* connection = qtXcbConnection()) xcb_flush(connection);
 }
 
 void stackBelowNow(QWindow& window, unsigned sibling) {
-  xcb_connection_t* connection = qtConnection();
+  xcb_connection_t* connection = qtXcbConnection();
   if (!connection || !window.isVisible()) return;
   const uint32_t values[] = {sibling, XCB_STACK_MODE_BELOW};
   xcb_configure_window(connection, static_cast<xcb_window_t>(window.winId()),

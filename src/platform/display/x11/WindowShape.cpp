@@ -1,6 +1,7 @@
 #include "platform/display/WindowShape.h"
 
-#include <QGuiApplication>
+#include "platform/display/x11/QtXcbConnection.h"
+
 #include <QWindow>
 
 #include <xcb/shape.h>
@@ -9,19 +10,10 @@
 #include <cmath>
 #include <vector>
 
-namespace {
-
-xcb_connection_t* qtConnection() {
-  const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->connection() : nullptr;
-}
-
-}  // namespace
-
 namespace WindowShape {
 
 void showOnly(QWindow& window, const QRegion& region) {
-  xcb_connection_t* connection = qtConnection();
+  xcb_connection_t* connection = qtXcbConnection();
   if (!connection) return;
   const double scale = window.devicePixelRatio();
   std::vector<xcb_rectangle_t> rectangles;
@@ -41,7 +33,7 @@ void showOnly(QWindow& window, const QRegion& region) {
 }
 
 void showWhole(QWindow& window) {
-  xcb_connection_t* connection = qtConnection();
+  xcb_connection_t* connection = qtXcbConnection();
   if (!connection) return;
   xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, static_cast<xcb_window_t>(window.winId()), 0, 0,
                  XCB_NONE);

@@ -11,7 +11,10 @@ class XcbConnection;
 
 // Follows the owner of the screen's _NET_WM_CM_S<n> selection, which every
 // compositing manager holds while it runs. Reads on a connection of its own,
-// on the main loop. Without a display it reports no compositing.
+// on the main loop, and never asks the server anything after the start: each
+// change of owner comes with the new owner. Without a display it reports no
+// compositing; once its connection fails it stops watching and keeps what it
+// last reported.
 class XcbCompositingWatch final : public CompositingWatch {
  public:
   explicit XcbCompositingWatch(QObject* parent = nullptr);
@@ -23,7 +26,6 @@ class XcbCompositingWatch final : public CompositingWatch {
   void readEvents();
 
   std::unique_ptr<XcbConnection> connection_;
-  uint8_t xfixesEventBase_ = 0;
   QSocketNotifier* notifier_ = nullptr;
   bool active_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/display/x11/XcbPointerCatchWindow.h"
 
 #include "platform/display/OwnWindowRegistry.h"
+#include "platform/display/x11/QtXcbConnection.h"
 #include "platform/display/x11/XcbReply.h"
 
 #include <QAbstractNativeEventFilter>
@@ -11,11 +12,6 @@
 #include <map>
 
 namespace {
-
-xcb_connection_t* qtConnection() {
-  const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->connection() : nullptr;
-}
 
 xcb_window_t rootWindow(xcb_connection_t* connection) {
   return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
@@ -82,7 +78,7 @@ class CatchWindowEvents final : public QAbstractNativeEventFilter {
 }  // namespace
 
 XcbPointerCatchWindow::XcbPointerCatchWindow() {
-  xcb_connection_t* connection = qtConnection();
+  xcb_connection_t* connection = qtXcbConnection();
   if (!connection) return;
   window_ = xcb_generate_id(connection);
   const uint32_t mask = XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK;
@@ -99,7 +95,7 @@ XcbPointerCatchWindow::XcbPointerCatchWindow() {
 XcbPointerCatchWindow::~XcbPointerCatchWindow() {
   if (!window_) return;
   CatchWindowEvents::shared().remove(window_);
-  if (xcb_connection_t* connection = qtConnection()) {
+  if (xcb_connection_t* connection = qtXcbConnection()) {
     xcb_destroy_window(connection, window_);
     xcb_flush(connection);
   }
@@ -109,7 +105,7 @@ XcbPointerCatchWindow::~XcbPointerCatchWindow() {
 void XcbPointerCatchWindow::setGeometry(const QRect& rootRect) {
   // X refuses a window without area; keep at least one pixel.
   geometry_ = QRect(rootRect.topLeft(), rootRect.size().expandedTo(QSize(1, 1)));
-  xcb_connection_t* connection = qtConnection();
+  xcb_connection_t* connection = qtXcbConnection();
   if (!connection || !window_) return;
   const uint32_t values[] = {static_cast<uint32_t>(geometry_.x()), static_cast<uint32_t>(geometry_.y()),
                              static_cast<uint32_t>(geometry_.width()), static_cast<uint32_t>(geometry_.height())};
@@ -120,7 +116,7 @@ void XcbPointerCatchWindow::setGeometry(const QRect& rootRect) {
 }
 
 void XcbPointerCatchWindow::setCursor(Cursor cursor) {
-  xcb_connection_t* connection = qtConnection();
+  xcb_connection_t* connection = qtXcbConnection();
   if (!connection || !window_) return;
   const xcb_font_t font = xcb_generate_id(connection);
   xcb_open_font(connection, font, 6, "cursor");
@@ -135,7 +131,7 @@ void XcbPointerCatchWindow::setCursor(Cursor cursor) {
 }
 
 void XcbPointerCatchWindow::show() {
-  xcb_connection_t* connection = qtConnection();
+  xcb_connection_t* connection = qtXcbConnection();
   if (!connection || !window_) return;
   xcb_map_window(connection, window_);
   shown_ = true;
@@ -143,7 +139,7 @@ void XcbPointerCatchWindow::show() {
 }
 
 void XcbPointerCatchWindow::hide() {
-  xcb_connection_t* connection = qtConnection();
+  xcb_connection_t* connection = qtXcbConnection();
   shown_ = false;
   if (!connection || !window_) return;
   xcb_unmap_window(connection, window_);
@@ -157,7 +153,7 @@ void XcbPointerCatchWindow::stackAbove(uint32_t windowID) { restackNextTo(window
 void XcbPointerCatchWindow::stackBelow(uint32_t windowID) { restackNextTo(windowID, XCB_STACK_MODE_BELOW); }
 
 void XcbPointerCatchWindow::restackNextTo(uint32_t windowID, uint32_t stackMode) {
-  xcb_connection_t* connection = qtConnection();
+  xcb_connection_t* connection = qtXcbConnection();
   if (!connection || !window_) return;
   // Restacking is relative to a sibling: climb to the child of the root.
   const xcb_window_t root = rootWindow(connection);
@@ -172,7 +168,7 @@ void XcbPointerCatchWindow::restackNextTo(uint32_t windowID, uint32_t stackMode)
 }
 
 void XcbPointerCatchWindow::restack(uint32_t stackMode, uint32_t sibling) {
-  xcb_connection_t* connection = qtConnection();
+  xcb_connection_t* connection = qtXcbConnection();
   if (!connection || !window_) return;
   if (sibling) {
     const uint32_t values[] = {sibling, stackMode};

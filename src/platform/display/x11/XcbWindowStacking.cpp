@@ -25,7 +25,7 @@ XcbWindowStacking::XcbWindowStacking(QObject* parent) : WindowStacking(parent) {
 XcbWindowStacking::~XcbWindowStacking() = default;
 
 std::vector<uint32_t> XcbWindowStacking::stackingOrder() {
-  if (!connection_) return {};
+  if (!isWatching()) return {};
   xcb_connection_t* c = connection_->get();
   const auto tree = replyTo(xcb_query_tree_reply, c, xcb_query_tree(c, connection_->root()));
   if (!tree) return {};
@@ -46,7 +46,7 @@ std::vector<uint32_t> XcbWindowStacking::stackingOrder() {
 }
 
 uint32_t XcbWindowStacking::topLevelOf(uint32_t window) {
-  if (!connection_) return window;
+  if (!isWatching()) return window;
   xcb_connection_t* c = connection_->get();
   xcb_window_t current = window;
   for (;;) {
@@ -71,7 +71,14 @@ void XcbWindowStacking::readEvents() {
     }
     std::free(event);
   }
-  if (connection_->hasFailed()) notifier_->setEnabled(false);
+  // A socket at its end is always readable: the watch would never rest.
+  // Nothing is restacked on a display that has gone.
+  if (connection_->hasFailed()) {
+    notifier_->setEnabled(false);
+    return;
+  }
   // One report for everything read at once.
   if (changed) emit restacked();
 }
+
+bool XcbWindowStacking::isWatching() const { return connection_ && !connection_->hasFailed(); }

@@ -8,7 +8,8 @@ class QSocketNotifier;
 class XcbConnection;
 
 // Watches the root's children on a connection of its own, on the main loop.
-// Without a display the order is empty and nothing is reported.
+// Without a display, or once its connection has failed, the order is empty
+// and nothing is reported.
 class XcbWindowStacking final : public WindowStacking {
  public:
   explicit XcbWindowStacking(QObject* parent = nullptr);
@@ -19,6 +20,7 @@ class XcbWindowStacking final : public WindowStacking {
 
  private:
   void readEvents();
+  bool isWatching() const;
 
   std::unique_ptr<XcbConnection> connection_;
   QSocketNotifier* notifier_ = nullptr;

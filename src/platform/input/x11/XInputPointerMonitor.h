@@ -16,7 +16,7 @@ class XcbConnection;
 // would replace any other raw-event selection made there) and read on the
 // main loop. Raw events reach us whoever has the focus or a grab, and are
 // never taken from the window they go to. Motion is gathered into one
-// report per frame.
+// report per frame. It stops by itself when its connection fails.
 class XInputPointerMonitor final : public QObject, public GlobalPointerMonitor {
   Q_OBJECT
  public:
