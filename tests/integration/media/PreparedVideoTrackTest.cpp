@@ -28,9 +28,8 @@ VideoTrackSettings at(int frameRate) {
 // made ahead, not one still waiting to be begun.
 struct MadeSignal {
   VideoTrackStock::Maker maker() {
-    return [this](const VideoTrackSettings& settings, QString& error,
-                  const PreparedVideoTrack::StillWanted& stillWanted) {
-      std::unique_ptr<PreparedVideoTrack> track = PreparedVideoTrack::open(settings, error, stillWanted);
+    return [this](const VideoTrackSettings& settings, QString& error, const PreparedVideoTrack::MakingCheck& check) {
+      std::unique_ptr<PreparedVideoTrack> track = PreparedVideoTrack::open(settings, error, check);
       made.set_value();
       return track;
     };
@@ -54,16 +53,18 @@ TEST(VideoTrackStock, aTrackMadeAheadGoesOnceToATakerOfItsSettings) {
 
 // Makes tracks without an encoder and notes what it began and what it gave
 // up; the frame rate names the settings. The first make, once begun, waits
-// until let go, so that what is asked meanwhile finds it under way; or, as
-// a warm-up does between its pictures, until it is no longer wanted. Five
-// seconds at most, so that a stock that never lets go fails the test.
+// until let go, so that what is asked meanwhile finds it under way; as a
+// warm-up does between its pictures, it stops early when a start asks for
+// it, and when it is no longer wanted if told to. Five seconds at most, so
+// that a stock that never lets go fails the test.
 class HeldMaker {
  public:
-  explicit HeldMaker(bool asksWhileHeld = false) : asksWhileHeld_(asksWhileHeld) {}
+  explicit HeldMaker(bool givesUpWhileHeld = false) : givesUpWhileHeld_(givesUpWhileHeld) {}
 
   VideoTrackStock::Maker maker() {
     return [this](const VideoTrackSettings& settings, QString&,
-                  const PreparedVideoTrack::StillWanted& stillWanted) -> std::unique_ptr<PreparedVideoTrack> {
+                  const PreparedVideoTrack::MakingCheck& check) -> std::unique_ptr<PreparedVideoTrack> {
+      using Making = PreparedVideoTrack::Making;
       {
         std::unique_lock lock(mutex_);
         begun_.push_back(settings.expectedFrameRate);
@@ -71,14 +72,13 @@ class HeldMaker {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!released_ && std::chrono::steady_clock::now() < deadline) {
           changed_.wait_for(lock, std::chrono::milliseconds(5));
-          if (!asksWhileHeld_) continue;
           lock.unlock();
-          const bool wanted = stillWanted();
+          const Making asked = check();
           lock.lock();
-          if (!wanted) break;
+          if (asked == Making::handOver || (asked == Making::giveUp && givesUpWhileHeld_)) break;
         }
       }
-      const bool wanted = stillWanted();
+      const bool wanted = check() != Making::giveUp;
       std::lock_guard lock(mutex_);
       ++ended_;
       changed_.notify_all();
@@ -113,7 +113,7 @@ class HeldMaker {
     return changed_.wait_for(lock, std::chrono::seconds(5), done);
   }
 
-  const bool asksWhileHeld_;
+  const bool givesUpWhileHeld_;
   std::mutex mutex_;
   std::condition_variable changed_;
   bool released_ = false;
@@ -124,7 +124,8 @@ class HeldMaker {
 
 // Requests in turn while the first track is being made, named by their
 // frame rates: only the latest wish is made, one track at a time, and a
-// start in the middle waits only for a track of its own settings.
+// start in the middle takes the track being made of its own settings as it
+// is, without waiting for it to be done, and none of others.
 TEST(VideoTrackStock, onlyTheLatestTrackAskedForIsMadeAndAStartWaitsOnlyForItsOwn) {
   struct Case {
     const char* requests;
@@ -149,17 +150,12 @@ TEST(VideoTrackStock, onlyTheLatestTrackAskedForIsMadeAndAStartWaitsOnlyForItsOw
       stock.prepare(at(frameRate));
       EXPECT_TRUE(held.waitUntilBegun(1));
     }
-    std::future<std::unique_ptr<PreparedVideoTrack>> start;
-    const bool startOfTheTrackBeingMade = c.startInTheMiddle == c.prepared.front();
     if (c.startInTheMiddle) {
-      start = std::async(std::launch::async, [&] { return stock.take(at(*c.startInTheMiddle)); });
-      const auto waited = start.wait_for(std::chrono::milliseconds(startOfTheTrackBeingMade ? 100 : 5000));
-      EXPECT_EQ(waited == std::future_status::timeout, startOfTheTrackBeingMade);
+      auto start = std::async(std::launch::async, [&] { return stock.take(at(*c.startInTheMiddle)); });
+      ASSERT_EQ(start.wait_for(std::chrono::seconds(3)), std::future_status::ready) << "the start waited";
+      EXPECT_EQ(start.get() != nullptr, c.startInTheMiddle == c.prepared.front());
     }
     held.release();
-    if (c.startInTheMiddle) {
-      EXPECT_EQ(start.get() != nullptr, startOfTheTrackBeingMade);
-    }
     EXPECT_TRUE(held.waitUntilEnded(c.begun.size()));
     EXPECT_EQ(held.begun(), c.begun);
     EXPECT_EQ(held.givenUp(), c.givenUp);
@@ -173,7 +169,7 @@ TEST(VideoTrackStock, onlyTheLatestTrackAskedForIsMadeAndAStartWaitsOnlyForItsOw
 
 // A program that ends does not wait for a track it will never use.
 TEST(VideoTrackStock, aTrackBeingMadeIsGivenUpWhenTheStockGoes) {
-  HeldMaker held(true);
+  HeldMaker held(/*givesUpWhileHeld=*/true);
   auto stock = std::make_unique<VideoTrackStock>(held.maker());
   stock->prepare(at(30));
   ASSERT_TRUE(held.waitUntilBegun(1));

@@ -16,13 +16,17 @@
 // 1080p60) and far longer on a busy one, which is why a writer can be given
 // one made ahead.
 struct PreparedVideoTrack {
-  // Asked between the steps of making a track: false gives it up.
-  using StillWanted = std::function<bool()>;
+  // Asked between the steps of making a track ahead: go on, hand it over as
+  // it is now (a start is waiting for it), or give it up.
+  enum class Making { goOn, handOver, giveUp };
+  using MakingCheck = std::function<Making()>;
 
-  // Null when the encoder refuses the settings, with the reason in `error`,
-  // or when the track was given up, with `error` left empty.
+  // Warmed up as long as `check` says go on; without a check, as for a
+  // start that found none made ahead, not at all. Null when the encoder
+  // refuses the settings, with the reason in `error`, or when the track was
+  // given up, with `error` left empty.
   static std::unique_ptr<PreparedVideoTrack> open(const VideoTrackSettings& settings, QString& error,
-                                                  const StillWanted& stillWanted = {});
+                                                  const MakingCheck& check = {});
 
   VideoTrackSettings settings;
   std::unique_ptr<VideoEncoder> encoder;

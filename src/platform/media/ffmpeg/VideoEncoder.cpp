@@ -100,10 +100,9 @@ int VideoEncoder::encode(AVFrame& picture, int64_t pts, const PacketSink& sink, 
   return encodePicture(picture, sink);
 }
 
-int VideoEncoder::warmUp() {
-  warm_ = true;
+int VideoEncoder::warmUp(const std::function<bool()>& goOn) {
   // The recording's first picture comes at its time zero.
-  return warmStream(0);
+  return warmStream(0, goOn);
 }
 
 // Until the first packet comes out the encoder holds ever more frames; as
@@ -112,7 +111,7 @@ int VideoEncoder::warmUp() {
 // frame interval before `before`, so that the decode times the encoder
 // derives from theirs for the first pictures to come fall just before those
 // pictures, as they would in a fresh stream.
-int VideoEncoder::warmStream(int64_t before) {
+int VideoEncoder::warmStream(int64_t before, const std::function<bool()>& goOn) {
   FramePtr flat(av_frame_alloc());
   if (!flat) return AVERROR(ENOMEM);
   flat->format = context_->pix_fmt;
@@ -127,7 +126,8 @@ int VideoEncoder::warmStream(int64_t before) {
     return 0;
   };
   int untilFirstPacket = 0;
-  for (int given = 0; given < maxWarmUpPictures && (!packetOut || given < 2 * untilFirstPacket); ++given) {
+  for (int given = 0; given < maxWarmUpPictures && (!packetOut || given < 2 * untilFirstPacket) && (!goOn || goOn());
+       ++given) {
     flat->pts = before - frameDuration_ + (given + 1) * step;
     flat->pict_type = AV_PICTURE_TYPE_NONE;
     ++picturesInStream_;
@@ -166,7 +166,7 @@ int VideoEncoder::encodeStill(AVFrame& picture, int64_t pts, const PacketSink& s
   int result = encodePicture(picture, keepKeyFrame);
   if (result >= 0) result = restartStream(keepKeyFrame);
   // The next picture comes after this one.
-  if (result >= 0 && warm_) result = warmStream(pts + 1);
+  if (result >= 0) result = warmStream(pts + 1);
   if (result < 0) return result;
   // Without a key frame to repeat, the next still call ends a stream again.
   stillSealed_ = stillPacket_ != nullptr;

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,18 +25,19 @@ class VideoEncoder {
   // the settings.
   static std::unique_ptr<VideoEncoder> open(const VideoTrackSettings& settings, QString& error);
 
-  // Readies the encoder for pictures that come in real time, and every
-  // stream it opens later for the pictures to come: x264 and x265 make the
-  // frames they hold (their look-ahead, their frame threads, the pictures
-  // referred to) only as the first pictures come, each one tens of
+  // Readies the encoder for pictures that come in real time: x264 and x265
+  // make the frames they hold (their look-ahead, their frame threads, the
+  // pictures referred to) only as the first pictures come, each one tens of
   // milliseconds of fresh memory to fault in. A recording's first second
   // would wait for that and lose pictures, at 60 fps in HEVC a dozen and
-  // more. So flat pictures, timed before any of the recording's, go through
-  // the stream first until the encoder holds as many frames as it ever
-  // does; their packets never leave the encoder, and the recording's first
-  // picture is a key frame that leans on none of them. Returns 0 or an
+  // more, and several dozen on a busy machine. So flat pictures, timed
+  // before any of the recording's, go through the stream first until the
+  // encoder holds as many frames as it ever does, or until `goOn` says to
+  // stop; their packets never leave the encoder, and the recording's first
+  // picture is a key frame that leans on none of them. A stream the encoder
+  // opens after a still picture is warmed up the same way. Returns 0 or an
   // FFmpeg error.
-  int warmUp();
+  int warmUp(const std::function<bool()>& goOn = {});
 
   // None once a still picture's fresh stream could not be opened; the
   // encoder then only fails.
@@ -72,8 +74,8 @@ class VideoEncoder {
   // Drains the frames held (to `sink`, as they are) and opens a fresh stream.
   int restartStream(const PacketSink& sink);
   // Warms the current stream up with pictures timed before `before`, the
-  // earliest time a picture to come may have.
-  int warmStream(int64_t before);
+  // earliest time a picture to come may have, while `goOn` says so.
+  int warmStream(int64_t before, const std::function<bool()>& goOn = {});
   int encodePicture(AVFrame& picture, const PacketSink& sink);
   PacketSink onTrack(const PacketSink& sink);
 
@@ -86,7 +88,6 @@ class VideoEncoder {
   PacketPtr stillPacket_;    // the key frame of the still picture, once sealed
   bool stillSealed_ = false;  // nothing encoded since stillPacket_
   int picturesInStream_ = 0;  // given to the encoder's current stream
-  bool warm_ = false;         // streams for the pictures to come are warmed up
   // The warm-up's pictures are timed up to here; the next picture given is
   // a key frame.
   int64_t warmedUntil_ = AV_NOPTS_VALUE;

@@ -43,7 +43,9 @@ std::unique_ptr<PreparedVideoTrack> VideoTrackStock::take(const VideoTrackSettin
     std::unique_lock lock(mutex_);
     // One being made for other settings is given up, not waited for.
     if (making_ != settings) wanted_.reset();
+    handOverAsked_ = making_ == settings;
     madeOrGivenUp_.wait(lock, [&] { return making_ != settings; });
+    handOverAsked_ = false;
     wanted_.reset();
     taken = std::move(ready_);
   }
@@ -71,8 +73,10 @@ void VideoTrackStock::makeWanted() {
 void VideoTrackStock::makeOne(const VideoTrackSettings& settings) {
   QString error;
   std::unique_ptr<PreparedVideoTrack> made = maker_(settings, error, [this, &settings] {
+    using Making = PreparedVideoTrack::Making;
     std::lock_guard lock(mutex_);
-    return wanted_ == settings;
+    if (wanted_ != settings) return Making::giveUp;
+    return handOverAsked_ ? Making::handOver : Making::goOn;
   });
   std::unique_ptr<PreparedVideoTrack> unkept;
   {

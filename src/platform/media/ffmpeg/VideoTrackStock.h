@@ -18,7 +18,7 @@
 class VideoTrackStock {
  public:
   using Maker = std::function<std::unique_ptr<PreparedVideoTrack>(
-      const VideoTrackSettings& settings, QString& error, const PreparedVideoTrack::StillWanted& stillWanted)>;
+      const VideoTrackSettings& settings, QString& error, const PreparedVideoTrack::MakingCheck& check)>;
 
   explicit VideoTrackStock(Maker maker = &PreparedVideoTrack::open);
   // A track being made is given up, not finished.
@@ -28,9 +28,10 @@ class VideoTrackStock {
   // Returns at once. Settings asked for and replaced before their making
   // began are never made; a track being made for them is given up.
   void prepare(const std::optional<VideoTrackSettings>& settings);
-  // The track ready for `settings`, or the one being made for them once it
-  // is. Otherwise none, at once; what is ready or being made for other
-  // settings goes. Nothing more is made until the next prepare().
+  // The track ready for `settings`, or the one being made for them, handed
+  // over as soon as its encoder is open, its warm-up cut short. Otherwise
+  // none, at once; what is ready or being made for other settings goes.
+  // Nothing more is made until the next prepare().
   std::unique_ptr<PreparedVideoTrack> take(const VideoTrackSettings& settings);
 
  private:
@@ -43,7 +44,8 @@ class VideoTrackStock {
   std::condition_variable madeOrGivenUp_;
   std::optional<VideoTrackSettings> wanted_;
   std::optional<VideoTrackSettings> making_;
-  bool makerAsked_ = false;  // makeWanted() is queued or running
+  bool handOverAsked_ = false;  // a start waits for the track being made
+  bool makerAsked_ = false;     // makeWanted() is queued or running
   std::unique_ptr<PreparedVideoTrack> ready_;
   // Declared last: its thread ends before what it fills goes.
   SerialQueue makerQueue_{"media.prepare"};
