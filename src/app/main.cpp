@@ -2,10 +2,12 @@
 // the Qt event loop.
 #include "app/entry/BrivoraAppDelegate.h"
 #include "platform/display/DisplayConnectionLoss.h"
+#include "platform/display/HardwareRendering.h"
 #include "platform/system/posix/TerminationSignals.h"
 #include "platform/system/qt/LocalSocketSingleInstance.h"
 
 #include <QApplication>
+#include <QQuickWindow>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -23,6 +25,13 @@ int main(int argc, char** argv) {
   // Windows come and go (the terms, the guide, the settings); only an
   // explicit quit ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
+
+  // Without a graphics device OpenGL is Mesa's rasterizer on the processor,
+  // which holds a hundred megabytes for our few panels and draws them no
+  // better than Qt Quick's own software renderer. Before the first window.
+  if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND") && !hasHardwareRendering()) {
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  }
 
   LocalSocketSingleInstance instance;
   if (instance.claim() == SingleInstance::Role::handedOver) return 0;

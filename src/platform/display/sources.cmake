@@ -5,6 +5,7 @@ target_sources(brivora_platform PRIVATE
   display/CompositingWatch.h
   display/x11/capture/CursorOverlay.cpp display/x11/capture/CursorOverlay.h
   display/x11/DisplayConnectionLoss.cpp display/DisplayConnectionLoss.h
+  display/drm/HardwareRendering.cpp display/HardwareRendering.h
   display/x11/capture/DamageWatch.cpp display/x11/capture/DamageWatch.h
   display/DisplayServerProbe.h
   display/x11/capture/DisplaySource.cpp display/x11/capture/DisplaySource.h
