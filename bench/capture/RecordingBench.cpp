@@ -1,8 +1,11 @@
 // What recording a 1920x1080 screen costs: the engine against FFmpeg's own
-// x11grab and libx264 (or libx265), both given the very same encoder
-// settings (preset, profile, threads and frame threads, key-frame interval,
-// bit rate and its cap: VideoEncoderChoice), on the same moving content, at
-// 30 and 60 fps, and the engine on a still screen. For each run: CPU
+// x11grab and libx264 (or libx265), both making the same stream (preset,
+// profile, key-frame interval, bit rate and its cap: VideoEncoderChoice),
+// each sharing its encoder out over threads its own way (the engine sizes
+// x264's threads by the picture rate and runs x265 one frame at a time,
+// FFmpeg keeps the encoders' own counts; both tell x265 the cores the
+// process may use), on the same moving content, at 30 and 60 fps, and the
+// engine on a still screen. For each run: CPU
 // seconds per recorded second (from the start to the finished file; for the
 // engine with what it did for the recording before its start, its track
 // made ahead, as FFmpeg's counts its whole process; and for the engine also
@@ -153,11 +156,13 @@ int compare(const Options& options) {
   std::printf("%g s per run, %d round%s, on %d cores\n", options.seconds, options.rounds,
               options.rounds == 1 ? "" : "s", usableCores());
   for (const KindRounds& kind : *kinds) {
-    if (!kind.kind.stillScreen) std::printf("%s, both encode with: %s\n", kind.kind.label.c_str(),
-                                            encoderGivenToBoth(kind.kind).c_str());
+    if (kind.kind.stillScreen) continue;
+    std::printf("%s, both encode with: %s; threads, each its own: %s\n", kind.kind.label.c_str(),
+                encoderGivenToBoth(kind.kind).c_str(), encoderThreadsOfEach(kind.kind).c_str());
   }
-  std::printf("differs on purpose: the engine converts each picture with libyuv, FFmpeg with libswscale, once "
-              "each; the engine records the sound too, FFmpeg the picture alone\n");
+  std::printf("differs on purpose: each shares its encoder out over threads its own way; the engine converts each "
+              "picture with libyuv, FFmpeg with libswscale, once each; the engine records the sound too, FFmpeg the "
+              "picture alone\n");
   printRunHeader();
   // The moving kinds run over the moving pattern, the still one after it.
   for (const bool moving : {true, false}) {

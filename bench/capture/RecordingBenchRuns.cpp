@@ -23,16 +23,16 @@ std::string failureOf(const Finished& finished) {
   return last.empty() ? finished.ending : last + " (" + finished.ending + ")";
 }
 
-// The encoder the engine gives a full-screen recording of this kind, as
-// FFmpeg's arguments.
-std::vector<std::string> encoderArguments(const RecordingKind& kind) {
-  return ffmpegEncoderArguments(
-      RecordingFileSetup::videoSettings({{}, VideoFileFormat::mp4, kind.hevc, kind.fps, 1920, 1080, false}));
+// The track the engine gives a full-screen recording of this kind.
+VideoTrackSettings trackOf(const RecordingKind& kind) {
+  return RecordingFileSetup::videoSettings({{}, VideoFileFormat::mp4, kind.hevc, kind.fps, 1920, 1080, false});
 }
 
 }  // namespace
 
-std::string encoderGivenToBoth(const RecordingKind& kind) { return joined(encoderArguments(kind)); }
+std::string encoderGivenToBoth(const RecordingKind& kind) { return joined(ffmpegEncoderArguments(trackOf(kind))); }
+
+std::string encoderThreadsOfEach(const RecordingKind& kind) { return threadsOfEach(trackOf(kind)); }
 
 RunOutcome runEngine(const RecordingKind& kind, double seconds, const std::string& folder) {
   RunOutcome run;
@@ -78,9 +78,9 @@ RunOutcome runFfmpeg(const RecordingKind& kind, double seconds, const std::strin
                                      // left to itself FFmpeg keeps x11grab's full chroma
                                      // and encodes twice the samples.
                                      "-pix_fmt", "yuv420p"};
-  // The encoder as the engine sets its own: the same library, options, key
+  // The stream the engine's encoder makes: the same library, options, key
   // frames and rate control.
-  const std::vector<std::string> encoder = encoderArguments(kind);
+  const std::vector<std::string> encoder = ffmpegEncoderArguments(trackOf(kind));
   arguments.insert(arguments.end(), encoder.begin(), encoder.end());
   arguments.insert(arguments.end(), {"-t", std::to_string(seconds), path});
   // At -loglevel error, what FFmpeg writes to stderr is its errors.

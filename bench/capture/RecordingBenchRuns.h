@@ -32,8 +32,10 @@ struct RunOutcome {
   double peakMiB() const { return static_cast<double>(peakKiB) / 1024; }
 };
 
-// The encoder both pipelines are given for a kind, as FFmpeg's arguments.
+// The encoder both pipelines are given for a kind, as FFmpeg's arguments,
+// and how each shares it out over threads.
 std::string encoderGivenToBoth(const RecordingKind& kind);
+std::string encoderThreadsOfEach(const RecordingKind& kind);
 
 // Each runs the pipeline as a child process of its own for `seconds`,
 // writing into `folder`.

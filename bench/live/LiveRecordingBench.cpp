@@ -3,9 +3,11 @@
 // nginx ingest, to one destination and to two, beside FFmpeg doing the same
 // job in one process (x11grab and the sound server's monitor, one libx264
 // encode into the file and one, without B-frames, into the server, each
-// given the very encoder settings the engine gives its own, and each
-// picture converted to 4:2:0 for each encode, as the engine's file writer
-// and live encoder each convert their own), at the same frame rate. The
+// making the stream the engine's encoder makes, with its own thread counts),
+// at the same frame rate. FFmpeg converts each picture to 4:2:0 once for
+// both encodes; the engine's file writer and live encoder each convert
+// their own, twice the conversions (about a millisecond a picture with
+// libyuv at 1080p), which favours FFmpeg. The
 // engine has its file's track made ahead first, as the program does while
 // it waits for the user (TrackMadeAhead.h), and its CPU counts that, as
 // FFmpeg's counts its whole process. In each round the engine and FFmpeg take turns at
@@ -148,13 +150,13 @@ struct Run {
   double cpuPerSecond() const { return cpuSeconds / recordedSeconds; }
 };
 
-// The engine's encoders for the file and for the broadcast, as FFmpeg's
-// arguments: the broadcast's is its live encoder's, without B-frames or
-// look-ahead.
-std::vector<std::string> fileEncoderArguments(int fps) {
-  return ffmpegEncoderArguments(
-      RecordingFileSetup::videoSettings({{}, VideoFileFormat::mp4, false, fps, 1920, 1080, false}));
+// The streams the engine's encoders make for the file and for the
+// broadcast, as FFmpeg's arguments: the broadcast's is its live encoder's,
+// without B-frames or look-ahead.
+VideoTrackSettings fileTrack(int fps) {
+  return RecordingFileSetup::videoSettings({{}, VideoFileFormat::mp4, false, fps, 1920, 1080, false});
 }
+std::vector<std::string> fileEncoderArguments(int fps) { return ffmpegEncoderArguments(fileTrack(fps)); }
 std::vector<std::string> liveEncoderArguments(int fps) {
   VideoTrackSettings live = LiveBroadcastCoordinator::videoSettings(1920, 1080, fps, liveKbps);
   live.lowLatency = true;
@@ -191,8 +193,8 @@ bool ffmpegRun(Run& run, int fps, double seconds, const QTemporaryDir& folder) {
       "-thread_queue_size", "64", "-f", "x11grab", "-framerate", std::to_string(fps), "-video_size", "1920x1080",
       "-i", display ? display : ":0",
       "-thread_queue_size", "1024", "-f", "pulse", "-i", "@DEFAULT_MONITOR@",
-      // Each picture converted to 4:2:0 for each encode, as the engine does.
-      "-filter_complex", "[0:v]split=2[a][b];[a]format=yuv420p[file];[b]format=yuv420p[live]",
+      // Each picture converted to 4:2:0 once, for both encodes.
+      "-filter_complex", "[0:v]format=yuv420p,split=2[file][live]",
       // The file. Every grabbed picture as it came, as the engine's.
       "-map", "[file]", "-map", "1:a", "-fps_mode", "passthrough"};
   const std::vector<std::string> fileEncoder = fileEncoderArguments(fps);
@@ -294,6 +296,9 @@ int compare(double seconds, int rounds, int fps) {
               static_cast<int>(seconds), fps);
   std::printf("both encode the file with: %s\nand the broadcast with: %s\n", joined(fileEncoderArguments(fps)).c_str(),
               joined(liveEncoderArguments(fps)).c_str());
+  std::printf("differs on purpose: threads, each its own (the file: %s); FFmpeg converts each picture once for both "
+              "encodes, the engine once for each\n",
+              threadsOfEach(fileTrack(fps)).c_str());
   printHeader();
   bool allRan = true;
   std::vector<Run> one, two, ffmpeg;

@@ -50,7 +50,9 @@ CodecContextPtr openContext(const VideoTrackSettings& settings, QString& error) 
   CodecContextPtr context(avcodec_alloc_context3(codec));
   describeTrack(context.get(), settings, choice);
   AVDictionary* options = nullptr;
-  for (const auto& [name, value] : choice.options) av_dict_set(&options, name.c_str(), value.c_str(), 0);
+  for (const auto& set : {choice.options, choice.threading}) {
+    for (const auto& [name, value] : set) av_dict_set(&options, name.c_str(), value.c_str(), 0);
+  }
   const int opened = avcodec_open2(context.get(), codec, &options);
   av_dict_free(&options);
   if (opened < 0) {

@@ -19,8 +19,8 @@ VideoEncoderChoice videoEncoderChoice(const VideoTrackSettings& settings, int co
     // holds about 27 MB more at 1080p, and buys speed beyond real time
     // alone (1080p from a moving desktop on 8 cores: 91 pictures a second
     // with one, 116 with x265's own three, and the same CPU at 60 a second).
-    choice.options.emplace_back("x265-params",
-                                "pools=" + std::to_string(cores) + ":frame-threads=1:log-level=error");
+    choice.threading.emplace_back("x265-params",
+                                  "pools=" + std::to_string(cores) + ":frame-threads=1:log-level=error");
   } else {
     choice.encoder = "libx264";
     choice.options.emplace_back("preset", "veryfast");
@@ -29,7 +29,7 @@ VideoEncoderChoice videoEncoderChoice(const VideoTrackSettings& settings, int co
     if (settings.lowLatency) choice.options.emplace_back("tune", "zerolatency");
     choice.options.emplace_back("profile", settings.highProfile ? "high" : "main");
     const X264Threads threads = x264ThreadsFor(settings, cores);
-    choice.options.emplace_back("threads", std::to_string(threads.frameThreads));
+    choice.threading.emplace_back("threads", std::to_string(threads.frameThreads));
     // The lookahead runs on a thread of its own, x264's way with frame
     // threads, shared out to helpers. Run by the thread that feeds the
     // encoder instead, it took that thread 0.73 to 0.87 of a core at
@@ -37,7 +37,7 @@ VideoEncoderChoice videoEncoderChoice(const VideoTrackSettings& settings, int co
     // before it filled and pictures were lost. A live stream has no
     // lookahead to speak of.
     if (!settings.lowLatency) {
-      choice.options.emplace_back("x264-params", "lookahead-threads=" + std::to_string(threads.lookaheadThreads));
+      choice.threading.emplace_back("x264-params", "lookahead-threads=" + std::to_string(threads.lookaheadThreads));
     }
   }
   // A key frame asked for must not lean on what came before: a still
