@@ -60,4 +60,41 @@ TEST_F(MovieMuxerTest, aRefusedPacketLeavesTheFileWholeForWhatCameBeforeItAndIts
   EXPECT_NEAR(video.lastFrameTime, static_cast<double>(pictures - 1) / plan.frameRate, 0.001);
 }
 
+// Both encoders' threads write to one file: when the disk fills, the one
+// that comes second must tell the same cause as the first, whichever of them
+// reports it first.
+TEST_F(MovieMuxerTest, everyWriteAfterTheFileFailedTellsTheFilesOwnError) {
+  const RecordingPlan plan;
+  QString error;
+  const std::unique_ptr<VideoEncoder> encoder = VideoEncoder::open(videoSettingsFor(plan), error);
+  ASSERT_TRUE(encoder) << error.toStdString();
+  const std::unique_ptr<MovieMuxer> muxer = MovieMuxer::create(QStringLiteral("/dev/full"), "mp4", error);
+  ASSERT_TRUE(muxer) << error.toStdString();
+  const int stream = muxer->addStream(encoder->context(), encoder->codecTag());
+  ASSERT_GE(stream, 0);
+  ASSERT_EQ(muxer->start(1), 0);
+
+  std::vector<int> written;
+  const PacketSink write = [&](AVPacket* packet) {
+    written.push_back(muxer->write(packet, stream, VideoEncoder::timeBase));
+    return 0;
+  };
+  PictureConverter converter(*encoder->context(), 2, 0);
+  PixelBuffer screen(plan.width, plan.height);
+  const int64_t tick = VideoEncoder::timeBase.den / plan.frameRate;
+  for (int index = 0; index < 60; ++index) {  // two seconds: the first fragment goes to the disk
+    paintPattern(screen, index);
+    const EncoderPicture picture = converter.convert(screen);
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(encoder->encode(*picture, index * tick, write), 0);
+  }
+  ASSERT_EQ(encoder->flush(write), 0);
+
+  EXPECT_FALSE(muxer->isOpen());
+  const auto failed = std::find_if(written.begin(), written.end(), [](int result) { return result < 0; });
+  ASSERT_GE(std::distance(failed, written.end()), 2) << "no write came after the failed one";
+  EXPECT_EQ(*failed, AVERROR(ENOSPC));
+  EXPECT_EQ(std::count(failed, written.end(), AVERROR(ENOSPC)), std::distance(failed, written.end()));
+}
+
 }  // namespace

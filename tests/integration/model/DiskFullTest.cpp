@@ -60,9 +60,10 @@ TEST_F(DiskFull, theSessionEndsWithTheMessageAndTheFilePlaysToAboutWhereWritingF
   ASSERT_FALSE(report.file.isEmpty());
   // The folder's disk is not full, only the file is held back: the cause is
   // the writer's own.
-  EXPECT_EQ(report.toast, u"⚠️ The recording stopped: its file could not be written any more (cannot write to "_s +
-                              report.file + u" (File too large)). What was recorded until then is kept in “"_s +
-                              QFileInfo(report.file).fileName() + u"”."_s);
+  const QString expected = u"⚠️ The recording stopped: its file could not be written any more (cannot write to "_s +
+                           report.file + u" (File too large)). What was recorded until then is kept in “"_s +
+                           QFileInfo(report.file).fileName() + u"”."_s;
+  EXPECT_EQ(report.toast.toStdString(), expected.toStdString());
 
   ASSERT_TRUE(QFileInfo::exists(report.file));
   const std::optional<ProbedMovie> probed = probeMovie(report.file);

@@ -71,7 +71,7 @@ int MovieMuxer::start(double fragmentSeconds) {
 
 int MovieMuxer::write(AVPacket* packet, int streamIndex, AVRational timeBase) {
   std::lock_guard lock(mutex_);
-  if (!open_) return AVERROR(EINVAL);
+  if (!open_) return fileError_ < 0 ? fileError_ : AVERROR(EINVAL);
   packet->stream_index = streamIndex;
   av_packet_rescale_ts(packet, timeBase, format_->streams[streamIndex]->time_base);
   // Left to itself the muxer starts each track's part of a fragment where
@@ -84,6 +84,7 @@ int MovieMuxer::write(AVPacket* packet, int streamIndex, AVRational timeBase) {
   if (fragmented_) av_opt_set(format_->priv_data, "movflags", "+frag_discont", 0);
   const int written = av_interleaved_write_frame(format_, packet);
   if (const int fileError = format_->pb->error; fileError < 0) {
+    fileError_ = fileError;
     cutBackToWholeFragments();
     return fileError;
   }

@@ -34,7 +34,8 @@ class MovieMuxer {
   // full disk) the file is closed, a fragmented one cut back to its last
   // whole fragment. A packet the container refuses (its times out of order)
   // leaves the file as it was, open for the packets before it and the
-  // trailer.
+  // trailer. Every write after an error of the file returns that error:
+  // whichever encoder's thread tells of it first, the cause is the same.
   int write(AVPacket* packet, int streamIndex, AVRational timeBase);
   // False once the file is closed: finished, or after an error of the file.
   bool isOpen();
@@ -52,4 +53,6 @@ class MovieMuxer {
   bool fragmented_ = false;
   // Where the last fragment that reached the file whole ends.
   int64_t wholeFragmentsEnd_ = 0;
+  // The error that closed the file, if one did.
+  int fileError_ = 0;
 };
