@@ -1,15 +1,17 @@
 // The program on X servers of the test's own that end under it, as at a
 // logout (the compositing manager first, then the server) or as a crash,
-// whatever the program is doing: it finishes a recording, says on stderr
-// that the display server is gone (and where the file is), and ends by
-// itself with status 1 within 5 s of its display, never by a crash and
-// never hanging on the connection it lost. Several programs run at once,
+// whatever the program is doing: it finishes a recording (a broadcast's
+// copy too), says on stderr that the display server is gone (and where the
+// file is), and ends by itself with status 1 within 5 s of its display,
+// never by a crash and never hanging on the connection it lost. Several programs run at once,
 // each losing its display beside the others' recordings, and the cases come
 // again and again: the end is a race, which a program lost once in a few
 // tries.
 #include "ProgramFixture.h"
 #include "ProgramOnItsOwnDisplay.h"
+#include "TestIngest.h"
 #include "WorkspaceWindows.h"
+#include "live/LiveSettings.h"
 #include "media/MediaProbe.h"
 
 #include <QElapsedTimer>
@@ -42,6 +44,7 @@ enum class Activity {
   presenting,  // the click ripples, the cursor halo and the keystrokes shown
   recordingTheScreen,
   recordingAWindow,  // picked on the control bar and started by the shortcut
+  live,              // gone live from the bar's live drawer, with a copy recorded
 };
 
 enum class Compositing { none, endsFirst, endsWithTheServer };
@@ -77,6 +80,7 @@ const Case cases[] = {
      ServerEnd::terminated, 12},
     {"recording a window, compositing ends first, crash", Activity::recordingAWindow, Compositing::endsFirst,
      ServerEnd::killed},
+    {"live, compositing ends first, logout", Activity::live, Compositing::endsFirst, ServerEnd::terminated},
 };
 
 const QString settingsWindowTitle = AppBrand::fullName + u" — Settings · Watermark · Shortcuts · Guide"_s;
@@ -85,7 +89,18 @@ const QRect movingWindowRect{360, 200, 960, 540};
 constexpr qint64 clickAgainAfterMs = 3000;
 
 bool records(Activity activity) {
-  return activity == Activity::recordingTheScreen || activity == Activity::recordingAWindow;
+  return activity == Activity::recordingTheScreen || activity == Activity::recordingAWindow ||
+         activity == Activity::live;
+}
+
+// The live settings of a user who streams to the test's ingest under `key`,
+// with the key where an older version kept it: the program moves it into
+// the keyring at launch.
+QByteArray liveSettingsStreamingAs(const QString& key) {
+  LiveStreamConfig config;
+  config.destinations[0] = {StreamingPlatform::custom,
+                            u"rtmp://127.0.0.1:%1/live"_s.arg(TestIngest::rtmpPort()), key};
+  return config.encoded();
 }
 
 // Programs at once: enough that each ends beside others' recordings, few
@@ -93,6 +108,9 @@ bool records(Activity activity) {
 size_t programsAtOnce() {
   return std::clamp<size_t>(std::thread::hardware_concurrency() / 2 + 2, 3, 6);
 }
+
+// Each live run streams under a key of its own.
+int streamKeys = 0;
 
 // One program of a case, taken through it as a user would, then its display
 // ended under it. All times are on the test's clock.
@@ -117,6 +135,9 @@ class CaseRun {
       } else if (case_.activity != Activity::showingTheTerms) {
         acceptTermsAndSaveTo(settings, at_.saveFolder());
       }
+      if (case_.activity == Activity::live) {
+        settings.setData(u"Brivora.liveConfig.v1"_s, liveSettingsStreamingAs(streamKey_));
+      }
       if (case_.activity == Activity::presenting) {
         for (const QString& key : {u"Brivora.clickRipple"_s, u"Brivora.cursorHalo"_s, u"Brivora.keystrokeHUD"_s})
           settings.setBool(key, true);
@@ -124,7 +145,9 @@ class CaseRun {
     });
     if (!armed) return false;
     if (case_.compositing != Compositing::none && !at_.startCompositingManager()) failure_ = u"xcompmgr did not start"_s;
-    if (case_.activity == Activity::recordingTheScreen) at_.showMovingWindow({0, 0, 1920, 1080});
+    if (case_.activity == Activity::recordingTheScreen || case_.activity == Activity::live) {
+      at_.showMovingWindow({0, 0, 1920, 1080});
+    }
     if (case_.activity == Activity::recordingAWindow) at_.showMovingWindow(movingWindowRect);
     at_.startProgram();
     startedAt_ = clock_.elapsed();
@@ -181,6 +204,9 @@ class CaseRun {
       return;
     }
     EXPECT_TRUE(errors.contains(u"The recording was saved: "_s + movie_)) << errors.toStdString();
+    if (case_.activity == Activity::live) {
+      EXPECT_FALSE(TestIngest::recordingsOf(streamKey_).isEmpty()) << "the ingest never had the broadcast";
+    }
     // Finished, not cut off: the fragments were joined into a plain file.
     const std::vector<std::string> boxes = topLevelBoxes(movie_);
     EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "moof"), 0);
@@ -234,6 +260,16 @@ class CaseRun {
         return hasRecordedFor(recordedBeforeLossMs);
       case Activity::recordingTheScreen:
         return hasRecordedFor(recordedBeforeLossMs);
+      case Activity::live:
+        // The drawer first, then its "Go Live", again while no copy is recorded.
+        if (const auto shown = bar();
+            shown && movie_.isEmpty() && (!clicked_.isValid() || clicked_.hasExpired(clickAgainAfterMs))) {
+          clickAt(ControlBarPlaces::on(windows.rootRectOf(*shown), ControlBarPlaces::liveButton), at_.display());
+          spinFor(500ms);  // the bar grows by the drawer
+          clickAt(ControlBarPlaces::on(windows.rootRectOf(*shown), ControlBarPlaces::goLiveButton), at_.display());
+          clicked_.start();
+        }
+        return hasRecordedFor(recordedBeforeLossMs);
     }
     return false;
   }
@@ -259,6 +295,7 @@ class CaseRun {
   std::optional<WindowPick> pick_;
   bool typed_ = false;
   QString movie_;
+  const QString streamKey_ = u"display-loss-%1-%2"_s.arg(QCoreApplication::applicationPid()).arg(++streamKeys);
   QElapsedTimer firstFragment_;
   qint64 recordedSinceFirstFragmentMs_ = 0;
   qint64 startedAt_ = 0;
@@ -269,6 +306,7 @@ class CaseRun {
 class DisplayLossProgramTest : public ProgramFixture {};
 
 TEST_F(DisplayLossProgramTest, whateverItDoesTheProgramFinishesItsFileAndEndsWithinFiveSecondsOfItsDisplay) {
+  REQUIRE_TEST_SERVICE("nginx");
   // The cases in turns, so that different ones run beside each other.
   std::deque<const Case*> waiting;
   for (int turn = 0; std::ranges::any_of(cases, [&](const Case& c) { return c.runs > turn; }); ++turn) {

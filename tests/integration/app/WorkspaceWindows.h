@@ -15,7 +15,10 @@ namespace ControlBarPlaces {
 inline constexpr QPoint fullScreenChip{66, -38};
 inline constexpr QPoint windowChip{141, -38};
 inline constexpr QPoint mixerButton{480, -38};
+inline constexpr QPoint liveButton{844, -38};
 inline constexpr QPoint setupButton{1244, -38};
+// In the open live drawer: its "Go Live".
+inline constexpr QPoint goLiveButton{84, -50};
 // In the open mixer drawer, with a window picked: the listening card's "15%".
 inline constexpr QPoint listeningAt15Percent{840, -50};
 inline QPoint on(const QRect& bar, const QPoint& place) { return bar.bottomLeft() + place; }
