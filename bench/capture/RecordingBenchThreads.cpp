@@ -43,8 +43,8 @@ std::optional<Identity> identityIn(const QByteArray& stat) {
   return Identity{stat.mid(open + 1, close - open - 1).toStdString(), fields[startTime].toLongLong()};
 }
 
-void readThreads(ThreadSnapshot& snapshot) {
-  const QDir tasks(QStringLiteral("/proc/self/task"));
+void readThreads(ThreadSnapshot& snapshot, pid_t pid) {
+  const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
   for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     const QString folder = tasks.filePath(task) + QLatin1Char('/');
     const auto identity = identityIn(contentOf(folder + QStringLiteral("stat")));
@@ -56,16 +56,20 @@ void readThreads(ThreadSnapshot& snapshot) {
     // A thread that ended while it was read is left to the process's count.
     if (!identity || ran.isEmpty() || status.isEmpty()) continue;
     const long id = task.toLong();
-    snapshot.threads[{id, identity->startTime}] = {id == getpid() ? std::string(mainThreadName) : identity->name,
+    snapshot.threads[{id, identity->startTime}] = {id == pid ? std::string(mainThreadName) : identity->name,
                                                    {ran.toLongLong(), voluntarySwitches(status)}};
   }
 }
 
-Count processUse() {
+// Another process's wakeups are known only thread by thread: its own count
+// is left at none.
+Count processUse(pid_t pid) {
   timespec cpu{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+  clockid_t clock = CLOCK_PROCESS_CPUTIME_ID;
+  if (pid != getpid() && clock_getcpuclockid(pid, &clock) != 0) return {};
+  clock_gettime(clock, &cpu);
   rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
+  if (pid == getpid()) getrusage(RUSAGE_SELF, &usage);
   return {static_cast<long long>(cpu.tv_sec) * 1'000'000'000 + cpu.tv_nsec, usage.ru_nvcsw};
 }
 
@@ -73,13 +77,15 @@ ThreadUse useOf(const Count& count) { return {static_cast<double>(count.nanoseco
 
 }  // namespace
 
-ThreadSnapshot snapshotOfThisProcess() {
+ThreadSnapshot snapshotOfProcess(pid_t pid) {
   ThreadSnapshot snapshot;
-  snapshot.processBefore = processUse();
-  readThreads(snapshot);
-  snapshot.processAfter = processUse();
+  snapshot.processBefore = processUse(pid);
+  readThreads(snapshot, pid);
+  snapshot.processAfter = processUse(pid);
   return snapshot;
 }
+
+ThreadSnapshot snapshotOfThisProcess() { return snapshotOfProcess(getpid()); }
 
 WindowUse useBetween(const ThreadSnapshot& start, const ThreadSnapshot& end) {
   WindowUse window;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <map>
 #include <string>
 #include <utility>
@@ -40,6 +42,10 @@ struct ThreadSnapshot {
   Count processAfter;
 };
 ThreadSnapshot snapshotOfThisProcess();
+// The same of another process of ours, as far as it can be read from
+// outside: the CPU its ended threads used, but not their wakeups, so that a
+// window's `ended.wakeups` means nothing there.
+ThreadSnapshot snapshotOfProcess(pid_t pid);
 
 // What the process used between two snapshots: each thread alive at the
 // end, summed by name (from nothing when it began in between); and the

@@ -14,6 +14,7 @@
 namespace ControlBarPlaces {
 inline constexpr QPoint fullScreenChip{66, -38};
 inline constexpr QPoint windowChip{141, -38};
+inline constexpr QPoint areaChip{205, -38};
 inline constexpr QPoint mixerButton{480, -38};
 inline constexpr QPoint liveButton{844, -38};
 inline constexpr QPoint setupButton{1244, -38};
