@@ -2,8 +2,8 @@
 
 #include "app/wiring/SystemOverlayServices.h"
 
-OverlayPanelSurface::OverlayPanelSurface(const ScreenDescription& screen)
-    : panel_(screen.frame, makeSystemPointerCatchWindow) {
+OverlayPanelSurface::OverlayPanelSurface(const ScreenDescription& screen, const CompositingWatch& compositing)
+    : panel_(screen.frame, makeSystemPointerCatchWindow, compositing) {
   CaptureOverlayView& view = panel_.view();
   view.onWindowHoverPoint = [this](const QPointF& point) {
     if (onWindowHoverPoint) onWindowHoverPoint(point);
@@ -14,8 +14,4 @@ OverlayPanelSurface::OverlayPanelSurface(const ScreenDescription& screen)
   view.onCancelWindowPick = [this] {
     if (onCancelWindowPick) onCancelWindowPick();
   };
-}
-
-std::unique_ptr<CaptureOverlaySurface> OverlayPanelSurface::make(const ScreenDescription& screen) {
-  return std::make_unique<OverlayPanelSurface>(screen);
 }

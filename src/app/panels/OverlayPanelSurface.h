@@ -4,15 +4,15 @@
 #include "overlay/area/CaptureOverlayPanel.h"
 #include "platform/display/ScreenList.h"
 
+class CompositingWatch;
+
 #include <memory>
 
 // A screen's capture overlay as the overlay subsystem draws it.
 class OverlayPanelSurface final : public CaptureOverlaySurface {
  public:
   // Over the screen's whole frame.
-  explicit OverlayPanelSurface(const ScreenDescription& screen);
-
-  static std::unique_ptr<CaptureOverlaySurface> make(const ScreenDescription& screen);
+  OverlayPanelSurface(const ScreenDescription& screen, const CompositingWatch& compositing);
 
   void setViewState(const CaptureOverlayState& state) override { panel_.view().setState(state); }
   void setPickingWindowMode(bool picking) override { panel_.setPickingWindowMode(picking); }

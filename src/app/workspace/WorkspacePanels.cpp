@@ -39,7 +39,10 @@ WorkspacePanels::WorkspacePanels(AppViewModel& model, SecondaryWindows& windows,
                      PanelContent::viewSource(u"QuickPreviewToast.qml"_s)},
                     {}),
       overlays_(
-          model, screens_, stack_, &OverlayPanelSurface::make,
+          model, screens_, stack_,
+          [this](const ScreenDescription& screen) {
+            return std::make_unique<OverlayPanelSurface>(screen, compositing_);
+          },
           [] {
             return std::make_unique<AreaGrabHandlesController>(AreaGrabHandlesController::applicationScreens,
                                                                makeSystemPointerCatchWindow);

@@ -1,7 +1,7 @@
 #include "overlay/area/CaptureOverlayPanel.h"
 
 #include "overlay/area/PaintedRegion.h"
-#include "platform/display/CompositingManager.h"
+#include "platform/display/CompositingWatch.h"
 #include "platform/display/OwnWindowRegistry.h"
 #include "platform/display/PanelWindowHints.h"
 #include "platform/display/WindowShape.h"
@@ -23,8 +23,10 @@ constexpr Qt::WindowFlags panelFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::
 
 }  // namespace
 
-CaptureOverlayPanel::CaptureOverlayPanel(const QRectF& screenFrame, CatcherFactory makeCatcher)
-    : view_([this] { update(); }),
+CaptureOverlayPanel::CaptureOverlayPanel(const QRectF& screenFrame, CatcherFactory makeCatcher,
+                                         const CompositingWatch& compositing)
+    : compositing_(compositing),
+      view_([this] { update(); }),
       catcher_(makeCatcher()) {
   setFlags(panelFlags);
   QSurfaceFormat format = this->format();
@@ -41,6 +43,8 @@ CaptureOverlayPanel::CaptureOverlayPanel(const QRectF& screenFrame, CatcherFacto
 
   catcher_->setGeometry(rootFrame);
   catcher_->onEvent = [this](const PointerCatchWindow::Event& event) { caught(event); };
+  // Drawn again in the look that the display can show now.
+  connect(&compositing_, &CompositingWatch::activeChanged, this, [this] { update(); });
 }
 
 CaptureOverlayPanel::~CaptureOverlayPanel() {
@@ -126,7 +130,7 @@ CaptureOverlayPlacement CaptureOverlayPanel::placement() const {
     placement.windowScreen =
         AreaGrabHandlesController::Screen{QRectF(own->geometry()), own == QGuiApplication::primaryScreen()};
   }
-  placement.translucent = CompositingManager::isRunning();
+  placement.translucent = compositing_.isActive();
   return placement;
 }
 

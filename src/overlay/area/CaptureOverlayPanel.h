@@ -3,6 +3,8 @@
 #include "overlay/area/CaptureOverlayView.h"
 #include "platform/display/PointerCatchWindow.h"
 
+class CompositingWatch;
+
 #include <QRasterWindow>
 #include <QRegion>
 
@@ -23,9 +25,10 @@ class CaptureOverlayPanel final : public QRasterWindow {
   using CatcherFactory = std::function<std::unique_ptr<PointerCatchWindow>()>;
 
   // Over `screenFrame`, a screen's frame on the root; the window that takes
-  // the pointer comes from `makeCatcher`. Created hidden and ignoring the
-  // mouse.
-  CaptureOverlayPanel(const QRectF& screenFrame, CatcherFactory makeCatcher);
+  // the pointer comes from `makeCatcher`; it draws for a display where
+  // `compositing` says whether translucent pixels blend. Created hidden and
+  // ignoring the mouse.
+  CaptureOverlayPanel(const QRectF& screenFrame, CatcherFactory makeCatcher, const CompositingWatch& compositing);
   ~CaptureOverlayPanel() override;
 
   CaptureOverlayView& view() { return view_; }
@@ -61,6 +64,7 @@ class CaptureOverlayPanel final : public QRasterWindow {
   void pointerMoved(const QPointF& rootPosition);
   CaptureOverlayPlacement placement() const;
 
+  const CompositingWatch& compositing_;
   CaptureOverlayView view_;
   std::unique_ptr<PointerCatchWindow> catcher_;
   uint32_t registeredID_ = 0;

@@ -3,7 +3,6 @@
 #include "overlay/presentation/DrawingPalettePainting.h"
 #include "overlay/presentation/HelpTipWindow.h"
 #include "overlay/presentation/PresentationOverlayController.h"
-#include "platform/display/CompositingManager.h"
 #include "platform/display/OwnWindowRegistry.h"
 #include "platform/display/PanelWindowHints.h"
 #include "platform/display/WindowShape.h"
@@ -76,7 +75,7 @@ void DrawingPaletteWindow::showEvent(QShowEvent* event) {
   QRasterWindow::showEvent(event);
   // Without a compositing manager the transparent corners would show black.
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
-  if (CompositingManager::isRunning()) {
+  if (controller_.isCompositing()) {
     WindowShape::showWhole(*this);
   } else {
     WindowShape::showOnly(*this, DrawingPalettePainting::capsuleRegion(layout().capsule));

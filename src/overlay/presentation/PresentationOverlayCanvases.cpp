@@ -4,7 +4,6 @@
 #include "overlay/presentation/DrawingPaletteWindow.h"
 #include "overlay/presentation/PresentationCanvasWindow.h"
 #include "overlay/presentation/PresentationOverlayController.h"
-#include "platform/display/CompositingManager.h"
 #include "platform/display/CompositingWatch.h"
 #include "platform/display/PanelWindowHints.h"
 #include "platform/display/PointerCatchWindow.h"
@@ -13,12 +12,6 @@
 #include <QScreen>
 
 namespace {
-
-// Without a compositing manager a transparent pixel shows black: the
-// canvases are then cut to what they draw.
-bool canvasesNeedShaping() {
-  return QGuiApplication::platformName() == QLatin1String("xcb") && !CompositingManager::isRunning();
-}
 
 QRect unionOfScreens() {
   QRect all;
@@ -43,7 +36,9 @@ void PresentationOverlayController::rebuildCanvasesForCurrentScreens() {
 }
 
 void PresentationOverlayController::showCanvases() {
-  const bool shaped = canvasesNeedShaping();
+  // Without a compositing manager a transparent pixel shows black: the
+  // canvases are then cut to what they draw.
+  const bool shaped = QGuiApplication::platformName() == QLatin1String("xcb") && !isCompositing();
   // Cut before showing, so a canvas never appears whole over a screen that
   // cannot blend it.
   std::set<uint32_t> windowIDs;
@@ -78,6 +73,10 @@ std::vector<QWindow*> PresentationOverlayController::canvasWindows() const {
 QWindow* PresentationOverlayController::paletteWindow() const { return palette_.get(); }
 
 bool PresentationOverlayController::isCatchingPointer() const { return services_.pointerCatcher->isShown(); }
+
+bool PresentationOverlayController::isCompositing() const {
+  return services_.compositingWatch && services_.compositingWatch->isActive();
+}
 
 // The canvases always let the mouse through. While the palette is open with
 // a drawing tool an invisible catch window over every screen takes it

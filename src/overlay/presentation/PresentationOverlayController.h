@@ -114,6 +114,9 @@ class PresentationOverlayController : public QObject, public WindowAnnotationSou
   std::vector<QWindow*> canvasWindows() const;
   QWindow* paletteWindow() const;
   bool isCatchingPointer() const;
+  // Whether a compositing manager blends our windows' translucent pixels, as
+  // the watch last heard; false without one.
+  bool isCompositing() const;
 
  signals:
   void isClickRippleEnabledChanged();

@@ -45,7 +45,6 @@ target_link_libraries(brivora_platform PRIVATE PkgConfig::XCB yuv)
 # Invisible windows that take the pointer for the capture overlays, and
 # whether transparent pixels blend.
 target_sources(brivora_platform PRIVATE
-  display/x11/CompositingManager.cpp display/CompositingManager.h
   display/x11/CompositingSelection.cpp display/x11/CompositingSelection.h
   display/PointerCatchWindow.h
   display/x11/XcbPointerCatchWindow.cpp display/x11/XcbPointerCatchWindow.h

@@ -8,6 +8,7 @@
 #include "app/panels/PanelStack.h"
 #include "app/wiring/SystemOverlayServices.h"
 #include "overlay/area/AreaGrabHandlesController.h"
+#include "platform/display/x11/XcbCompositingWatch.h"
 #include "platform/display/x11/XcbScreenList.h"
 #include "platform/display/x11/XcbWindowStacking.h"
 #include "model/session/SessionModel.h"
@@ -30,12 +31,16 @@ struct ModelOverlayTest::Shell {
   explicit Shell(AppViewModel& model)
       : stack(stacking),
         overlays(
-            model, screens, stack, &OverlayPanelSurface::make,
+            model, screens, stack,
+            [this](const ScreenDescription& screen) {
+              return std::make_unique<OverlayPanelSurface>(screen, compositing);
+            },
             [] {
               return std::make_unique<AreaGrabHandlesController>(AreaGrabHandlesController::applicationScreens,
                                                                  makeSystemPointerCatchWindow);
             }, {}) {}
 
+  XcbCompositingWatch compositing;
   XcbWindowStacking stacking;
   XcbScreenList screens;
   PanelStack stack;

@@ -1,12 +1,14 @@
 // The capture overlay window on a real X server without a window manager
 // or compositing manager: clicks pass through it except while a window is
-// picked, and it shows only what it draws.
+// picked, it shows only what it draws, and it draws the look the
+// compositing watch tells of.
 #include "EventLoopWait.h"
 #include "IsolatedEnvironment.h"
 #include "OverlayTestSupport.h"
 #include "app/wiring/SystemOverlayServices.h"
 #include "overlay/area/CaptureOverlayPanel.h"
-#include "platform/display/CompositingManager.h"
+#include "platform/display/CompositingWatch.h"
+#include "platform/display/x11/XcbCompositingWatch.h"
 #include "platform/display/OwnWindowRegistry.h"
 
 #include <QGuiApplication>
@@ -19,6 +21,19 @@ using namespace Qt::StringLiterals;
 const bool onTestDisplay = useTestDisplay();
 
 const QColor backdrop(255, 0, 255);
+
+// Says what a test tells it, as a compositing manager starts or ends.
+class StandInCompositingWatch final : public CompositingWatch {
+ public:
+  bool isActive() const override { return active_; }
+  void setActive(bool active) {
+    active_ = active;
+    emit activeChanged(active);
+  }
+
+ private:
+  bool active_ = false;
+};
 
 bool isBackdrop(const QColor& c) { return c.red() > 240 && c.green() < 15 && c.blue() > 240; }
 bool isGreen(const QColor& c) { return c.green() > 180 && c.red() < 110 && c.blue() < 140; }
@@ -36,7 +51,7 @@ class CaptureOverlayPanelTest : public IsolatedEnvironment {
     target->show();
     ASSERT_TRUE(spinUntil([&] { return target->isExposed(); }, windowLimit));
 
-    panel = std::make_unique<CaptureOverlayPanel>(QRectF(screen), makeSystemPointerCatchWindow);
+    panel = std::make_unique<CaptureOverlayPanel>(QRectF(screen), makeSystemPointerCatchWindow, compositing);
     CaptureOverlayView& view = panel->view();
     view.onWindowHoverPoint = [this](const QPointF& point) { hovered.push_back(point); };
     view.onWindowClicked = [this] { ++picked; };
@@ -70,6 +85,7 @@ class CaptureOverlayPanelTest : public IsolatedEnvironment {
 
   QRect screen;
   std::unique_ptr<ClickTargetWindow> target;
+  StandInCompositingWatch compositing;
   std::unique_ptr<CaptureOverlayPanel> panel;
   std::vector<QPointF> hovered;
   int picked = 0;
@@ -83,7 +99,7 @@ TEST_F(CaptureOverlayPanelTest, isOneOfOurWindows) {
 }
 
 TEST_F(CaptureOverlayPanelTest, showsOnlyWhatItDrawsWithoutACompositingManager) {
-  ASSERT_FALSE(CompositingManager::isRunning()) << "this test needs a display without a compositing manager";
+  ASSERT_FALSE(XcbCompositingWatch().isActive()) << "this test needs a display without a compositing manager";
   EXPECT_TRUE(showsOnScreen(QPoint(299, 780), isGreen)) << "the area's left frame line";
   const QImage shown = screenPixels();
   EXPECT_TRUE(isBackdrop(shown.pixelColor(QPoint(700, 630)))) << "inside the area";
@@ -99,6 +115,20 @@ TEST_F(CaptureOverlayPanelTest, showsOnlyWhatItDrawsWithoutACompositingManager) 
   EXPECT_TRUE(showsOnScreen(QPoint(499, 630), isGreen)) << "the hovered window's outline";
   EXPECT_TRUE(isBackdrop(screenPixels().pixelColor(QPoint(1600, 980)))) << "dimmed black";
   EXPECT_TRUE(isBackdrop(screenPixels().pixelColor(QPoint(700, 630)))) << "inside the hovered window";
+}
+
+// The watch hears of a compositing manager from the server by itself: the
+// overlay asks the server nothing for it, at each paint nor when the
+// manager goes, and takes on the look the watch tells of at once.
+TEST_F(CaptureOverlayPanelTest, drawsTheLookTheCompositingWatchTellsOf) {
+  const QPoint besideTheFrame(290, 630);  // where a glow shows where pixels blend
+  ASSERT_TRUE(showsOnScreen(QPoint(299, 780), isGreen));
+  ASSERT_TRUE(isBackdrop(screenPixels().pixelColor(besideTheFrame)));
+  compositing.setActive(true);
+  EXPECT_TRUE(showsOnScreen(besideTheFrame, [](const QColor& c) { return !isBackdrop(c); }))
+      << "still cut to its lines";
+  compositing.setActive(false);
+  EXPECT_TRUE(showsOnScreen(besideTheFrame, isBackdrop)) << "not cut again";
 }
 
 TEST_F(CaptureOverlayPanelTest, clicksPassThroughOutsidePicking) {

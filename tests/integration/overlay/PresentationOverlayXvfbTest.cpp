@@ -11,7 +11,7 @@
 #include "core/SerialQueue.h"
 #include "overlay/presentation/DrawingPaletteWindow.h"
 #include "overlay/presentation/PresentationOverlayController.h"
-#include "platform/display/CompositingManager.h"
+#include "platform/display/x11/XcbCompositingWatch.h"
 #include "platform/display/OwnWindowRegistry.h"
 #include "platform/display/x11/capture/XcbScreenCaptureService.h"
 #include "platform/input/x11/XInputPointerMonitor.h"
@@ -67,7 +67,7 @@ class PresentationOverlayXvfbTest : public IsolatedEnvironment {
     IsolatedEnvironment::SetUp();
     REQUIRE_TEST_SERVICE("xvfb");
     ASSERT_EQ(QGuiApplication::platformName(), u"xcb"_s);
-    ASSERT_FALSE(CompositingManager::isRunning());
+    ASSERT_FALSE(XcbCompositingWatch().isActive());
     screen = QGuiApplication::primaryScreen()->geometry();
     target = std::make_unique<ClickTargetWindow>(backdrop);
     target->show();
