@@ -13,6 +13,10 @@
 SharedMemoryStock::SharedMemoryStock() = default;
 
 SharedMemoryStock::~SharedMemoryStock() {
+  {
+    std::lock_guard lock(mutex_);
+    wantedCount_ = 0;
+  }
   making_.sync([] {});
   // Closing the connection detaches the rest on the server's side.
   for (const Segment& segment : segments_) shmdt(segment.memory);
@@ -20,38 +24,50 @@ SharedMemoryStock::~SharedMemoryStock() {
 
 void SharedMemoryStock::prepare(int width, int height, size_t count) {
   if (width <= 0 || height <= 0) return;
-  const size_t bytes = static_cast<size_t>(width) * height * 4;
-  {
-    std::lock_guard lock(mutex_);
-    asked_ = bytes;
-  }
-  making_.async([this, width, height, count, bytes] {
-    fill(width, height, count);
-    std::lock_guard lock(mutex_);
-    if (asked_ == bytes) asked_ = 0;
-  });
+  std::lock_guard lock(mutex_);
+  wantedWidth_ = width;
+  wantedHeight_ = height;
+  wantedCount_ = count;
+  if (filling_) return;
+  filling_ = true;
+  making_.async([this] { fill(); });
 }
 
-void SharedMemoryStock::fill(int width, int height, size_t count) {
-  const size_t bytes = static_cast<size_t>(width) * height * 4;
-  std::vector<Segment> unfit;
-  {
-    std::lock_guard lock(mutex_);
-    if (bytes_ != bytes) {
-      unfit.swap(segments_);
-      bytes_ = bytes;
-    }
-  }
-  for (const Segment& segment : unfit) letGo(segment);
+void SharedMemoryStock::fill() {
   for (;;) {
+    std::vector<Segment> unfit;
+    int width = 0;
+    int height = 0;
     {
       std::lock_guard lock(mutex_);
-      if (bytes_ != bytes || segments_.size() >= count) return;
+      if (bytes_ != wantedBytes()) {
+        unfit.swap(segments_);
+        bytes_ = wantedBytes();
+      }
+      if (unfit.empty() && segments_.size() >= wantedCount_) {
+        filling_ = false;
+        changed_.notify_all();
+        return;
+      }
+      width = wantedWidth_;
+      height = wantedHeight_;
     }
+    for (const Segment& segment : unfit) letGo(segment);
+    if (!unfit.empty()) continue;
     const std::optional<Segment> made = make(width, height);
-    if (!made) return;
-    std::lock_guard lock(mutex_);
-    segments_.push_back(*made);
+    std::unique_lock lock(mutex_);
+    if (!made) {
+      filling_ = false;
+      changed_.notify_all();
+      return;
+    }
+    if (bytes_ == static_cast<size_t>(width) * height * 4) {
+      segments_.push_back(*made);
+      changed_.notify_all();
+    } else {
+      lock.unlock();
+      letGo(*made);
+    }
   }
 }
 
@@ -94,13 +110,10 @@ std::optional<SharedMemoryStock::Segment> SharedMemoryStock::make(int width, int
 }
 
 std::optional<SharedMemoryStock::Segment> SharedMemoryStock::take(size_t bytes) {
-  bool beingMade = false;
-  {
-    std::lock_guard lock(mutex_);
-    beingMade = asked_ == bytes;
-  }
-  if (beingMade) making_.sync([] {});
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] {
+    return (bytes_ == bytes && !segments_.empty()) || !filling_ || wantedBytes() != bytes;
+  });
   if (bytes_ != bytes || segments_.empty()) return std::nullopt;
   const Segment segment = segments_.back();
   segments_.pop_back();

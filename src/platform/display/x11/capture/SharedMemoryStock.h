@@ -4,6 +4,7 @@
 
 #include <xcb/shm.h>
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -34,25 +35,36 @@ class SharedMemoryStock {
   ~SharedMemoryStock();
 
   // Makes segments for width × height frames on a thread of its own until
-  // `count` are in stock; segments of another size are let go. Returns at once.
+  // `count` are in stock; segments of another size are let go. Only the
+  // latest size asked for is made: a later call stops the making of an
+  // earlier size between its segments. Returns at once.
   void prepare(int width, int height, size_t count);
-  // A segment of `bytes`, attached in this process and touched, waiting for
-  // it while segments of that size are being made (they are ready sooner
-  // than fresh ones); none when the stock has none. The taker attaches it to its own connection, then
-  // hands it to release(), and detaches it (shmdt) when done.
+  // A segment of `bytes`, attached in this process and touched; while
+  // segments of that size are being made and none is ready yet, it waits
+  // for the first (they are ready sooner than fresh ones). None when the
+  // stock has none of that size. The taker attaches it to its own
+  // connection, then hands it to release(), and detaches it (shmdt) when done.
   std::optional<Segment> take(size_t bytes);
   // The stock's own attachment goes; the server keeps the segment mapped
   // for any other connection that attached it.
   void release(const Segment& segment);
 
  private:
-  void fill(int width, int height, size_t count);
+  // On the stock's thread: makes what is asked for until it is there or no
+  // longer asked for.
+  void fill();
   std::optional<Segment> make(int width, int height);
   void letGo(const Segment& segment);
+  size_t wantedBytes() const { return static_cast<size_t>(wantedWidth_) * wantedHeight_ * 4; }
 
   std::mutex mutex_;
-  size_t bytes_ = 0;
-  size_t asked_ = 0;  // bytes of the latest prepare() not made yet; 0 when none
+  std::condition_variable changed_;  // a segment made, or the filling stopped
+  // The latest prepare().
+  int wantedWidth_ = 0;
+  int wantedHeight_ = 0;
+  size_t wantedCount_ = 0;
+  bool filling_ = false;  // fill() is queued or running
+  size_t bytes_ = 0;      // of each segment in stock
   std::vector<Segment> segments_;
   std::unique_ptr<XcbConnection> connection_;  // none until the first fill, or when the server cannot share
   // Declared last: its thread ends before the stock goes.
