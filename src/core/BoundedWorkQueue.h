@@ -14,7 +14,11 @@ class BoundedWorkQueue {
  public:
   BoundedWorkQueue(std::string name, int64_t capacity);
 
-  bool hasRoom() const { return pending_.load() < capacity_; }
+  bool hasRoom() const { return pending_.load() < capacity_.load(); }
+  // The units waiting or running.
+  int64_t pending() const { return pending_.load(); }
+  // Work already queued stays; new work waits for room under the new capacity.
+  void setCapacity(int64_t capacity) { capacity_ = capacity; }
   // Queues `task`, worth `units`; false, and nothing queued, when full.
   bool tryAsync(int64_t units, std::function<void()> task);
   // Queues work that is not counted, such as the final flush.
@@ -25,7 +29,7 @@ class BoundedWorkQueue {
   void drain();
 
  private:
-  const int64_t capacity_;
+  std::atomic<int64_t> capacity_;
   std::atomic<int64_t> pending_{0};
   SerialQueue queue_;  // last: its thread stops before the counter goes
 };

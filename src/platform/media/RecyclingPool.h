@@ -35,6 +35,13 @@ class RecyclingPool : public std::enable_shared_from_this<RecyclingPool<T, Delet
     }
   }
 
+  // From now on at most `maximum` objects: those above it go as they are given back.
+  void setMaximum(size_t maximum) {
+    std::lock_guard lock(mutex_);
+    maximum_ = maximum;
+    while (!free_.empty() && outstanding_ + free_.size() > maximum_) free_.pop_back();
+  }
+
   // None when `maximum` objects are in use, or when a new one could not be made.
   std::shared_ptr<T> take() {
     Owned object;
@@ -69,12 +76,13 @@ class RecyclingPool : public std::enable_shared_from_this<RecyclingPool<T, Delet
 
  private:
   void giveBack(T* object) {
+    Owned returned(object);
     std::lock_guard lock(mutex_);
     --outstanding_;
-    free_.emplace_back(object);
+    if (outstanding_ + free_.size() < maximum_) free_.push_back(std::move(returned));
   }
 
-  const size_t maximum_;
+  size_t maximum_;
   const Maker make_;
   std::mutex mutex_;
   std::vector<Owned> free_;

@@ -36,7 +36,7 @@ TEST_F(MovieMuxerTest, aRefusedPacketLeavesTheFileWholeForWhatCameBeforeItAndIts
     av_packet_ref(last.get(), packet);
     return muxer->write(packet, stream, VideoEncoder::timeBase);
   };
-  PictureConverter converter(*encoder->context(), 2, 0);
+  PictureConverter converter(encoder->context()->width, encoder->context()->height, 2, 0);
   PixelBuffer screen(plan.width, plan.height);
   const int64_t tick = VideoEncoder::timeBase.den / plan.frameRate;
   for (int index = 0; index < pictures; ++index) {
@@ -79,7 +79,7 @@ TEST_F(MovieMuxerTest, everyWriteAfterTheFileFailedTellsTheFilesOwnError) {
     written.push_back(muxer->write(packet, stream, VideoEncoder::timeBase));
     return 0;
   };
-  PictureConverter converter(*encoder->context(), 2, 0);
+  PictureConverter converter(encoder->context()->width, encoder->context()->height, 2, 0);
   PixelBuffer screen(plan.width, plan.height);
   const int64_t tick = VideoEncoder::timeBase.den / plan.frameRate;
   for (int index = 0; index < 60; ++index) {  // two seconds: the first fragment goes to the disk

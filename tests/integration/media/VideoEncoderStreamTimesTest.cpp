@@ -71,7 +71,7 @@ std::optional<std::vector<Packet>> encodedTicks(const Case& c) {
   QString error;
   const std::unique_ptr<VideoEncoder> encoder = VideoEncoder::open(videoSettingsFor(plan), error);
   if (!encoder || encoder->warmUp() < 0) return std::nullopt;
-  PictureConverter converter(*encoder->context(), 4, 0);
+  PictureConverter converter(encoder->context()->width, encoder->context()->height, 4, 0);
   PixelBuffer screen(plan.width, plan.height);
   EncoderPicture shown;
   int result = 0;

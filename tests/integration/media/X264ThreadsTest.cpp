@@ -61,7 +61,7 @@ std::string optionsOf(VideoEncoder& encoder, const VideoTrackSettings& settings)
     stream.append(reinterpret_cast<const char*>(packet->data), static_cast<size_t>(packet->size));
     return 0;
   };
-  PictureConverter converter(*encoder.context(), 2, 0);
+  PictureConverter converter(encoder.context()->width, encoder.context()->height, 2, 0);
   PixelBuffer screen(settings.width, settings.height);
   paintPattern(screen, 0);
   const EncoderPicture picture = converter.convert(screen);

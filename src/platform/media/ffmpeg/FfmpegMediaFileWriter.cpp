@@ -5,6 +5,9 @@
 #include "platform/media/ffmpeg/MovieRemuxer.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
+#include <chrono>
 #include <QtDebug>
 
 
@@ -12,6 +15,10 @@ namespace {
 
 constexpr int64_t videoQueueFrames = 8;
 static_assert(FfmpegMediaFileWriter::convertedPictures == videoQueueFrames + 3);
+// While the encoder opens, half a second of pictures may wait for it.
+int64_t openingQueueFrames(const VideoTrackSettings& settings) {
+  return std::max<int64_t>(videoQueueFrames, settings.expectedFrameRate / 2);
+}
 constexpr double audioQueueSeconds = 2.0;
 // Sound waits until it fills this many of the encoder's frames (about 85 ms
 // at 48 kHz) before its queue is woken; a killed recording loses it along
@@ -50,23 +57,37 @@ FfmpegMediaFileWriter::~FfmpegMediaFileWriter() {
 }
 
 bool FfmpegMediaFileWriter::addVideoInput(const VideoTrackSettings& settings) {
-  if (status() != Status::unknown || video_) return false;
+  if (status() != Status::unknown || videoSettings_) return false;
   const AVCodecID codec =
       settings.codec == VideoTrackSettings::Codec::hevc ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264;
   if (!container_.takesVideo(codec)) {
     qWarning() << "media writer: refused a video track:" << path_ << "cannot hold it";
     return false;
   }
-  std::unique_ptr<PreparedVideoTrack> track = stock_ ? stock_->take(settings) : nullptr;
   QString error;
-  if (!track) track = PreparedVideoTrack::open(settings, error);
-  if (!track) {
+  if (!VideoEncoder::accepts(settings, error)) {
     qWarning() << "media writer: refused a video track:" << error;
     return false;
   }
+  std::future<VideoTrackStock::Taken> track = stock_->take(settings);
+  if (track.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    VideoTrackStock::Taken taken = track.get();
+    if (!taken.track) {
+      qWarning() << "media writer: refused a video track:" << taken.error;
+      return false;
+    }
+    video_ = std::move(taken.track->encoder);
+    converter_ = std::move(taken.track->converter);
+  } else {
+    openingTrack_ = std::move(track);
+  }
+  // Made as the pictures come, as many as may wait while the encoder opens.
+  if (!converter_) {
+    converter_ = std::make_unique<PictureConverter>(settings.width, settings.height,
+                                                    openingQueueFrames(settings) + convertedPictures - videoQueueFrames,
+                                                    0);
+  }
   videoSettings_ = settings;
-  video_ = std::move(track->encoder);
-  converter_ = std::move(track->converter);
   return true;
 }
 
@@ -84,14 +105,37 @@ bool FfmpegMediaFileWriter::addAudioInput(const AudioTrackSettings& settings) {
 
 bool FfmpegMediaFileWriter::startWriting() {
   if (status() != Status::unknown) return false;
-  if (!video_ && !audio_) return failStart(MediaTexts::noTrack());
+  if (!videoSettings_ && !audio_) return failStart(MediaTexts::noTrack());
   QString error;
-  const bool hevc = video_ && video_->isHevc();
-  muxer_ = MovieMuxer::create(path_, container_.muxerName(hevc), error);
+  muxer_ = MovieMuxer::create(path_, container_.muxerName(isHevc()), error);
   if (!muxer_) return failStart(error);
+  const bool encoderOpening = openingTrack_.valid();
+  openingBounds_ = encoderOpening;
+  if (!encoderOpening) {
+    if (const std::optional<QString> refused = startFile()) return failStart(*refused);
+  }
+  if (videoSettings_) {
+    videoQueue_ = std::make_unique<BoundedWorkQueue>(
+        "media.video-encode", encoderOpening ? openingQueueFrames(*videoSettings_) : videoQueueFrames);
+  }
+  if (audio_) {
+    const auto samples = static_cast<int64_t>(audioQueueSeconds * audio_->context()->sample_rate);
+    audioQueue_ = std::make_unique<BoundedWorkQueue>("media.audio-encode", samples);
+  }
+  started_ = true;
+  settle(Status::writing);
+  if (encoderOpening) videoQueue_->async([this] { startFileOnceTheEncoderIsOpen(); });
+  return true;
+}
+
+bool FfmpegMediaFileWriter::isHevc() const {
+  return videoSettings_ && videoSettings_->codec == VideoTrackSettings::Codec::hevc;
+}
+
+std::optional<QString> FfmpegMediaFileWriter::startFile() {
   if (video_) {
     const int stream = muxer_->addStream(video_->context(), video_->codecTag());
-    if (stream < 0) return failStart(MediaTexts::containerRefusedVideo());
+    if (stream < 0) return MediaTexts::containerRefusedVideo();
     videoSink_ = [this, stream](AVPacket* packet) {
       if (packet->pts != AV_NOPTS_VALUE && packet->pts > videoOutputUntil_.load()) videoOutputUntil_ = packet->pts;
       return writePacket(packet, stream, VideoEncoder::timeBase, MediaTexts::videoPacketRefused);
@@ -99,23 +143,40 @@ bool FfmpegMediaFileWriter::startWriting() {
   }
   if (audio_) {
     const int stream = muxer_->addStream(audio_->context(), 0);
-    if (stream < 0) return failStart(MediaTexts::containerRefusedAudio());
+    if (stream < 0) return MediaTexts::containerRefusedAudio();
     const AVRational timeBase = audio_->context()->time_base;
     audioSink_ = [this, stream, timeBase](AVPacket* packet) {
       return writePacket(packet, stream, timeBase, MediaTexts::audioPacketRefused);
     };
   }
-  if (const int started = muxer_->start(fragmentSeconds_); started < 0) {
-    return failStart(MediaTexts::cannotWrite(path_, started));
+  if (const int started = muxer_->start(fragmentSeconds_); started < 0) return MediaTexts::cannotWrite(path_, started);
+  fileStart_.set_value();
+  return std::nullopt;
+}
+
+// The first task of the video queue, while pictures wait behind it; the
+// sound's queue waits for it too.
+void FfmpegMediaFileWriter::startFileOnceTheEncoderIsOpen() {
+  VideoTrackStock::Taken taken = openingTrack_.get();
+  std::optional<QString> refused;
+  if (taken.track) {
+    video_ = std::move(taken.track->encoder);
+    refused = startFile();
+  } else {
+    refused = MediaTexts::videoEncoderUnavailable(taken.error);
   }
-  if (video_) videoQueue_ = std::make_unique<BoundedWorkQueue>("media.video-encode", videoQueueFrames);
-  if (audio_) {
-    const auto samples = static_cast<int64_t>(audioQueueSeconds * audio_->context()->sample_rate);
-    audioQueue_ = std::make_unique<BoundedWorkQueue>("media.audio-encode", samples);
+  if (refused) {
+    fail(*refused);
+    fileStart_.set_value();
   }
-  started_ = true;
-  settle(Status::writing);
-  return true;
+}
+
+void FfmpegMediaFileWriter::narrowQueueOnceDrained() {
+  // The task that calls counts as pending until it returns.
+  if (videoQueue_->pending() > videoQueueFrames) return;
+  openingBounds_ = false;
+  videoQueue_->setCapacity(videoQueueFrames);
+  converter_->setMaximumFrames(convertedPictures);
 }
 
 bool FfmpegMediaFileWriter::failStart(const QString& reason) {
@@ -137,7 +198,7 @@ bool FfmpegMediaFileWriter::isVideoReadyForMoreData() const {
 
 bool FfmpegMediaFileWriter::appendVideo(const PixelBufferRef& frame, MediaTime pts) {
   if (!isVideoReadyForMoreData() || !sessionStart_.isValid() || !frame || !pts.isValid()) return false;
-  if (frame->width() != videoSettings_.width || frame->height() != videoSettings_.height) return false;
+  if (frame->width() != videoSettings_->width || frame->height() != videoSettings_->height) return false;
   const int64_t ticks = (pts - sessionStart_).convertedTo(VideoEncoder::timeBase.den).value();
   if (ticks <= lastVideoPts_) return false;  // before the session, or not after the last frame
   // Converted here rather than on the encoder's queue: the queue then holds
@@ -147,7 +208,6 @@ bool FfmpegMediaFileWriter::appendVideo(const PixelBufferRef& frame, MediaTime p
   if (!picture || !queuePicture(picture, ticks, PictureRole::changed)) return false;
   lastChangedPts_ = ticks;
   lastPicture_ = std::move(picture);
-  file_->keep();
   return true;
 }
 
@@ -182,6 +242,7 @@ bool FfmpegMediaFileWriter::queuePicture(const EncoderPicture& picture, int64_t 
       case PictureRole::last: result = video_->encodeLast(*picture, ticks, videoSink_); break;
     }
     checkEncoding(result, MediaTexts::videoEncodingFailed);
+    if (openingBounds_) narrowQueueOnceDrained();
   };
   // The last picture goes in uncounted, like the sound's last batch: a stop
   // while the encoder is behind would otherwise end the track at the last
@@ -229,6 +290,7 @@ bool FfmpegMediaFileWriter::appendAudio(const AudioSampleBuffer& buffer) {
 bool FfmpegMediaFileWriter::queueAudioBatch(bool finishing) {
   const auto frames = static_cast<int64_t>(audioBatch_->samples.size() / audio_->channels());
   auto task = [this, batch = std::move(*audioBatch_)] {
+    fileStarted_.wait();
     if (!stop_) encodeAudio(batch);
   };
   audioBatch_.reset();
@@ -237,7 +299,6 @@ bool FfmpegMediaFileWriter::queueAudioBatch(bool finishing) {
   } else if (!audioQueue_->tryAsync(frames, std::move(task))) {
     return false;
   }
-  file_->keep();
   return true;
 }
 
@@ -264,6 +325,7 @@ void FfmpegMediaFileWriter::markAudioFinished() {
   audioFinished_ = true;
   if (audioBatch_) queueAudioBatch(true);
   audioQueue_->async([this] {
+    fileStarted_.wait();
     if (!stop_) checkEncoding(audio_->flush(audioSink_), MediaTexts::audioEncodingFailed);
   });
 }
@@ -333,7 +395,11 @@ void FfmpegMediaFileWriter::checkEncoding(int result, QString (*reason)(int code
 // Runs on either encoder's queue.
 int FfmpegMediaFileWriter::writePacket(AVPacket* packet, int stream, AVRational timeBase, QString (*refused)()) {
   const int written = muxer_->write(packet, stream, timeBase);
-  if (written < 0) fail(muxer_->isOpen() ? refused() : MediaTexts::cannotWrite(path_, written));
+  if (written < 0) {
+    fail(muxer_->isOpen() ? refused() : MediaTexts::cannotWrite(path_, written));
+  } else {
+    file_->keep();
+  }
   return written;
 }
 
@@ -353,8 +419,7 @@ void FfmpegMediaFileWriter::finalize() {
     whole = false;
   }
   if (whole && fragmentSeconds_ > 0) {
-    const bool hevc = video_ && video_->isHevc();
-    const int remuxed = remuxMovieInPlace(path_, container_.muxerName(hevc), abandoned_);
+    const int remuxed = remuxMovieInPlace(path_, container_.muxerName(isHevc()), abandoned_);
     if (remuxed < 0 && remuxed != AVERROR_EXIT) {
       if (!QFileInfo::exists(path_)) {
         fail(MediaTexts::cannotWrite(path_, remuxed));

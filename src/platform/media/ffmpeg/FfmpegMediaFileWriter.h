@@ -12,8 +12,10 @@
 #include "platform/media/ffmpeg/VideoTrackStock.h"
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 // Writes MP4, QuickTime, M4V and M4A files with FFmpeg: H.264 (libx264) or
 // HEVC (libx265) video and AAC audio.
@@ -21,6 +23,10 @@
 // Threads: each track encodes on a queue of its own, which takes a bounded
 // amount of work (8 frames of video, 2 s of audio) so appends never block;
 // both hand their packets to the muxer, which interleaves them under a lock.
+// The video encoder comes from the stock: made ahead, or opened there while
+// the first pictures wait in the video queue (half a second of them at
+// most); the file's streams and header are written once it is open, and the
+// sound's queue waits for that.
 // Pictures are converted to I420 on the appending thread, before their queue.
 // Sound goes to its queue a few of the encoder's frames at a time, so that
 // the queue is not woken for every short block.
@@ -44,10 +50,9 @@ class FfmpegMediaFileWriter final : public MediaFileWriter {
   // encoder falls behind.
   static constexpr size_t steadyPictures = 4;
 
-  // A video track is taken from `stock` when it has one of the track's
-  // settings ready.
+  // The video track is taken from `stock`.
   FfmpegMediaFileWriter(std::unique_ptr<ReservedFile> file, MovieContainer container,
-                        std::shared_ptr<VideoTrackStock> stock = nullptr);
+                        std::shared_ptr<VideoTrackStock> stock);
   // Cancels a recording still being written and waits for every thread.
   ~FfmpegMediaFileWriter() override;
 
@@ -79,6 +84,13 @@ class FfmpegMediaFileWriter final : public MediaFileWriter {
 
  private:
   bool isWriting() const { return status() == Status::writing; }
+  bool isHevc() const;
+  // Adds the streams and writes the header; the reason when it could not.
+  std::optional<QString> startFile();
+  void startFileOnceTheEncoderIsOpen();
+  // Once the pictures that waited for the encoder to open have gone
+  // through, the video queue and the pictures go back to their steady bounds.
+  void narrowQueueOnceDrained();
   bool takesAudio(const AudioSampleBuffer& buffer) const;
   bool failStart(const QString& reason);
   // Ends a writing session as failed with `reason`; the first reason stays.
@@ -113,7 +125,12 @@ class FfmpegMediaFileWriter final : public MediaFileWriter {
   const MovieContainer container_;
   const std::shared_ptr<VideoTrackStock> stock_;
   double fragmentSeconds_ = 0;
-  VideoTrackSettings videoSettings_;
+  std::optional<VideoTrackSettings> videoSettings_;
+  // Until the video queue's first task takes it, when none was ready.
+  std::future<VideoTrackStock::Taken> openingTrack_;
+  // Once the file's header is written, or could not be.
+  std::promise<void> fileStart_;
+  const std::shared_future<void> fileStarted_ = fileStart_.get_future().share();
   std::unique_ptr<VideoEncoder> video_;
   std::unique_ptr<AudioEncoder> audio_;
   std::unique_ptr<MovieMuxer> muxer_;
@@ -129,6 +146,9 @@ class FfmpegMediaFileWriter final : public MediaFileWriter {
   int64_t lastVideoPts_ = -1;
   int64_t lastChangedPts_ = -1;  // of the last picture that was not a repeat
   std::unique_ptr<PictureConverter> converter_;
+  // The video queue's wider bounds, for the pictures that come while the
+  // encoder opens, still hold; then set on the video queue alone.
+  bool openingBounds_ = false;
   EncoderPicture lastPicture_;
   MediaTime lastAudioTime_;
   std::optional<AudioTimeline> audioTimeline_;

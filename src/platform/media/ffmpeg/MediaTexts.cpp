@@ -81,6 +81,10 @@ QString audioPacketRefused() {
             u"the file format refused what the audio encoder gave"_s);
 }
 
+QString videoEncoderUnavailable(const QString& reason) {
+  return tr(u"비디오 인코더를 열 수 없었습니다 (%1)"_s, u"the video encoder could not be opened (%1)"_s).arg(reason);
+}
+
 QString videoEncodingFailed(int code) {
   return tr(u"비디오 인코딩에 실패했습니다 (%1)"_s, u"encoding the video failed (%1)"_s).arg(ffmpegReason(code));
 }

@@ -24,6 +24,7 @@ QString containerUnavailable(const QString& formatName);
 QString cannotWrite(const QString& path, int code);
 QString videoPacketRefused();
 QString audioPacketRefused();
+QString videoEncoderUnavailable(const QString& reason);
 QString videoEncodingFailed(int code);
 QString audioEncodingFailed(int code);
 

@@ -3,24 +3,36 @@
 #include <libyuv/convert_from_argb.h>
 #include <libyuv/scale.h>
 
-PictureConverter::PictureConverter(const AVCodecContext& track, size_t maximumFrames, size_t preparedFrames)
-    : width_(track.width), height_(track.height) {
-  const AVColorRange range = track.color_range;
-  const AVColorSpace space = track.colorspace;
-  const AVColorPrimaries primaries = track.color_primaries;
-  const AVColorTransferCharacteristic transfer = track.color_trc;
-  const int width = width_;
-  const int height = height_;
-  frames_ = RecyclingPool<AVFrame, FrameDeleter>::create(maximumFrames, [=]() -> FramePtr {
+namespace {
+
+// What libyuv's ARGBToI420 produces: BT.601 matrix, limited range. The
+// pixels themselves are sRGB, whose primaries are BT.709's.
+constexpr AVColorRange colourRange = AVCOL_RANGE_MPEG;
+constexpr AVColorSpace colourMatrix = AVCOL_SPC_SMPTE170M;
+constexpr AVColorPrimaries colourPrimaries = AVCOL_PRI_BT709;
+constexpr AVColorTransferCharacteristic colourTransfer = AVCOL_TRC_BT709;
+
+}  // namespace
+
+void PictureConverter::describeColours(AVCodecContext& track) {
+  track.color_range = colourRange;
+  track.colorspace = colourMatrix;
+  track.color_primaries = colourPrimaries;
+  track.color_trc = colourTransfer;
+}
+
+PictureConverter::PictureConverter(int width, int height, size_t maximumFrames, size_t preparedFrames)
+    : width_(width), height_(height) {
+  frames_ = RecyclingPool<AVFrame, FrameDeleter>::create(maximumFrames, [width, height]() -> FramePtr {
     FramePtr frame(av_frame_alloc());
     if (!frame) return nullptr;
     frame->format = AV_PIX_FMT_YUV420P;
     frame->width = width;
     frame->height = height;
-    frame->color_range = range;
-    frame->colorspace = space;
-    frame->color_primaries = primaries;
-    frame->color_trc = transfer;
+    frame->color_range = colourRange;
+    frame->colorspace = colourMatrix;
+    frame->color_primaries = colourPrimaries;
+    frame->color_trc = colourTransfer;
     if (av_frame_get_buffer(frame.get(), 0) < 0) return nullptr;
     return frame;
   });

@@ -19,10 +19,16 @@ using EncoderPicture = std::shared_ptr<AVFrame>;
 // let go of a frame.
 class PictureConverter {
  public:
-  // The track's size and colour description come from `track`. The first
-  // `preparedFrames` frames are made and touched at once, so that
-  // converting into them costs no page faults later.
-  PictureConverter(const AVCodecContext& track, size_t maximumFrames, size_t preparedFrames);
+  // Frames of `width` × `height`. The first `preparedFrames` frames are
+  // made and touched at once, so that converting into them costs no page
+  // faults later.
+  PictureConverter(int width, int height, size_t maximumFrames, size_t preparedFrames);
+
+  // Tells an encoder how to read the pictures made here.
+  static void describeColours(AVCodecContext& track);
+
+  // From now on at most `maximum` frames; those above it go as they come back.
+  void setMaximumFrames(size_t maximum) { frames_->setMaximum(maximum); }
 
   // None when all frames are in use or memory ran out.
   EncoderPicture convert(const PixelBuffer& picture);

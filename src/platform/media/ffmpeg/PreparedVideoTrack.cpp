@@ -4,11 +4,10 @@
 
 std::unique_ptr<PreparedVideoTrack> PreparedVideoTrack::open(const VideoTrackSettings& settings, QString& error,
                                                              const MakingCheck& check) {
-  bool givenUp = false;
+  Making asked = Making::handOver;
   // Stops warming, for good, once the answer is no longer go on.
   const auto goOn = [&] {
-    const Making asked = check ? check() : Making::handOver;
-    givenUp = asked == Making::giveUp;
+    asked = check ? check() : Making::handOver;
     return asked == Making::goOn;
   };
   auto track = std::make_unique<PreparedVideoTrack>();
@@ -21,9 +20,12 @@ std::unique_ptr<PreparedVideoTrack> PreparedVideoTrack::open(const VideoTrackSet
       return nullptr;
     }
   }
-  if (givenUp) return nullptr;
-  track->converter = std::make_unique<PictureConverter>(*track->encoder->context(),
-                                                        FfmpegMediaFileWriter::convertedPictures,
-                                                        FfmpegMediaFileWriter::steadyPictures);
+  if (asked == Making::giveUp) return nullptr;
+  // A writer waiting for the track makes the pictures it needs as they come.
+  if (asked == Making::goOn) {
+    track->converter = std::make_unique<PictureConverter>(settings.width, settings.height,
+                                                          FfmpegMediaFileWriter::convertedPictures,
+                                                          FfmpegMediaFileWriter::steadyPictures);
+  }
   return track;
 }

@@ -22,13 +22,16 @@ struct PreparedVideoTrack {
   using MakingCheck = std::function<Making()>;
 
   // Warmed up as long as `check` says go on; without a check, as for a
-  // start that found none made ahead, not at all. Null when the encoder
-  // refuses the settings, with the reason in `error`, or when the track was
-  // given up, with `error` left empty.
+  // writer that found none made ahead, not at all. Only a track warmed to
+  // the end has its pictures. Null when the encoder refuses the settings,
+  // with the reason in `error`, or when the track was given up, with
+  // `error` left empty.
   static std::unique_ptr<PreparedVideoTrack> open(const VideoTrackSettings& settings, QString& error,
                                                   const MakingCheck& check = {});
 
+  virtual ~PreparedVideoTrack() = default;
+
   VideoTrackSettings settings;
   std::unique_ptr<VideoEncoder> encoder;
-  std::unique_ptr<PictureConverter> converter;
+  std::unique_ptr<PictureConverter> converter;  // none when cut short
 };

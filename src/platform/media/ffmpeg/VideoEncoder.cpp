@@ -26,27 +26,25 @@ void describeTrack(AVCodecContext* context, const VideoTrackSettings& settings, 
   context->bit_rate = choice.bitRate;
   context->rc_max_rate = choice.maxRate;
   context->rc_buffer_size = choice.bufferSize;
-  // What libyuv's ARGBToI420 produces: BT.601 matrix, limited range. The
-  // pixels themselves are sRGB, whose primaries are BT.709's.
-  context->color_range = AVCOL_RANGE_MPEG;
-  context->colorspace = AVCOL_SPC_SMPTE170M;
-  context->color_primaries = AVCOL_PRI_BT709;
-  context->color_trc = AVCOL_TRC_BT709;
+  PictureConverter::describeColours(*context);
   // Parameter sets go into the sample description, as MP4 wants them; a
   // live stream has them before each key frame, where a viewer joins.
   if (!settings.lowLatency) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   context->thread_count = 0;  // as many as the encoder likes, unless its options say
 }
 
+const AVCodec* encoderFor(const VideoEncoderChoice& choice, QString& error) {
+  const AVCodec* codec = avcodec_find_encoder_by_name(choice.encoder.c_str());
+  if (!codec) error = QStringLiteral("The %1 encoder is not available").arg(QString::fromStdString(choice.encoder));
+  return codec;
+}
+
 // The codec context alone, so that a still picture can end one stream and
 // open the next with the very same settings (and so the same parameter sets).
 CodecContextPtr openContext(const VideoTrackSettings& settings, QString& error) {
   const VideoEncoderChoice choice = videoEncoderChoice(settings, usableCores());
-  const AVCodec* codec = avcodec_find_encoder_by_name(choice.encoder.c_str());
-  if (!codec) {
-    error = QStringLiteral("The %1 encoder is not available").arg(QString::fromStdString(choice.encoder));
-    return nullptr;
-  }
+  const AVCodec* codec = encoderFor(choice, error);
+  if (!codec) return nullptr;
   CodecContextPtr context(avcodec_alloc_context3(codec));
   describeTrack(context.get(), settings, choice);
   AVDictionary* options = nullptr;
@@ -65,15 +63,20 @@ CodecContextPtr openContext(const VideoTrackSettings& settings, QString& error) 
 
 }  // namespace
 
-std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoTrackSettings& settings, QString& error) {
+bool VideoEncoder::accepts(const VideoTrackSettings& settings, QString& error) {
   if (settings.width <= 0 || settings.height <= 0 || settings.width % 2 || settings.height % 2) {
     error = QStringLiteral("Video size %1×%2 is not a positive even size").arg(settings.width).arg(settings.height);
-    return nullptr;
+    return false;
   }
   if (settings.averageBitRate <= 0 || settings.expectedFrameRate <= 0 || settings.maxKeyFrameInterval <= 0) {
     error = QStringLiteral("Video bit rate, frame rate and key frame interval must be positive");
-    return nullptr;
+    return false;
   }
+  return encoderFor(videoEncoderChoice(settings, usableCores()), error) != nullptr;
+}
+
+std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoTrackSettings& settings, QString& error) {
+  if (!accepts(settings, error)) return nullptr;
   CodecContextPtr context = openContext(settings, error);
   if (!context) return nullptr;
 
@@ -86,7 +89,7 @@ VideoEncoder::VideoEncoder(const VideoTrackSettings& settings, CodecContextPtr c
                            int64_t frameDuration)
     : settings_(settings),
       context_(std::move(context)),
-      converter_(*context_, 1, 0),
+      converter_(settings.width, settings.height, 1, 0),
       packet_(std::move(packet)),
       frameDuration_(frameDuration) {}
 

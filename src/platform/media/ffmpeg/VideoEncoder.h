@@ -24,6 +24,9 @@ class VideoEncoder {
   // Null, with the reason in `error`, when the encoder is missing or refuses
   // the settings.
   static std::unique_ptr<VideoEncoder> open(const VideoTrackSettings& settings, QString& error);
+  // Whether open() could take the settings, as far as can be told without
+  // opening the encoder: the encoder is there and the settings make sense.
+  static bool accepts(const VideoTrackSettings& settings, QString& error);
 
   // Readies the encoder for pictures that come in real time: x264 and x265
   // make the frames they hold (their look-ahead, their frame threads, the
