@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 // A recording's name, taken the moment its writer is made: the file is
@@ -19,12 +20,12 @@ class ReservedFile {
   ReservedFile& operator=(const ReservedFile&) = delete;
 
   const QString& path() const { return path_; }
-  // From now on the file holds a recording and is the user's.
+  // From now on the file holds a recording and is the user's. Any thread.
   void keep() { kept_ = true; }
 
  private:
   explicit ReservedFile(QString path) : path_(std::move(path)) {}
 
   const QString path_;
-  bool kept_ = false;
+  std::atomic<bool> kept_{false};
 };
