@@ -102,6 +102,19 @@ std::string endedNames(const std::map<std::string, int>& names) {
   return text;
 }
 
+// What the engine's threads did ahead of the start call: all but the main
+// thread, which is the bench's own, waiting for the track to be made.
+void reportAhead(const WindowUse& ahead) {
+  double engine = ahead.ended.seconds;
+  for (const auto& [name, use] : ahead.threads) {
+    if (name == mainThreadName) continue;
+    engine += use.seconds;
+    std::printf("ahead-thread %.4f %s\n", use.seconds, name.c_str());
+  }
+  std::printf("ahead-thread %.4f %s\n", ahead.ended.seconds, "(threads that ended)");
+  std::printf("ahead %.3f\n", engine);
+}
+
 // Looks at the threads until a still picture's stream restart is over
 // (see StillRestartWatch), with the event loop running; false when that
 // did not happen in time. The first repeat comes two seconds after the
@@ -121,10 +134,6 @@ bool awaitStillRestart(const ThreadSnapshot& atStart) {
   return true;
 }
 
-// The names of the threads that may open the video encoder (see
-// RecordingBenchStages.cpp).
-const std::vector<std::string> encoderOpeners{
-    threadNameOf("media.prepare"), threadNameOf("media.video-encode"), threadNameOf("com.brivora.engine")};
 
 }  // namespace
 
@@ -141,11 +150,12 @@ int recordWithEngine(int fps, double seconds, const QString& path, bool hevc, bo
   request.fps = fps;
   request.useHEVC = hevc;
   // As the program does once its workspace opens, long before a recording.
-  const double cpuBeforeAhead = cpuSeconds();
+  ThreadSnapshot beforeAhead = snapshotOfThisProcess();
   harness.engine().expectRecording(request);
   if (!harness.startIdleMonitor()) return failed("the system sound never came");
   if (!awaitTrackMadeAhead()) return failed("the recording's track was not made ahead in time");
   request.outputPath = path;
+  ThreadSnapshot atStartCall = snapshotOfThisProcess();
   const double cpuBefore = cpuSeconds();
   const double startedAt = MediaTime::hostTimeNow().seconds();
   if (const auto error = harness.start(request)) {
@@ -173,12 +183,13 @@ int recordWithEngine(int fps, double seconds, const QString& path, bool hevc, bo
                   (lastWarning.isEmpty() ? std::string() : " (" + lastWarning.toStdString() + ")"));
   }
   std::printf("cpu %.3f recorded %.3f\n", cpuSeconds() - cpuBefore, recorded);
-  std::printf("ahead %.3f\n", cpuBefore - cpuBeforeAhead);
   std::printf("window %.3f\n", windowSeconds);
   if (const std::optional<X264Threads> x264 = x264ThreadsIn(path.toStdString())) {
-    nameX264Threads(windowStart, *x264, encoderOpeners);
-    nameX264Threads(windowEnd, *x264, encoderOpeners);
+    for (ThreadSnapshot* snapshot : {&beforeAhead, &atStartCall, &windowStart, &windowEnd}) {
+      nameX264Threads(*snapshot, *x264);
+    }
   }
+  reportAhead(useBetween(beforeAhead, atStartCall));
   const WindowUse used = useBetween(windowStart, windowEnd);
   for (const auto& [name, use] : used.threads) std::printf("thread %.4f %ld %s\n", use.seconds, use.wakeups, name.c_str());
   std::printf("ended %.4f %ld %s\n", used.ended.seconds, used.ended.wakeups, endedNames(used.endedNames).c_str());

@@ -7,6 +7,13 @@
 // the recording's track ahead as the program does while it waits for the
 // user, and prints what it cost this process:
 //   cpu <seconds> recorded <seconds>      from the start to the finished file
+//   ahead <cpu seconds>                   before the start call, what its
+//                                         threads did for the recording (the
+//                                         track made ahead, the capture's
+//                                         frames) and the idle monitor that
+//                                         runs all the same; not the main
+//                                         thread, the bench's own, waiting
+//   ahead-thread <cpu seconds> <name>     each thread name's share of it
 //   window <seconds>                      the steady part: from 2.5 s in to
 //                                         just before the stop; on a
 //                                         `stillScreen` from when the

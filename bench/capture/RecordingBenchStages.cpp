@@ -27,18 +27,14 @@ const std::vector<Stage>& stages() {
   return all;
 }
 
-// The encoding queue feeds the encoder. x264's threads are named after what
-// they do (see X264ThreadNames.h); x265's, and x264's when that could not be
-// told, take the name of the thread that opened the encoder: the one that
-// makes the usual recording's track ahead of it, the engine's control queue
-// when none was made for the recording's settings (the timer that fills
-// silence has that name too; the queue itself sleeps while the recording
-// runs), or the encoding queue, which opens a fresh one after a still
-// stretch.
+// The encoding queue feeds the encoder. The encoder's own threads bear the
+// library's name; x264's are named after what they do where that can be
+// told (see X264ThreadNames.h). The thread that made the track ahead sleeps
+// while the recording runs.
 const std::string encodingQueue = threadNameOf("media.video-encode");
 const Stage encoderStage{"encoder (its threads and its feeding)",
-                         {encodingQueue, x264FrameThreadName, x264LookaheadName,
-                          x264LookaheadHelperName, threadNameOf("media.prepare"), threadNameOf("com.brivora.engine")}};
+                         {encodingQueue, x264FrameThreadName, x264LookaheadName, x264LookaheadHelperName,
+                          x264EncoderThreadName, x265EncoderThreadName}};
 
 }  // namespace
 
@@ -51,6 +47,7 @@ double EngineReport::windowCpuSeconds() const {
 void EngineReport::add(const EngineReport& other) {
   cpuSeconds += other.cpuSeconds;
   aheadCpuSeconds += other.aheadCpuSeconds;
+  for (const auto& [name, seconds] : other.aheadThreads) aheadThreads[name] += seconds;
   recordedSeconds += other.recordedSeconds;
   windowSeconds += other.windowSeconds;
   for (const auto& [name, use] : other.threads) {
@@ -83,6 +80,8 @@ bool parseEngineReport(const std::string& output, EngineReport& report) {
       totals = true;
     } else if (std::sscanf(line.c_str(), "ahead %lf", &first) == 1) {
       report.aheadCpuSeconds = first;
+    } else if (std::sscanf(line.c_str(), "ahead-thread %lf %255[^\n]", &first, name) == 2) {
+      report.aheadThreads[name] += first;
     } else if (std::sscanf(line.c_str(), "window %lf", &first) == 1) {
       report.windowSeconds = first;
     } else if (std::sscanf(line.c_str(), "thread %lf %ld %255[^\n]", &first, &wakeups, name) == 3) {
@@ -182,4 +181,14 @@ void printStages(const std::string& run, const EngineReport& report, int fps, do
   line("total", report.windowCpuSeconds(), wakeups);
   if (encoder > 0) std::printf("  everything but the encoder / the encoder: %.3f\n", aroundEncoder / encoder);
   std::fflush(stdout);
+}
+
+void printAhead(const EngineReport& report) {
+  std::printf("  ahead of the start, a round's mean: %.3f CPU s, of which\n", report.aheadCpuSeconds / report.rounds);
+  std::vector<std::pair<double, std::string>> threads;
+  for (const auto& [name, seconds] : report.aheadThreads) threads.emplace_back(seconds / report.rounds, name);
+  std::sort(threads.rbegin(), threads.rend());
+  for (const auto& [seconds, name] : threads) {
+    if (seconds >= 0.0005) std::printf("    %-44s %8.3f\n", name.c_str(), seconds);
+  }
 }

@@ -11,8 +11,9 @@
 struct EngineReport {
   double cpuSeconds = 0;       // from the start to the finished file
   // Before the start, for the recording: its track made ahead, and the
-  // idle monitor the program runs all the same.
+  // idle monitor the program runs all the same; by thread name too.
   double aheadCpuSeconds = 0;
+  std::map<std::string, double> aheadThreads;
   double recordedSeconds = 0;
   double windowSeconds = 0;    // the steady part of the recording
   std::map<std::string, ThreadUse> threads;  // in that window, by thread name
@@ -39,3 +40,5 @@ bool parseEngineReport(const std::string& output, EngineReport& report);
 // `encodedPerSecond`: the pictures that went to the encoder, which alone pay
 // for the conversion.
 void printStages(const std::string& run, const EngineReport& report, int fps, double encodedPerSecond);
+// Where the CPU ahead of the start went, thread by thread, a round's mean.
+void printAhead(const EngineReport& report);

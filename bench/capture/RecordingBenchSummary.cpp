@@ -84,7 +84,9 @@ void printStagesOver(const KindRounds& rounds) {
     frames += run.file.frames;
     recorded += run.recordedSeconds;
   }
-  if (sum) printStages("engine " + rounds.kind.label, *sum, rounds.kind.fps, frames / recorded);
+  if (!sum) return;
+  printStages("engine " + rounds.kind.label, *sum, rounds.kind.fps, frames / recorded);
+  printAhead(*sum);
 }
 
 }  // namespace

@@ -28,25 +28,23 @@ std::optional<X264Threads> x264ThreadsIn(const std::string& path) {
   return x264ThreadsInOptions(std::string(start.constData(), static_cast<size_t>(start.size())));
 }
 
-void nameX264Threads(ThreadSnapshot& snapshot, const X264Threads& threads, const std::vector<std::string>& openers) {
+void nameX264Threads(ThreadSnapshot& snapshot, const X264Threads& threads) {
   std::vector<std::string> names;
   if (threads.frameThreads > 1) names.insert(names.end(), threads.frameThreads, x264FrameThreadName);
   if (threads.lookaheadThreads > 1) names.insert(names.end(), threads.lookaheadThreads, x264LookaheadHelperName);
-  for (const std::string& opener : openers) {
-    // A row of ids one after the other, by id as the map is ordered.
-    std::vector<std::pair<long, ThreadSnapshot::Thread*>> row;
-    const auto nameRow = [&] {
-      if (names.empty() || (row.size() != names.size() && row.size() != names.size() + 1)) return;
-      for (size_t i = 0; i < row.size(); ++i) row[i].second->name = i < names.size() ? names[i] : x264LookaheadName;
-    };
-    for (auto& [key, thread] : snapshot.threads) {
-      if (thread.name != opener) continue;
-      if (!row.empty() && key.first != row.back().first + 1) {
-        nameRow();
-        row.clear();
-      }
-      row.emplace_back(key.first, &thread);
+  // A row of ids one after the other, by id as the map is ordered.
+  std::vector<std::pair<long, ThreadSnapshot::Thread*>> row;
+  const auto nameRow = [&] {
+    if (names.empty() || (row.size() != names.size() && row.size() != names.size() + 1)) return;
+    for (size_t i = 0; i < row.size(); ++i) row[i].second->name = i < names.size() ? names[i] : x264LookaheadName;
+  };
+  for (auto& [key, thread] : snapshot.threads) {
+    if (thread.name != x264EncoderThreadName) continue;
+    if (!row.empty() && key.first != row.back().first + 1) {
+      nameRow();
+      row.clear();
     }
-    nameRow();
+    row.emplace_back(key.first, &thread);
   }
+  nameRow();
 }

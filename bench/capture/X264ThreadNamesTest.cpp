@@ -38,28 +38,29 @@ TEST(X264ThreadNames, NamedAfterWhatTheyDo) {
     Names before;
     Names after;
   };
+  const std::string x264 = x264EncoderThreadName;
   const Case cases[] = {
-      {"frame threads, the feeding thread runs the lookahead; queue and timer of the opener's name around them",
+      {"frame threads, the feeding thread runs the lookahead; other threads around them",
        {4, 1},
-       {{10, "engine"}, {20, "engine"}, {21, "engine"}, {22, "engine"}, {23, "engine"}, {24, "encode"}, {30, "engine"}},
+       {{10, "engine"}, {20, x264}, {21, x264}, {22, x264}, {23, x264}, {24, "encode"}, {30, "engine"}},
        {{10, "engine"}, {20, frame}, {21, frame}, {22, frame}, {23, frame}, {24, "encode"}, {30, "engine"}}},
       {"frame threads, helpers and the lookahead's own thread",
        {2, 3},
-       {{10, "engine"}, {20, "engine"}, {21, "engine"}, {22, "engine"}, {23, "engine"}, {24, "engine"}, {25, "engine"}},
-       {{10, "engine"}, {20, frame}, {21, frame}, {22, helper}, {23, helper}, {24, helper}, {25, lookahead}}},
-      {"an encoder made ahead and one opened for the recording",
+       {{10, "prepare"}, {20, x264}, {21, x264}, {22, x264}, {23, x264}, {24, x264}, {25, x264}},
+       {{10, "prepare"}, {20, frame}, {21, frame}, {22, helper}, {23, helper}, {24, helper}, {25, lookahead}}},
+      {"an encoder made ahead and a fresh one after a still picture",
        {2, 1},
-       {{3, "prepare"}, {6, "prepare"}, {7, "prepare"}, {12, "engine"}, {13, "engine"}},
+       {{3, "prepare"}, {6, x264}, {7, x264}, {12, x264}, {13, x264}},
        {{3, "prepare"}, {6, frame}, {7, frame}, {12, frame}, {13, frame}}},
       {"a row longer than x264 starts is not its",
        {2, 1},
-       {{20, "engine"}, {21, "engine"}, {22, "engine"}, {23, "engine"}},
-       {{20, "engine"}, {21, "engine"}, {22, "engine"}, {23, "engine"}}},
+       {{20, x264}, {21, x264}, {22, x264}, {23, x264}},
+       {{20, x264}, {21, x264}, {22, x264}, {23, x264}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ThreadSnapshot snapshot = snapshotOf(c.before);
-    nameX264Threads(snapshot, c.threads, {"prepare", "encode", "engine"});
+    nameX264Threads(snapshot, c.threads);
     Names named;
     for (const auto& [key, thread] : snapshot.threads) named[key.first] = thread.name;
     EXPECT_EQ(named, c.after);

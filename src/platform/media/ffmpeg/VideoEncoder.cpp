@@ -3,6 +3,8 @@
 #include "platform/media/ffmpeg/VideoEncoderChoice.h"
 #include "platform/media/ffmpeg/X264Threads.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -39,6 +41,27 @@ const AVCodec* encoderFor(const VideoEncoderChoice& choice, QString& error) {
   return codec;
 }
 
+// The encoder's own threads start as it opens and take the name of the
+// thread that opens it: for that while they start, the opening thread
+// bears the library's name, so that they show as the encoder's in the
+// process's list of threads, not as the queue's that opened it.
+class ThreadNameWhile {
+ public:
+  explicit ThreadNameWhile(const std::string& name) {
+    named_ = pthread_getname_np(pthread_self(), before_, sizeof before_) == 0 &&
+             pthread_setname_np(pthread_self(), name.substr(0, sizeof before_ - 1).c_str()) == 0;
+  }
+  ~ThreadNameWhile() {
+    if (named_) pthread_setname_np(pthread_self(), before_);
+  }
+  ThreadNameWhile(const ThreadNameWhile&) = delete;
+  ThreadNameWhile& operator=(const ThreadNameWhile&) = delete;
+
+ private:
+  char before_[16] = {};
+  bool named_ = false;
+};
+
 // The codec context alone, so that a still picture can end one stream and
 // open the next with the very same settings (and so the same parameter sets).
 CodecContextPtr openContext(const VideoTrackSettings& settings, QString& error) {
@@ -51,7 +74,11 @@ CodecContextPtr openContext(const VideoTrackSettings& settings, QString& error) 
   for (const auto& set : {choice.options, choice.threading}) {
     for (const auto& [name, value] : set) av_dict_set(&options, name.c_str(), value.c_str(), 0);
   }
-  const int opened = avcodec_open2(context.get(), codec, &options);
+  int opened = 0;
+  {
+    const ThreadNameWhile encoderThreads(choice.encoder);
+    opened = avcodec_open2(context.get(), codec, &options);
+  }
   av_dict_free(&options);
   if (opened < 0) {
     error = QStringLiteral("The %1 encoder refused the settings: %2")
