@@ -137,12 +137,16 @@ int VideoEncoder::warmUp(const std::function<bool()>& goOn) {
   return warmStream(0, goOn);
 }
 
-// Until the first packet comes out the encoder holds ever more frames; as
-// many pictures again turn each of them over once, and every frame thread
-// has had pictures of its own. The pictures are timed close together in the
-// frame interval before `before`, so that the decode times the encoder
-// derives from theirs for the first pictures to come fall just before those
-// pictures, as they would in a fresh stream.
+// Until the first packet comes out the encoder holds ever more frames, and
+// every frame thread has had a picture. x264 has then made nearly all the
+// memory it holds (at 1080p 25 of 29 MB, the rest a few hundred kilobytes a
+// picture spread over the next second); x265 makes most of its own only as
+// it encodes its first pictures (at 1080p some 150 of 220 MB), so it is
+// given as many pictures again, which turns each of its frames over once.
+// The pictures are timed close together in the frame interval before
+// `before`, so that the decode times the encoder derives from theirs for
+// the first pictures to come fall just before those pictures, as they
+// would in a fresh stream.
 int VideoEncoder::warmStream(int64_t before, const std::function<bool()>& goOn) {
   FramePtr flat(av_frame_alloc());
   if (!flat) return AVERROR(ENOMEM);
@@ -158,7 +162,8 @@ int VideoEncoder::warmStream(int64_t before, const std::function<bool()>& goOn) 
     return 0;
   };
   int untilFirstPacket = 0;
-  for (int given = 0; given < maxWarmUpPictures && (!packetOut || given < 2 * untilFirstPacket) && (!goOn || goOn());
+  const int turns = isHevc() ? 2 : 1;
+  for (int given = 0; given < maxWarmUpPictures && (!packetOut || given < turns * untilFirstPacket) && (!goOn || goOn());
        ++given) {
     flat->pts = before - frameDuration_ + (given + 1) * step;
     flat->pict_type = AV_PICTURE_TYPE_NONE;
