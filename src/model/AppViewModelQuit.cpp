@@ -79,6 +79,8 @@ QString AppViewModel::finishRecordingForLostDisplay() {
 }
 
 void AppViewModel::finishRecordingThen(std::function<void(bool fileLost)> end) {
+  // No recording follows: the stop opens no encoder for one.
+  engine_.stopMakingAhead();
   if (session_->recordingState() == RecordingState::idle) {
     end(false);
     return;

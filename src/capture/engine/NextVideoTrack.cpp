@@ -9,12 +9,15 @@
 NextVideoTrack::NextVideoTrack(ScreenCaptureService& screenCapture, MediaFileWriterFactory& fileWriters)
     : screenCapture_(screenCapture), fileWriters_(fileWriters) {}
 
-bool NextVideoTrack::expect(const RecordingSessionRequest& recording) {
-  expected_ = recording;
-  return madeAhead_;
+void NextVideoTrack::expect(const RecordingSessionRequest& recording) { expected_ = recording; }
+
+void NextVideoTrack::end() {
+  ended_ = true;
+  fileWriters_.prepareVideoTrack(std::nullopt);
 }
 
 void NextVideoTrack::prepare() {
+  if (ended_) return;
   madeAhead_ = true;
   const std::optional<QSize> size = pictureSize();
   if (!size) {

@@ -19,12 +19,16 @@ class NextVideoTrack {
   NextVideoTrack(ScreenCaptureService& screenCapture, MediaFileWriterFactory& fileWriters);
 
   // What the next recording will most likely be (its file and broadcast
-  // aside). True when tracks are made ahead already, so that this one's is
-  // due now.
-  bool expect(const RecordingSessionRequest& recording);
+  // aside), from now on.
+  void expect(const RecordingSessionRequest& recording);
   // Makes the expected recording's track ahead, and the capture's frames;
-  // holds none for a recording without a picture.
+  // holds none for a recording without a picture. Nothing once ended.
   void prepare();
+  // Whether tracks are made ahead: from the first prepare() on.
+  bool isMakingAhead() const { return madeAhead_; }
+  // The program is ending: nothing more is made, and what is held or being
+  // made goes.
+  void end();
 
  private:
   // The expected recording's picture size, as its start would resolve its
@@ -35,4 +39,5 @@ class NextVideoTrack {
   MediaFileWriterFactory& fileWriters_;
   RecordingSessionRequest expected_;
   bool madeAhead_ = false;
+  bool ended_ = false;
 };

@@ -17,6 +17,14 @@
 #include "core/MainQueue.h"
 #include "live/LiveBroadcast.h"
 
+namespace {
+
+// Longer than a hand rests between the steps of a drag, short enough that
+// the track is under way by the time the user reaches for the shortcut.
+constexpr double expectationSettleSeconds = 0.5;
+
+}  // namespace
+
 RecordingEngine::RecordingEngine(Platform platform, Components components, QObject* parent)
     : QObject(parent),
       platform_(platform),
@@ -123,11 +131,19 @@ void RecordingEngine::stopIdleSystemAudioMonitor(std::function<void()> completio
 
 void RecordingEngine::expectRecording(const RecordingSessionRequest& recording) {
   const uint64_t expectation = ++latestExpectation_;
-  controlQueue_.async([this, recording, expectation] {
-    // A later one is on its way: the user is still dragging or choosing.
+  controlQueue_.async([this, recording] { nextVideoTrack_->expect(recording); });
+  // While the user drags the area or resizes the window, one expectation
+  // follows another: the track is made for the one that holds.
+  MainQueue::postAfter(expectationSettleSeconds, this, [this, expectation] {
     if (expectation != latestExpectation_.load()) return;
-    if (nextVideoTrack_->expect(recording)) prepareNextRecording();
+    controlQueue_.async([this] {
+      if (nextVideoTrack_->isMakingAhead()) prepareNextRecording();
+    });
   });
+}
+
+void RecordingEngine::stopMakingAhead() {
+  controlQueue_.async([this] { nextVideoTrack_->end(); });
 }
 
 // On the control queue, behind any session's start or stop; never while a

@@ -124,8 +124,12 @@ class RecordingEngine : public QObject {
   void stopIdleSystemAudioMonitor(std::function<void()> completion = {});
   // What the user will record next (the request's file and broadcast are
   // not looked at): while nothing records, that recording's video track is
-  // made ahead, from the time the idle monitor first runs.
+  // made ahead, from the time the idle monitor first runs, once the
+  // expectation has held for half a second; a start takes what is made.
   void expectRecording(const RecordingSessionRequest& recording);
+  // The program is ending: nothing more is made ahead, also after the stop
+  // that finishes its recording, and a track being made is given up.
+  void stopMakingAhead();
   // Whether the system's sound reaches the meter: the idle monitor or a
   // session captures it.
   bool hearsSystemAudio() const;

@@ -716,7 +716,6 @@ TEST_F(RecordingEngineTest, audioConfiguration) {
 TEST_F(RecordingEngineTest, theNextTrackIsMadeAheadForTheRecordingTheUserWillMake) {
   // "640x360 60 fps HEVC", "none" when none is to be held, empty before any ask.
   const auto lastAsked = [&]() -> std::string {
-    spinBriefly();
     const auto asked = writers.preparedTracks();
     if (asked.empty()) return {};
     if (!asked.back()) return "none";
@@ -725,12 +724,16 @@ TEST_F(RecordingEngineTest, theNextTrackIsMadeAheadForTheRecordingTheUserWillMak
            std::to_string(made.expectedFrameRate) +
            (made.codec == VideoTrackSettings::Codec::hevc ? " fps HEVC" : " fps H.264");
   };
+  const auto becomes = [&](const std::string& expected) {
+    return ::spinUntil([&] { return lastAsked() == expected; }) ? expected : lastAsked();
+  };
   RecordingSessionRequest area;
   area.mode = CaptureTargetMode::area;
   area.areaRect = QRectF(100, 100, 640, 360);
   area.fps = 60;
   area.useHEVC = true;
   engine->expectRecording(area);
+  spinFor(std::chrono::milliseconds(700));
   EXPECT_EQ(lastAsked(), "") << "made before the idle monitor ran";
 
   bool monitoring = false;
@@ -740,20 +743,43 @@ TEST_F(RecordingEngineTest, theNextTrackIsMadeAheadForTheRecordingTheUserWillMak
 
   RecordingSessionRequest fullScreen = fileRequest();
   engine->expectRecording(fullScreen);
-  EXPECT_EQ(lastAsked(), "1920x1080 30 fps H.264");
+  EXPECT_EQ(becomes("1920x1080 30 fps H.264"), "1920x1080 30 fps H.264");
 
   ASSERT_FALSE(start(fullScreen));
   const size_t askedBefore = writers.preparedTracks().size();
   engine->expectRecording(area);
-  spinBriefly();
+  spinFor(std::chrono::milliseconds(700));
   EXPECT_EQ(writers.preparedTracks().size(), askedBefore) << "made while recording";
   stop();
-  EXPECT_EQ(lastAsked(), "640x360 60 fps HEVC");
+  EXPECT_EQ(becomes("640x360 60 fps HEVC"), "640x360 60 fps HEVC");
 
   RecordingSessionRequest soundOnly = area;
   soundOnly.videoFormat = VideoFileFormat::m4a;
   engine->expectRecording(soundOnly);
-  EXPECT_EQ(lastAsked(), "none") << "a track held for a recording without a picture";
+  EXPECT_EQ(becomes("none"), "none") << "a track held for a recording without a picture";
+}
+
+// A drag of the area's corner: a new expectation at every step of the hand.
+// Nothing is made for the steps, only for the area where the drag ended.
+TEST_F(RecordingEngineTest, whileTheTargetKeepsChangingNothingIsMadeButTheTrackForWhereItStopped) {
+  bool monitoring = false;
+  engine->startIdleSystemAudioMonitorIfPossible(std::nullopt, std::nullopt, false, [&] { monitoring = true; });
+  spinUntil([&] { return monitoring; });
+  const size_t askedBefore = writers.preparedTracks().size();
+  RecordingSessionRequest area;
+  area.mode = CaptureTargetMode::area;
+  for (int step = 0; step < 20; ++step) {
+    area.areaRect = QRectF(100, 100, 1000 - 20 * step, 600 - 10 * step);
+    engine->expectRecording(area);
+    spinFor(std::chrono::milliseconds(50));
+  }
+  spinUntil([&] { return writers.preparedTracks().size() > askedBefore; });
+  spinFor(std::chrono::milliseconds(700));
+  const auto asked = writers.preparedTracks();
+  ASSERT_EQ(asked.size(), askedBefore + 1) << "a track was made for a step of the drag";
+  ASSERT_TRUE(asked.back());
+  EXPECT_EQ(asked.back()->width, 620);
+  EXPECT_EQ(asked.back()->height, 410);
 }
 
 TEST_F(RecordingEngineTest, theIdleMonitorNeverRunsBesideASessionAndNeverTwice) {

@@ -105,7 +105,7 @@ TEST_F(CaptureTarget, theTrackMadeAheadHasThePictureSizeOfTheTargetAfterEachChan
   const std::vector<Change> changes{
       {"the default area", [] {}, {1280, 720}},
       {"the area resized", [&] { target.setAreaRect(QRectF(200, 150, 800, 600)); }, {800, 600}},
-      {"the area moved", [&] { target.setAreaRect(QRectF(300, 250, 800, 600)); }, {800, 600}},
+      {"the area moved to the display's edge", [&] { target.setAreaRect(QRectF(1320, 250, 800, 600)); }, {600, 600}},
       {"a preset", [&] { target.applyAreaPreset(AreaPreset::hd16x9); }, {1280, 720}},
       {"a window picked",
        [&] {

@@ -218,6 +218,24 @@ TEST_F(QuitDuringASession, aSignalWhileRecordingExitsWithZeroOnceTheFileIsFinish
   EXPECT_FALSE(model.session().latestSavedItem()) << "the saved-media preview does not appear";
 }
 
+// The stop that finishes the recording of a program that ends opens no
+// encoder for a recording that will never come, and a track being made is
+// given up: the stock holds none from the quit on.
+TEST_F(QuitDuringASession, theStopOfAQuitMakesNoTrackAhead) {
+  auto& model = openModel();
+  ASSERT_TRUE(startRecording());
+  deliverFrame(1.0);
+  const size_t askedBefore = harness.writers.preparedTracks().size();
+  model.requestSafeQuit();
+  ASSERT_TRUE(ModelHarness::spinUntil(
+      [&] { return harness.quit.terminations == 1 && harness.writers.logs.back()->finished; }));
+  // Longer than an expectation takes to hold.
+  ModelHarness::spin(700);
+  const auto asked = harness.writers.preparedTracks();
+  ASSERT_GT(asked.size(), askedBefore);
+  for (size_t i = askedBefore; i < asked.size(); ++i) EXPECT_FALSE(asked[i]) << "a track asked for at " << i;
+}
+
 TEST_F(QuitDuringASession, aSignalWhoseFileCannotBeFinishedExitsWithAFailure) {
   auto& model = openModel();
   // Without a picture the writer has nothing to finish and is cancelled.
