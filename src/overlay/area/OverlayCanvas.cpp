@@ -14,6 +14,7 @@ namespace {
 const QColor tagFill = QColor::fromRgbF(0.08f, 0.08f, 0.08f, 0.84f);
 const QColor pillFill = QColor::fromRgbF(0.08f, 0.08f, 0.08f, 0.88f);
 const QColor pillStroke = QColor::fromRgbF(0.2f, 0.84f, 0.35f, 0.7f);
+constexpr double layOnFromAlpha = 0.95;
 
 QColor withAlpha(QColor color, double alpha) {
   color.setAlphaF(static_cast<float>(alpha));
@@ -44,7 +45,22 @@ QPainterPath OverlayCanvas::roundedRect(const QRectF& rect, double radius) const
 void OverlayCanvas::fill(const QPainterPath& path, const QColor& color) { painter_.fillPath(path, color); }
 
 void OverlayCanvas::stroke(const QPainterPath& path, const QColor& color, double lineWidth) {
-  painter_.strokePath(path, QPen(color, lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  strokeWith(path, QPen(color, lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+}
+
+// Qt's raster engine blends a translucent colour over what lies below on
+// its thread pool, a share of the edge's spans to each thread, and the
+// frame of an area has thousands: a paint of the overlay cost 4 ms of the
+// pool's CPU and as much again of the painting thread's, 15 times what the
+// same stroke costs on the painting thread alone. A colour all but opaque
+// is laid on instead: its pixels differ from blending only where the
+// stroke's edge crosses other drawing, by the colour's few per cent of
+// transparency.
+void OverlayCanvas::strokeWith(const QPainterPath& path, const QPen& pen) {
+  const QPainter::CompositionMode before = painter_.compositionMode();
+  if (pen.color().alphaF() >= layOnFromAlpha) painter_.setCompositionMode(QPainter::CompositionMode_Source);
+  painter_.strokePath(path, pen);
+  painter_.setCompositionMode(before);
 }
 
 void OverlayCanvas::strokeWithGlow(const QPainterPath& path, const QColor& color, double lineWidth,
@@ -87,7 +103,7 @@ void OverlayCanvas::drawCornerBrackets(const QRectF& rect, double length, double
     path.lineTo(shape[1]);
     path.lineTo(shape[2]);
   }
-  painter_.strokePath(path, QPen(color, thickness, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  strokeWith(path, QPen(color, thickness, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 
 void OverlayCanvas::drawCornerTag(const QString& text, const QRectF& rect, const QColor& accent,

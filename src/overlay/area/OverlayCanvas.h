@@ -7,6 +7,7 @@
 
 class QFont;
 class QPainter;
+class QPen;
 
 // Drawing on an overlay in view coordinates (origin at the top left of the
 // view). Without translucency (no compositing manager) the large dimming
@@ -39,6 +40,8 @@ class OverlayCanvas {
   void drawPillLabel(const QString& text, const QRectF& target);
 
  private:
+  void strokeWith(const QPainterPath& path, const QPen& pen);
+
   QPainter& painter_;
   QSizeF size_;
   bool translucent_;
