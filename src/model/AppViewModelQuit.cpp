@@ -69,6 +69,7 @@ void AppViewModel::emergencyFinalizeAndExit() {
 QString AppViewModel::finishRecordingForLostDisplay() {
   const QString lost = ::tr("디스플레이 서버와의 연결이 끊어져 프로그램을 종료합니다.",
                             "The connection to the display server was lost; the program ends.");
+  engine_.stopMakingAhead();
   if (session_->recordingState() == RecordingState::idle) return lost;
   if (const auto file = engine_.finishForExit(quitWaitLimit)) {
     return lost + u'\n' + ::tr("녹화 파일을 저장했습니다: %1", "The recording was saved: %1").arg(*file);
