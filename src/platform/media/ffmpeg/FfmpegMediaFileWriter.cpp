@@ -5,10 +5,10 @@
 #include "platform/media/ffmpeg/MovieRemuxer.h"
 
 #include <QFileInfo>
+#include <QtDebug>
 
 #include <algorithm>
 #include <chrono>
-#include <QtDebug>
 
 
 namespace {
@@ -113,6 +113,7 @@ bool FfmpegMediaFileWriter::startWriting() {
   openingBounds_ = encoderOpening;
   if (!encoderOpening) {
     if (const std::optional<QString> refused = startFile()) return failStart(*refused);
+    fileStart_.set_value();
   }
   if (videoSettings_) {
     videoQueue_ = std::make_unique<BoundedWorkQueue>(
@@ -150,7 +151,6 @@ std::optional<QString> FfmpegMediaFileWriter::startFile() {
     };
   }
   if (const int started = muxer_->start(fragmentSeconds_); started < 0) return MediaTexts::cannotWrite(path_, started);
-  fileStart_.set_value();
   return std::nullopt;
 }
 
@@ -165,10 +165,8 @@ void FfmpegMediaFileWriter::startFileOnceTheEncoderIsOpen() {
   } else {
     refused = MediaTexts::videoEncoderUnavailable(taken.error);
   }
-  if (refused) {
-    fail(*refused);
-    fileStart_.set_value();
-  }
+  if (refused) fail(*refused);
+  fileStart_.set_value();
 }
 
 void FfmpegMediaFileWriter::narrowQueueOnceDrained() {
