@@ -551,6 +551,7 @@ TEST_F(MediaFileWriterFile, aPacketTheContainerRefusesFailsTheRecordingAndTheFil
     }
   }
   const MediaTime still = origin + MediaTime(10 * frameRate, frameRate);
+  ASSERT_TRUE(waitFor(ready));
   ASSERT_TRUE(writer->appendUnchangedVideo(still));
   written.push_back(10);
   for (int step = 1; step < 10 * frameRate && writer->status() == Status::writing; ++step) {
