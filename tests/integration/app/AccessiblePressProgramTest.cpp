@@ -53,6 +53,8 @@ TEST_F(AccessiblePressProgramTest, controlsPressedOverTheBusActAsTheirClicks) {
     QString control;
     const char* acted;
     std::function<bool()> done;
+    // How long the user waits after it before the next press.
+    std::chrono::milliseconds then{0};
   };
   const Case cases[] = {
       {u"Annotate"_s, "the annotate drawer opens", [&] { return shows(u"Watermark…"_s); }},
@@ -60,7 +62,9 @@ TEST_F(AccessiblePressProgramTest, controlsPressedOverTheBusActAsTheirClicks) {
       {u"Shortcuts"_s, "the shortcuts tab shows", [&] { return shows(u"Reset Defaults"_s); }},
       {u"Schedule"_s, "the scheduler opens",
        [&] { return showsWindowTitled(AppBrand::fullName + u" — Auto-Recording Scheduler"_s); }},
-      {u"Record"_s, "a recording runs", [&] { return shows(u"Stop"_s); }},
+      // Stop shows as the recording starts, a moment before its first
+      // picture: a Stop before that would leave no recording to save.
+      {u"Record"_s, "a recording runs", [&] { return shows(u"Stop"_s); }, std::chrono::seconds(1)},
       {u"Stop"_s, "the recording ends in its file",
        [&] {
          return shows(u"Record"_s) && savedMovies().size() == 1;
@@ -73,6 +77,7 @@ TEST_F(AccessiblePressProgramTest, controlsPressedOverTheBusActAsTheirClicks) {
     ASSERT_TRUE(control) << c.control.toStdString() << " is not on the bus";
     EXPECT_EQ(bus.act(*control, u"Press"_s), std::optional(true)) << c.control.toStdString();
     EXPECT_TRUE(waitUntil(c.done, startLimit)) << c.control.toStdString() << ": " << c.acted;
+    waitUntil([] { return false; }, c.then);
   }
   EXPECT_TRUE(program.isRunning()) << program.output().toStdString();
 }
