@@ -3,6 +3,7 @@
 #include "X264ThreadNames.h"
 #include "EngineHarness.h"
 #include "LossTrace.h"
+#include "RecordingBenchRuns.h"
 #include "RecordingBenchThreads.h"
 #include "StillRestartWatch.h"
 #include "TrackMadeAhead.h"
@@ -184,9 +185,10 @@ int recordWithEngine(int fps, double seconds, const QString& path, bool hevc, bo
   }
   std::printf("cpu %.3f recorded %.3f\n", cpuSeconds() - cpuBefore, recorded);
   std::printf("window %.3f\n", windowSeconds);
-  if (const std::optional<X264Threads> x264 = x264ThreadsIn(path.toStdString())) {
+  if (!hevc) {
+    const X264Threads x264 = x264ThreadsFor(trackOf({{}, fps, hevc, stillScreen}), usableCores());
     for (ThreadSnapshot* snapshot : {&beforeAhead, &atStartCall, &windowStart, &windowEnd}) {
-      nameX264Threads(*snapshot, *x264);
+      nameX264Threads(*snapshot, x264);
     }
   }
   reportAhead(useBetween(beforeAhead, atStartCall));

@@ -23,12 +23,11 @@ std::string failureOf(const Finished& finished) {
   return last.empty() ? finished.ending : last + " (" + finished.ending + ")";
 }
 
-// The track the engine gives a full-screen recording of this kind.
+}  // namespace
+
 VideoTrackSettings trackOf(const RecordingKind& kind) {
   return RecordingFileSetup::videoSettings({{}, VideoFileFormat::mp4, kind.hevc, kind.fps, 1920, 1080, false});
 }
-
-}  // namespace
 
 std::string encoderGivenToBoth(const RecordingKind& kind) { return joined(ffmpegEncoderArguments(trackOf(kind))); }
 

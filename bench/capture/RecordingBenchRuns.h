@@ -2,6 +2,7 @@
 
 #include "BenchFigures.h"
 #include "RecordingBenchStages.h"
+#include "platform/media/MediaFileWriter.h"
 
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ struct RunOutcome {
   double cpuPerSecond() const { return (cpuSeconds + aheadCpuSeconds) / recordedSeconds; }
   double peakMiB() const { return static_cast<double>(peakKiB) / 1024; }
 };
+
+// The track the engine gives a full-screen recording of this kind.
+VideoTrackSettings trackOf(const RecordingKind& kind);
 
 // The encoder both pipelines are given for a kind, as FFmpeg's arguments,
 // and how each shares it out over threads.

@@ -1,6 +1,7 @@
 #include "X264ThreadNames.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <map>
 #include <string>
@@ -8,23 +9,18 @@
 
 namespace {
 
-TEST(X264ThreadNames, ReadFromTheOptionsX264Writes) {
-  const std::string options =
-      std::string("\x05\x80x264 - core 164 r3095 baee400 - H.264/MPEG-4 AVC codec - options: cabac=1 ref=1 ") +
-      "threads=12 lookahead_threads=4 sliced_threads=0 nr=0 rc_lookahead=10";
-  const auto threads = x264ThreadsInOptions(options + '\0' + "threads=2");
-  ASSERT_TRUE(threads);
-  EXPECT_EQ(threads->frameThreads, 12);
-  EXPECT_EQ(threads->lookaheadThreads, 4);
-  EXPECT_FALSE(x264ThreadsInOptions("x265 (build 199) - 3.5 - options: frame-threads=3"));
-}
-
 // Ids by name, and the names they should end with.
 using Names = std::map<long, std::string>;
+// When threads started, by id, in seconds; 0 for those not listed.
+using Started = std::map<long, long long>;
 
-ThreadSnapshot snapshotOf(const Names& names) {
+ThreadSnapshot snapshotOf(const Names& names, const Started& started) {
+  const long long ticksPerSecond = sysconf(_SC_CLK_TCK);
   ThreadSnapshot snapshot;
-  for (const auto& [id, name] : names) snapshot.threads[{id, 1}] = {name, {}};
+  for (const auto& [id, name] : names) {
+    const auto at = started.find(id);
+    snapshot.threads[{id, at == started.end() ? 0 : at->second * ticksPerSecond}] = {name, {}};
+  }
   return snapshot;
 }
 
@@ -37,6 +33,7 @@ TEST(X264ThreadNames, NamedAfterWhatTheyDo) {
     X264Threads threads;
     Names before;
     Names after;
+    Started started{};
   };
   const std::string x264 = x264EncoderThreadName;
   const Case cases[] = {
@@ -48,10 +45,15 @@ TEST(X264ThreadNames, NamedAfterWhatTheyDo) {
        {2, 3},
        {{10, "prepare"}, {20, x264}, {21, x264}, {22, x264}, {23, x264}, {24, x264}, {25, x264}},
        {{10, "prepare"}, {20, frame}, {21, frame}, {22, helper}, {23, helper}, {24, helper}, {25, lookahead}}},
+      {"another thread started while the encoder opened",
+       {2, 2},
+       {{20, x264}, {21, x264}, {22, x264}, {23, x264}, {24, "capture"}, {25, x264}},
+       {{20, frame}, {21, frame}, {22, helper}, {23, helper}, {24, "capture"}, {25, lookahead}}},
       {"an encoder made ahead and a fresh one after a still picture",
        {2, 1},
-       {{3, "prepare"}, {6, x264}, {7, x264}, {12, x264}, {13, x264}},
-       {{3, "prepare"}, {6, frame}, {7, frame}, {12, frame}, {13, frame}}},
+       {{3, "prepare"}, {6, x264}, {7, x264}, {8, x264}, {12, x264}, {13, x264}},
+       {{3, "prepare"}, {6, frame}, {7, frame}, {8, lookahead}, {12, frame}, {13, frame}},
+       {{6, 10}, {7, 10}, {8, 10}, {12, 14}, {13, 14}}},
       {"a row longer than x264 starts is not its",
        {2, 1},
        {{20, x264}, {21, x264}, {22, x264}, {23, x264}},
@@ -59,7 +61,7 @@ TEST(X264ThreadNames, NamedAfterWhatTheyDo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ThreadSnapshot snapshot = snapshotOf(c.before);
+    ThreadSnapshot snapshot = snapshotOf(c.before, c.started);
     nameX264Threads(snapshot, c.threads);
     Names named;
     for (const auto& [key, thread] : snapshot.threads) named[key.first] = thread.name;
