@@ -6,20 +6,19 @@
 namespace {
 
 // What libyuv's ARGBToI420 produces: BT.601 matrix, limited range. The
-// pixels themselves are sRGB, whose primaries are BT.709's.
-constexpr AVColorRange colourRange = AVCOL_RANGE_MPEG;
-constexpr AVColorSpace colourMatrix = AVCOL_SPC_SMPTE170M;
-constexpr AVColorPrimaries colourPrimaries = AVCOL_PRI_BT709;
-constexpr AVColorTransferCharacteristic colourTransfer = AVCOL_TRC_BT709;
+// pixels themselves are sRGB, whose primaries are BT.709's. An encoder's
+// context and a frame name these alike.
+template <typename Described>
+void describeI420Colours(Described& described) {
+  described.color_range = AVCOL_RANGE_MPEG;
+  described.colorspace = AVCOL_SPC_SMPTE170M;
+  described.color_primaries = AVCOL_PRI_BT709;
+  described.color_trc = AVCOL_TRC_BT709;
+}
 
 }  // namespace
 
-void PictureConverter::describeColours(AVCodecContext& track) {
-  track.color_range = colourRange;
-  track.colorspace = colourMatrix;
-  track.color_primaries = colourPrimaries;
-  track.color_trc = colourTransfer;
-}
+void PictureConverter::describeColours(AVCodecContext& track) { describeI420Colours(track); }
 
 PictureConverter::PictureConverter(int width, int height, size_t maximumFrames, size_t preparedFrames)
     : width_(width), height_(height) {
@@ -29,10 +28,7 @@ PictureConverter::PictureConverter(int width, int height, size_t maximumFrames, 
     frame->format = AV_PIX_FMT_YUV420P;
     frame->width = width;
     frame->height = height;
-    frame->color_range = colourRange;
-    frame->colorspace = colourMatrix;
-    frame->color_primaries = colourPrimaries;
-    frame->color_trc = colourTransfer;
+    describeI420Colours(*frame);
     if (av_frame_get_buffer(frame.get(), 0) < 0) return nullptr;
     return frame;
   });
