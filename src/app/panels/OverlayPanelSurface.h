@@ -4,9 +4,9 @@
 #include "overlay/area/CaptureOverlayPanel.h"
 #include "platform/display/ScreenList.h"
 
-class CompositingWatch;
-
 #include <memory>
+
+class CompositingWatch;
 
 // A screen's capture overlay as the overlay subsystem draws it.
 class OverlayPanelSurface final : public CaptureOverlaySurface {

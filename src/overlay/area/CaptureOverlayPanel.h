@@ -3,14 +3,14 @@
 #include "overlay/area/CaptureOverlayView.h"
 #include "platform/display/PointerCatchWindow.h"
 
-class CompositingWatch;
-
 #include <QRasterWindow>
 #include <QRegion>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+class CompositingWatch;
 
 // The transparent window over one whole screen that shows a capture
 // overlay. It never takes the pointer itself: while it takes mouse events

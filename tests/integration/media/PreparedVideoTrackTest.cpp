@@ -123,7 +123,6 @@ class HeldMaker {
   }
   bool waitUntilBegun(size_t count) { return waitFor([&] { return begun_.size() >= count; }); }
   bool waitUntilEnded(size_t count) { return waitFor([&] { return ended_ >= count; }); }
-  bool waitUntilAlive(int count) { return waitFor([&] { return alive_ == count; }); }
   void hold(bool holding) {
     std::lock_guard lock(mutex_);
     holding_ = holding;
